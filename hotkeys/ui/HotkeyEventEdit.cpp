@@ -66,11 +66,18 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   library_ = std::make_unique<HotkeyEventLibrary>(std::move(libraryHooks));
 
   BuildControls(*this, Kind().layout);
-  // What the list and the library report.
-  timeline::ConnectLibraryEditorHandlers(*this);
-  connect(&LibraryPart(), &timeline::LibraryPanel::openAsked, this, &HotkeyEventEdit::OpenHotkeyEvent);
-  connect(&LibraryPart(), &timeline::LibraryPanel::deleteAsked, this, &HotkeyEventEdit::DeleteSelectedEvent);
-  // The device editor and the track tool open through the main window's side.
+  timeline::ConnectPartHandlers<HotkeyEventEdit>(
+      *this, {.listRowChanged = &HotkeyEventEdit::ListBox2_Change,
+              .listMenu = &HotkeyEventEdit::HandleTimecodeListContextualClick,
+              .listAdd = &HotkeyEventEdit::AddToTimeCodeListButton_Action,
+              .listTextDropped = &HotkeyEventEdit::ListBox2_DropObject,
+              .libraryMenu = &HotkeyEventEdit::HandleEventListContextualClick,
+              .libraryCreate = &HotkeyEventEdit::AddMIDIEventButton_Action,
+              .libraryOpen = &HotkeyEventEdit::OpenHotkeyEvent,
+              .libraryDelete = &HotkeyEventEdit::DeleteSelectedEvent,
+              .librarySelectionChanged = &HotkeyEventEdit::ListBox1_Change,
+              .libraryDoubleClicked = &HotkeyEventEdit::ListBox1_DoubleClick,
+              .colourChosen = &HotkeyEventEdit::MarkerColorButton_MarkerColorChanged});
   // The tab order of the two lists; every other control takes no focus.
   setTabOrder(TimeCodeList, LibraryList);
   SetupHotkeyList();

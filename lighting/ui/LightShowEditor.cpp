@@ -130,23 +130,19 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   Content()->setAutoFillBackground(true);
 
   BindDocument();
-  // The frame's notifications this editor answers.
-  connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &Window1::RowsEdited);
   BuildControls(*this, Kind().layout);
-  // What the list and the library report; a chosen marker colour is the frame's own.
-  timeline::TimeCodeListView* list = &TimeCodeView();
-  connect(list, &timeline::TimeCodeListView::currentRowChanged, this, &Window1::ListSelectionChanged);
-  connect(list, &timeline::TimeCodeListView::menuAsked, this, &Window1::HandleTimecodeListContextualClick);
-  connect(list, &timeline::TimeCodeListView::addClicked, this, &Window1::AddToTimeCodeListButton_Action);
-  connect(list, &timeline::TimeCodeListView::textDropped, this, &Window1::TimeCodeList_DropObject);
-  timeline::LibraryPanel* library = &LibraryPart();
-  connect(library, &timeline::LibraryPanel::menuAsked, this, &Window1::HandleSceneListContextualClick);
-  connect(library, &timeline::LibraryPanel::createAsked, this, &Window1::CreateLightScene);
-  connect(library, &timeline::LibraryPanel::openAsked, this, &Window1::OpenScene);
-  connect(library, &timeline::LibraryPanel::deleteAsked, this, &Window1::DeleteScene);
-  connect(library, &timeline::LibraryPanel::selectionChanged, this, &Window1::SavedScenesList_Change);
-  connect(library, &timeline::LibraryPanel::doubleClicked, this, &Window1::SavedScenesList_DoubleClick);
-  // The device editor and the track tool open through the main window's side.
+  // A chosen marker colour is the frame's own.
+  timeline::ConnectPartHandlers<Window1>(*this, {.rowsEdited = &Window1::RowsEdited,
+                                                 .listRowChanged = &Window1::ListSelectionChanged,
+                                                 .listMenu = &Window1::HandleTimecodeListContextualClick,
+                                                 .listAdd = &Window1::AddToTimeCodeListButton_Action,
+                                                 .listTextDropped = &Window1::TimeCodeList_DropObject,
+                                                 .libraryMenu = &Window1::HandleSceneListContextualClick,
+                                                 .libraryCreate = &Window1::CreateLightScene,
+                                                 .libraryOpen = &Window1::OpenScene,
+                                                 .libraryDelete = &Window1::DeleteScene,
+                                                 .librarySelectionChanged = &Window1::SavedScenesList_Change,
+                                                 .libraryDoubleClicked = &Window1::SavedScenesList_DoubleClick});
   BuildStrips();
   RouteStripKeys();
   HookTimeCodeList();

@@ -40,16 +40,13 @@ LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorComma
     : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
   SetPanel(this);
   rows_ = &Binding().BindRows(LyricsSchema::Rows());
-  connect(&ViewsPart(), &timeline::RowViews::rowsEdited, this, &LyricEdit::RowsEdited);
   setObjectName(QStringLiteral("LyricEdit"));
   BuildControls(*this, Kind().layout);
-  // What the list and the colour patch report.
-  timeline::TimeCodeListView* list = &TimeCodeView();
-  connect(list, &timeline::TimeCodeListView::currentRowChanged, this, &LyricEdit::ListBox2_Change);
-  connect(list, &timeline::TimeCodeListView::menuAsked, this, &LyricEdit::HandleTimecodeListContextualMenu);
-  connect(list, &timeline::TimeCodeListView::addClicked, this, &LyricEdit::AddToTimeCodeListButton_Action);
-  connect(&LibraryPart(), &timeline::LibraryPanel::colourChosen, this, &LyricEdit::MarkerColorButton_MarkerColorChanged);
-  // The device editor and the track tool open through the main window's side.
+  timeline::ConnectPartHandlers<LyricEdit>(*this, {.rowsEdited = &LyricEdit::RowsEdited,
+                                                   .listRowChanged = &LyricEdit::ListBox2_Change,
+                                                   .listMenu = &LyricEdit::HandleTimecodeListContextualMenu,
+                                                   .listAdd = &LyricEdit::AddToTimeCodeListButton_Action,
+                                                   .colourChosen = &LyricEdit::MarkerColorButton_MarkerColorChanged});
   // A lyric is placed at the playhead whatever the library shows: no library here.
   AddToTimeCodeListButton->setEnabled(true);
 

@@ -70,11 +70,18 @@ MIDIEventEdit::MIDIEventEdit(timeline::EditorSong song, std::shared_ptr<timeline
   document_ = &Binding().Bind<MIDISequenceDocument>(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Files());
   rows_ = Rows();
   BuildControls(*this, Kind().layout);
-  // What the parts report: the frame's, the list's and the library's.
-  timeline::ConnectLibraryEditorHandlers(*this);
-  connect(&LibraryPart(), &timeline::LibraryPanel::openAsked, this, &MIDIEventEdit::OpenMIDIEvent);
-  connect(&LibraryPart(), &timeline::LibraryPanel::deleteAsked, this, &MIDIEventEdit::DeleteEvent);
-  // The device editor and the track tool open through the main window's side.
+  timeline::ConnectPartHandlers<MIDIEventEdit>(
+      *this, {.listRowChanged = &MIDIEventEdit::ListBox2_Change,
+              .listMenu = &MIDIEventEdit::HandleTimecodeListContextualClick,
+              .listAdd = &MIDIEventEdit::AddToTimeCodeListButton_Action,
+              .listTextDropped = &MIDIEventEdit::ListBox2_DropObject,
+              .libraryMenu = &MIDIEventEdit::HandleEventListContextualClick,
+              .libraryCreate = &MIDIEventEdit::AddMIDIEventButton_Action,
+              .libraryOpen = &MIDIEventEdit::OpenMIDIEvent,
+              .libraryDelete = &MIDIEventEdit::DeleteEvent,
+              .librarySelectionChanged = &MIDIEventEdit::ListBox1_Change,
+              .libraryDoubleClicked = &MIDIEventEdit::ListBox1_DoubleClick,
+              .colourChosen = &MIDIEventEdit::MarkerColorButton_MarkerColorChanged});
   SetupEventList();
 
   EventHeading = new platform::Canvas;

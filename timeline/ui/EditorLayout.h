@@ -14,6 +14,7 @@
 
 #include "timeline/ui/EditorTraits.h"
 #include "timeline/ui/LibraryPanel.h"
+#include "timeline/ui/RowViews.h"
 #include "timeline/ui/SongView.h"
 #include "timeline/ui/TimeCodeListView.h"
 
@@ -89,22 +90,47 @@ EditorKind MakeKind(EditorTraits traits, EditorLayout layout);
 // The start-up rules of the controls a layout places, in disabling order.
 std::vector<TimelineEditor::StartupControl> StartupControls(const EditorLayout& layout);
 
-// The parts' reports connected to the handlers an editor whose library
-// lists event files has, by the names such editors share; its Open and
-// Delete commands are its own.
+// The editor's handlers of its parts' reports, each named by the editor
+// (none: that report is not the editor's); ConnectPartHandlers connects them,
+// the one way an editor wires them.
 template <class Editor>
-void ConnectLibraryEditorHandlers(Editor& e) {
+struct PartHandlers {
+  // The rows-edited notification (RowViews::rowsEdited).
+  void (Editor::*rowsEdited)(const Edit&) = nullptr;
+  // The time-code list's (TimeCodeListView's).
+  void (Editor::*listRowChanged)() = nullptr;
+  void (Editor::*listMenu)() = nullptr;
+  void (Editor::*listAdd)() = nullptr;
+  void (Editor::*listTextDropped)() = nullptr;
+  // The library's (LibraryPanel's), its colour patch's among them.
+  void (Editor::*libraryMenu)() = nullptr;
+  void (Editor::*libraryCreate)() = nullptr;
+  void (Editor::*libraryOpen)() = nullptr;
+  void (Editor::*libraryDelete)() = nullptr;
+  void (Editor::*librarySelectionChanged)() = nullptr;
+  void (Editor::*libraryDoubleClicked)() = nullptr;
+  void (Editor::*colourChosen)(int) = nullptr;
+};
+
+template <class Editor>
+void ConnectPartHandlers(Editor& e, const PartHandlers<Editor>& h) {
+  const auto hook = [&e](auto* part, auto signal, auto handler) {
+    if (handler) QObject::connect(part, signal, &e, handler);
+  };
+  hook(&e.ViewsPart(), &RowViews::rowsEdited, h.rowsEdited);
   TimeCodeListView* list = &e.TimeCodeView();
-  QObject::connect(list, &TimeCodeListView::currentRowChanged, &e, &Editor::ListBox2_Change);
-  QObject::connect(list, &TimeCodeListView::menuAsked, &e, &Editor::HandleTimecodeListContextualClick);
-  QObject::connect(list, &TimeCodeListView::addClicked, &e, &Editor::AddToTimeCodeListButton_Action);
-  QObject::connect(list, &TimeCodeListView::textDropped, &e, &Editor::ListBox2_DropObject);
+  hook(list, &TimeCodeListView::currentRowChanged, h.listRowChanged);
+  hook(list, &TimeCodeListView::menuAsked, h.listMenu);
+  hook(list, &TimeCodeListView::addClicked, h.listAdd);
+  hook(list, &TimeCodeListView::textDropped, h.listTextDropped);
   LibraryPanel* library = &e.LibraryPart();
-  QObject::connect(library, &LibraryPanel::menuAsked, &e, &Editor::HandleEventListContextualClick);
-  QObject::connect(library, &LibraryPanel::createAsked, &e, &Editor::AddMIDIEventButton_Action);
-  QObject::connect(library, &LibraryPanel::selectionChanged, &e, &Editor::ListBox1_Change);
-  QObject::connect(library, &LibraryPanel::doubleClicked, &e, &Editor::ListBox1_DoubleClick);
-  QObject::connect(library, &LibraryPanel::colourChosen, &e, &Editor::MarkerColorButton_MarkerColorChanged);
+  hook(library, &LibraryPanel::menuAsked, h.libraryMenu);
+  hook(library, &LibraryPanel::createAsked, h.libraryCreate);
+  hook(library, &LibraryPanel::openAsked, h.libraryOpen);
+  hook(library, &LibraryPanel::deleteAsked, h.libraryDelete);
+  hook(library, &LibraryPanel::selectionChanged, h.librarySelectionChanged);
+  hook(library, &LibraryPanel::doubleClicked, h.libraryDoubleClicked);
+  hook(library, &LibraryPanel::colourChosen, h.colourChosen);
 }
 
 // The parts' controls of an editor, one member each; a control's object name
