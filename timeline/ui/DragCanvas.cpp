@@ -65,21 +65,10 @@ int DragCanvas::AddPic(double time, int x, int colour) {
   return MarkerCount() - 1;
 }
 
-int DragCanvas::CreateNewEvent(int x) {
-  const double time = Host().TimeAtX(x);
-  if (const std::optional<int> placed = Host().PlaceNewEvent(time, NextEventColorNumber, false)) return *placed;
-  const int id = AddPic(time, x, NextEventColorNumber);
-  placed_ = false;  // at the click, which its time (to the millisecond) may put a pixel away
-  Host().NewEventCreated(id, time, false);
-  return id;
-}
+int DragCanvas::CreateNewEvent(int x) { return Host().PlaceNewEvent(Host().TimeAtX(x), NextEventColorNumber, false); }
 
 int DragCanvas::CreateNewEventAtTime(double time, int colour, bool replaceNear) {
-  if (const std::optional<int> placed = Host().PlaceNewEvent(time, colour, replaceNear)) return *placed;
-  const int x = Host().XAtTime(time);
-  const int id = AddPic(time, x, colour);
-  Host().NewEventCreated(id, time, replaceNear);
-  return id;
+  return Host().PlaceNewEvent(time, colour, replaceNear);
 }
 
 int DragCanvas::CreateNewEventForChaseRecording(double time, int colour) {

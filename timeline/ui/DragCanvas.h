@@ -44,16 +44,13 @@ class MarkerTrackHost {
   virtual int XAtTime(double time) { (void)time; return 0; }
 
   // A new event asked for at a time in a colour (CreateNewEvent and
-  // CreateNewEventAtTime). A host that keeps the markers' rows places the
-  // event's row, which brings its marker onto the track, and answers the
-  // new marker's id (-1: no event was placed, no marker came). A host that
-  // keeps none answers nothing: the track appends the marker itself and
-  // reports NewEventCreated.
-  virtual std::optional<int> PlaceNewEvent(double time, int colour, bool replaceNear) {
+  // CreateNewEventAtTime): the host places the event's row, which brings its
+  // marker onto the track, and answers the new marker's id (-1: no event was
+  // placed, no marker came; so does a host that keeps no rows).
+  virtual int PlaceNewEvent(double time, int colour, bool replaceNear) {
     (void)time, (void)colour, (void)replaceNear;
-    return std::nullopt;
+    return -1;
   }
-  virtual void NewEventCreated(int id, double time, bool replaceNear) { (void)id, (void)time, (void)replaceNear; }
   // The set of selected markers may have changed: once per press.
   virtual void MarkerSelectionChanged() {}
   virtual void DraggingMarker(int id) { (void)id; }
@@ -101,7 +98,7 @@ class DragCanvas : public QWidget {
 
   // A new event at a track x in the colour NextEventColorNumber, timed at
   // the window's answer for x (replacing nothing); its marker's id, -1 for
-  // none. The host places it (PlaceNewEvent) or the track makes its marker.
+  // none. The host places it (PlaceNewEvent).
   int CreateNewEvent(int x);
   // A new event at a time, alike.
   int CreateNewEventAtTime(double time, int colour, bool replaceNear);

@@ -19,7 +19,7 @@ double MarkerTrackLink::TimeAtX(int x) { return song_.TimeAtX(x); }
 
 int MarkerTrackLink::XAtTime(double time) { return song_.XAtTime(time); }
 
-std::optional<int> MarkerTrackLink::PlaceNewEvent(double time, int colour, bool replaceNear) {
+int MarkerTrackLink::PlaceNewEvent(double time, int colour, bool replaceNear) {
   return owner_.PlaceMarkerEvent(time, colour, replaceNear);
 }
 

@@ -46,7 +46,7 @@ class MarkerTrackLink : public QObject, public MarkerTrackHost {
   double TimeAtX(int x) override;
   int XAtTime(double time) override;
   // The event's row goes into the rows first; their edit brings its marker.
-  std::optional<int> PlaceNewEvent(double time, int colour, bool replaceNear) override;
+  int PlaceNewEvent(double time, int colour, bool replaceNear) override;
   // The track's selected markers select their rows; one selected row moves
   // the stopped player to its time.
   void MarkerSelectionChanged() override;

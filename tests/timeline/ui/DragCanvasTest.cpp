@@ -22,15 +22,19 @@ using timeline::DragCanvas;
 using timeline::MarkerDrag;
 
 // The window: a track x is a tenth of a second, the time answered for it
-// its middle (so a re-timed marker never keeps its old time by chance).
+// its middle (so a re-timed marker never keeps its old time by chance). A
+// new event's row brings its marker, as the editors' rows do.
 struct RecordingHost : timeline::MarkerTrackHost {
+  DragCanvas* track = nullptr;
   std::vector<std::string> log;
   std::vector<std::vector<int>> stopped;
   std::vector<bool> stoppedDragged;
   double TimeAtX(int x) override { return (x + 0.5) / 10.0; }
   int XAtTime(double t) override { return static_cast<int>(std::lround(t * 10)); }
-  void NewEventCreated(int id, double time, bool flag) override {
+  int PlaceNewEvent(double time, int colour, bool flag) override {
+    const int id = track->CreateNewEventForChaseRecording(time, colour);
     log.push_back("new " + std::to_string(id) + " " + std::to_string(time) + (flag ? " replace" : ""));
+    return id;
   }
   void MarkerSelectionChanged() override { log.push_back("selection"); }
   void DraggingMarker(int id) override { log.push_back("dragging " + std::to_string(id)); }
@@ -102,6 +106,7 @@ struct TrackFixture : ::testing::Test {
   void SetUp() override {
     track.resize(861, 30);
     track.SetHost(&host);
+    host.track = &track;
     track.SetMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
       offered.clear();
       QAction* chosen = nullptr;

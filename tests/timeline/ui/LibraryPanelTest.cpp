@@ -23,6 +23,14 @@ using Target = LibraryPanel::DropTarget;
 
 namespace {
 
+// The track's window as an editor is: a new event's row brings its marker.
+struct PlacingHost : timeline::MarkerTrackHost {
+  timeline::DragCanvas* track = nullptr;
+  int PlaceNewEvent(double time, int colour, bool) override {
+    return track->CreateNewEventForChaseRecording(time, colour);
+  }
+};
+
 // A window with the drop targets of an editor: a time-code list at the
 // right, a marker track along the bottom, and the colour of the event a drag
 // drops (none: no event to place); what the panel's signals report is logged.
@@ -30,6 +38,7 @@ struct PanelWindow : LibraryPanel::Targets {
   platform::Window window;
   QWidget* list = nullptr;
   timeline::DragCanvas* track = nullptr;
+  PlacingHost host;
   timeline::WaveformCanvas* canvas = nullptr;
   std::optional<int> eventColour;
   QStringList log;
@@ -43,6 +52,8 @@ struct PanelWindow : LibraryPanel::Targets {
     window.PlaceControl(canvas, QStringLiteral("WaveformCanvas1"), QRect(0, 200, 400, 100), platform::Anchors::None());
     track = new timeline::DragCanvas;
     window.PlaceControl(track, QStringLiteral("EventTrack1"), QRect(0, 300, 400, 30), platform::Anchors::None());
+    host.track = track;
+    track->SetHost(&host);
     panel = std::make_unique<LibraryPanel>(window, *this);
     QObject::connect(panel.get(), &LibraryPanel::nudgeAsked,
                      [this](int direction) { log << QStringLiteral("nudge %1").arg(direction); });
