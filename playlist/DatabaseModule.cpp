@@ -287,14 +287,14 @@ QString SongKeyIn(const platform::FolderItem& audioFolder, const platform::Folde
 
 namespace {
 // Outside a show, what the user interface reads of the records includes what
-// it handed to the song writer: the writes are made first. During a show the
-// show's thread waits for none, and reads the records as they are; so does a
-// read while they wait for another program's lock (the read meets it too).
+// it handed to the song writer: the writes are tried first, without waiting
+// for another program's lock (the read meets that lock anyway). During a show
+// the show's thread waits for none, and reads the records as they are.
 void SeeHandedWrites() {
   const QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return;
   if (PerformanceIsRunning && PerformanceIsRunning()) return;
-  if (SongWritesPending() && !SongWritesWaitForALock()) FlushSongWrites();
+  if (SongWritesPending()) FlushSongWrites(false);
 }
 }  // namespace
 

@@ -825,9 +825,9 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
   const ThreadBusyTimeout timeout(waitForLock ? kBusyTimeoutMs : 0);
   if (!Connect()) return WriteOutcome::Failed;
   // Another writer of this process (a batch of the user interface's): come
-  // back later rather than queue behind it.
+  // back later rather than queue behind it (Busy without a reason).
   if (!WriteMutex().tryLock(waitForLock ? kBusyTimeoutMs : 0)) {
-    if (busyReason) *busyReason = QStringLiteral("another write of this program is under way");
+    if (busyReason) busyReason->clear();
     return WriteOutcome::Busy;
   }
   struct Unlock {
@@ -837,7 +837,7 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
   QSqlQuery query(db);
   if (!query.exec(QStringLiteral("begin immediate"))) {
     if (IsBusy(query.lastError())) {
-      if (busyReason) *busyReason = Reason(query);
+      if (busyReason) *busyReason = Reason(query).isEmpty() ? QStringLiteral("locked") : Reason(query);
       return WriteOutcome::Busy;
     }
     WriteFailed(Reason(query));
@@ -879,7 +879,7 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
     const QSqlError error = query.lastError();
     query.exec(QStringLiteral("rollback"));
     if (IsBusy(error)) {
-      if (busyReason) *busyReason = Reason(error);
+      if (busyReason) *busyReason = Reason(error).isEmpty() ? QStringLiteral("locked") : Reason(error);
       return WriteOutcome::Busy;
     }
     WriteFailed(Reason(error));

@@ -180,10 +180,10 @@ class SongStore {
   bool SaveButtonViewConfigs(int position, const std::vector<std::pair<QString, QString>>& layouts) const;
   // Writes the kept writes in one transaction, each as UpdateSong or SaveSong
   // would (one lookup, then one update or insert), each whole on its own: one
-  // that fails is undone alone and reported. Busy, with the engine's words in
-  // `busyReason`, when another connection (or another writer of this process)
-  // holds the file: nothing is written then and nothing reported, for the
-  // caller to try again. It waits for such a lock up to the busy timeout when
+  // that fails is undone alone and reported. Busy when another connection
+  // holds the file (the engine's words in `busyReason`) or another writer of
+  // this process does (`busyReason` empty): nothing is written then and
+  // nothing reported, for the caller to try again. It waits for such a lock up to the busy timeout when
   // `waitForLock`, otherwise not at all.
   WriteOutcome WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* busyReason) const;
   // Rewrites every stored SongFileName from the old base to the new base

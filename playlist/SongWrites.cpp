@@ -94,11 +94,18 @@ struct Writer {
   // Flushing passes: the last one a waiting FlushSongWrites needs, the last
   // begun, the last ended.
   quint64 flushWanted = 0;
+  bool flushWaitWanted = false;  // a waiting flusher lets the pass wait out a lock
   quint64 flushPassesStarted = 0;
   quint64 flushPassesDone = 0;
   // The lock met last: since when (platform::Clock), and whether told.
   std::optional<qint64> lockedSinceMs;
   bool lockTold = false;
+
+  // An end that skipped the application's clean-up (StopSongWriter) must
+  // not abort the program.
+  ~Writer() {
+    if (thread.joinable()) thread.detach();
+  }
 };
 
 Writer& TheWriter() {
@@ -113,12 +120,15 @@ QString LockedText(const QString& reason) {
       reason);
 }
 
-// One pass: every write of the queue, resolved and written; the ones the lock
+// One pass: every write of the queue, resolved and written; the ones a lock
 // kept back go to the front of the queue again, the newer writes merged in.
-void WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
+// True when some were kept back.
+bool WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> taken;
   taken.swap(w.queue);
   const bool flushing = w.flushWanted > w.flushPassesStarted;
+  const bool waitForLock = flushing && w.flushWaitWanted;
+  if (flushing) w.flushWaitWanted = false;
   const quint64 flushPass = flushing ? ++w.flushPassesStarted : 0;
   w.writing = true;
   lock.unlock();
@@ -143,14 +153,19 @@ void WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
     group->second.push_back(std::move(write));
   }
   bool busy = false;
+  bool lockedByAnother = false;
   QString busyReason;
   std::vector<std::shared_ptr<SongStore>> busyStores;
   for (const auto& [store, writes] : byStore) {
     QString reason;
-    if (store->WriteKept(writes, flushing, &reason) == WriteOutcome::Busy) {
+    if (store->WriteKept(writes, waitForLock, &reason) == WriteOutcome::Busy) {
       busy = true;
-      busyReason = reason;
       busyStores.push_back(store);
+      // No reason: this program's own writer had the file for a moment.
+      if (!reason.isEmpty()) {
+        lockedByAnother = true;
+        busyReason = reason;
+      }
     }
   }
 
@@ -165,6 +180,8 @@ void WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
       if (std::find(busyStores.begin(), busyStores.end(), handed.store) != busyStores.end())
         Append(w.queue, std::move(handed));
     for (Handed& handed : newer) Append(w.queue, std::move(handed));
+  }
+  if (lockedByAnother) {
     const qint64 now = platform::Clock::NowMilliseconds();
     if (!w.lockedSinceMs) w.lockedSinceMs = now;
     if (!w.lockTold && now - *w.lockedSinceMs >= kLockNoticeMs) {
@@ -173,11 +190,12 @@ void WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
       TellDatabaseLocked(LockedText(busyReason));
       lock.lock();
     }
-  } else {
+  } else if (!busy) {
     w.lockedSinceMs.reset();
     w.lockTold = false;
   }
   w.changed.notify_all();
+  return busy;
 }
 
 void RunWriter(Writer& w) {
@@ -188,10 +206,9 @@ void RunWriter(Writer& w) {
       w.changed.wait(lock);
       continue;
     }
-    WritePass(w, lock);
     // A file still locked is tried again a little later, or at once for a
     // flush; a stop lets the last pass (a flush's) stand.
-    if (!w.queue.empty() && w.lockedSinceMs) {
+    if (WritePass(w, lock) && !w.queue.empty()) {
       if (w.stopping) break;
       w.changed.wait_for(lock, std::chrono::milliseconds(kLockRetryMs),
                          [&] { return w.stopping || w.flushWanted > w.flushPassesStarted; });
@@ -250,6 +267,7 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.lockedSinceMs.reset();
   w.lockTold = false;
   w.flushWanted = w.flushPassesStarted = w.flushPassesDone = 0;
+  w.flushWaitWanted = false;
 });
 
 }  // namespace
@@ -275,13 +293,7 @@ bool SongWritesPending() {
   return !w.queue.empty() || w.writing;
 }
 
-bool SongWritesWaitForALock() {
-  Writer& w = TheWriter();
-  std::lock_guard<std::mutex> lock(w.mutex);
-  return !w.queue.empty() && w.lockedSinceMs.has_value();
-}
-
-bool FlushSongWrites() {
+bool FlushSongWrites(bool waitForLock) {
   Writer& w = TheWriter();
   std::unique_lock<std::mutex> lock(w.mutex);
   if (std::this_thread::get_id() == w.threadId) return w.queue.empty();
@@ -290,6 +302,7 @@ bool FlushSongWrites() {
   // take: this waits for one that begins after it, or for an empty queue.
   const quint64 target = w.flushPassesStarted + 1;
   w.flushWanted = std::max(w.flushWanted, target);
+  if (waitForLock) w.flushWaitWanted = true;
   w.changed.notify_all();
   w.changed.wait(lock, [&] {
     return (w.queue.empty() && !w.writing) || w.flushPassesDone >= target || !w.thread.joinable();

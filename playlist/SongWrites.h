@@ -29,14 +29,13 @@ void KeepSongRow(const QStringList& row);
 
 // Whether writes are handed over and not yet written.
 bool SongWritesPending();
-// Whether they wait for another program's lock (the last try met it).
-bool SongWritesWaitForALock();
 // Waits until every write handed over so far has been written, or was tried
-// once more, waiting for another program's lock up to the busy timeout: true
-// when none is left. Made before the database is closed and before the
-// program ends, and before what reads the records outside a show. Returns at
-// once on the writer's own thread.
-bool FlushSongWrites();
+// once more: true when none is left. That try waits for another program's
+// lock up to the busy timeout when `waitForLock` (before the database is
+// closed and before the program ends), otherwise not at all (before what the
+// user interface reads of the records outside a show). Returns at once on
+// the writer's own thread.
+bool FlushSongWrites(bool waitForLock = true);
 // Flushes, then ends the writer's thread (and its connection); the next
 // write handed over starts it again.
 void StopSongWriter();

@@ -25,13 +25,13 @@ QStringList PlaylistRowCells(qint32 row) {
 void SaveSongToDatabase(qint32 row) {
   const QStringList cells = PlaylistRowCells(row);
   if (cells.isEmpty()) return;
-  // The show's thread hands the write over; otherwise it is made here, after
-  // the ones handed over before it (their cells are older).
-  if (PerformanceIsRunning && PerformanceIsRunning()) {
+  // The show's thread hands the write over, and so does any other while
+  // writes handed over before wait (theirs must not come after it: their
+  // cells are older); otherwise it is made here.
+  if ((PerformanceIsRunning && PerformanceIsRunning()) || SongWritesPending()) {
     KeepSongRow(cells);
     return;
   }
-  if (SongWritesPending()) FlushSongWrites();
   SaveSongRow(cells);
 }
 

@@ -151,7 +151,8 @@ TEST_F(SongWritesTest, WritesHandedOverAreKeptThroughALockMergedAndWrittenOnceTh
        End::Release, {"2"}, {"5/2/26"}, {"Ballads"}, 0},
       {"a song without a record gets none", false, false, 0, {{{db::ColCount, "1"}, {db::ColLast, "5/1/26"}}},
        End::Close, {}, {}, {}, 0},
-      {"written before the database closes", true, false, 0, {{{db::ColCount, "4"}, {db::ColLast, "5/3/26"}}},
+      {"kept back by a lock that goes just before the database closes", true, true, 500,
+       {{{db::ColCount, "4"}, {db::ColLast, "5/3/26"}}},
        End::Close, {"4"}, {"5/3/26"}, {""}, 0},
       {"dropped by the module reset", true, true, 500, {{{db::ColCount, "9"}, {db::ColLast, "5/4/26"}}},
        End::Reset, {"0"}, {""}, {""}, 0},
@@ -183,7 +184,10 @@ TEST_F(SongWritesTest, WritesHandedOverAreKeptThroughALockMergedAndWrittenOnceTh
           // Tried again without being asked.
           EXPECT_TRUE(mediatest::Eventually([&] { return !db::SongWritesPending(); }));
           break;
-        case End::Close: db::CloseDatabase(); break;
+        case End::Close:
+          other.Release();
+          db::CloseDatabase();
+          break;
         case End::Reset:
           platform::ResetAllModules();
           EXPECT_FALSE(db::SongWritesPending());
