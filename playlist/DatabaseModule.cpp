@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
 #include <QMutexLocker>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 
