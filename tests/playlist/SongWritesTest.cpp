@@ -225,6 +225,25 @@ TEST_F(SongWritesTest, EachLockThatStaysIsToldOnce) {
   }
 }
 
+// A whole row handed over (a setting changed during a show) adds the record
+// of a song that has none, and a count handed over after it while both wait
+// goes into the same record.
+TEST_F(SongWritesTest, AWholeRowHandedOverAddsTheRecordAndALaterCountJoinsIt) {
+  OtherProgram other;
+  ASSERT_TRUE(other.Lock());
+  row[db::RowColumnForPosition(db::ColCategory)] = QStringLiteral("Rock");
+  db::KeepSongRow(row);
+  Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
+  LetTheWriterRun();
+  EXPECT_TRUE(db::SongWritesPending());
+  other.Release();
+  ASSERT_TRUE(mediatest::Eventually([&] { return !db::SongWritesPending(); }));
+  EXPECT_EQ(other.Stored("SongName"), QStringList{"The Song"});
+  EXPECT_EQ(other.Stored("Category"), QStringList{"Rock"});
+  EXPECT_EQ(other.Stored("Count"), QStringList{"1"});
+  EXPECT_EQ(other.Stored("Last"), QStringList{"5/1/26"});
+}
+
 // What reads the records on the user interface's thread, outside a show,
 // finds the writes handed over just before.
 TEST_F(SongWritesTest, ALookupRightAfterAHandedWriteFindsIt) {
