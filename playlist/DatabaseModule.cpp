@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 
@@ -18,6 +20,7 @@
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "playlist/SongDatabaseCheck.h"
+#include "playlist/SongWrites.h"
 
 namespace DatabaseModule {
 
@@ -245,17 +248,22 @@ void AddNewFieldsToDatabase() {
   store->AddMissingFields();
 }
 
-void CloseDatabase() { SetSongDatabase(nullptr); }
+void CloseDatabase() {
+  StopSongWriter();
+  SetSongDatabase(nullptr);
+}
 
 // --- key and lookup -----------------------------------------------------------
 
-QString SongKeyOf(const platform::FolderItem& file) {
-  if (file.IsNull() || AudioFolder().IsNull()) return {};
+QString SongKeyOf(const platform::FolderItem& file) { return SongKeyIn(AudioFolder(), file); }
+
+QString SongKeyIn(const platform::FolderItem& audioFolder, const platform::FolderItem& file) {
+  if (file.IsNull() || audioFolder.IsNull()) return {};
   // Every song of a playlist is keyed, so a file inside the audio folder
   // (nearly all of them) takes a short way to the same text SongKey gives:
   // the names below the folder, each escaped as a colon path escapes it
   // ("%" -> "%25", ":" -> "%3A"), joined by ":".
-  const QString& folder = AudioFolder().Path();
+  const QString& folder = audioFolder.Path();
   const QString& path = file.Path();
   const qsizetype start = folder == QLatin1String("/") ? 1 : folder.size() + 1;
   if (path.size() > start && path.startsWith(folder) && path.at(start - 1) == QLatin1Char('/')) {
@@ -274,10 +282,24 @@ QString SongKeyOf(const platform::FolderItem& file) {
     }
     return GlobalMethods::SQLify(relative);
   }
-  return SongKey(AudioFolder(), file);
+  return SongKey(audioFolder, file);
 }
 
+namespace {
+// Outside a show, what the user interface reads of the records includes what
+// it handed to the song writer: the writes are tried first, without waiting
+// for another program's lock (the read meets that lock anyway). During a show
+// the show's thread waits for none, and reads the records as they are.
+void SeeHandedWrites() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  if (PerformanceIsRunning && PerformanceIsRunning()) return;
+  if (SongWritesPending()) FlushSongWrites(false);
+}
+}  // namespace
+
 Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
+  SeeHandedWrites();
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return Lookup::Failed;
   QString reason;
@@ -410,6 +432,7 @@ Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> posi
 }
 
 SongLookups::SongLookups(qsizetype expectedLookups, const std::vector<int>& positions) {
+  SeeHandedWrites();
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store || AudioFolder().IsNull() || expectedLookups <= 0) return;
   // One pass reads a record in a fraction of what one query costs; past a

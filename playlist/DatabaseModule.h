@@ -51,7 +51,8 @@ void PrepareDatabaseAhead();
 void AddTableToDatabase();
 void GetDatabaseFields();
 void AddNewFieldsToDatabase();
-// Drops the open database (tests; the program keeps it until it ends).
+// Drops the open database (tests; the program keeps it until it ends), once
+// the writes handed to the song writer (playlist/SongWrites.h) are written.
 void CloseDatabase();
 
 // --- key and lookup -------------------------------------------------------
@@ -59,6 +60,9 @@ void CloseDatabase();
 // The song's key relative to GlobalMethods::TheAudioFolder, in the stored
 // form; "" when no audio folder is set or there is no file.
 QString SongKeyOf(const platform::FolderItem& file);
+// The same relative to the given audio folder (for a thread other than the
+// user interface's, which reads the folder where it hands a write over).
+QString SongKeyIn(const platform::FolderItem& audioFolder, const platform::FolderItem& file);
 // The one lookup every caller uses: the first record of the key and type
 // (type null: any type) in the open database.
 Lookup FindSong(const QString& key, const QString* type, SongRecord* found);

@@ -33,6 +33,10 @@ constexpr int kBusyTimeoutMs = 1000;
 
 std::atomic<quint64> nextSerial{1};
 
+// The busy timeout the calling thread's statements get for the length of a
+// call (-1: the usual one); see WriteKept.
+thread_local int threadBusyTimeoutMs = -1;
+
 // The connections the current thread opened; closed when the thread ends.
 // A store released after that (the main thread's, during static clean-up)
 // finds the list gone and leaves it alone.
@@ -118,6 +122,14 @@ QString Reason(const QSqlError& error) {
 }
 QString Reason(const QSqlQuery& query) { return Reason(query.lastError()); }
 
+// Whether the engine refused because another connection holds the file.
+bool IsBusy(const QSqlError& error) {
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok);
+  constexpr int kSqliteBusy = 5, kSqliteLocked = 6;
+  return ok && ((code & 0xff) == kSqliteBusy || (code & 0xff) == kSqliteLocked);
+}
+
 // Writers of this process queue here rather than in the engine's busy
 // handler, which polls with growing sleeps and lets one busy thread starve
 // another; the busy timeout is left for other processes.
@@ -146,6 +158,11 @@ platform::Notice<const QString&>& Notice() {
   return notice;
 }
 
+platform::Notice<const QString&>& LockNotice() {
+  static platform::Notice<const QString&> notice;
+  return notice;
+}
+
 // While a show plays, the user interface's thread runs it: a statement made
 // there must not wait for another process's lock on the file (it fails at
 // once, and the failure is told); otherwise one waits up to kBusyTimeoutMs.
@@ -153,7 +170,7 @@ void KeepTheShowFromWaiting(const QSqlDatabase& db, const QString& name) {
   const QCoreApplication* app = QCoreApplication::instance();
   const bool showThread = app && QThread::currentThread() == app->thread() && state.PerformanceIsRunning &&
                           state.PerformanceIsRunning();
-  const int wanted = showThread ? 0 : kBusyTimeoutMs;
+  const int wanted = showThread ? 0 : threadBusyTimeoutMs >= 0 ? threadBusyTimeoutMs : kBusyTimeoutMs;
   const auto given = threadConnections.busyTimeouts.find(name);
   if ((given == threadConnections.busyTimeouts.end() ? kBusyTimeoutMs : given->second) == wanted) return;
   QSqlQuery query(db);
@@ -306,6 +323,9 @@ bool SongStore::Connect(QString* reason) const {
     QSqlQuery probe(db);
     KeepTheShowFromWaiting(db, name);
     if (probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return true;
+    // A caller that waits out another program's lock itself (WriteKept)
+    // takes the connection as it is and meets the lock in its statements.
+    if (threadBusyTimeoutMs >= 0 && IsBusy(probe.lastError())) return true;
     why = Reason(probe);
     probe = QSqlQuery();
     db.close();
@@ -768,6 +788,106 @@ bool SongStore::SaveButtonViewConfigs(int position, const std::vector<std::pair<
   return Commit();
 }
 
+namespace {
+// Sets the calling thread's busy timeout for the length of a call.
+class ThreadBusyTimeout {
+ public:
+  explicit ThreadBusyTimeout(int ms) : before_(threadBusyTimeoutMs) { threadBusyTimeoutMs = ms; }
+  ~ThreadBusyTimeout() { threadBusyTimeoutMs = before_; }
+  ThreadBusyTimeout(const ThreadBusyTimeout&) = delete;
+  ThreadBusyTimeout& operator=(const ThreadBusyTimeout&) = delete;
+
+ private:
+  int before_;
+};
+
+bool InsertRecord(const QSqlDatabase& db, const QStringList& values, QString* reason) {
+  QStringList marks;
+  for (qsizetype i = 0; i < values.size(); ++i) marks.append(QStringLiteral("?"));
+  QSqlQuery query(db);
+  if (!query.prepare(QStringLiteral("insert into songinfo (") +
+                     SongColumnNames().mid(0, kRowWrittenColumnCount).join(QStringLiteral(", ")) +
+                     QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
+    *reason = Reason(query);
+    return false;
+  }
+  for (const QString& value : values) query.addBindValue(Text(value));
+  if (!query.exec()) {
+    *reason = Reason(query);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* busyReason) const {
+  if (writes.empty()) return WriteOutcome::Written;
+  const ThreadBusyTimeout timeout(waitForLock ? kBusyTimeoutMs : 0);
+  if (!Connect()) return WriteOutcome::Failed;
+  // Another writer of this process (a batch of the user interface's): come
+  // back later rather than queue behind it (Busy without a reason).
+  if (!WriteMutex().tryLock(waitForLock ? kBusyTimeoutMs : 0)) {
+    if (busyReason) busyReason->clear();
+    return WriteOutcome::Busy;
+  }
+  struct Unlock {
+    ~Unlock() { WriteMutex().unlock(); }
+  } unlock;
+  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("begin immediate"))) {
+    if (IsBusy(query.lastError())) {
+      if (busyReason) *busyReason = Reason(query).isEmpty() ? QStringLiteral("locked") : Reason(query);
+      return WriteOutcome::Busy;
+    }
+    WriteFailed(Reason(query));
+    return WriteOutcome::Failed;
+  }
+  for (const KeptWrite& write : writes) {
+    if (write.wholeRow && write.values.size() != kRowWrittenColumnCount) continue;
+    if (!query.exec(QStringLiteral("savepoint ") + kWriteSavepoint)) {
+      const QString reason = Reason(query);
+      query.exec(QStringLiteral("rollback"));
+      WriteFailed(reason);
+      return WriteOutcome::Failed;
+    }
+    SongRecord record;
+    QString reason;
+    const Lookup found = Find(write.key, &write.type, &record, &reason);
+    bool written = found != Lookup::Failed;
+    if (found == Lookup::Found) {
+      std::vector<std::pair<int, QString>> columns = write.columns;
+      if (write.wholeRow) {
+        columns.clear();
+        for (int position = 1; position <= kRowWrittenColumnCount; ++position)
+          columns.emplace_back(position, write.values.at(position - 1));
+      }
+      written = UpdateRecord(db, record.rowId, columns, &reason);
+    } else if (found == Lookup::NotFound && write.wholeRow) {
+      written = InsertRecord(db, write.values, &reason);
+    }
+    if (!written) {
+      query.exec(QStringLiteral("rollback to ") + kWriteSavepoint);
+      query.exec(QStringLiteral("release ") + kWriteSavepoint);
+      WriteFailed(reason);
+      continue;
+    }
+    query.exec(QStringLiteral("release ") + kWriteSavepoint);
+  }
+  // A connection that is reading keeps the commit from going through.
+  if (!query.exec(QStringLiteral("commit"))) {
+    const QSqlError error = query.lastError();
+    query.exec(QStringLiteral("rollback"));
+    if (IsBusy(error)) {
+      if (busyReason) *busyReason = Reason(error).isEmpty() ? QStringLiteral("locked") : Reason(error);
+      return WriteOutcome::Busy;
+    }
+    WriteFailed(Reason(error));
+    return WriteOutcome::Failed;
+  }
+  return WriteOutcome::Written;
+}
+
 bool SongStore::RebasePaths(const QString& oldBase, const QString& newBase) const {
   if (!Connect()) return false;
   WriteLock writing(InBatch());
@@ -824,5 +944,14 @@ void ForgetReportedProblems() {
   QMutexLocker lock(&reportedMutex);
   Reported().clear();
 }
+
+void TellDatabaseLocked(const QString& text) {
+  qWarning("%s", qPrintable(text));
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(app, [text] { LockNotice()(text); }, Qt::QueuedConnection);
+}
+
+ProblemNotice InstallLockNotice(ProblemNotice notice) { return LockNotice().Install(std::move(notice)); }
 
 }  // namespace DatabaseModule

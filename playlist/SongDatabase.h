@@ -101,6 +101,20 @@ struct SongRecord {
   }
 };
 
+// --- the writes kept for the song writer (playlist/SongWrites.h) ----------
+
+// One write of a record: columns of an existing record (never adding one),
+// or the whole row (positions 1-26, the record added when it is missing).
+struct KeptWrite {
+  QString key;
+  QString type;
+  bool wholeRow = false;
+  QStringList values;                            // whole row: RecordValuesFromRow
+  std::vector<std::pair<int, QString>> columns;  // otherwise: (position, text)
+};
+
+enum class WriteOutcome { Written, Busy, Failed };
+
 // --- the store ------------------------------------------------------------
 
 class SongStore {
@@ -164,6 +178,14 @@ class SongStore {
   // stores each (key, layout) in the first record of that key, any type;
   // one commit.
   bool SaveButtonViewConfigs(int position, const std::vector<std::pair<QString, QString>>& layouts) const;
+  // Writes the kept writes in one transaction, each as UpdateSong or SaveSong
+  // would (one lookup, then one update or insert), each whole on its own: one
+  // that fails is undone alone and reported. Busy when another connection
+  // holds the file (the engine's words in `busyReason`) or another writer of
+  // this process does (`busyReason` empty): nothing is written then and
+  // nothing reported, for the caller to try again. It waits for such a lock up to the busy timeout when
+  // `waitForLock`, otherwise not at all.
+  WriteOutcome WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* busyReason) const;
   // Rewrites every stored SongFileName from the old base to the new base
   // (both FolderBasePath forms); one commit.
   bool RebasePaths(const QString& oldBase, const QString& newBase) const;
@@ -234,5 +256,11 @@ ProblemNotice InstallProblemNotice(ProblemNotice notice);
 extern std::function<bool()>& PerformanceIsRunning;
 // Forgets which problems were reported (tests).
 void ForgetReportedProblems();
+// Tells the user that the file has stayed locked by another program, through
+// the lock notice the window layer installs (one that does not wait), from the
+// user interface's event loop; every call is told (the caller says it once per
+// lock). Safe from any thread.
+void TellDatabaseLocked(const QString& text);
+ProblemNotice InstallLockNotice(ProblemNotice notice);
 
 }  // namespace DatabaseModule

@@ -3,6 +3,7 @@
 #include "app/GlobalState.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/SongWrites.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -24,13 +25,22 @@ QStringList PlaylistRowCells(qint32 row) {
 void SaveSongToDatabase(qint32 row) {
   const QStringList cells = PlaylistRowCells(row);
   if (cells.isEmpty()) return;
+  // The show's thread hands the write over, and so does any other while
+  // writes handed over before wait (theirs must not come after it: their
+  // cells are older); otherwise it is made here.
+  if ((PerformanceIsRunning && PerformanceIsRunning()) || SongWritesPending()) {
+    KeepSongRow(cells);
+    return;
+  }
   SaveSongRow(cells);
 }
 
 namespace {
+// Single columns always go to the song writer: the show's play counts at
+// every song start, and the same path for the settings the user changes.
 void UpdateFromPlaylist(qint32 row, std::initializer_list<int> positions) {
   const QStringList cells = PlaylistRowCells(row);
-  if (!cells.isEmpty()) UpdateSongColumns(cells, positions);
+  if (!cells.isEmpty()) KeepSongColumns(cells, positions);
 }
 }  // namespace
 

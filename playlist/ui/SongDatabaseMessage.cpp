@@ -40,4 +40,11 @@ void SongDatabaseMessage::Show(const QString& text) {
   platform::Dialogs::ShowModal(box);
 }
 
-void SongDatabaseMessage::Install() { DatabaseModule::InstallProblemNotice(&SongDatabaseMessage::Show); }
+void SongDatabaseMessage::Install() {
+  DatabaseModule::InstallProblemNotice(&SongDatabaseMessage::Show);
+  // A lock that stays is told without waiting, show or not: the writes are
+  // kept, and nothing asks the user to act.
+  DatabaseModule::InstallLockNotice([](const QString& text) {
+    ShowStageNotice(text.section(QLatin1Char('\n'), 0, 0), text.section(QLatin1Char('\n'), 1));
+  });
+}

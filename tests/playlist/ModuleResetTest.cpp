@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <functional>
 #include <iterator>
 
@@ -15,7 +16,9 @@
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongDatabase.h"
+#include "playlist/SavedFileReference.h"
 #include "playlist/SongDatabaseCheck.h"
+#include "playlist/SongWrites.h"
 #include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
 
@@ -45,6 +48,10 @@ QString* const kRecordTexts[] = {
     &db::TopSongsButtonViewConfig,
 };
 
+// Another program's connection that holds the song database locked while the
+// song writer's case keeps a write back.
+const QString kLockHolder = QStringLiteral("another program");
+
 QString AheadPath() { return QDir(testsupport::TestHome()).filePath(QStringLiteral("ahead.db")); }
 
 std::vector<ModuleCase> Cases() {
@@ -73,6 +80,20 @@ std::vector<ModuleCase> Cases() {
          if (db::LastError) found << "LastError";
          return found;
        }},
+      // A write kept back by another program's lock (the database opened by
+      // the first case); the reset drops it and ends the writer's thread.
+      {"DatabaseModule.SongWrites",
+       [] {
+         QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kLockHolder);
+         holder.setDatabaseName(db::SongDatabaseFile().Path());
+         holder.open();
+         QSqlQuery(holder).exec(QStringLiteral("begin exclusive"));
+         QStringList row(db::kPlaylistColumnCount, QString());
+         row[6] = MakeSavedFileReference(FolderItem(testsupport::WriteFile("Music/Kept.wav", "RIFF")));
+         row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("1");
+         db::KeepSongColumns(row, {db::ColCount});
+       },
+       [] { return db::SongWritesPending() ? QStringList{"a kept write"} : QStringList{}; }},
       {"DatabaseModule.SongDatabase", [] { db::PerformanceIsRunning = [] { return true; }; },
        [] { return db::PerformanceIsRunning ? QStringList{"PerformanceIsRunning"} : QStringList{}; }},
       // A check made ahead is held until the opening takes it; the reset
@@ -95,6 +116,8 @@ std::vector<ModuleCase> Cases() {
 TEST(ModuleReset, SongDatabaseModulesStartFreshAndReturnToTheirStartState) {
   const std::vector<ModuleCase> cases = Cases();
   testsupport::ExpectFreshChangedAndResetBack(cases);
+  QSqlDatabase::database(kLockHolder, false).close();
+  QSqlDatabase::removeDatabase(kLockHolder);
 }
 
 // The notice the window layer would install, for one test: it records what

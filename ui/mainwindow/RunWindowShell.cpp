@@ -11,6 +11,7 @@
 #include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/SongWrites.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -114,6 +115,8 @@ void RunWindow::QuitProgram() {
   // This window closes last (its closing stores its state). When its close
   // box began the quit it is closing already, and this does nothing.
   if (isVisible()) close();
+  // The play counts and settings still on their way are written first.
+  DatabaseModule::FlushSongWrites();
   // The MIDI output closes only once nothing can keep the program running.
   MidiLink::MidiLinkCloseMIDIDestination(0);
   if (QuitApplication)

@@ -4,12 +4,14 @@
 // kind of song and hand-over, each song with cue files of a show's size.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/SongWrites.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/MediaTestAudio.h"
@@ -177,9 +180,10 @@ TEST_F(ShowThreadFilesTest, DISABLED_TheShowsThreadTouchesNoFileAndWaitsForNoDat
 
 // Another program holds the song database locked through a show (a backup,
 // a sync tool, a second copy of this one): the show's thread does not wait
-// for it, and the play counts of that time reach the database once the lock
-// goes.
-TEST_F(ShowThreadFilesTest, DISABLED_ASongDatabaseLockedThroughTheShowHoldsNothingUpAndItsCountsAreWrittenAfter) {
+// for it, the user is told once, by a notice that does not wait, that the
+// lock stays, and the play counts of that time reach the database once the
+// lock goes.
+TEST_F(ShowThreadFilesTest, ASongDatabaseLockedThroughTheShowHoldsNothingUpAndItsCountsAreWrittenAfter) {
   AddShowSong("Opener", "wav", "Off", 0.4);
   AddShowSong("Second", "mp3", "Off", 0.4);
   AddShowSong("Closer", "wav", "On", 0.4);
@@ -206,6 +210,31 @@ TEST_F(ShowThreadFilesTest, DISABLED_ASongDatabaseLockedThroughTheShowHoldsNothi
     EXPECT_EQ(calls.Count(testsupport::FileCalls::Sleep), 0) << "the show's thread waited for the lock:\n"
                                                              << calls.Report();
     EXPECT_EQ(Counts(), QStringList({"1", "1", "1"}));
+
+    // The lock stays on past the bound: the user hears of it once.
+    const auto lockNotices = [&] {
+      int notices = 0;
+      for (const platform::Dialogs::Shown& shown : responder->shown)
+        if (shown.texts.join(' ').contains(QLatin1String("locked by another program"))) {
+          EXPECT_EQ(shown.window, "StageNotice");
+          EXPECT_FALSE(shown.modal);
+          ++notices;
+        }
+      return notices;
+    };
+    EXPECT_EQ(lockNotices(), 0) << "told before the lock had stayed";
+    Run(DatabaseModule::kLockNoticeMs / 1000.0);
+    EXPECT_TRUE(mediatest::Eventually([&] {
+      Run(0.01);
+      QCoreApplication::processEvents();
+      return lockNotices() > 0;
+    })) << "the user was never told that the song database stays locked";
+    for (int i = 0; i < 20; ++i) {
+      Run(0.5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(DatabaseModule::kLockRetryMs / 2));
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(lockNotices(), 1) << "told more than once of one lock";
     EXPECT_TRUE(hold.exec("rollback"));
   }
   QSqlDatabase::removeDatabase(other);
@@ -227,6 +256,38 @@ TEST_F(ShowThreadFilesTest, DISABLED_ASongDatabaseLockedThroughTheShowHoldsNothi
     Run(0.01);
     return written();
   })) << "the play counts made while the database was locked were never written";
+}
+
+// The play count of a song started just before the program quits reaches the
+// database: the writes still on their way are written before the end, here
+// one kept back by a lock that went just before the quit.
+TEST_F(ShowThreadFilesTest, APlayCountMadeJustBeforeQuitIsWritten) {
+  AddShowSong("Opener", "wav", "On", 0.4);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  const QString other = QStringLiteral("another program");
+  {
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+    holder.setDatabaseName(DatabaseModule::SongDatabaseFile().Path());
+    ASSERT_TRUE(holder.open());
+    QSqlQuery hold(holder);
+    ASSERT_TRUE(hold.exec("begin exclusive"));
+    window->PlayButtonPressed();
+    Run(0.05);
+    EXPECT_EQ(Counts(), QStringList({"1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(DatabaseModule::kLockRetryMs / 2));
+    ASSERT_TRUE(DatabaseModule::SongWritesPending()) << "written through the lock";
+    ASSERT_TRUE(hold.exec("rollback"));
+
+    RunWindow::QuitApplication = [] {};
+    window->QuitProgram();
+    RunWindow::QuitApplication = nullptr;
+    QSqlQuery read(holder);
+    ASSERT_TRUE(read.exec("select Count from songinfo"));
+    ASSERT_TRUE(read.next());
+    EXPECT_EQ(read.value(0).toString(), "1") << "the play count made before the quit was lost";
+  }
+  QSqlDatabase::removeDatabase(other);
 }
 
 // The record itself: each kind of call is seen on the recorded thread, from

@@ -28,6 +28,7 @@
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/SongWrites.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/DeliveredMessages.h"
@@ -313,7 +314,10 @@ class SongPopupsDatabaseTest : public SongPopupsTest {
     db::SaveSongToDatabase(1);
     ASSERT_EQ(Stored(db::ColVolume), "80");
   }
+  // What the file holds once the writes handed to the song writer (all of
+  // them during a show) are made.
   QString Stored(int position) const {
+    db::FlushSongWrites();
     db::SongRecord record;
     if (db::FindSong(db::SongKeyOf(song), nullptr, &record) != db::Lookup::Found) return QStringLiteral("(none)");
     return record.Value(position);

@@ -1,0 +1,261 @@
+// The song writer: writes handed over from a playlist row's cells are made on
+// its own thread, kept while another program holds the file locked, merged
+// per record, told once per lock that stays, written before the database is
+// closed, and dropped by the module reset.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "app/GlobalState.h"
+#include "platform/Clock.h"
+#include "platform/FolderItem.h"
+#include "platform/ModuleState.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/SavedFileReference.h"
+#include "playlist/SongDatabase.h"
+#include "playlist/SongWrites.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace db = DatabaseModule;
+using Columns = std::vector<std::pair<int, QString>>;
+
+// Lets the writer's thread run a few of its passes (each retry of a locked
+// file comes kLockRetryMs after the last); the notices it posts arrive.
+void LetTheWriterRun() {
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(db::kLockRetryMs));
+    QCoreApplication::processEvents();
+  }
+}
+
+// The lock notice the window layer would install, for one test.
+class RecordedLockNotices {
+ public:
+  RecordedLockNotices() : previous_(db::InstallLockNotice([this](const QString& text) { texts << text; })) {}
+  ~RecordedLockNotices() { db::InstallLockNotice(std::move(previous_)); }
+  QStringList texts;
+
+ private:
+  db::ProblemNotice previous_;
+};
+
+// Another program's connection to the file: "begin exclusive" locks it.
+class OtherProgram {
+ public:
+  OtherProgram() {
+    QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+    connection.setDatabaseName(db::SongDatabaseFile().Path());
+    connection.open();
+  }
+  ~OtherProgram() {
+    Release();
+    QSqlDatabase::database(kName, false).close();
+    QSqlDatabase::removeDatabase(kName);
+  }
+  bool Lock() {
+    QSqlQuery query(QSqlDatabase::database(kName, false));
+    return locked_ = query.exec(QStringLiteral("begin exclusive"));
+  }
+  void Release() {
+    if (!locked_) return;
+    QSqlQuery(QSqlDatabase::database(kName, false)).exec(QStringLiteral("rollback"));
+    locked_ = false;
+  }
+  // The stored records' columns, as any reader of the file finds them.
+  QStringList Stored(const QString& column) const {
+    QStringList values;
+    QSqlQuery query(QSqlDatabase::database(kName, false));
+    if (query.exec(QStringLiteral("select %1 from songinfo order by rowid").arg(column)))
+      while (query.next()) values << query.value(0).toString();
+    return values;
+  }
+
+ private:
+  static constexpr const char* kName = "another program";
+  bool locked_ = false;
+};
+
+class SongWritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock = &platform::Clock::InstallHandClock();
+    const platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
+    ASSERT_TRUE(audio.Exists() || audio.CreateAsFolder());
+    GlobalMethods::TheAudioFolder = audio;
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+    row = QStringList(db::kPlaylistColumnCount, QString());
+    row[2] = QStringLiteral("The Song");
+    row[6] = MakeSavedFileReference(platform::FolderItem(testsupport::WriteFile("Music/The Song.wav", "RIFF")));
+    row[31] = QStringLiteral("Audio");
+    row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("0");
+  }
+  void TearDown() override {
+    db::CloseDatabase();
+    platform::Clock::UseRealClock();
+  }
+
+  // Hands over a write of the row with the given columns changed.
+  void Hand(const Columns& columns) {
+    std::vector<int> positions;
+    for (const auto& [position, value] : columns) {
+      row[db::RowColumnForPosition(position)] = value;
+      positions.push_back(position);
+    }
+    db::KeepSongColumns(row, positions);
+  }
+
+  // Runs the hand clock on by `ms` while the writer keeps trying.
+  void HoldFor(int ms) {
+    for (int elapsed = 0; elapsed < ms; elapsed += 250) {
+      clock->AdvanceMilliseconds(250);
+      std::this_thread::sleep_for(std::chrono::milliseconds(db::kLockRetryMs / 4));
+    }
+    LetTheWriterRun();
+  }
+
+  platform::HandClock* clock = nullptr;
+  QStringList row;
+};
+
+TEST_F(SongWritesTest, WritesHandedOverAreKeptThroughALockMergedAndWrittenOnceTheFileIsFree) {
+  enum class End { Release, Close, Reset };
+  struct Case {
+    const char* name;
+    bool stored;  // the song has a record
+    bool locked;  // another program holds the file while the writes are handed over
+    int heldMs;   // on the hand clock, before the end
+    std::vector<Columns> handed;
+    End end;
+    QStringList count, last, category;  // the records afterwards
+    int notices;
+  } cases[] = {
+      {"locked past the bound, then released", true, true, db::kLockNoticeMs + 1000,
+       {{{db::ColCount, "1"}, {db::ColLast, "5/1/26"}}}, End::Release, {"1"}, {"5/1/26"}, {""}, 1},
+      {"locked for less than the bound", true, true, db::kLockNoticeMs / 3,
+       {{{db::ColCount, "1"}, {db::ColLast, "5/1/26"}}}, End::Release, {"1"}, {"5/1/26"}, {""}, 0},
+      {"two counts of one song and its category, merged", true, true, 500,
+       {{{db::ColCount, "1"}, {db::ColLast, "5/1/26"}}, {{db::ColCategory, "Ballads"}},
+        {{db::ColCount, "2"}, {db::ColLast, "5/2/26"}}},
+       End::Release, {"2"}, {"5/2/26"}, {"Ballads"}, 0},
+      {"a song without a record gets none", false, false, 0, {{{db::ColCount, "1"}, {db::ColLast, "5/1/26"}}},
+       End::Close, {}, {}, {}, 0},
+      {"kept back by a lock that goes just before the database closes", true, true, 500,
+       {{{db::ColCount, "4"}, {db::ColLast, "5/3/26"}}},
+       End::Close, {"4"}, {"5/3/26"}, {""}, 0},
+      {"dropped by the module reset", true, true, 500, {{{db::ColCount, "9"}, {db::ColLast, "5/4/26"}}},
+       End::Reset, {"0"}, {""}, {""}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ResetAllModules();
+    QFile::remove(db::SongDatabaseFile().Path());
+    SetUp();
+    if (c.stored) {
+      ASSERT_TRUE(db::SaveSongRow(row));
+    }
+    RecordedLockNotices told;
+    {
+      OtherProgram other;
+      if (c.locked) {
+        ASSERT_TRUE(other.Lock());
+      }
+      for (const Columns& columns : c.handed) Hand(columns);
+      LetTheWriterRun();
+      HoldFor(c.heldMs);
+      EXPECT_EQ(told.texts.size(), c.notices) << told.texts.join('\n').toStdString();
+      if (c.locked) {
+        EXPECT_TRUE(db::SongWritesPending()) << "written through another program's lock";
+      }
+      switch (c.end) {
+        case End::Release:
+          other.Release();
+          // Tried again without being asked.
+          EXPECT_TRUE(mediatest::Eventually([&] { return !db::SongWritesPending(); }));
+          break;
+        case End::Close:
+          other.Release();
+          db::CloseDatabase();
+          break;
+        case End::Reset:
+          platform::ResetAllModules();
+          EXPECT_FALSE(db::SongWritesPending());
+          other.Release();
+          LetTheWriterRun();
+          break;
+      }
+      EXPECT_EQ(other.Stored("Count"), c.count);
+      EXPECT_EQ(other.Stored("Last"), c.last);
+      EXPECT_EQ(other.Stored("Category"), c.category);
+    }
+    LetTheWriterRun();
+    EXPECT_EQ(told.texts.size(), c.notices) << "told again for the same lock";
+    if (c.notices > 0) {
+      EXPECT_TRUE(told.texts.value(0).contains("locked")) << told.texts.value(0).toStdString();
+    }
+  }
+}
+
+// A lock that stays is told once; a later lock is told again.
+TEST_F(SongWritesTest, EachLockThatStaysIsToldOnce) {
+  ASSERT_TRUE(db::SaveSongRow(row));
+  RecordedLockNotices told;
+  OtherProgram other;
+  for (int lock = 1; lock <= 2; ++lock) {
+    ASSERT_TRUE(other.Lock());
+    Hand({{db::ColCount, QString::number(lock)}, {db::ColLast, "5/1/26"}});
+    LetTheWriterRun();
+    HoldFor(db::kLockNoticeMs * 2);
+    HoldFor(db::kLockNoticeMs * 2);
+    EXPECT_EQ(told.texts.size(), lock);
+    other.Release();
+    ASSERT_TRUE(mediatest::Eventually([&] { return !db::SongWritesPending(); }));
+    EXPECT_EQ(other.Stored("Count"), QStringList{QString::number(lock)});
+  }
+}
+
+// A whole row handed over (a setting changed during a show) adds the record
+// of a song that has none, and a count handed over after it while both wait
+// goes into the same record.
+TEST_F(SongWritesTest, AWholeRowHandedOverAddsTheRecordAndALaterCountJoinsIt) {
+  OtherProgram other;
+  ASSERT_TRUE(other.Lock());
+  row[db::RowColumnForPosition(db::ColCategory)] = QStringLiteral("Rock");
+  db::KeepSongRow(row);
+  Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
+  LetTheWriterRun();
+  EXPECT_TRUE(db::SongWritesPending());
+  other.Release();
+  ASSERT_TRUE(mediatest::Eventually([&] { return !db::SongWritesPending(); }));
+  EXPECT_EQ(other.Stored("SongName"), QStringList{"The Song"});
+  EXPECT_EQ(other.Stored("Category"), QStringList{"Rock"});
+  EXPECT_EQ(other.Stored("Count"), QStringList{"1"});
+  EXPECT_EQ(other.Stored("Last"), QStringList{"5/1/26"});
+}
+
+// What reads the records on the user interface's thread, outside a show,
+// finds the writes handed over just before.
+TEST_F(SongWritesTest, ALookupRightAfterAHandedWriteFindsIt) {
+  ASSERT_TRUE(db::SaveSongRow(row));
+  OtherProgram other;
+  ASSERT_TRUE(other.Lock());
+  Hand({{db::ColCount, "3"}, {db::ColLast, "5/1/26"}});
+  LetTheWriterRun();
+  other.Release();
+  db::SongRecord record;
+  ASSERT_EQ(db::FindSongRecord(db::ResolveSongReference(row[6]), row[31], &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCount), "3");
+}
+
+}  // namespace
