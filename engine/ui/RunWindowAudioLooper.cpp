@@ -531,7 +531,6 @@ void RunWindowShowEngine::AdoptIdleOpening() {
   // it (the external player, the lyrics); its lyrics are made ready from it.
   if (found && found->parse) {
     MIDIPlayer::AdoptMIDIFileOfRow(std::move(*found->parse));
-    MIDIFileParsed = true;
     if (Playlist->ListIndex() >= 0) Self().PrepareFollowingLyrics(row, found->file.Name());
   }
   const bool opened = movie != nullptr;
