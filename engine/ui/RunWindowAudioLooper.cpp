@@ -242,8 +242,9 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     FinishLoop();
     return;
   }
-  // A song still being opened for the idle player is needed now; one found
-  // unplayable there is passed over, and the song after it is needed instead.
+  // A song still being opened for the idle player is needed now: the
+  // hand-over waits for the worker to finish it (why, at OpenSongMovie); one
+  // found unplayable there is passed over, and the song after it is needed instead.
   for (int tries = 0; IdleOpening && tries <= Playlist->ListCount(); ++tries) AdoptIdleOpening();
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
   L.RowBeingPlayed = row;
