@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+#include "app/RecentList.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
@@ -36,6 +37,8 @@ class Main : public QObject {
   // Rebuilds the Open Recent submenu from the five preferences and sets
   // OpenRecentMenuState; then the menus are brought up to date.
   void BuildOpenRecentMenu();
+  // The recent playlists as last looked for, kept until the list changes.
+  RecentList::Slots RecentPlaylists;
 
   Startup StartupState() const { return startup_; }
   // Records how start-up ended and returns it (the opening's last step).

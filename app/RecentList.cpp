@@ -77,11 +77,22 @@ platform::SaveOutcome Tidy(const QString& prefix, const platform::FolderItem& fi
   return PrefsStore::SavePrefs();
 }
 
-bool Fill(platform::MenuItem& submenu, const QString& prefix) {
+Slots Found(const QString& prefix) {
+  Slots found;
+  for (int k = 1; k <= SlotCount; ++k) {
+    found.texts << PrefsStore::GetPrefString(SlotKey(prefix, k), QString());
+    found.files[static_cast<size_t>(k - 1)] = SlotFile(prefix, k);
+  }
+  return found;
+}
+
+bool Fill(platform::MenuItem& submenu, const QString& prefix) { return Fill(submenu, Found(prefix)); }
+
+bool Fill(platform::MenuItem& submenu, const Slots& found) {
   // Also takes away the empty places of start-up and another window's items.
   submenu.RemoveAll();
   for (int k = 1; k <= SlotCount; ++k) {
-    const platform::FolderItem file = SlotFile(prefix, k);
+    const platform::FolderItem& file = found.files[static_cast<size_t>(k - 1)];
     if (file.IsNull()) continue;
     auto item = std::make_unique<OpenRecentMenu>();
     // A "&" in the name is shown, not taken as the access key.
@@ -95,10 +106,19 @@ bool Fill(platform::MenuItem& submenu, const QString& prefix) {
   return submenu.Count() > 0;
 }
 
+bool Unchanged(const Slots& found, const QString& prefix) {
+  if (found.texts.size() != SlotCount) return false;
+  for (int k = 1; k <= SlotCount; ++k)
+    if (PrefsStore::GetPrefString(SlotKey(prefix, k), QString()) != found.texts[k - 1]) return false;
+  return true;
+}
+
 }  // namespace RecentList
 
 platform::SaveOutcome Main::TidyRecentList(const platform::FolderItem& file) {
   const platform::SaveOutcome saved = RecentList::Tidy(PlaylistPrefix(), file);
+  // Looked for again, also when the slots read as before.
+  RecentPlaylists = {};
   BuildOpenRecentMenu();
   return saved;
 }
@@ -107,6 +127,10 @@ void Main::BuildOpenRecentMenu() {
   platform::MenuModel& menu = MainMenu::Menu();
   platform::MenuItem* submenu = menu.Find(QStringLiteral("FileOpenRecentPlaylist"));
   if (!submenu) return;
-  OpenRecentMenuState = RecentList::Fill(*submenu, PlaylistPrefix());
+  // The files are looked for when the list has changed, not at every rebuild:
+  // a rebuild comes with every menu update, also at the end of a show, whose
+  // thread does not go to the disk.
+  if (!RecentList::Unchanged(RecentPlaylists, PlaylistPrefix())) RecentPlaylists = RecentList::Found(PlaylistPrefix());
+  OpenRecentMenuState = RecentList::Fill(*submenu, RecentPlaylists);
   menu.UpdateMenus();
 }

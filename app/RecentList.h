@@ -3,6 +3,9 @@
 // (the most recent) to "RecentFile5", and offered in the File menu's
 // submenu "FileOpenRecentPlaylist" (Main::TidyRecentList and
 // Main::BuildOpenRecentMenu are defined with them).
+#include <QStringList>
+#include <array>
+
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/MenuModel.h"
@@ -37,5 +40,16 @@ platform::SaveOutcome Tidy(const QString& prefix, const platform::FolderItem& fi
 // item keeps its slot's Ctrl+digit and index (slot - 1) even when earlier
 // slots are empty. True when the submenu has items.
 bool Fill(platform::MenuItem& submenu, const QString& prefix);
+
+// The slots as found once: their preference texts and the files they named
+// then (SlotFile). Filling from it looks at no disk.
+struct Slots {
+  QStringList texts;
+  std::array<platform::FolderItem, SlotCount> files;
+};
+Slots Found(const QString& prefix);
+bool Fill(platform::MenuItem& submenu, const Slots& found);
+// Whether the slots' preferences still read as when `found` was made.
+bool Unchanged(const Slots& found, const QString& prefix);
 
 }  // namespace RecentList

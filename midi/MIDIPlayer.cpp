@@ -67,23 +67,37 @@ void PublishParsed(std::shared_ptr<ParsedSong> song, bool parsed) {
 
 // Reads the file and publishes the result; the file's reference is the key.
 void ParseInto(const platform::FolderItem& file, const QString& channelVolumesText) {
-  auto song = std::make_shared<ParsedSong>();
-  bool parsed = false;
-  QFile in(file.Path());
-  if (!file.IsNull() && in.open(QIODevice::ReadOnly)) {
-    SMFReadResult result = ReadStandardMIDIFile(ReadWholeFile(in), ChannelVolumesFromText(channelVolumesText));
-    state.LastParseError = result.error;
-    parsed = result.ok;
-    *song = std::move(result.song);
-  } else {
-    state.LastParseError.clear();  // a file that cannot be opened is read as empty
-    song->ChannelVolume = ChannelVolumesFromText(channelVolumesText);
-  }
-  song->File = MakePersistentReference(file);
-  PublishParsed(std::move(song), parsed);
+  RowParse parse = ReadMIDIFileOfRow(file, channelVolumesText);
+  state.LastParseError = parse.error;
+  PublishParsed(std::move(parse.song), parse.parsed);
 }
 
 }  // namespace
+
+RowParse ReadMIDIFileOfRow(const platform::FolderItem& file, const QString& channelVolumesText) {
+  RowParse parse;
+  parse.song = std::make_shared<ParsedSong>();
+  QFile in(file.Path());
+  if (!file.IsNull() && in.open(QIODevice::ReadOnly)) {
+    SMFReadResult result = ReadStandardMIDIFile(ReadWholeFile(in), ChannelVolumesFromText(channelVolumesText));
+    parse.error = result.error;
+    parse.parsed = result.ok;
+    *parse.song = std::move(result.song);
+  } else {
+    // A file that cannot be opened is read as empty.
+    parse.song->ChannelVolume = ChannelVolumesFromText(channelVolumesText);
+  }
+  parse.song->File = MakePersistentReference(file);
+  return parse;
+}
+
+void AdoptMIDIFileOfRow(RowParse parse) {
+  if (!parse.song) return;
+  const QString key = parse.song->File;
+  state.LastParseError = parse.error;
+  PublishParsed(std::move(parse.song), parse.parsed);
+  if (state.LastParseError.isEmpty()) state.CurrentParsedMIDIFile = key;
+}
 
 QString& CurrentParsedMIDIFile = state.CurrentParsedMIDIFile;
 std::atomic<bool>& Parsing = state.Parsing;
@@ -131,15 +145,19 @@ void ParseMIDIFileOfRow(const platform::FolderItem& file, const QString& channel
 int GetTracksInstrument(int channel) { return GetTracksInstrument(*BufferedSong(), channel); }
 
 platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSettings& settings) {
+  return CreateMIDIFile(songTitle, settings, *BufferedSong());
+}
+
+platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSettings& settings,
+                                    const ParsedSong& song) {
   // The title must make one file name inside the private temporary folder.
   const QString name = QStringLiteral("Temp") + songTitle + QStringLiteral(".mid");
   if (!platform::FolderItem::IsUsableName(name)) return {};
   const platform::FolderItem folder = platform::SpecialFolder::Temporary();
   const platform::FolderItem target = folder.Child(name);
   if (target.IsNull() || target.Parent() != folder) return {};
-  const QByteArray bytes = BuildTemporaryMIDIFile(*BufferedSong(), settings);
-  // Written on the show's thread while a song plays: a copy made again at
-  // every load need not wait for the disk.
+  const QByteArray bytes = BuildTemporaryMIDIFile(song, settings);
+  // A copy made again at every load need not wait for the disk.
   if (!platform::SaveScratchBytes(target, bytes)) return {};
   return target;
 }

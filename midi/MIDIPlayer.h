@@ -255,6 +255,17 @@ void ParseMIDIFile(const platform::FolderItem& file, const QString& channelVolum
 // becomes CurrentParsedMIDIFile, so that asking again reads nothing.
 void ParseMIDIFileOfRow(const platform::FolderItem& file, const QString& channelVolumesText);
 
+// The same parse in two steps, for a song read ahead on a worker: the read
+// touches none of the module's state (any thread); the adoption, on the
+// thread that owns the module, publishes it as ParseMIDIFileOfRow would.
+struct RowParse {
+  std::shared_ptr<ParsedSong> song;  // its File is the file's reference
+  bool parsed = false;
+  QString error;
+};
+RowParse ReadMIDIFileOfRow(const platform::FolderItem& file, const QString& channelVolumesText);
+void AdoptMIDIFileOfRow(RowParse parse);
+
 // Whether the file is a Standard MIDI File cut short (SMFReadResult::cut):
 // the reader plays what there is of it, a check of whole songs refuses it.
 // False for a file that cannot be opened. Touches no buffered song.
@@ -267,6 +278,9 @@ int GetTracksInstrument(int channel);
 // from the buffered song and the row settings. Returns the file, or none
 // when the title cannot be part of a file name or the write failed.
 platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSettings& settings);
+// The same from `song` rather than the buffered song; any thread.
+platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSettings& settings,
+                                    const ParsedSong& song);
 // Deletes the temporary copies ("Temp*.mid") of the private temporary folder.
 void DeleteTemporaryMIDIFiles();
 

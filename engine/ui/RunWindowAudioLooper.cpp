@@ -15,6 +15,8 @@
 #include "engine/SongSettingRules.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
+#include "engine/SongReadAhead.h"
+#include "midi/MIDIPlayer.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/QRVNLyricList.h"
@@ -240,8 +242,9 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     FinishLoop();
     return;
   }
-  // A song still being opened for the idle player is needed now; one found
-  // unplayable there is passed over, and the song after it is needed instead.
+  // A song still being opened for the idle player is needed now: the
+  // hand-over waits for the worker to finish it (why, at OpenSongMovie); one
+  // found unplayable there is passed over, and the song after it is needed instead.
   for (int tries = 0; IdleOpening && tries <= Playlist->ListCount(); ++tries) AdoptIdleOpening();
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
   L.RowBeingPlayed = row;
@@ -405,13 +408,19 @@ void RunWindowShowEngine::MovieLooper2_Stop() {
 }
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::OpenSongMovie(int row) {
-  platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
-  if (!file) return nullptr;
   // A MIDI song plays from its copy with the row's channel settings once
   // one has been written; else from its own file.
-  const platform::FolderItem copy = TemporaryMIDIFileOf(row);
-  if (copy.Exists()) file = copy;
-  return platform::media::Movie::Open(file.Path());
+  SongReadAhead::Request request = ReadAheadRequestOf(row, false);
+  request.takeWrittenCopy = true;
+  auto found = std::make_shared<SongReadAhead::Result>();
+  // The song must sound now and is not open: the hand-over waits for the
+  // media worker to open it. That is the least bad of what is left: the
+  // wait is no longer than opening it here would take, the show's thread
+  // still goes to no disk (whose stalls are unbounded, the worker's queue
+  // holds only openings), and a silent hand-over would lose the song.
+  platform::media::MovieOpening opening(
+      [request, found] { return SongReadAhead::Prepare(request, *found); });
+  return opening.Take();
 }
 
 void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
@@ -471,18 +480,23 @@ void RunWindowShowEngine::DropPendingIdleMovie() {
 
 void RunWindowShowEngine::DropIdleOpening() {
   IdleOpening.reset();
+  IdleOpeningFound.reset();
   IdleOpeningKey.clear();
   if (IdleOpeningTimer) IdleOpeningTimer->SetMode(platform::Timer::ModeOff);
 }
 
-void RunWindowShowEngine::OpenForIdlePlayer(const QString& path, const QString& songKey) {
+void RunWindowShowEngine::ReadAheadForIdlePlayer(int row, bool parse) {
   DropPendingIdleMovie();
   // Until it is opened the idle player holds no song the show may follow on with.
   IdlePlayerSongKey.clear();
   platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
   idle->CancelPlayAfter();
-  IdleOpening = std::make_shared<platform::media::MovieOpening>(path);
-  IdleOpeningKey = songKey;
+  const SongReadAhead::Request request = ReadAheadRequestOf(row, parse);
+  auto found = std::make_shared<SongReadAhead::Result>();
+  IdleOpening = std::make_shared<platform::media::MovieOpening>(
+      [request, found] { return SongReadAhead::Prepare(request, *found); });
+  IdleOpeningFound = std::move(found);
+  IdleOpeningKey = SongKeyOf(row);
   if (!IdleOpeningTimer) {
     IdleOpeningTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
     IdleOpeningTimer->Action = [this] { IdleOpeningTimer_Action(); };
@@ -505,13 +519,21 @@ void RunWindowShowEngine::IdleOpeningTimer_Action() {
 
 void RunWindowShowEngine::AdoptIdleOpening() {
   if (!IdleOpening) return;
+  // On the hand clock this is where the test waits for the worker.
   std::shared_ptr<platform::media::Movie> movie = IdleOpening->Take();
   const QString key = IdleOpeningKey;
+  const std::shared_ptr<SongReadAhead::Result> found = std::move(IdleOpeningFound);
   DropPendingIdleMovie();
   // Only the song still selected, while the looper still plays: else the
   // selection or the end of the show has gone past it.
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
   if (!LoopPlaying || Playlist->ListCount() == 0 || SongKeyOf(row) != key) return;
+  // A MIDI song's parse becomes the module's here, on the thread that reads
+  // it (the external player, the lyrics); its lyrics are made ready from it.
+  if (found && found->parse) {
+    MIDIPlayer::AdoptMIDIFileOfRow(std::move(*found->parse));
+    if (Playlist->ListIndex() >= 0) Self().PrepareFollowingLyrics(row, found->file.Name());
+  }
   const bool opened = movie != nullptr;
   PutIntoIdlePlayer(LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2, std::move(movie), key);
   // It cannot be opened: the show goes on with the next song that can,

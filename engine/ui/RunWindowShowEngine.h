@@ -13,6 +13,7 @@ class Main;
 class QPainter;
 
 #include "engine/CueStepping.h"
+#include "engine/SongReadAhead.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
 
@@ -149,7 +150,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // worker (reading through its file would hold up the cues of the song
   // that sounds); it goes into the idle player once opened, or at the
   // hand-over to it at the latest.
-  void OpenForIdlePlayer(const QString& path, const QString& songKey);
+  // `parse`: a MIDI song is parsed and its copy written too (not for a song
+  // taken in place of no selection).
+  void ReadAheadForIdlePlayer(int row, bool parse);
+  SongReadAhead::Request ReadAheadRequestOf(int row, bool parse);
+  std::shared_ptr<SongReadAhead::Result> IdleOpeningFound;  // what the worker found besides the movie
   void IdleOpeningTimer_Action();
   void AdoptIdleOpening();
   void DropIdleOpening();

@@ -8,6 +8,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ShowContinuation.h"
+#include "engine/SongReadAhead.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "platform/Canvas.h"
@@ -71,6 +72,12 @@ void RunWindowShowEngine::PlayListRowChanged() {
 
 void RunWindowShowEngine::PreloadSelectedSong() {
   const int row = Playlist->ListIndex();
+  // While the looper plays, the song goes to the media worker whole: found,
+  // parsed, its copy written and opened there, adopted once ready.
+  if (LoopPlaying && Playlist->ListCount() > 0) {
+    ReadAheadForIdlePlayer(row == -1 ? 0 : row, row != -1);
+    return;
+  }
   // The selected song waits in the player the looper is not sounding, so a
   // following song is ready while one plays.
   platform::FolderItem file;
@@ -80,28 +87,31 @@ void RunWindowShowEngine::PreloadSelectedSong() {
     file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
     if (file && IsFileMIDI()) {
       MIDIPlayer::ParseMIDIFileOfRow(file, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
-      // Made ready to follow the song that sounds: its lyrics too.
-      if (LoopPlaying) Self().PrepareFollowingLyrics(row);
       if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
       MIDIFileParsed = true;
     }
   }
   platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
   // During a show the sounding player is never the one refilled.
-  if (ShowIsRunning && idle == WaveformPlayer1 && !LoopPlaying) return;
+  if (ShowIsRunning && idle == WaveformPlayer1) return;
   const QString key = SongKeyOf(row == -1 ? 0 : row);
-  if (LoopPlaying && file) {
-    OpenForIdlePlayer(file.Path(), key);
-    return;
-  }
   DropPendingIdleMovie();
   PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key);
-  // During a show a song whose file is not there is passed over: the next
-  // one is made ready to follow in its place.
-  if (!file && LoopPlaying && ShowIsRunning && Playlist->ListCount() > 0) {
-    const int next = PassOver(row == -1 ? 0 : row);
-    if (next >= 0) Playlist->SetListIndex(next);
-  }
+}
+
+SongReadAhead::Request RunWindowShowEngine::ReadAheadRequestOf(int row, bool parse) {
+  SongReadAhead::Request request;
+  request.reference = Playlist->Cell(row, PlaylistRow::SongFilename);
+  // Told by the referenced file's name, as the selection's own test does, without its look at the disk.
+  request.midi = parse && SongReadAhead::IsMIDISongName(
+                              platform::FolderItem(platform::PersistentReferencePath(request.reference)));
+  request.channelVolumes = Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes);
+  request.writeCopy = !PlayMIDIExternally();
+  request.copyName = TemporaryMIDIName(row);
+  request.settings.TrackEnable = Playlist->Cell(row, PlaylistRow::MIDITrackEnableString);
+  request.settings.Transpose = Playlist->Cell(row, PlaylistRow::MIDITransposeString);
+  request.settings.ModifiedInstrument = Playlist->Cell(row, PlaylistRow::ModifiedMIDIInstrumentString);
+  return request;
 }
 
 bool RunWindowShowEngine::IsPassedOver(int row) const {

@@ -12,6 +12,8 @@
 #include "lyrics/ui/LyricEdit.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "platform/Canvas.h"
+#include "platform/FileReference.h"
+#include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/RichTextField.h"
@@ -122,8 +124,9 @@ void RunWindowLyrics::FillLyricList(bool handOver) {
   const int row = Playlist->ListIndex();
   const QString fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
   QString songFileName;
+  // The name the reference gives: a song that sounds has its file, and a hand-over looks at no disk.
   if (fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
-    songFileName = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false).Name();
+    songFileName = platform::FolderItem(platform::PersistentReferencePath(Playlist->Cell(row, PlaylistRow::SongFilename))).Name();
   switch (LyricLoading::ChooseSource(Playlist->Cell(row, PlaylistRow::TrackforLyricText), fileKind, songFileName)) {
     case LyricLoading::Source::LyricFile:
       GetLyricsFromLyricFile();
@@ -145,13 +148,12 @@ QString RunWindowLyrics::MIDILyricsSourceOf(int row) const {
   return QString::number(row) + QLatin1Char('\n') + cells.join(QLatin1Char('\n'));
 }
 
-void RunWindowLyrics::PrepareFollowingLyrics(int row) {
+void RunWindowLyrics::PrepareFollowingLyrics(int row, const QString& songFileName) {
   PreparedLyricRows.clear();
   PreparedLyricsSource.clear();
   if (row < 0) return;
   const QString fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
   if (fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) != 0) return;
-  const QString songFileName = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false).Name();
   const LyricLoading::Source source =
       LyricLoading::ChooseSource(Playlist->Cell(row, PlaylistRow::TrackforLyricText), fileKind, songFileName);
   if (source == LyricLoading::Source::LyricFile) return;

@@ -49,8 +49,9 @@ class RunWindowLyrics : public RunWindowShowEngine {
   void FillLyricList(bool handOver = false);
   // The row's song, parsed last, is made ready to follow the one that
   // sounds: its MIDI lyrics are assembled now, not at the hand-over, where
-  // the assembly would hold up its first cues.
-  void PrepareFollowingLyrics(int row);
+  // the assembly would hold up its first cues. `songFileName` is the name of
+  // the file the row's reference found (the caller has looked it up).
+  void PrepareFollowingLyrics(int row, const QString& songFileName);
   // How often a MIDI song's lyrics have been assembled (for tests and figures).
   uint64_t MIDILyricAssemblies = 0;
   void GetLyricsFromLyricFile();

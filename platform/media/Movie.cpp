@@ -63,16 +63,26 @@ std::shared_ptr<Movie> Movie::Open(const QString& path) {
 }
 
 struct MovieOpening::State {
-  std::atomic<bool> claimed{false};  // whoever sets it opens the file
-  std::mutex mutex;
+  std::atomic<bool> dropped{false};  // set, the worker opens nothing
+  mutable std::mutex mutex;
   std::condition_variable done;
   bool ready = false;
+  QString path;
   std::shared_ptr<Movie> movie;
 
-  void Open(const QString& path) {
-    std::shared_ptr<Movie> opened = Movie::Open(path);
+  void Open(const std::function<QString()>& prepare) {
+    const QString chosen = prepare();
+    // The synthesizer's library comes in here too, the first time: loading
+    // it takes a while and holds the loader, which later, on a decoder
+    // thread beside the show's, could hold that thread up as well.
+    if (!chosen.isEmpty() && LooksLikeMidi(chosen)) fluidsynth::Get();
+    std::shared_ptr<Movie> opened = chosen.isEmpty() ? nullptr : Movie::Open(chosen);
+    Finish(chosen, std::move(opened));
+  }
+  void Finish(const QString& chosen, std::shared_ptr<Movie> opened) {
     {
       std::lock_guard<std::mutex> lock(mutex);
+      path = chosen;
       movie = std::move(opened);
       ready = true;
     }
@@ -80,19 +90,27 @@ struct MovieOpening::State {
   }
 };
 
-MovieOpening::MovieOpening(const QString& path) : path_(path), state_(std::make_shared<State>()) {
+MovieOpening::MovieOpening(const QString& path) : MovieOpening(std::function<QString()>([path] { return path; })) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  if (!state_->ready) state_->path = path;
+}
+
+MovieOpening::MovieOpening(std::function<QString()> prepare) : state_(std::make_shared<State>()) {
   // The job holds the state, not the opening: one dropped meanwhile still ends.
-  OpeningJobs().Post([state = state_, path] {
-    if (state->claimed.exchange(true)) return;
-    // The synthesizer's library comes in here too, the first time: loading
-    // it takes a while and holds the loader, which later, on a decoder
-    // thread beside the show's, could hold that thread up as well.
-    if (LooksLikeMidi(path)) fluidsynth::Get();
-    state->Open(path);
+  OpeningJobs().Post([state = state_, prepare = std::move(prepare)] {
+    if (state->dropped.load())
+      state->Finish(QString(), nullptr);
+    else
+      state->Open(prepare);
   });
 }
 
-MovieOpening::~MovieOpening() { state_->claimed.store(true); }
+MovieOpening::~MovieOpening() { state_->dropped.store(true); }
+
+QString MovieOpening::Path() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->path;
+}
 
 bool MovieOpening::Ready() const {
   std::lock_guard<std::mutex> lock(state_->mutex);
@@ -100,7 +118,6 @@ bool MovieOpening::Ready() const {
 }
 
 std::shared_ptr<Movie> MovieOpening::Take() {
-  if (!state_->claimed.exchange(true)) state_->Open(path_);
   std::unique_lock<std::mutex> lock(state_->mutex);
   state_->done.wait(lock, [this] { return state_->ready; });
   return std::move(state_->movie);

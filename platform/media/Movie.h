@@ -5,6 +5,7 @@
 // players can share one Movie.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform::media {
@@ -56,21 +57,24 @@ class Movie {
 class MovieOpening {
  public:
   explicit MovieOpening(const QString& path);
+  // The file to open is found on the worker too: `prepare` runs there first
+  // (it may read and write files) and gives the path ("" opens nothing).
+  explicit MovieOpening(std::function<QString()> prepare);
   // One dropped before the worker came to it is never opened.
   ~MovieOpening();
   MovieOpening(const MovieOpening&) = delete;
   MovieOpening& operator=(const MovieOpening&) = delete;
-  QString Path() const { return path_; }
+  // The path asked for; for a prepared opening, the one prepare gave, once Ready.
+  QString Path() const;
   // The opening has ended (well or not).
   bool Ready() const;
-  // What Movie::Open gave (nullptr: could not be opened). When the worker
-  // has not begun it yet this thread opens it at once rather than wait for
-  // the queue; when the worker is at it, waits for that. Once only.
+  // What Movie::Open gave (nullptr: could not be opened), waiting for the
+  // worker when it has not done yet: the caller's thread never opens the
+  // file itself. Once only.
   std::shared_ptr<Movie> Take();
 
  private:
   struct State;
-  QString path_;
   std::shared_ptr<State> state_;
 };
 

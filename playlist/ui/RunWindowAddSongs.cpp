@@ -11,6 +11,7 @@
 #include "app/util/MediaFacts.h"
 #include "app/util/SystemFacts.h"
 #include "app/util/TextRoutines.h"
+#include "engine/SongReadAhead.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/Canvas.h"
 #include "platform/ui/Dialogs.h"
@@ -111,10 +112,6 @@ void AttachCueFilesFoundByTitle(QStringList& row) {
                                          QLatin1String(lookup.folderPreference));
     if (!found.IsNull()) row[lookup.column] = MakeSavedFileReference(found);
   }
-}
-
-bool EndsWith(const QString& name, const char* ending) {
-  return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -273,13 +270,7 @@ bool RunWindowPlaylist::IsFileMIDI() const {
   const int row = Playlist->ListIndex();
   if (row < 0) return false;
   const FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
-  if (file.IsNull()) return false;
-  const QString name = file.Name();
-  if (EndsWith(name, ".mid") || EndsWith(name, ".midi")) return true;
-  if (EndsWith(name, ".m4a")) return false;
-  const QString typeName = FileTypes::TypeNameOf(file);
-  return typeName.compare(QLatin1String("audio/mid"), Qt::CaseInsensitive) == 0 ||
-         typeName.compare(QLatin1String("audio/midi"), Qt::CaseInsensitive) == 0;
+  return SongReadAhead::IsMIDISongName(file);
 }
 
 // --- the adding commands -------------------------------------------------------

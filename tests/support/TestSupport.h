@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by every test program.
 #include <QString>
+#include <functional>
 #include <string>
 #include <QStringList>
 
@@ -110,6 +111,8 @@ class FileCalls {
   int Count(Kind kind) const;
   // The first calls noted, each with its path and its caller's stack.
   std::string Report() const;
+  // The same of the calls whose path `only` takes ("" when there is none).
+  std::string Report(const std::function<bool(const std::string& path)>& only) const;
 };
 
 }  // namespace testsupport

@@ -11,14 +11,21 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
 #include "app/GlobalState.h"
+#include "app/PrefsStore.h"
+#include "app/RecentList.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/FolderItem.h"
+#include "platform/UserFolders.h"
+#include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
@@ -288,6 +295,170 @@ TEST_F(ShowThreadFilesTest, APlayCountMadeJustBeforeQuitIsWritten) {
     EXPECT_EQ(read.value(0).toString(), "1") << "the play count made before the quit was lost";
   }
   QSqlDatabase::removeDatabase(other);
+}
+
+namespace {
+
+// A call on a song's own file, its temporary copy, a SoundFont, or a file of
+// the recent playlists.
+std::function<bool(const std::string&)> SongFileCalls(const QString& songFolder, const QString& recentPlaylist) {
+  const std::string songs = songFolder.toStdString() + "/";
+  const std::string temporary = platform::SpecialFolder::Temporary().Path().toStdString();
+  const std::string recent = recentPlaylist.toStdString();
+  return [=](const std::string& path) {
+    const auto endsWith = [&](const std::string& end) {
+      return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
+    return path.rfind(songs, 0) == 0 || (!temporary.empty() && path.rfind(temporary, 0) == 0) || endsWith(".sf2") ||
+           path == recent;
+  };
+}
+
+// A playlist in the recent list's first slot: the menus built again after a
+// show look for it.
+QString RecentPlaylist() {
+  const QString path = testsupport::WriteFile(QStringLiteral("Playlists/Recent.qpl"), "");
+  PrefsStore::SetPrefFolderItem(RecentList::SlotKey(1), platform::FolderItem(path));
+  return path;
+}
+
+}  // namespace
+
+// The songs of a show are found, parsed, copied with their row's settings
+// and opened on the media worker: between Play and the show's end its thread
+// makes no call on a song file, a song's copy or a SoundFont, and the show's
+// end does not look for the recent playlists. A song whose file goes during
+// the show is still passed over, told in the stage notice, and the show goes
+// on with the next.
+TEST_F(ShowThreadFilesTest, TheShowsThreadTouchesNoSongFileFromPlayToTheShowsEnd) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  // The song database's own look for a song is the database writer's affair, not this test's.
+  DatabaseModule::CloseDatabase();
+  const QString recent = RecentPlaylist();
+  const struct {
+    const char* name;
+    int goneAfterPlay;  // the row whose file is removed just after Play (-1: none)
+    QList<int> played;
+    QStringList counts;
+  } cases[] = {
+      {"WAV, MP3, MIDI, a loop", -1, {0, 1, 2, 3, 4, -2}, {"1", "1", "1", "1", "1"}},
+      {"the MIDI song's file gone during the show", 2, {0, 1, 3, 4, -2}, {"1", "1", "0", "1", "1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    responder->shown.clear();
+    QStringList paths;
+    const auto add = [&](const QString& title, const char* kind, const QString& ending, double seconds) {
+      QByteArray bytes;
+      if (QLatin1String(kind) == QLatin1String("wav"))
+        bytes = mediatest::MakeWav(int64_t(seconds * SR), SR, 2);
+      else if (QLatin1String(kind) == QLatin1String("mp3"))
+        bytes = mediatest::MakeMp3(int64_t(seconds * SR), SR);
+      else
+        bytes = testsupport::FourNotes(60, 120);
+      paths << mediatest::WriteTestFile(QStringLiteral("Music/%1.%2").arg(title, QLatin1String(kind)), bytes);
+      AddFileSong(title, ending, paths.back());
+      if (QLatin1String(kind) == QLatin1String("mid"))
+        window->Playlist->SetCell(window->Playlist->ListCount() - 1, PlaylistRow::FileTypeString, "MIDI");
+    };
+    add("Opener", "wav", "Off", 0.4);
+    add("Second", "mp3", "Off", 0.4);
+    add("Keys", "mid", "Off", 0);
+    add("Vamp", "wav", "LoopGo", 0.3);
+    add("Closer", "wav", "On", 0.3);
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+
+    testsupport::FileCalls calls;
+    window->PlayButtonPressed();
+    if (c.goneAfterPlay >= 0) {
+      ASSERT_TRUE(QFile::remove(paths[c.goneAfterPlay]));
+    }
+    QList<int> played;
+    bool loopStopped = false;
+    int songStart = 0;
+    for (int ms = 0; ms < 20000 && window->ShowIsRunning; ++ms) {
+      Run(0.001);
+      if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) {
+        played << window->IndexOfPlayingSong;
+        songStart = ms;
+      }
+      if (!loopStopped && window->IndexOfPlayingSong == 3 && window->LoopPlaying && ms - songStart > 450) {
+        window->StopButtonPressed();
+        loopStopped = true;
+      }
+    }
+    calls.Stop();
+    EXPECT_TRUE(loopStopped) << "the loop never played its second pass";
+    EXPECT_EQ(played, c.played);
+    EXPECT_EQ(Counts(), c.counts);
+    EXPECT_EQ(calls.Report(SongFileCalls(QFileInfo(paths[0]).absolutePath(), recent)), "")
+        << "the show's thread went to a song file";
+    if (c.goneAfterPlay >= 0) {
+      ASSERT_FALSE(responder->shown.empty()) << "the song passed over was not told";
+      EXPECT_TRUE(responder->ShownTexts().join(' ').contains("Keys")) << responder->ShownTexts().join(" | ").toStdString();
+      EXPECT_EQ(responder->shown.back().window, "StageNotice");
+      EXPECT_FALSE(responder->shown.back().modal);
+    }
+  }
+}
+
+// A MIDI song made ready on the worker during a show is taken at its
+// hand-over as one parsed, copied and assembled on the show's thread would
+// be: its lyrics, its channel volumes in the song the MIDI side reads, and a
+// copy with its row's settings that the player plays.
+TEST_F(ShowThreadFilesTest, AMIDISongMadeReadyBesideTheShowKeepsItsLyricsAndSettings) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  DatabaseModule::CloseDatabase();
+  AddFileSong("Opener", "Off", mediatest::WriteTestFile("Music/Opener.wav", mediatest::MakeWav(SR * 3 / 10, SR, 2)));
+  const auto lyric = [](const char* text) { return QByteArray::fromHex("FF05") + char(qstrlen(text)) + text; };
+  const std::multimap<quint32, QByteArray> events{
+      {0, testsupport::Tempo(500000)},      {0, lyric("Opening line\r")},        {0, QByteArray::fromHex("903C64")},
+      {240, QByteArray::fromHex("803C00")}, {480, lyric("Later line\r")},       {480, QByteArray::fromHex("903E64")},
+      {720, QByteArray::fromHex("803E00")}};
+  const QString midi = mediatest::WriteTestFile("Music/Sung.mid", testsupport::SmfOf(events, 480));
+  AddFileSong("Sung", "On", midi);
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  window->Playlist->SetCell(1, PlaylistRow::TrackforLyricText, "1");
+  window->Playlist->SetCell(1, PlaylistRow::TrackforChordText, "0");
+  QStringList volumes(16, QStringLiteral("100"));
+  volumes[0] = QStringLiteral("40");
+  window->Playlist->SetCell(1, PlaylistRow::MIDIChannelVolumes, volumes.join(','));
+  QStringList transpose(16, QStringLiteral("0"));
+  transpose[0] = QStringLiteral("5");
+  window->Playlist->SetCell(1, PlaylistRow::MIDITransposeString, transpose.join(','));
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+
+  testsupport::FileCalls calls;
+  window->PlayButtonPressed();
+  for (int ms = 0; ms < 600 && window->IndexOfPlayingSong != 1; ++ms) Run(0.001);
+  calls.Stop();
+  ASSERT_EQ(window->IndexOfPlayingSong, 1) << "the hand-over to the MIDI song never came";
+  EXPECT_EQ(calls.Report(SongFileCalls(QFileInfo(midi).absolutePath(), QString())), "")
+      << "the show's thread went to a song file";
+
+  const std::vector<LyricRow> rows = window->LyricRows();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const LyricRow& r) { return r.Text.contains("Later line"); }))
+      << "the MIDI song's lyrics are not in the lyric list";
+  EXPECT_EQ(MIDIPlayer::ChannelVolumeBuffered[0], 40);
+  EXPECT_EQ(MIDIPlayer::ChannelVolumeBuffered[1], 100);
+  EXPECT_EQ(MIDIPlayer::CurrentParsedMIDIFile, window->Playlist->Cell(1, PlaylistRow::SongFilename));
+  // The player plays the row's copy, written with its transposition from that song.
+  platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+  ASSERT_TRUE(sounding->HasMovie());
+  const platform::FolderItem copy = window->TemporaryMIDIFileOf(1);
+  EXPECT_EQ(sounding->GetMovie()->Path(), copy.Path());
+  MIDIPlayer::MIDIRowSettings settings;
+  settings.TrackEnable = window->Playlist->Cell(1, PlaylistRow::MIDITrackEnableString);
+  settings.Transpose = transpose.join(',');
+  settings.ModifiedInstrument = window->Playlist->Cell(1, PlaylistRow::ModifiedMIDIInstrumentString);
+  QFile written(copy.Path());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), MIDIPlayer::BuildTemporaryMIDIFile(*MIDIPlayer::BufferedSong(), settings));
+  Run(1.5);
+  EXPECT_EQ(Counts(), QStringList({"1", "1"}));
 }
 
 // The record itself: each kind of call is seen on the recorded thread, from

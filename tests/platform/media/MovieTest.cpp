@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/media/BackgroundJobs.h"
@@ -193,35 +197,53 @@ TEST(MovieTest, ASourceWhoseFileTurnedUnreadableEndsInsteadOfCrashing) {
 }
 
 // A song opened on the media worker: its result is what opening it at once
-// gives, taken when ready; one taken before the worker came to it is opened
-// on the spot rather than wait behind the worker's queue.
-TEST(MovieOpeningTest, GivesWhatOpeningGivesFromTheWorkerOrAtOnce) {
+// gives, taken when ready; one taken before the worker came to it waits for
+// the worker, and is never opened on the thread that takes it (the show's).
+// The file to open may be found on the worker too.
+TEST(MovieOpeningTest, GivesWhatOpeningGivesAlwaysFromTheWorker) {
   const QString good = mediatest::WriteTestFile("opened.wav", mediatest::MakeWav(4410, 44100, 2));
   const QString damaged = testsupport::WriteFile("Media/damaged.wav", QByteArray("RIFF but nothing more"));
   struct Case {
     const char* name;
     QString path;
-    bool takenWhileHeld;  // the worker held back: nothing is opened until Take
+    bool takenWhileHeld;  // the worker held back until the taker waits
+    bool foundOnWorker;   // the path is given by a step run on the worker
     int64_t frames;       // 0: cannot be opened
   } cases[] = {
-      {"a song, by the worker", good, false, 4410},
-      {"a damaged file, by the worker", damaged, false, 0},
-      {"a song taken before the worker came to it", good, true, 4410},
-      {"a damaged file taken before the worker came to it", damaged, true, 0},
+      {"a song, by the worker", good, false, false, 4410},
+      {"a damaged file, by the worker", damaged, false, false, 0},
+      {"a song taken before the worker came to it", good, true, false, 4410},
+      {"a damaged file taken before the worker came to it", damaged, true, false, 0},
+      {"a song found on the worker", good, false, true, 4410},
+      {"a song found on the worker, taken before it came to it", good, true, true, 4410},
+      {"nothing found on the worker", QString(), true, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::media::OpeningJobs().SetHeld(true);
-    platform::media::MovieOpening opening(c.path);
-    EXPECT_FALSE(opening.Ready()) << "opened while the worker was held";
-    if (!c.takenWhileHeld) {
+    std::atomic<bool> foundOnTaker{false};
+    const std::thread::id taker = std::this_thread::get_id();
+    std::unique_ptr<platform::media::MovieOpening> opening =
+        c.foundOnWorker ? std::make_unique<platform::media::MovieOpening>(std::function<QString()>([&] {
+          foundOnTaker = std::this_thread::get_id() == taker;
+          return c.path;
+        }))
+                        : std::make_unique<platform::media::MovieOpening>(c.path);
+    EXPECT_FALSE(opening->Ready()) << "opened while the worker was held";
+    std::thread release;
+    if (c.takenWhileHeld) {
+      // Let go while (or just before) the taker waits.
+      release = std::thread([] { platform::media::OpeningJobs().SetHeld(false); });
+    } else {
       platform::media::OpeningJobs().SetHeld(false);
       platform::media::WaitForBackgroundMediaJobs();
-      EXPECT_TRUE(opening.Ready());
+      EXPECT_TRUE(opening->Ready());
     }
-    const std::shared_ptr<Movie> movie = opening.Take();
-    EXPECT_TRUE(opening.Ready());
-    platform::media::OpeningJobs().SetHeld(false);
+    const std::shared_ptr<Movie> movie = opening->Take();
+    if (release.joinable()) release.join();
+    EXPECT_TRUE(opening->Ready());
+    EXPECT_FALSE(foundOnTaker) << "the file was looked for on the taker's thread";
+    EXPECT_EQ(opening->Path(), c.path);
     ASSERT_EQ(movie != nullptr, c.frames > 0);
     if (movie) {
       EXPECT_EQ(movie->FrameCount(), c.frames);

@@ -350,7 +350,9 @@ int FileCalls::Count() const { return notedCount; }
 
 int FileCalls::Count(Kind kind) const { return kindCounts[kind]; }
 
-std::string FileCalls::Report() const {
+std::string FileCalls::Report() const { return Report([](const std::string&) { return true; }); }
+
+std::string FileCalls::Report(const std::function<bool(const std::string& path)>& only) const {
   // The calls grouped by kind, path and the program's own callers (the
   // frames of the program's code, from the caller of the call noted up), in
   // the order first made; each with how often it was made.
@@ -360,6 +362,7 @@ std::string FileCalls::Report() const {
   const int shown = notedCount < kKept ? notedCount : kKept;
   for (int i = 0; i < shown; ++i) {
     const Noted& n = noted[i];
+    if (!only(n.path)) continue;
     std::string group = std::string(KindName(n.kind)) + " " + n.path + "\n";
     int callers = 0;
     // Frames 0 to 2 are Note, the noting helper and the call defined here.
