@@ -22,7 +22,9 @@ CueFileOutcome OutcomeOf(platform::FileReading reading) {
   return CueFileOutcome::Unreadable;
 }
 
-CueFileRows ReadReferenced(CueFileKind kind, const QString& reference) {
+}  // namespace
+
+CueFileRows ReadReferencedCueFile(CueFileKind kind, const QString& reference) {
   CueFileRows result;
   if (reference.isEmpty()) return result;
   // As the song's loading resolves it: the reference alone, no path step.
@@ -33,8 +35,6 @@ CueFileRows ReadReferenced(CueFileKind kind, const QString& reference) {
   }
   return ReadCueFile(kind, file);
 }
-
-}  // namespace
 
 CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file) {
   CueFileRows result;
@@ -72,9 +72,9 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells) {
   CueReading reading;
   reading.key = key;
   reading.title = cells.title;
-  reading.lightShow = ReadReferenced(CueFileKind::LightShow, cells.lightShowReference);
-  reading.midiEvents = ReadReferenced(CueFileKind::MIDIEvents, cells.midiEventsReference);
-  reading.hotkeys = ReadReferenced(CueFileKind::Hotkeys, cells.hotkeysReference);
+  reading.lightShow = ReadReferencedCueFile(CueFileKind::LightShow, cells.lightShowReference);
+  reading.midiEvents = ReadReferencedCueFile(CueFileKind::MIDIEvents, cells.midiEventsReference);
+  reading.hotkeys = ReadReferencedCueFile(CueFileKind::Hotkeys, cells.hotkeysReference);
   if (cells.fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
     reading.songFileName = ResolveSavedFileReference(cells.songReference, false).Name();
   reading.fromLyricFile = LyricLoading::ChooseSource(cells.lyricSource, cells.fileKind, reading.songFileName) ==
@@ -114,11 +114,6 @@ bool WrittenSince(const CueReading& reading, std::uint64_t mark) {
 }  // namespace
 
 void CueReadAhead::Ask(const QString& key, const CueRowCells& cells) {
-  if (pending_ && pending_->key == key) {
-    const std::lock_guard<std::mutex> hold(pending_->lock);
-    // Being read, or read and no file of it saved since: nothing to do.
-    if (!pending_->ready || !WrittenSince(pending_->reading, pending_->mark)) return;
-  }
   auto pending = std::make_shared<Pending>(key);
   // Taken before the files are read: a save while they are read counts.
   pending->mark = platform::FileWriteMark();
@@ -149,7 +144,10 @@ CueReading CueReadAhead::WaitFor(Pending& pending) {
 }
 
 CueReading CueReadAhead::Take(const QString& key, const CueRowCells& cells) {
-  // Ask reads again what was saved since it was read (an editor's save).
+  if (!pending_ || pending_->key != key) Ask(key, cells);
+  CueReading reading = WaitFor(*pending_);
+  if (!WrittenSince(reading, pending_->mark)) return reading;
+  // Saved since it was read (an editor's save): read again.
   Ask(key, cells);
   return WaitFor(*pending_);
 }

@@ -64,6 +64,8 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells);
 // The reading of one file of a kind, for a file repaired by the user.
 enum class CueFileKind { LightShow, MIDIEvents, Hotkeys };
 CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file);
+// The same for the file a row's reference names (Missing when it leads to none).
+CueFileRows ReadReferencedCueFile(CueFileKind kind, const QString& reference);
 
 // One row read ahead at a time, by its key (the song and the settings that
 // name its files): asking for another row supersedes the one before.
@@ -74,8 +76,9 @@ class CueReadAhead {
   CueReadAhead& operator=(const CueReadAhead&) = delete;
   ~CueReadAhead();
 
-  // Starts the reading of the row on the worker; nothing when that row is
-  // already read or being read.
+  // Starts a reading of the row on the worker, of its files as they are
+  // now (the row has just been chosen); what was read or is being read for
+  // a row before is superseded.
   void Ask(const QString& key, const CueRowCells& cells);
   // The row's reading. Ready: at once. Still being read: waited for. Asked
   // for another row, or a file of it written by the program since it was

@@ -142,7 +142,14 @@ void FillCueList(RunWindowShowEngine& w, const CueListKind& kind, const CueFileR
 }
 
 void FillOne(RunWindowShowEngine& w, CueFileKind kind) {
-  CueReading cues = w.TakeCuesOf(w.Playlist->ListIndex());
+  const int row = w.Playlist->ListIndex();
+  CueReading cues;
+  // A show's thread takes what was read ahead; otherwise the file is read
+  // now, as it is on the disk (it may have been changed by another program).
+  if (w.ShowIsRunning)
+    cues = w.TakeCuesOf(row);
+  else
+    cues.*KindOf(kind).rows = ReadReferencedCueFile(kind, w.Playlist->Cell(row, KindOf(kind).column));
   // Only this kind is filled, repaired and told.
   for (const CueListKind& other : kKinds)
     if (other.kind != kind) cues.*other.rows = {};

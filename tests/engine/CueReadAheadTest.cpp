@@ -199,19 +199,29 @@ TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterTheProgramSavedOneOfItsFiles
   const QByteArray shortLines = FixtureBytes("hotkeys/sequences/Short Lines.hks");
   struct Case {
     const char* what;
-    std::function<void()> between;  // after the ask, before the take
+    std::function<void(CueReadAhead&)> between;  // after the ask, before the take
     QString takenKey;
     bool firstCells;
     std::vector<QStringList> expected;
   } cases[] = {
-      {"nothing changed", [] {}, "first", true, firstRows},
-      {"another file saved by the program", [&] { save(other, shortLines); }, "first", true, firstRows},
-      {"the file saved by the program", [&] { save(first, shortLines); }, "first", true, secondRows},
-      {"the row's lyric file saved", [&] {
+      {"nothing changed", [](CueReadAhead&) {}, "first", true, firstRows},
+      {"another file saved by the program", [&](CueReadAhead&) { save(other, shortLines); }, "first", true,
+       firstRows},
+      {"the file saved by the program", [&](CueReadAhead&) { save(first, shortLines); }, "first", true, secondRows},
+      {"the row's lyric file saved",
+       [&](CueReadAhead&) {
          overwrite(first, shortLines);
          save(folder.Child("First.ly4").Path(), FixtureBytes("lyrics/v4/Full.ly4"));
-       }, "first", true, secondRows},
-      {"another row taken", [] {}, "second", false, secondRows},
+       },
+       "first", true, secondRows},
+      // Chosen again: read as it is now, whoever changed it.
+      {"the row chosen again",
+       [&](CueReadAhead& ahead) {
+         overwrite(first, shortLines);
+         ahead.Ask("first", cells);
+       },
+       "first", true, secondRows},
+      {"another row taken", [](CueReadAhead&) {}, "second", false, secondRows},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,7 +233,7 @@ TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterTheProgramSavedOneOfItsFiles
     ASSERT_TRUE(ahead.Ready("first"));
     // A change the program did not make is not looked for.
     if (c.expected == firstRows) overwrite(first, shortLines);
-    c.between();
+    c.between(ahead);
     const CueReading reading = ahead.Take(c.takenKey, c.firstCells ? cells : secondCells);
     EXPECT_EQ(reading.key, c.takenKey);
     EXPECT_EQ(reading.hotkeys.rows, c.expected);
@@ -238,8 +248,6 @@ TEST_F(CueReadAheadTest, ATakeOfARowStillBeingReadWaitsForItsReading) {
   ahead.Worker().SetHeld(true);
   ahead.Ask("song", cells);
   EXPECT_FALSE(ahead.Ready("song"));
-  // Asked again while it is being read: no second reading is queued.
-  ahead.Ask("song", cells);
   std::thread release([&] { ahead.Worker().SetHeld(false); });
   const CueReading reading = ahead.Take("song", cells);
   release.join();

@@ -143,25 +143,28 @@ class CueReadAheadShowTest : public ShowFixture {
     EXPECT_EQ(window->LyricRows(), e.lyrics);
   }
 
-  // The show plays until it stops itself.
-  void PlayOut() {
-    for (int ms = 0; ms < 10000 && window->ShowIsRunning; ++ms) Run(0.001);
+  // The first song plays a while and is stopped: the selection is the next
+  // song, chosen while the show played and not loaded since.
+  void PlayTheFirstAndStop() {
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+    window->PlayButtonPressed();
+    Run(0.5);
+    window->StopButtonPressed();
+    Run(0.05);
     ASSERT_FALSE(window->ShowIsRunning);
+    ASSERT_EQ(window->Playlist->ListIndex(), 1);
   }
 
   std::vector<std::array<QString, 3>> files;  // per row: light show, MIDI events, hotkeys
 };
 
-// After a show stopped, its selection (the next song, chosen while the show
-// played) is played: it loads at Play, from what was read ahead.
+// After a Stop, the selection (the next song, chosen while the show played)
+// is played: it loads at Play, from what was read ahead.
 TEST_F(CueReadAheadShowTest, PlayReadsNoCueFileBeforeTheSoundAndItsCuesAtZeroFireAtTheFirstLook) {
-  AddCuedSong("Opener", "On", 0.3);
+  AddCuedSong("Opener", "Off", 2.0);
   AddCuedSong("Second", "Off", 2.0);
-  window->Playlist->SetListIndex(0);
-  Run(0.2);
-  window->PlayButtonPressed();
-  PlayOut();
-  ASSERT_EQ(window->Playlist->ListIndex(), 1);
+  PlayTheFirstAndStop();
   const Expected expected = Read(1);
   // The musician looks up before the next Play: the reading is done.
   window->CueFilesAhead.Worker().WaitUntilIdle();
@@ -215,12 +218,9 @@ TEST_F(CueReadAheadShowTest, EachHandOverFillsTheNextSongsListsFromMemory) {
 // The next song's light show is saved (by its editor) after the row was
 // chosen and read: Play plays the saved one.
 TEST_F(CueReadAheadShowTest, ALightShowSavedBetweenTheChoiceAndPlayIsWhatPlays) {
-  AddCuedSong("Opener", "On", 0.3);
+  AddCuedSong("Opener", "Off", 2.0);
   AddCuedSong("Second", "Off", 2.0);
-  window->Playlist->SetListIndex(0);
-  Run(0.2);
-  window->PlayButtonPressed();
-  PlayOut();
+  PlayTheFirstAndStop();
   window->CueFilesAhead.Worker().WaitUntilIdle();
   const Expected before = Read(1);
   {
