@@ -23,6 +23,7 @@
 #include "platform/TextStreams.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/CueFileSamples.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -235,6 +236,35 @@ TEST_F(CueReadAheadShowTest, ALightShowSavedBetweenTheChoiceAndPlayIsWhatPlays) 
   window->PlayButtonPressed();
   ExpectListsOf(saved);
   window->StopButtonPressed();
+}
+
+// The next song's light show is gone and its hotkey sequence is no hotkey
+// sequence: at its hand-over each is told once, without a wait and without
+// a question, and the show goes on.
+TEST_F(CueReadAheadShowTest, ACueFileGoneOrDamagedAtAHandOverIsToldWithoutAWait) {
+  AddSong("Opener", "Off", 0.4);
+  AddSong("Second", "Off", 0.4);
+  AddSong("Closer", "On", 0.4);
+  const QString gone = testsupport::WriteFile("Cues/Second.lsh", LightShow(0));
+  window->Playlist->SetCell(1, PlaylistRow::LightshowFilename, MakeSavedFileReference(platform::FolderItem(gone)));
+  ASSERT_TRUE(QFile::remove(gone));
+  const QString noise = testsupport::WriteFile("Cues/Second.hks", cuefilesamples::RandomBytes(4096, 5));
+  window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(noise)));
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  responder->shown.clear();
+  window->PlayButtonPressed();
+  QList<int> played;
+  for (int ms = 0; ms < 10000 && window->ShowIsRunning; ++ms) {
+    Run(0.001);
+    if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) played << window->IndexOfPlayingSong;
+  }
+  EXPECT_EQ(played, QList<int>({0, 1, 2, -2}));
+  const QStringList texts = responder->ShownTexts();
+  for (const char* first : {"Could not open the lightshow file for Second.", "Could not open the hotkey event file for Second."})
+    EXPECT_EQ(texts.count(first), 1) << first << "\n" << texts.join('\n').toStdString();
+  EXPECT_EQ(responder->shown.size(), 2u) << texts.join('\n').toStdString();
+  for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
 }
 
 }  // namespace
