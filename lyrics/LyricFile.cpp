@@ -202,6 +202,15 @@ platform::FolderItem LyricsFolder() {
   return PrefsStore::GetPrefFolderItem(QStringLiteral("LyricsFolder"), platform::FolderItem::DefaultFolder());
 }
 
+QString LyricsFolderSetting() {
+  return PrefsStore::GetPrefString(QStringLiteral("LyricsFolder"), platform::ColonPath(platform::FolderItem::DefaultFolder()));
+}
+
+platform::FolderItem LyricsFolderOf(const QString& setting) {
+  // As GetPrefFolderItem resolves it.
+  return platform::ExistingFromColonPath(setting, platform::FolderItem::DefaultFolder());
+}
+
 bool IsLyricFileOf(const platform::FolderItem& item, const QString& title, Kind kind) {
   if (item.IsNull() || item.IsFolder()) return false;
   if (FileTypes::TypeNameOf(item).compare(TypeName(kind), Qt::CaseInsensitive) != 0) return false;
@@ -211,8 +220,12 @@ bool IsLyricFileOf(const platform::FolderItem& item, const QString& title, Kind 
 }
 
 std::vector<platform::FolderItem> MatchingFiles(const QString& title, Kind kind) {
+  return MatchingFiles(title, kind, LyricsFolder());
+}
+
+std::vector<platform::FolderItem> MatchingFiles(const QString& title, Kind kind, const platform::FolderItem& folder) {
   std::vector<platform::FolderItem> found;
-  for (const platform::FolderItem& item : LyricsFolder().Children())
+  for (const platform::FolderItem& item : folder.Children())
     if (IsLyricFileOf(item, title, kind)) found.push_back(item);
   return found;
 }

@@ -137,6 +137,13 @@ bool IsLyricFileOf(const platform::FolderItem& item, const QString& title, Kind 
 // folder's order (subfolders are not searched). Only the folder's own entries
 // are compared, so no title ("../x" included) reaches a file elsewhere.
 std::vector<platform::FolderItem> MatchingFiles(const QString& title, Kind kind);
+// The same in `folder`.
+std::vector<platform::FolderItem> MatchingFiles(const QString& title, Kind kind, const platform::FolderItem& folder);
+// The setting LyricsFolder() reads, as stored: taking it looks at no disk, so
+// the window's thread can hand it to a worker, which resolves it with
+// LyricsFolderOf (that looks at the disk).
+QString LyricsFolderSetting();
+platform::FolderItem LyricsFolderOf(const QString& setting);
 // The first of them; none when the song has no file of that kind.
 platform::FolderItem FindLyricFile(const QString& title, Kind kind);
 

@@ -16,9 +16,14 @@ Source ChooseSource(const QString& lyricSourceCell, const QString& fileKindCell,
 }
 
 FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected) {
+  if (!rowSelected) return {};
+  return ReadOlderSongLyrics(title, rowSelected, LyricFile::LyricsFolder());
+}
+
+FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected, const platform::FolderItem& folder) {
   FileLyrics result;
   if (!rowSelected) return result;
-  for (const platform::FolderItem& file : LyricFile::MatchingFiles(title, LyricFile::Kind::Older)) {
+  for (const platform::FolderItem& file : LyricFile::MatchingFiles(title, LyricFile::Kind::Older, folder)) {
     result.file = file;
     const std::optional<QString> text = LyricFile::ReadText(file);
     if (!text) {
@@ -42,8 +47,8 @@ namespace {
 // The older files' lyrics, after the version-4 files that could not be read
 // or were no lyric files.
 FileLyrics OlderAfter(std::vector<platform::FolderItem> unreadable, std::vector<platform::FolderItem> notOfItsKind,
-                      const QString& title, bool rowSelected) {
-  FileLyrics older = ReadOlderSongLyrics(title, rowSelected);
+                      const QString& title, bool rowSelected, const platform::FolderItem& folder) {
+  FileLyrics older = ReadOlderSongLyrics(title, rowSelected, folder);
   unreadable.insert(unreadable.end(), older.unreadable.begin(), older.unreadable.end());
   older.unreadable = std::move(unreadable);
   notOfItsKind.insert(notOfItsKind.end(), older.notOfItsKind.begin(), older.notOfItsKind.end());
@@ -54,9 +59,14 @@ FileLyrics OlderAfter(std::vector<platform::FolderItem> unreadable, std::vector<
 }  // namespace
 
 FileLyrics ReadSongLyrics(const QString& title, bool rowSelected) {
-  if (!rowSelected) return ReadOlderSongLyrics(title, rowSelected);
+  if (!rowSelected) return {};
+  return ReadSongLyrics(title, rowSelected, LyricFile::LyricsFolder());
+}
+
+FileLyrics ReadSongLyrics(const QString& title, bool rowSelected, const platform::FolderItem& folder) {
+  if (!rowSelected) return {};
   std::vector<platform::FolderItem> unreadable;
-  for (const platform::FolderItem& file : LyricFile::MatchingFiles(title, LyricFile::Kind::Version4)) {
+  for (const platform::FolderItem& file : LyricFile::MatchingFiles(title, LyricFile::Kind::Version4, folder)) {
     const std::optional<QString> text = LyricFile::ReadText(file);
     if (!text) {
       unreadable.push_back(file);
@@ -68,7 +78,7 @@ FileLyrics ReadSongLyrics(const QString& title, bool rowSelected) {
       // An empty file holds no lyrics, but nothing of another kind either.
       std::vector<platform::FolderItem> notOfItsKind;
       if (!text->trimmed().isEmpty()) notOfItsKind.push_back(file);
-      FileLyrics older = OlderAfter(std::move(unreadable), std::move(notOfItsKind), title, rowSelected);
+      FileLyrics older = OlderAfter(std::move(unreadable), std::move(notOfItsKind), title, rowSelected, folder);
       older.headerTestFailed = !LyricFile::PassesHeaderTest(*text);
       return older;
     }
@@ -78,7 +88,7 @@ FileLyrics ReadSongLyrics(const QString& title, bool rowSelected) {
     result.unreadable = std::move(unreadable);
     return result;
   }
-  return OlderAfter(std::move(unreadable), {}, title, rowSelected);
+  return OlderAfter(std::move(unreadable), {}, title, rowSelected, folder);
 }
 
 std::vector<LyricRow> RowsFromScreens() {

@@ -50,8 +50,11 @@ struct FileLyrics {
 // `unreadable` and the search goes on; nothing is shown. No file: no rows, nothing
 // unreadable. With `rowSelected` false nothing is read.
 FileLyrics ReadSongLyrics(const QString& title, bool rowSelected);
+// The same from the files of `folder` (any thread: it reads no setting).
+FileLyrics ReadSongLyrics(const QString& title, bool rowSelected, const platform::FolderItem& folder);
 // The older reader alone (title's ".lyr" files).
 FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected);
+FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected, const platform::FolderItem& folder);
 
 // One row per MIDI lyric screen (the tables of the last assembly), due at
 // the screen's time: the screen's document, its time code and its seconds.

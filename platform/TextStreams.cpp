@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/FileErrors.h"
+#include "platform/FileWrites.h"
 
 namespace platform {
 
@@ -212,6 +213,7 @@ bool TextOutputStream::Close() {
     return false;
   }
   if (!CommitSaveFile(*file_)) failed_ = true;
+  if (!failed_) NoteFileWritten(file_->fileName());
   return !failed_;
 }
 

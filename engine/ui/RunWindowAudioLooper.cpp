@@ -382,10 +382,10 @@ void RunWindowShowEngine::UpdateEventSequences() {
   LightShowSequence->DeleteAllRows();
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
-  w.FillLyricList(true);
-  FillLightshowSequence();
-  FillMIDIEventSequence();
-  FillHotkeySequence();
+  // Read ahead when the row was chosen: filled from memory.
+  const CueReading cues = TakeCuesOf(Playlist->ListIndex());
+  w.FillLyricList(true, &cues);
+  FillCueLists(cues);
   w.DisplayTimeZeroLyric();
 }
 

@@ -1,11 +1,10 @@
-// Reading a song's light show, MIDI event sequence and hotkey sequence into
-// the main window's hidden cue lists.
+// A song's light show, MIDI event sequence and hotkey sequence in the main
+// window's hidden cue lists: read ahead by a worker when the row is chosen,
+// filled from memory when the song starts.
 #include "app/ui/AlertWindows.h"
-#include "midievents/MIDISequenceFile.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
-#include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/QRVNHotkeySequence.h"
-#include "lighting/LightShowFile.h"
+#include "lyrics/LyricFile.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -16,85 +15,154 @@ namespace {
 
 const QString kDamaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
 
-// The cue file of the selected row in `column`: as stored, else one found
-// under the song's title, else one the user picks; a replacement is written
-// into the row. None, after the failure alert, when there is no file; none
-// and no alert when the row names no file.
-platform::FolderItem CueFileOf(platform::ListBox& playlist, int column, const QString& kindTag, const QString& failure) {
-  const int row = playlist.ListIndex();
-  const QString text = playlist.Cell(row, column);
-  if (text.isEmpty()) return {};
-  platform::FolderItem file = ResolveSavedFileReference(text, false);
-  const QString title = playlist.Cell(row, PlaylistRow::Song);
-  if (!file) {
-    file = SubstituteFile(title, kindTag, MainWindowFileRepairContext());
-    if (file) playlist.SetCell(row, column, MakeSavedFileReference(file));
-  }
-  if (!file) {
-    file = GetManualReplacementFile(kindTag, title, MainWindowFileRepairContext());
-    if (file) playlist.SetCell(row, column, MakeSavedFileReference(file));
-  }
-  if (!file) ShowAlertAndWait(failure, kDamaged);
-  return file;
+// What tells the three kinds apart.
+struct CueListKind {
+  CueFileKind kind;
+  int column;
+  const QString& kindTag;
+  const char* words;  // in the failure's first line
+  CueFileRows CueReading::* rows;
+};
+
+const CueListKind kKinds[] = {
+    {CueFileKind::LightShow, PlaylistRow::LightshowFilename, FileKindTag::Light, "lightshow", &CueReading::lightShow},
+    {CueFileKind::MIDIEvents, PlaylistRow::MIDIEventsFilename, FileKindTag::MIDI, "MIDI event", &CueReading::midiEvents},
+    {CueFileKind::Hotkeys, PlaylistRow::HotkeyEventsFilename, FileKindTag::HKey, "hotkey event", &CueReading::hotkeys},
+};
+
+const CueListKind& KindOf(CueFileKind kind) {
+  for (const CueListKind& k : kKinds)
+    if (k.kind == kind) return k;
+  return kKinds[0];
 }
 
-// The failure alert's first line for the kind ("lightshow", "MIDI event",
-// "hotkey event") of the selected song.
-QString FailureFor(const platform::ListBox& playlist, const QString& kind) {
-  return QStringLiteral("Could not open the ") + kind + QStringLiteral(" file for ") +
-         playlist.Cell(playlist.ListIndex(), PlaylistRow::Song) + QStringLiteral(".");
-}
-
-void Fill(platform::ListBox& list, const std::vector<QStringList>& rows) {
-  for (const QStringList& cells : rows) list.AddRow(cells);
-}
-
-// Whether the file was read; when not, the failure alert. A file that opened
-// but is not of its kind is told without waiting, once for the file: it
-// gives no cues, and the song loading (a show may be running) goes on.
-bool WasRead(platform::FileReading reading, const QString& failure) {
-  if (reading == platform::FileReading::Read) return true;
-  if (reading == platform::FileReading::NotOfItsKind)
-    ShowAlert(failure, kDamaged);
-  else
-    ShowAlertAndWait(failure, kDamaged);
-  return false;
+// The failure alert's first line for the kind of the song titled `title`.
+QString FailureFor(const QString& title, const char* words) {
+  return QStringLiteral("Could not open the ") + QLatin1String(words) + QStringLiteral(" file for ") + title +
+         QStringLiteral(".");
 }
 
 }  // namespace
 
-void RunWindowShowEngine::FillLightshowSequence() {
-  LightShowSequence->DeleteAllRows();
-  const QString failure = FailureFor(*Playlist, QStringLiteral("lightshow"));
-  const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::LightshowFilename, FileKindTag::Light, failure);
-  if (!file) return;
-  // Every version ends with its seconds in field 34; a file takes the
-  // fields its version has (no fade speeds before version 5). The marker
-  // colour and id are the editor's.
-  const LightShowFile::Reading reading = LightShowFile::Load(file, {});
-  if (!WasRead(reading.outcome, failure)) return;
-  std::vector<QStringList> cells;
-  cells.reserve(reading.rows.size());
-  for (const LightEventRow& row : reading.rows) cells.push_back(row.CueCells(reading.version));
-  Fill(*LightShowSequence, cells);
+CueRowCells RunWindowShowEngine::CueCellsOf(int row) const {
+  CueRowCells cells;
+  cells.title = Playlist->Cell(row, PlaylistRow::Song);
+  cells.lightShowReference = Playlist->Cell(row, PlaylistRow::LightshowFilename);
+  cells.midiEventsReference = Playlist->Cell(row, PlaylistRow::MIDIEventsFilename);
+  cells.hotkeysReference = Playlist->Cell(row, PlaylistRow::HotkeyEventsFilename);
+  cells.songReference = Playlist->Cell(row, PlaylistRow::SongFilename);
+  cells.fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
+  cells.lyricSource = Playlist->Cell(row, PlaylistRow::TrackforLyricText);
+  cells.lyricsFolderSetting = LyricFile::LyricsFolderSetting();
+  return cells;
 }
 
-void RunWindowShowEngine::FillMIDIEventSequence() {
-  MIDIEventSequence->DeleteAllRows();
-  const QString failure = FailureFor(*Playlist, QStringLiteral("MIDI event"));
-  const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::MIDIEventsFilename, FileKindTag::MIDI, failure);
-  if (!file) return;
-  WasRead(MIDISequenceFile::LoadCueList(*MIDIEventSequence, file), failure);
+namespace {
+
+// The key of a row's reading: its song and settings, and its title, which
+// names its lyric files.
+QString ReadingKey(const RunWindowShowEngine& w, int row) {
+  return w.SongKeyOf(row) + QChar(0) + w.Playlist->Cell(row, PlaylistRow::Song);
 }
 
-void RunWindowShowEngine::FillHotkeySequence() {
-  HotkeySequence->DeleteAllRows();
-  const QString failure = FailureFor(*Playlist, QStringLiteral("hotkey event"));
-  const platform::FolderItem file = CueFileOf(*Playlist, PlaylistRow::HotkeyEventsFilename, FileKindTag::HKey, failure);
-  if (!file) return;
-  const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
-  if (!WasRead(reading.outcome, failure)) return;
-  std::vector<QStringList> cells;
-  for (const HotkeySequenceRow& row : reading.rows) cells.push_back(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
-  Fill(*HotkeySequence, cells);
+}  // namespace
+
+void RunWindowShowEngine::AskCuesOf(int row) {
+  if (row < 0 || row >= Playlist->ListCount()) return;
+  CueFilesAhead.Ask(ReadingKey(*this, row), CueCellsOf(row));
 }
+
+CueReading RunWindowShowEngine::TakeCuesOf(int row) {
+  if (row < 0 || row >= Playlist->ListCount()) return {};
+  return CueFilesAhead.Take(ReadingKey(*this, row), CueCellsOf(row));
+}
+
+void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
+  if (ShowIsRunning) return;  // the show does not wait for a question
+  const int row = Playlist->ListIndex();
+  const QString title = Playlist->Cell(row, PlaylistRow::Song);
+  for (const CueListKind& kind : kKinds) {
+    CueFileRows& rows = cues.*kind.rows;
+    if (rows.outcome != CueFileOutcome::Missing) continue;
+    // As stored it is gone: one found under the song's title, else one the
+    // user picks; a replacement is written into the row.
+    platform::FolderItem file = SubstituteFile(title, kind.kindTag, MainWindowFileRepairContext());
+    if (file) Playlist->SetCell(row, kind.column, MakeSavedFileReference(file));
+    if (!file) {
+      file = GetManualReplacementFile(kind.kindTag, title, MainWindowFileRepairContext());
+      if (file) Playlist->SetCell(row, kind.column, MakeSavedFileReference(file));
+    }
+    if (!file) {
+      ShowAlertAndWait(FailureFor(title, kind.words), kDamaged);
+      rows = {};  // told: no cues, and nothing more to tell
+      continue;
+    }
+    rows = ReadCueFile(kind.kind, file);
+  }
+}
+
+namespace {
+
+platform::ListBox* ListOf(RunWindowShowEngine& w, CueFileKind kind) {
+  switch (kind) {
+    case CueFileKind::LightShow:
+      return w.LightShowSequence;
+    case CueFileKind::MIDIEvents:
+      return w.MIDIEventSequence;
+    case CueFileKind::Hotkeys:
+      break;
+  }
+  return w.HotkeySequence;
+}
+
+void FillCueList(RunWindowShowEngine& w, const CueListKind& kind, const CueFileRows& rows) {
+  platform::ListBox* list = ListOf(w, kind.kind);
+  list->DeleteAllRows();
+  const QString failure = FailureFor(w.Playlist->Cell(w.Playlist->ListIndex(), PlaylistRow::Song), kind.words);
+  switch (rows.outcome) {
+    case CueFileOutcome::NoFile:
+      break;
+    case CueFileOutcome::Read:
+      for (const QStringList& cells : rows.rows) list->AddRow(cells);
+      break;
+    case CueFileOutcome::NotOfItsKind:
+      // Told without waiting, once for the file: it gives no cues, and the
+      // song loading (a show may be running) goes on.
+      ShowAlert(failure, kDamaged);
+      break;
+    case CueFileOutcome::Missing:
+    case CueFileOutcome::Unreadable:
+      // During a show the stage notice tells it: the show goes on.
+      if (w.ShowIsRunning)
+        ShowStageNotice(failure, kDamaged);
+      else
+        ShowAlertAndWait(failure, kDamaged);
+      break;
+  }
+}
+
+void FillOne(RunWindowShowEngine& w, CueFileKind kind) {
+  const int row = w.Playlist->ListIndex();
+  CueReading cues;
+  // A show's thread takes what was read ahead; otherwise the file is read
+  // now, as it is on the disk (it may have been changed by another program).
+  if (w.ShowIsRunning)
+    cues = w.TakeCuesOf(row);
+  else
+    cues.*KindOf(kind).rows = ReadReferencedCueFile(kind, w.Playlist->Cell(row, KindOf(kind).column));
+  // Only this kind is filled, repaired and told.
+  for (const CueListKind& other : kKinds)
+    if (other.kind != kind) cues.*other.rows = {};
+  w.RepairMissingCueFiles(cues);
+  FillCueList(w, KindOf(kind), cues.*KindOf(kind).rows);
+}
+
+}  // namespace
+
+void RunWindowShowEngine::FillCueLists(const CueReading& cues) {
+  for (const CueListKind& kind : kKinds) FillCueList(*this, kind, cues.*kind.rows);
+}
+
+void RunWindowShowEngine::FillLightshowSequence() { FillOne(*this, CueFileKind::LightShow); }
+void RunWindowShowEngine::FillMIDIEventSequence() { FillOne(*this, CueFileKind::MIDIEvents); }
+void RunWindowShowEngine::FillHotkeySequence() { FillOne(*this, CueFileKind::Hotkeys); }

@@ -1,6 +1,7 @@
 // The play and stop commands and the play/stop toggle of the pedal, the
 // space bar and the button view.
 #include <QDate>
+#include <utility>
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
@@ -103,7 +104,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   StopButtonWasPressed = false;
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
-  if (WaveformPlayer1->Position() == 0.0) CountPlay(R, today);
+  const bool countsAsPlayed = WaveformPlayer1->Position() == 0.0;
 
   ShowIsRunning = true;
   if (PlayMIDIExternally()) {
@@ -118,6 +119,17 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   } else {
     WaveformPlayer1->PlayMovie();
   }
+  // The song sounds first; its cue lists, read ahead, are filled from memory
+  // right after, before this returns to the event loop, where the main loop
+  // looks at them first (from the song's first millisecond on): no cue at
+  // 0 s fires before the sound, and none is missed.
+  if (std::exchange(PlayCuesPending, false)) {
+    w.FillLyricList(false, &PlayCues);
+    FillCueLists(PlayCues);
+    w.DisplayTimeZeroLyric();
+    PlayCues = {};
+  }
+  if (countsAsPlayed) CountPlay(R, today);
 
   // The next song goes into the idle player once this one is heard: opening
   // it meanwhile would take the machine from the start of this one.

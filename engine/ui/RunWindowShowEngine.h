@@ -12,6 +12,7 @@
 class Main;
 class QPainter;
 
+#include "engine/CueReadAhead.h"
 #include "engine/CueStepping.h"
 #include "engine/SongReadAhead.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
@@ -343,10 +344,29 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   bool LoadSong(const SongLoadReport& report);
 
   // The selected row's cue files read into the three cue lists (a lost file
-  // is looked for under the song's title, or the user is asked for it).
+  // is looked for under the song's title, or the user is asked for it, while
+  // no show runs). They come from the read-ahead.
   void FillLightshowSequence();
   void FillMIDIEventSequence();
   void FillHotkeySequence();
+
+  // The cue files and lyric file of rows, read by a worker when the row is
+  // chosen and taken at its start (a hand-over, a Play).
+  CueReadAhead CueFilesAhead;
+  CueRowCells CueCellsOf(int row) const;
+  void AskCuesOf(int row);
+  // The row's reading: at once when it was read ahead, else waited for.
+  CueReading TakeCuesOf(int row);
+  // While no show runs, a file of the reading that is gone is looked for
+  // under the song's title or asked for, as the song's loading always did,
+  // and read here; the user is told when none is found.
+  void RepairMissingCueFiles(CueReading& cues);
+  // The three cue lists filled from the reading, with the failures told
+  // (without a wait while a show runs).
+  void FillCueLists(const CueReading& cues);
+  // What a Play took in its load, filled once the player has started.
+  CueReading PlayCues;
+  bool PlayCuesPending = false;
 
   // Cue files of the selected row.
   void AddLightShow();

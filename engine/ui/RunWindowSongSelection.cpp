@@ -72,6 +72,8 @@ void RunWindowShowEngine::PlayListRowChanged() {
 
 void RunWindowShowEngine::PreloadSelectedSong() {
   const int row = Playlist->ListIndex();
+  // Its cue files and lyrics are read meanwhile too, for its start.
+  AskCuesOf(row == -1 ? 0 : row);
   // While the looper plays, the song goes to the media worker whole: found,
   // parsed, its copy written and opened there, adopted once ready.
   if (LoopPlaying && Playlist->ListCount() > 0) {
@@ -172,6 +174,9 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   LightShowSequence->DeleteAllRows();
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
+  // Read ahead when the row was chosen.
+  CueReading cues = TakeCuesOf(row);
+  PlayCuesPending = false;
   LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
   LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
 
@@ -236,8 +241,11 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
         w.VolumeControlWindow->Slider1->setValue(100 - platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol)));
       if (w.TuningControlWindow)
         w.TuningControlWindow->Slider1->setValue(-platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun)));
-      w.FillLyricList();
-      w.DisplayTimeZeroLyric();
+      // A Play fills its lists once the player has started (PlayCues).
+      if (!LoadingToPlay) {
+        w.FillLyricList(false, &cues);
+        w.DisplayTimeZeroLyric();
+      }
       MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
       LoadedSongKey = SongKeyOf(row);
       TuningLoopLeftPosition = 0;
@@ -247,9 +255,14 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     }
     w.CureKaraokeBug(file);
   }
-  FillLightshowSequence();
-  FillMIDIEventSequence();
-  FillHotkeySequence();
+  // A cue file gone is looked for (or asked for) here, before any sound.
+  RepairMissingCueFiles(cues);
+  if (LoadingToPlay && loaded) {
+    PlayCues = std::move(cues);
+    PlayCuesPending = true;
+  } else {
+    FillCueLists(cues);
+  }
   DatabaseModule::GetDatabaseInfo(reference);
   return loaded;
 }

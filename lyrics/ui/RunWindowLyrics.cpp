@@ -31,6 +31,7 @@
 #include <QStringList>
 #include <QTextDocument>
 #include <QTextOption>
+#include <optional>
 #include <utility>
 #include <initializer_list>
 
@@ -117,19 +118,23 @@ void RunWindowLyrics::CureKaraokeBug(const platform::FolderItem& file) {
 
 // --- loading ---------------------------------------------------------------
 
-void RunWindowLyrics::FillLyricList(bool handOver) {
+void RunWindowLyrics::FillLyricList(bool handOver, const CueReading* cues) {
   CurrentLyric.clear();
   CurrentLyricFile = {};
   LyricDisplay->setEnabled(true);
   const int row = Playlist->ListIndex();
+  // The show's thread goes to no disk: its lyrics come from the read-ahead.
+  std::optional<CueReading> taken;
+  if (!cues && (ShowIsRunning || handOver)) cues = &taken.emplace(TakeCuesOf(row));
   const QString fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
   QString songFileName;
-  // The name the reference gives: a song that sounds has its file, and a hand-over looks at no disk.
-  if (fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
-    songFileName = platform::FolderItem(platform::PersistentReferencePath(Playlist->Cell(row, PlaylistRow::SongFilename))).Name();
+  if (cues)
+    songFileName = cues->songFileName;
+  else if (fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
+    songFileName = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false).Name();
   switch (LyricLoading::ChooseSource(Playlist->Cell(row, PlaylistRow::TrackforLyricText), fileKind, songFileName)) {
     case LyricLoading::Source::LyricFile:
-      GetLyricsFromLyricFile();
+      GetLyricsFromLyricFile(cues && cues->fromLyricFile ? &cues->lyrics : nullptr);
       break;
     case LyricLoading::Source::MIDILyrics:
       FillFromScreens(false, handOver);
@@ -161,13 +166,14 @@ void RunWindowLyrics::PrepareFollowingLyrics(int row, const QString& songFileNam
   PreparedLyricsSource = MIDILyricsSourceOf(row);
 }
 
-void RunWindowLyrics::GetLyricsFromLyricFile() {
+void RunWindowLyrics::GetLyricsFromLyricFile(const LyricLoading::FileLyrics* readAhead) {
   const int period = MainEventLoop->Period();
   PLLyricList->DeleteAllRows();
   CurrentLyricFile = {};
   const int row = Playlist->ListIndex();
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
-  const LyricLoading::FileLyrics found = LyricLoading::ReadSongLyrics(title, row >= 0);
+  const LyricLoading::FileLyrics found =
+      readAhead && row >= 0 ? *readAhead : LyricLoading::ReadSongLyrics(title, row >= 0);
   for (size_t i = 0; i < found.unreadable.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
   // Told without waiting, like an unreadable file: the show goes on.
   for (size_t i = 0; i < found.notOfItsKind.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);

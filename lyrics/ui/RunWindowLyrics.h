@@ -45,8 +45,10 @@ class RunWindowLyrics : public RunWindowShowEngine {
   // --- loading ---------------------------------------------------------
   // Rebuilds the lyric list for the selected playlist row. At a hand-over
   // (`handOver`) a MIDI song's lyrics prepared when it was made ready are
-  // taken as they are.
-  void FillLyricList(bool handOver = false);
+  // taken as they are. A song's start passes what was read ahead for it
+  // (`cues`); without it a show's thread takes the read-ahead too, and the
+  // lyric file is read here only while no show runs.
+  void FillLyricList(bool handOver = false, const CueReading* cues = nullptr);
   // The row's song, parsed last, is made ready to follow the one that
   // sounds: its MIDI lyrics are assembled now, not at the hand-over, where
   // the assembly would hold up its first cues. `songFileName` is the name of
@@ -54,7 +56,8 @@ class RunWindowLyrics : public RunWindowShowEngine {
   void PrepareFollowingLyrics(int row, const QString& songFileName);
   // How often a MIDI song's lyrics have been assembled (for tests and figures).
   uint64_t MIDILyricAssemblies = 0;
-  void GetLyricsFromLyricFile();
+  // From `found` when given (read ahead), else read from the lyric files.
+  void GetLyricsFromLyricFile(const LyricLoading::FileLyrics* found = nullptr);
   void GenerateEmbeddedLyricsMIDI();
   void GenerateEmbeddedLyricsKaraoke();
   // Puts up the lyric due at time zero of a freshly filled list.

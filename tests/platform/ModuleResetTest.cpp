@@ -12,6 +12,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/EventGuard.h"
 #include "platform/FileErrors.h"
+#include "platform/FileWrites.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
 #include "platform/PointerState.h"
@@ -79,6 +80,13 @@ std::vector<ModuleCase> Cases(Installed& installed) {
        }},
       {"Pictures", [] { Pictures::Get(QStringLiteral("NoSuchPictureAnywhere")); },
        [] { return Pictures::MissingNames(); }},
+      {"platform.FileWrites", [] { platform::NoteFileWritten(QStringLiteral("/saved/show.lsh")); },
+       [] {
+         QStringList found;
+         if (platform::FileWriteMark() != 0) found << "the mark";
+         if (platform::WrittenSince(0, [](const QString&) { return true; })) found << "a write";
+         return found;
+       }},
       {"platform.FileErrors",
        [] { platform::SetLastFileError(QStringLiteral("No space left on device")); },
        [] { return platform::LastFileError().isEmpty() ? QStringList{} : QStringList{"the last failure"}; }},

@@ -1,0 +1,52 @@
+#include "platform/FileWrites.h"
+
+#include <QHash>
+#include <mutex>
+
+#include "platform/ModuleState.h"
+
+namespace platform {
+
+namespace {
+
+struct State {
+  std::uint64_t mark = 0;
+  QHash<QString, std::uint64_t> lastWrite;  // path -> mark of its last write
+};
+
+std::mutex& Lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+State& Written() {
+  static State state;
+  return state;
+}
+
+ModuleReset reset("platform.FileWrites", [] {
+  const std::lock_guard<std::mutex> hold(Lock());
+  Written() = State();
+});
+
+}  // namespace
+
+std::uint64_t FileWriteMark() {
+  const std::lock_guard<std::mutex> hold(Lock());
+  return Written().mark;
+}
+
+void NoteFileWritten(const QString& path) {
+  const std::lock_guard<std::mutex> hold(Lock());
+  State& state = Written();
+  state.lastWrite.insert(path, ++state.mark);
+}
+
+bool WrittenSince(std::uint64_t mark, const std::function<bool(const QString& path)>& names) {
+  const std::lock_guard<std::mutex> hold(Lock());
+  for (auto it = Written().lastWrite.cbegin(); it != Written().lastWrite.cend(); ++it)
+    if (it.value() > mark && names(it.key())) return true;
+  return false;
+}
+
+}  // namespace platform

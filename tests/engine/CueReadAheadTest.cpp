@@ -1,0 +1,259 @@
+// A row's cue files and lyric file read ahead on a worker: what each file
+// gives, taken by the row's key, and read again when the program saved one
+// of them since.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <functional>
+#include <thread>
+
+#include "engine/CueReadAhead.h"
+#include "hotkeys/HotkeySequenceFile.h"
+#include "lighting/LightShowFile.h"
+#include "lyrics/LyricFile.h"
+#include "lyrics/LyricLoading.h"
+#include "midievents/MIDISequenceFile.h"
+#include "platform/TextStreams.h"
+#include "playlist/SavedFileReference.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/lyrics/LyricFolder.h"
+
+namespace {
+
+QByteArray FixtureBytes(const QString& name) {
+  QFile file(testsupport::TestFixture(name));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+  return file.readAll();
+}
+
+QString Reference(const QString& path) { return MakeSavedFileReference(platform::FolderItem(path)); }
+
+// The cue rows the song's loading takes from each kind of file, read at once.
+std::vector<QStringList> DirectRows(CueFileKind kind, const QString& path) {
+  std::vector<QStringList> rows;
+  const platform::FolderItem file(path);
+  switch (kind) {
+    case CueFileKind::LightShow: {
+      const LightShowFile::Reading reading = LightShowFile::Load(file, {});
+      for (const LightEventRow& row : reading.rows) rows.push_back(row.CueCells(reading.version));
+      break;
+    }
+    case CueFileKind::MIDIEvents:
+      for (const MIDISequenceRow& row : MIDISequenceFile::Load(file).rows) rows.push_back(row.CueCells());
+      break;
+    case CueFileKind::Hotkeys:
+      for (const HotkeySequenceRow& row : HotkeySequenceFile::Load(file).rows)
+        rows.push_back(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
+      break;
+  }
+  return rows;
+}
+
+QStringList Texts(const std::vector<LyricRow>& rows) {
+  QStringList texts;
+  for (const LyricRow& row : rows) texts << row.Text + '|' + row.TimeCode + '|' + row.Seconds + '|' + row.Color;
+  return texts;
+}
+
+class CueReadAheadTest : public testsupport::LyricFolderTest {
+ protected:
+  CueRowCells Cells(const QString& title) {
+    CueRowCells cells;
+    cells.title = title;
+    cells.lyricSource = "0";
+    cells.lyricsFolderSetting = LyricFile::LyricsFolderSetting();
+    return cells;
+  }
+};
+
+TEST_F(CueReadAheadTest, EachFileOfARowIsReadIntoTheRowsADirectReadGivesOrToldWhatWentWrong) {
+  const QString light = testsupport::WriteFile("Cues/Song.lsh", FixtureBytes("lighting/lightshows/version6.lsh"));
+  const QString events = testsupport::WriteFile("Cues/Song.mds", FixtureBytes("midievents/sequences/Show.mds"));
+  const QString keys = testsupport::WriteFile("Cues/Song.hks", FixtureBytes("hotkeys/sequences/Show.hks"));
+  // Control characters: no text file of the program's.
+  const QString noise = testsupport::WriteFile("Cues/Noise.bin", QByteArray("\x01\x02\x03\x04\x05garbage\x06", 13));
+  const QString gone = testsupport::WriteFile("Cues/Gone.lsh", "Version=6\r");
+  const QString goneReference = Reference(gone);
+  ASSERT_TRUE(QFile::remove(gone));
+
+  struct Case {
+    const char* what;
+    CueFileKind kind;
+    QString reference;
+    CueFileOutcome outcome;
+    QString readPath;  // the rows are the direct read of this file
+  } cases[] = {
+      {"a light show", CueFileKind::LightShow, Reference(light), CueFileOutcome::Read, light},
+      {"a MIDI event sequence", CueFileKind::MIDIEvents, Reference(events), CueFileOutcome::Read, events},
+      {"a hotkey sequence", CueFileKind::Hotkeys, Reference(keys), CueFileOutcome::Read, keys},
+      {"no file named", CueFileKind::LightShow, QString(), CueFileOutcome::NoFile, QString()},
+      {"a light show gone", CueFileKind::LightShow, goneReference, CueFileOutcome::Missing, QString()},
+      {"a hotkey sequence gone", CueFileKind::Hotkeys, goneReference, CueFileOutcome::Missing, QString()},
+      {"no light show", CueFileKind::LightShow, Reference(noise), CueFileOutcome::NotOfItsKind, QString()},
+      {"no MIDI event sequence", CueFileKind::MIDIEvents, Reference(noise), CueFileOutcome::NotOfItsKind, QString()},
+      {"no hotkey sequence", CueFileKind::Hotkeys, Reference(noise), CueFileOutcome::NotOfItsKind, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CueRowCells cells = Cells("Song");
+    QString* cell = c.kind == CueFileKind::LightShow    ? &cells.lightShowReference
+                    : c.kind == CueFileKind::MIDIEvents ? &cells.midiEventsReference
+                                                    : &cells.hotkeysReference;
+    *cell = c.reference;
+    CueReadAhead ahead;
+    ahead.Ask("row", cells);
+    const CueReading reading = ahead.Take("row", cells);
+    const CueFileRows& rows = c.kind == CueFileKind::LightShow    ? reading.lightShow
+                              : c.kind == CueFileKind::MIDIEvents ? reading.midiEvents
+                                                              : reading.hotkeys;
+    EXPECT_EQ(rows.outcome, c.outcome);
+    if (c.readPath.isEmpty()) {
+      EXPECT_TRUE(rows.rows.empty());
+    } else {
+      EXPECT_FALSE(rows.rows.empty());
+      EXPECT_EQ(rows.rows, DirectRows(c.kind, c.readPath));
+    }
+    // The kinds the row does not name give nothing.
+    for (const CueFileRows* other : {&reading.lightShow, &reading.midiEvents, &reading.hotkeys}) {
+      if (other != &rows) {
+        EXPECT_EQ(other->outcome, CueFileOutcome::NoFile);
+      }
+    }
+  }
+}
+
+TEST_F(CueReadAheadTest, TheLyricsComeFromTheTitlesLyricFileUnlessTheRowTakesThemFromItsMIDISong) {
+  Put("Ballad.ly4", FixtureBytes("lyrics/v4/Full.ly4"));
+  Put("Noise.ly4", QByteArray("\x01\x02\x03 no lyrics \x04", 16));
+  PutUnreadable("Locked.ly4");
+  const QString kar = testsupport::WriteFile("Music/Ballad.kar", "not parsed here");
+  const QString mid = testsupport::WriteFile("Music/Ballad.mid", "not parsed here");
+  struct Case {
+    const char* what;
+    QString title, fileKind, lyricSource, song;
+    bool fromLyricFile;
+    bool rows, unreadable, notOfItsKind;
+    QString songFileName;
+  } cases[] = {
+      {"a song with a lyric file", "Ballad", "", "0", "", true, true, false, false, ""},
+      {"its title in another case", "BALLAD", "", "0", "", true, true, false, false, ""},
+      {"a MIDI song's lyric track", "Ballad", "MIDI", "2", Reference(mid), false, false, false, false, "Ballad.mid"},
+      {"a karaoke file's", "Ballad", "MIDI", "2", Reference(kar), false, false, false, false, "Ballad.kar"},
+      {"a MIDI song that reads its lyric file", "Ballad", "MIDI", "0", Reference(mid), true, true, false, false,
+       "Ballad.mid"},
+      {"a song that is no MIDI song names a track", "Ballad", "", "2", "", true, true, false, false, ""},
+      {"a lyric file that cannot be opened", "Locked", "", "0", "", true, false, true, false, ""},
+      {"a lyric file that is none", "Noise", "", "0", "", true, false, false, true, ""},
+      {"no lyric file", "Other", "", "0", "", true, false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CueRowCells cells = Cells(c.title);
+    cells.fileKind = c.fileKind;
+    cells.lyricSource = c.lyricSource;
+    cells.songReference = c.song;
+    CueReadAhead ahead;
+    const CueReading reading = ahead.Take(c.title, cells);
+    EXPECT_EQ(reading.fromLyricFile, c.fromLyricFile);
+    EXPECT_EQ(reading.songFileName, c.songFileName);
+    EXPECT_EQ(reading.lyrics.unreadable.size(), c.unreadable ? 1u : 0u);
+    EXPECT_EQ(reading.lyrics.notOfItsKind.size(), c.notOfItsKind ? 1u : 0u);
+    const LyricLoading::FileLyrics direct = LyricLoading::ReadSongLyrics(c.title, true);
+    if (c.rows) {
+      EXPECT_FALSE(reading.lyrics.rows.empty());
+      EXPECT_EQ(Texts(reading.lyrics.rows), Texts(direct.rows));
+      EXPECT_EQ(reading.lyrics.file, direct.file);
+    } else {
+      EXPECT_TRUE(reading.lyrics.rows.empty());
+    }
+  }
+}
+
+// What was read ahead is what is taken, until the program saves a file of
+// it: then the file is read again. Another row's key reads that row.
+TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterTheProgramSavedOneOfItsFiles) {
+  const QString first = testsupport::WriteFile("Cues/First.hks", FixtureBytes("hotkeys/sequences/Show.hks"));
+  const QString second = testsupport::WriteFile("Cues/Second.hks", FixtureBytes("hotkeys/sequences/Short Lines.hks"));
+  const QString other = testsupport::WriteFile("Cues/Other.hks", FixtureBytes("hotkeys/sequences/Show.hks"));
+  Put("First.ly4", FixtureBytes("lyrics/v4/Full.ly4"));
+  const std::vector<QStringList> firstRows = DirectRows(CueFileKind::Hotkeys, first);
+  const std::vector<QStringList> secondRows = DirectRows(CueFileKind::Hotkeys, second);
+  ASSERT_NE(firstRows, secondRows);
+  CueRowCells cells = Cells("First");
+  cells.hotkeysReference = Reference(first);
+  CueRowCells secondCells = Cells("Second");
+  secondCells.hotkeysReference = Reference(second);
+
+  const auto save = [](const QString& path, const QByteArray& bytes) {
+    const std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(platform::FolderItem(path));
+    ASSERT_TRUE(out);
+    out->Write(QString::fromUtf8(bytes));
+    ASSERT_TRUE(out->Close());
+  };
+  // Written behind the program's back: not seen until read again.
+  const auto overwrite = [](const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  };
+  const QByteArray shortLines = FixtureBytes("hotkeys/sequences/Short Lines.hks");
+  struct Case {
+    const char* what;
+    std::function<void(CueReadAhead&)> between;  // after the ask, before the take
+    QString takenKey;
+    bool firstCells;
+    std::vector<QStringList> expected;
+  } cases[] = {
+      {"nothing changed", [](CueReadAhead&) {}, "first", true, firstRows},
+      {"another file saved by the program", [&](CueReadAhead&) { save(other, shortLines); }, "first", true,
+       firstRows},
+      {"the file saved by the program", [&](CueReadAhead&) { save(first, shortLines); }, "first", true, secondRows},
+      {"the row's lyric file saved",
+       [&](CueReadAhead&) {
+         overwrite(first, shortLines);
+         save(folder.Child("First.ly4").Path(), FixtureBytes("lyrics/v4/Full.ly4"));
+       },
+       "first", true, secondRows},
+      // Chosen again: read as it is now, whoever changed it.
+      {"the row chosen again",
+       [&](CueReadAhead& ahead) {
+         overwrite(first, shortLines);
+         ahead.Ask("first", cells);
+       },
+       "first", true, secondRows},
+      {"another row taken", [](CueReadAhead&) {}, "second", false, secondRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    overwrite(first, FixtureBytes("hotkeys/sequences/Show.hks"));
+    CueReadAhead ahead;
+    ahead.Ask("first", cells);
+    // Read before anything changes, as when the row was chosen a while ago.
+    ahead.Worker().WaitUntilIdle();
+    ASSERT_TRUE(ahead.Ready("first"));
+    // A change the program did not make is not looked for.
+    if (c.expected == firstRows) overwrite(first, shortLines);
+    c.between(ahead);
+    const CueReading reading = ahead.Take(c.takenKey, c.firstCells ? cells : secondCells);
+    EXPECT_EQ(reading.key, c.takenKey);
+    EXPECT_EQ(reading.hotkeys.rows, c.expected);
+  }
+}
+
+TEST_F(CueReadAheadTest, ATakeOfARowStillBeingReadWaitsForItsReading) {
+  const QString light = testsupport::WriteFile("Cues/Song.lsh", FixtureBytes("lighting/lightshows/version6.lsh"));
+  CueRowCells cells = Cells("Song");
+  cells.lightShowReference = Reference(light);
+  CueReadAhead ahead;
+  ahead.Worker().SetHeld(true);
+  ahead.Ask("song", cells);
+  EXPECT_FALSE(ahead.Ready("song"));
+  std::thread release([&] { ahead.Worker().SetHeld(false); });
+  const CueReading reading = ahead.Take("song", cells);
+  release.join();
+  EXPECT_TRUE(ahead.Ready("song"));
+  EXPECT_EQ(reading.lightShow.rows, DirectRows(CueFileKind::LightShow, light));
+  EXPECT_FALSE(ahead.Ready("another"));
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// A song's cue files and lyrics are read ahead when its row is chosen and
+// filled from memory at its start: Play sounds before it fills them and
+// reads none of them on the show's thread, each hand-over fills the next
+// song's lists without going to the disk, and a cue file the program saved
+// in between is what plays.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <array>
+#include <set>
+
+#include "hotkeys/HotkeySequenceFile.h"
+#include "lighting/LightShowFile.h"
+#include "lyrics/LyricLoading.h"
+#include "midi/MIDIPlayer.h"
+#include "midievents/MIDISequenceFile.h"
+#include "hotkeys/QRVNHotkeySequence.h"
+#include "lyrics/QRVNLyricList.h"
+#include "midievents/QRVNMIDIEventsSequence.h"
+#include "platform/ListBox.h"
+#include "platform/TextStreams.h"
+#include "platform/media/MoviePlayer.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/CueFileSamples.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr int kCueRows = 600;  // a row every half second for five minutes
+
+QString Seconds(int halves) { return QString::number(halves * 0.5, 'f', 3); }
+QString Clock(int halves, QChar beforeMilliseconds) {
+  const int ms = halves * 500;
+  return QStringLiteral("%1:%2:%3%4%5")
+      .arg(ms / 3600000, 2, 10, QChar('0'))
+      .arg(ms / 60000 % 60, 2, 10, QChar('0'))
+      .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+      .arg(beforeMilliseconds)
+      .arg(ms % 1000, 3, 10, QChar('0'));
+}
+
+// A light show of a show's size, its first look at 0 s; `level` tells one
+// version of the file from another.
+QByteArray LightShow(int level) {
+  QByteArray bytes = "Version=6\r";
+  for (int i = 0; i < kCueRows; ++i) {
+    QStringList fields{QStringLiteral("Look %1").arg(i), Clock(i, '.')};
+    for (int c = 1; c <= 32; ++c) fields << QString::number(c == 1 ? (i + level) % 256 : 999);
+    fields << Seconds(i);
+    for (int c = 1; c <= 32; ++c) fields << "3";
+    fields << "3"
+           << "0";
+    bytes += fields.join('\t').toUtf8() + '\r';
+  }
+  return bytes;
+}
+
+QByteArray Hotkeys() {
+  QByteArray bytes;
+  for (int i = 0; i < kCueRows; ++i)
+    bytes += QStringList{QStringLiteral("Key %1").arg(i), Clock(i, ':'), Seconds(i), "Slides", "<right>", "No",
+                         "Show Window", "0"}
+                 .join('\t')
+                 .toUtf8() +
+             '\r';
+  return bytes;
+}
+
+QByteArray FixtureBytes(const QString& name) {
+  QFile file(testsupport::TestFixture(name));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+std::vector<QStringList> ListRows(const platform::ListBox& list) {
+  std::vector<QStringList> rows;
+  for (int r = 0; r < list.ListCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < list.ColumnCount(); ++c) cells << list.Cell(r, c);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// What a read of the row's files gives at once, in the lists' columns.
+struct Expected {
+  std::vector<QStringList> light, events, keys;
+  std::vector<LyricRow> lyrics;
+};
+
+// The calls of a report that name a cue file or a lyric file.
+QStringList CueFileCalls(const std::string& report) {
+  QStringList found;
+  for (const QString& line : QString::fromStdString(report).split('\n'))
+    if (QRegularExpression(QStringLiteral("^\\d+ x ")).match(line).hasMatch() &&
+        (line.contains(QLatin1String("/Cues/")) || line.contains(QLatin1String("/Lyric Files"))))
+      found << line;
+  return found;
+}
+
+class CueReadAheadShowTest : public ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    MIDIPlayer::MIDIFileDestination = -1;
+  }
+
+  // A WAV song with a show's size of cue files of every kind and lyrics.
+  void AddCuedSong(const QString& title, const QString& ending, double seconds) {
+    AddSong(title, ending, seconds);
+    const int row = window->Playlist->ListCount() - 1;
+    const auto cue = [&](int column, const QString& name, const QByteArray& bytes) {
+      const QString path = testsupport::WriteFile(QStringLiteral("Cues/%1.%2").arg(title, name), bytes);
+      window->Playlist->SetCell(row, column, MakeSavedFileReference(platform::FolderItem(path)));
+      return path;
+    };
+    files.push_back({cue(PlaylistRow::LightshowFilename, "lsh", LightShow(row)),
+                     cue(PlaylistRow::MIDIEventsFilename, "mds", FixtureBytes("midievents/sequences/Show.mds")),
+                     cue(PlaylistRow::HotkeyEventsFilename, "hks", Hotkeys())});
+    std::vector<std::pair<double, QString>> lines;
+    for (int i = 0; i < kCueRows; ++i) lines.emplace_back(i * 0.5, QStringLiteral("Line %1 of %2").arg(i).arg(title));
+    WriteSongLyrics(title, lines);
+  }
+
+  Expected Read(int row) const {
+    Expected e;
+    const LightShowFile::Reading light = LightShowFile::Load(platform::FolderItem(files[row][0]), {});
+    for (const LightEventRow& r : light.rows) e.light.push_back(r.CueCells(light.version));
+    for (const MIDISequenceRow& r : MIDISequenceFile::Load(platform::FolderItem(files[row][1])).rows)
+      e.events.push_back(r.CueCells());
+    for (const HotkeySequenceRow& r : HotkeySequenceFile::Load(platform::FolderItem(files[row][2])).rows)
+      e.keys.push_back(r.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
+    e.lyrics = LyricLoading::ReadSongLyrics(window->Playlist->Cell(row, PlaylistRow::Song), true).rows;
+    return e;
+  }
+
+  void ExpectListsOf(const Expected& e) {
+    ASSERT_EQ(e.light.size(), size_t(kCueRows));
+    EXPECT_EQ(ListRows(*window->LightShowSequence), e.light);
+    EXPECT_EQ(ListRows(*window->MIDIEventSequence), e.events);
+    EXPECT_EQ(ListRows(*window->HotkeySequence), e.keys);
+    EXPECT_EQ(window->LyricRows(), e.lyrics);
+  }
+
+  // The first song plays a while and is stopped: the selection is the next
+  // song, chosen while the show played and not loaded since.
+  void PlayTheFirstAndStop() {
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+    window->PlayButtonPressed();
+    Run(0.5);
+    window->StopButtonPressed();
+    Run(0.05);
+    ASSERT_FALSE(window->ShowIsRunning);
+    ASSERT_EQ(window->Playlist->ListIndex(), 1);
+  }
+
+  std::vector<std::array<QString, 3>> files;  // per row: light show, MIDI events, hotkeys
+};
+
+// After a Stop, the selection (the next song, chosen while the show played)
+// is played: it loads at Play, from what was read ahead.
+TEST_F(CueReadAheadShowTest, PlayReadsNoCueFileBeforeTheSoundAndItsCuesAtZeroFireAtTheFirstLook) {
+  AddCuedSong("Opener", "Off", 2.0);
+  AddCuedSong("Second", "Off", 2.0);
+  PlayTheFirstAndStop();
+  const Expected expected = Read(1);
+  // The musician looks up before the next Play: the reading is done.
+  window->CueFilesAhead.Worker().WaitUntilIdle();
+
+  testsupport::FileCalls calls;
+  window->PlayButtonPressed();
+  calls.Stop();
+  EXPECT_TRUE(window->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_EQ(CueFileCalls(calls.Report()), QStringList()) << calls.Report();
+  ExpectListsOf(expected);
+  // Nothing fired before the sound; the first look of the loop fires the 0 s cues.
+  EXPECT_EQ(window->LightShowSequence->ListIndex(), -1);
+  EXPECT_EQ(window->HotkeySequence->ListIndex(), -1);
+  Run(0.002);
+  EXPECT_EQ(window->LightShowSequence->ListIndex(), 0);
+  EXPECT_EQ(window->HotkeySequence->ListIndex(), 0);
+  EXPECT_EQ(window->PLLyricList->ListIndex(), 0);
+  window->StopButtonPressed();
+}
+
+// Continue hand-overs: each song's lists are what its files give, filled
+// without a cue or lyric file call of the show's thread.
+TEST_F(CueReadAheadShowTest, EachHandOverFillsTheNextSongsListsFromMemory) {
+  AddCuedSong("Opener", "Off", 0.4);
+  AddCuedSong("Second", "Off", 0.4);
+  AddCuedSong("Closer", "On", 0.4);
+  std::vector<Expected> expected;
+  for (int row = 0; row < 3; ++row) expected.push_back(Read(row));
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  window->PlayButtonPressed();
+  ExpectListsOf(expected[0]);
+  testsupport::FileCalls calls;
+  std::set<int> checked;
+  for (int ms = 0; ms < 10000 && window->ShowIsRunning; ++ms) {
+    Run(0.001);
+    const int playing = window->IndexOfPlayingSong;
+    if (playing > 0 && !checked.count(playing)) {
+      checked.insert(playing);
+      SCOPED_TRACE(playing);
+      ExpectListsOf(expected[playing]);
+    }
+  }
+  calls.Stop();
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_EQ(checked, (std::set<int>{1, 2}));
+  EXPECT_EQ(CueFileCalls(calls.Report()), QStringList()) << calls.Report();
+}
+
+// The next song's light show is saved (by its editor) after the row was
+// chosen and read: Play plays the saved one.
+TEST_F(CueReadAheadShowTest, ALightShowSavedBetweenTheChoiceAndPlayIsWhatPlays) {
+  AddCuedSong("Opener", "Off", 2.0);
+  AddCuedSong("Second", "Off", 2.0);
+  PlayTheFirstAndStop();
+  window->CueFilesAhead.Worker().WaitUntilIdle();
+  const Expected before = Read(1);
+  {
+    const std::unique_ptr<platform::TextOutputStream> out =
+        platform::TextOutputStream::Create(platform::FolderItem(files[1][0]));
+    ASSERT_TRUE(out);
+    out->Write(QString::fromUtf8(LightShow(7)));
+    ASSERT_TRUE(out->Close());
+  }
+  const Expected saved = Read(1);
+  ASSERT_NE(saved.light, before.light);
+  window->PlayButtonPressed();
+  ExpectListsOf(saved);
+  window->StopButtonPressed();
+}
+
+// The next song's light show is gone and its hotkey sequence is no hotkey
+// sequence: at its hand-over each is told once, without a wait and without
+// a question, and the show goes on.
+TEST_F(CueReadAheadShowTest, ACueFileGoneOrDamagedAtAHandOverIsToldWithoutAWait) {
+  AddSong("Opener", "Off", 0.4);
+  AddSong("Second", "Off", 0.4);
+  AddSong("Closer", "On", 0.4);
+  const QString gone = testsupport::WriteFile("Cues/Second.lsh", LightShow(0));
+  window->Playlist->SetCell(1, PlaylistRow::LightshowFilename, MakeSavedFileReference(platform::FolderItem(gone)));
+  ASSERT_TRUE(QFile::remove(gone));
+  const QString noise = testsupport::WriteFile("Cues/Second.hks", cuefilesamples::RandomBytes(4096, 5));
+  window->Playlist->SetCell(1, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(platform::FolderItem(noise)));
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  responder->shown.clear();
+  window->PlayButtonPressed();
+  QList<int> played;
+  for (int ms = 0; ms < 10000 && window->ShowIsRunning; ++ms) {
+    Run(0.001);
+    if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) played << window->IndexOfPlayingSong;
+  }
+  EXPECT_EQ(played, QList<int>({0, 1, 2, -2}));
+  const QStringList texts = responder->ShownTexts();
+  for (const char* first : {"Could not open the lightshow file for Second.", "Could not open the hotkey event file for Second."})
+    EXPECT_EQ(texts.count(first), 1) << first << "\n" << texts.join('\n').toStdString();
+  EXPECT_EQ(responder->shown.size(), 2u) << texts.join('\n').toStdString();
+  for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
+}
+
+}  // namespace
