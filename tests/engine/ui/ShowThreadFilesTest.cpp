@@ -129,7 +129,7 @@ class ShowThreadFilesTest : public ShowFixture {
   }
 };
 
-TEST_F(ShowThreadFilesTest, DISABLED_TheShowsThreadTouchesNoFileAndWaitsForNoDatabaseWhileTheShowPlays) {
+TEST_F(ShowThreadFilesTest, TheShowsThreadTouchesNoFileAndWaitsForNoDatabaseWhileTheShowPlays) {
   // WAV, Continue to MP3, Continue to a WAV that loops and then continues to
   // a MIDI song, Continue to a WAV that stops the show.
   AddShowSong("Opener", "wav", "Off", 0.6);
