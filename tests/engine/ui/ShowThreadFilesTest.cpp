@@ -408,6 +408,49 @@ TEST_F(ShowThreadFilesTest, TheShowsThreadTouchesNoSongFileFromPlayToTheShowsEnd
 // hand-over as one parsed, copied and assembled on the show's thread would
 // be: its lyrics, its channel volumes in the song the MIDI side reads, and a
 // copy with its row's settings that the player plays.
+// A song that stops the show at its end: the next row, selected as it
+// starts, and the one the musician picks while it plays are made ready off
+// the show's thread, and the next Play starts the one picked.
+TEST_F(ShowThreadFilesTest, WhileASongThatStopsAtItsEndPlaysTheSongsChosenNextAreReadOffItsThread) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  AddShowSong("First", "wav", "On", 0.6);
+  AddShowSong("Second", "mid", "On", 1);
+  AddShowSong("Third", "mp3", "On", 0.6);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->ShowIsRunning);
+  int calls = 0;
+  std::string report;
+  {
+    testsupport::FileCalls whilePlaying;
+    bool picked = false;
+    for (int ms = 0; ms < 5000 && window->ShowIsRunning; ++ms) {
+      Run(0.001);
+      // Half-way through, the musician picks the song after the next.
+      if (!picked && ms == 300) {
+        ASSERT_EQ(window->Playlist->ListIndex(), 1) << "the next row was not selected at the start";
+        window->Playlist->SetListIndex(2);
+        picked = true;
+      }
+    }
+    whilePlaying.Stop();
+    calls = whilePlaying.Count();
+    report = whilePlaying.Report();
+    EXPECT_TRUE(picked);
+  }
+  ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+  EXPECT_EQ(calls, 0) << "the show thread's file calls while the song played:\n" << report;
+  ASSERT_EQ(window->Playlist->ListIndex(), 2);
+  EXPECT_EQ(window->IdlePlayerSongKey, window->SongKeyOf(2)) << "the song picked was not made ready";
+  window->PlayButtonPressed();
+  Run(0.05);
+  EXPECT_EQ(window->IndexOfPlayingSong, 2);
+  EXPECT_TRUE(window->SoundingPlayer()->isPlaying());
+  ASSERT_TRUE(window->SoundingPlayer()->HasMovie());
+  EXPECT_TRUE(window->SoundingPlayer()->GetMovie()->Path().endsWith(QStringLiteral("Third.mp3")));
+}
+
 TEST_F(ShowThreadFilesTest, AMIDISongMadeReadyBesideTheShowKeepsItsLyricsAndSettings) {
   if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
   DatabaseModule::CloseDatabase();
