@@ -221,7 +221,9 @@ int ListBoxView::FirstVisibleRow() const {
 
 void ListBoxView::ScrollToRow(int row) {
   QScrollBar* bar = verticalScrollBar();
+  ownScroll_ = true;
   bar->setValue(row);
+  ownScroll_ = false;
   // Before the view has been laid out the bar cannot reach the row yet.
   pendingScroll_ = (bar->value() != row && !isVisible()) ? row : -1;
 }
@@ -238,9 +240,20 @@ void ListBoxView::updateGeometries() {
   if (pendingScroll_ >= 0 && isVisible()) {
     const int row = pendingScroll_;
     pendingScroll_ = -1;
+    ownScroll_ = true;
     verticalScrollBar()->setValue(row);
+    ownScroll_ = false;
   }
   CheckShownOffset();
+}
+
+void ListBoxView::verticalScrollbarValueChanged(int value) {
+  // The item view's own handling asks where the pointer is, to show the row
+  // under it: a round trip to the X server, which waits out a busy server or
+  // window manager on the show's thread. The list's rows are all there, and
+  // the pointer's row is shown again at its next move.
+  if (ownScroll_) return;
+  QTableView::verticalScrollbarValueChanged(value);
 }
 
 void ListBoxView::scrollContentsBy(int dx, int dy) {

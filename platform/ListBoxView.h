@@ -125,6 +125,9 @@ class ListBoxView : public QTableView {
   void updateGeometries() override;
   void doItemsLayout() override;
   void scrollContentsBy(int dx, int dy) override;
+  // A scroll of the user's takes the item view's own handling; one the
+  // program makes (a row selected, as in a show) asks the X server nothing.
+  void verticalScrollbarValueChanged(int value) override;
 
  private:
   // True when the press went on to the list's own handling (not claimed by
@@ -151,6 +154,7 @@ class ListBoxView : public QTableView {
   int dropGap_ = -1;
   int lastViewportWidth_ = -1;
   int pendingScroll_ = -1;  // a scroll asked for before the view had its size
+  bool ownScroll_ = false;  // the program sets the scroll bar (ScrollToRow)
   bool headerPress_ = false;
   bool hasFocus_ = false;
   bool quietLayout_ = false;  // inside LayOutNow
