@@ -110,9 +110,16 @@ namespace {
 using platform::media::kSampleRate;
 
 // Song k's WAV: 16-bit stereo, never silent, its frames told apart from
-// every other song's.
+// every other song's and from its own elsewhere (no period: a long song is
+// found at one place only).
 QByteArray CountingWav(int k, int64_t frames) {
-  return benchshow::StereoWav(frames, [k](int64_t n) { return int16_t(1 + (n * 3 + k * 4111) % 30000); });
+  return benchshow::StereoWav(frames, [k](int64_t n) {
+    uint32_t h = uint32_t(n) * 2654435761u ^ uint32_t(k + 1) * 2246822519u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return int16_t(1 + h % 30000);
+  });
 }
 
 // The song as the engine decodes it (interleaved stereo).
@@ -128,16 +135,22 @@ std::vector<float> Decoded(const QString& path) {
 
 // Where frame 0 of `song` lies in `rec` (frames), searched from frame `from`
 // on: the song's middle, all but 50 ms at either end, must match exactly.
-// -1 when it is not there.
-int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int64_t from) {
+// -1 when it is not there. A long song is looked for by a part of it (two
+// seconds after its first 50 ms, or before its last 50 ms), so that a period
+// the server lost elsewhere in it does not lose the song.
+enum class Part { Whole, Head, Tail };
+int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int64_t from, Part part = Part::Head) {
   const int64_t n = int64_t(song.size() / 2);
   const int64_t margin = kSampleRate / 20;
   if (n <= 2 * margin) return -1;
+  int64_t lo = margin, hi = n - margin;
+  if (part == Part::Head) hi = std::min(hi, margin + 2 * kSampleRate);
+  if (part == Part::Tail) lo = std::max(lo, hi - 2 * kSampleRate);
   const int64_t recFrames = int64_t(rec.size() / 2);
-  for (int64_t at = std::max<int64_t>(from, 0); at + n - margin <= recFrames; ++at) {
-    if (rec[size_t(at + margin) * 2] != song[size_t(margin) * 2]) continue;
+  for (int64_t at = std::max<int64_t>(from, 0); at + hi <= recFrames; ++at) {
+    if (rec[size_t(at + lo) * 2] != song[size_t(lo) * 2]) continue;
     bool same = true;
-    for (int64_t i = margin * 2; i < (n - margin) * 2 && same; ++i) same = rec[size_t(at * 2 + i)] == song[size_t(i)];
+    for (int64_t i = lo * 2; i < hi * 2 && same; ++i) same = rec[size_t(at * 2 + i)] == song[size_t(i)];
     if (same) return at;
   }
   return -1;
@@ -326,7 +339,8 @@ int main(int argc, char** argv) {
         home.path() + QStringLiteral("/Song %1.%2").arg(k).arg(asMidi ? "mid" : asMp3 ? "mp3" : "wav");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) ||
-        f.write(asMidi ? midiSong : asMp3 ? mp3 : CountingWav(k, framesOf(k))) < 0) {
+        // Each MP3 of its own length, so that one is not found in another's place.
+        f.write(asMidi ? midiSong : asMp3 ? mediatest::MakeMp3(framesOf(k), kSampleRate) : CountingWav(k, framesOf(k))) < 0) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
@@ -513,14 +527,27 @@ int main(int argc, char** argv) {
     }
     songStarts[size_t(k)] = at;
     const int64_t frames = int64_t(song.size() / 2);
+    // Its end: where its last part is, which a lost period inside it moves.
+    auto endOf = [&](int64_t passAt) {
+      const int64_t tail = Find(rec, song, passAt, Part::Tail);
+      if (tail != passAt && tail >= 0)
+        std::printf("  song %d (%s): %+lld frames inside it (a period lost or added; server xruns: see below)\n", k,
+                    kindOf(k), static_cast<long long>(tail - passAt));
+      return (tail < 0 ? passAt : tail) + frames;
+    };
+    if (at > from + kSampleRate)
+      std::printf("  song %d (%s) found %.3f s after the place looked from (%.3f s into the recording)\n", k, kindOf(k),
+                  double(at - std::max<int64_t>(from, 0)) / kSampleRate, double(at) / kSampleRate);
     // A looped song's next pass follows its first exactly.
-    int64_t end = at + frames;
+    int64_t end = endOf(at);
     for (int pass = 1; pass < passesOf(k); ++pass) {
-      if (Find(rec, song, end - kSampleRate / 20) != end) {
-        std::printf("  song %d's pass %d does not follow its pass before exactly\n", k, pass + 1);
-        break;
+      const int64_t next = Find(rec, song, end - kSampleRate / 20);
+      if (next != end) {
+        std::printf("  song %d's pass %d does not follow its pass before exactly (%+lld frames)\n", k, pass + 1,
+                    static_cast<long long>(next < 0 ? 0 : next - end));
+        if (next < 0) break;
       }
-      end += frames;
+      end = endOf(next);
     }
     if (previousEnd >= 0 && previous.empty()) {
       // After a MIDI song: where it ended is where this one starts.
