@@ -32,9 +32,25 @@
 // also fades channel 2 over a minute, so the light sender runs at every
 // song's start, and the start pass measured is the first pass of every
 // channel (channel 32's frame) on the line from the sound on.
+// A show's run: --seconds S makes each song S seconds long (1 by default);
+// --ending Mix makes every fifth song (from the third, not a MIDI one) loop
+// ("Loop And Continue", stopped half-way through its second pass) and the
+// others go on; --show-cues gives every song cue files of a show's size
+// (bench/ShowCueFiles.h: a light-show row every half second for the song's
+// length with channel 2 always fading, a lyric line every half second, a
+// hotkey sequence) and a record in the song database, and prints, per song
+// start, every light cue and lyric line of the song's first pass against
+// the sound heard (the lyric pane painted with that line), and the longest
+// silence of the serial line in the two seconds from the hand-over on;
+// --lock K M holds the song database locked by a second connection of the
+// benchmark ("begin exclusive") from song K's start to song M's, and after
+// the show every song's play count is read back from the database (goal:
+// each at 1); --stalls runs the stall finder on the UI thread
+// (bench/StallFinder.h) and prints every stall of 20 ms or more with its
+// stacks, against the song starts.
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
-//                              [--ending Off|LoopGo] [--period FRAMES] (256) [--midi] [--missing K]
-//                              [--no-start-cue]
+//                              [--ending Off|LoopGo|Mix] [--period FRAMES] (256) [--midi] [--missing K]
+//                              [--no-start-cue] [--seconds S] [--show-cues] [--lock K M] [--stalls]
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,6 +66,7 @@
 #include <vector>
 
 #include <QEvent>
+#include <QRegularExpression>
 #include <map>
 #include <string>
 
@@ -60,6 +77,8 @@
 #include "app/util/TextRoutines.h"
 #include "bench/JackOutputRun.h"
 #include "bench/SerialLineEnd.h"
+#include "bench/ShowCueFiles.h"
+#include "bench/StallFinder.h"
 #include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "lighting/LightOutput.h"
@@ -78,6 +97,7 @@
 #include "platform/media/Movie.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -90,9 +110,16 @@ namespace {
 using platform::media::kSampleRate;
 
 // Song k's WAV: 16-bit stereo, never silent, its frames told apart from
-// every other song's.
+// every other song's and from its own elsewhere (no period: a long song is
+// found at one place only).
 QByteArray CountingWav(int k, int64_t frames) {
-  return benchshow::StereoWav(frames, [k](int64_t n) { return int16_t(1 + (n * 3 + k * 4111) % 30000); });
+  return benchshow::StereoWav(frames, [k](int64_t n) {
+    uint32_t h = uint32_t(n) * 2654435761u ^ uint32_t(k + 1) * 2246822519u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return int16_t(1 + h % 30000);
+  });
 }
 
 // The song as the engine decodes it (interleaved stereo).
@@ -108,16 +135,22 @@ std::vector<float> Decoded(const QString& path) {
 
 // Where frame 0 of `song` lies in `rec` (frames), searched from frame `from`
 // on: the song's middle, all but 50 ms at either end, must match exactly.
-// -1 when it is not there.
-int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int64_t from) {
+// -1 when it is not there. A long song is looked for by a part of it (two
+// seconds after its first 50 ms, or before its last 50 ms), so that a period
+// the server lost elsewhere in it does not lose the song.
+enum class Part { Whole, Head, Tail };
+int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int64_t from, Part part = Part::Head) {
   const int64_t n = int64_t(song.size() / 2);
   const int64_t margin = kSampleRate / 20;
   if (n <= 2 * margin) return -1;
+  int64_t lo = margin, hi = n - margin;
+  if (part == Part::Head) hi = std::min(hi, margin + 2 * kSampleRate);
+  if (part == Part::Tail) lo = std::max(lo, hi - 2 * kSampleRate);
   const int64_t recFrames = int64_t(rec.size() / 2);
-  for (int64_t at = std::max<int64_t>(from, 0); at + n - margin <= recFrames; ++at) {
-    if (rec[size_t(at + margin) * 2] != song[size_t(margin) * 2]) continue;
+  for (int64_t at = std::max<int64_t>(from, 0); at + hi <= recFrames; ++at) {
+    if (rec[size_t(at + lo) * 2] != song[size_t(lo) * 2]) continue;
     bool same = true;
-    for (int64_t i = margin * 2; i < (n - margin) * 2 && same; ++i) same = rec[size_t(at * 2 + i)] == song[size_t(i)];
+    for (int64_t i = lo * 2; i < hi * 2 && same; ++i) same = rec[size_t(at * 2 + i)] == song[size_t(i)];
     if (same) return at;
   }
   return -1;
@@ -138,8 +171,8 @@ int LateValue(int k) { return 2 + (2 * k) % 250; }
 
 // Song k's light show (channel 1 only; 999 leaves a channel as it is), MIDI
 // cue list and lyric file.
-bool WriteSongCues(const QString& dir, int k, const QString& title, bool startCue, QString& lightFile,
-                   QString& midiFile) {
+bool WriteSongCues(const QString& dir, int k, const QString& title, bool startCue, double showSeconds,
+                   QString& lightFile, QString& midiFile, QString& hotkeyFile) {
   auto lightLine = [](const char* name, const char* timeCode, int value, const char* seconds) {
     QString line = QString::fromLatin1(name) + '\t' + QString::fromLatin1(timeCode) + '\t' + QString::number(value);
     for (int ch = 2; ch <= 32; ++ch) line += QStringLiteral("\t999");
@@ -164,6 +197,13 @@ bool WriteSongCues(const QString& dir, int k, const QString& title, bool startCu
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toLatin1()) < 0) return false;
   }
+  if (showSeconds > 0) {
+    // A show's size: the light show and lyrics of the song's length.
+    hotkeyFile = dir + QStringLiteral("/Song %1.hks").arg(k);
+    return benchshow::WriteFile(lightFile, benchshow::ShowLightShow(showSeconds, startCue, StartValue(k), LateValue(k))) &&
+           benchshow::WriteFile(hotkeyFile, benchshow::ShowHotkeys(showSeconds)) &&
+           benchshow::WriteShowLyrics(title, showSeconds);
+  }
   const std::vector<LyricRow> rows{{GlobalMethods::MakeRichText(QStringLiteral("%1 first line").arg(title)),
                                     GlobalMethods::TimeCode(0), QStringLiteral("0"), QStringLiteral("0")}};
   return LyricFile::Write(LyricFile::FileForTitle(title, LyricFile::Kind::Version4), LyricFile::Kind::Version4, rows);
@@ -177,13 +217,20 @@ class PanePaints : public QObject {
     if (e->type() == QEvent::Paint) {
       const QString& lyric = window_->CurrentLyric;
       for (int at = lyric.indexOf(QLatin1String("Song ")); at >= 0 && at + 5 < lyric.size(); at = -1) {
-        const int k = lyric.mid(at + 5).section(QLatin1Char(' '), 0, 0).toInt();
-        if (!paintedAt.count(k)) paintedAt[k] = SteadyMicroseconds();
+        const QString after = lyric.mid(at + 5);
+        const int k = after.section(QLatin1Char(' '), 0, 0).toInt();
+        const int64_t now = SteadyMicroseconds();
+        if (!paintedAt.count(k)) paintedAt[k] = now;
+        // A show-sized lyric file's line i: "Song k line i" (in rich text).
+        static const QRegularExpression lineOf(QStringLiteral("^\\d+ line (\\d+)"));
+        if (const QRegularExpressionMatch m = lineOf.match(after); m.hasMatch())
+          linePaintedAt[k].try_emplace(m.captured(1).toInt(), now);
       }
     }
     return QObject::eventFilter(o, e);
   }
   std::map<int, int64_t> paintedAt;
+  std::map<int, std::map<int, int64_t>> linePaintedAt;
 
  private:
   RunWindow* window_;
@@ -204,7 +251,14 @@ int main(int argc, char** argv) {
   int period = benchsupport::JackOutputRun::kPeriodFrames;
   QString ending = QStringLiteral("Off");
   int missing = -1;
+  double songSeconds = 1;
+  int lockFrom = -1, lockTo = -1;
   for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0) songSeconds = std::max(1.0, std::atof(argv[i + 1]));
+    if (std::strcmp(argv[i], "--lock") == 0 && i + 2 < argc) {
+      lockFrom = std::atoi(argv[i + 1]);
+      lockTo = std::atoi(argv[i + 2]);
+    }
     if (std::strcmp(argv[i], "--songs") == 0) songs = std::max(2, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--period") == 0) period = std::max(16, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--ending") == 0) ending = QString::fromLatin1(argv[i + 1]);
@@ -217,8 +271,21 @@ int main(int argc, char** argv) {
   bool startCue = true;
   for (int i = 1; i < argc; ++i) withMidi = withMidi || std::strcmp(argv[i], "--midi") == 0;
   for (int i = 1; i < argc; ++i) startCue = startCue && std::strcmp(argv[i], "--no-start-cue") != 0;
-  const bool loops = ending == QStringLiteral("LoopGo");
-  const int passes = loops ? 2 : 1;
+  bool showCues = false, findStalls = false;
+  for (int i = 1; i < argc; ++i) showCues = showCues || std::strcmp(argv[i], "--show-cues") == 0;
+  for (int i = 1; i < argc; ++i) findStalls = findStalls || std::strcmp(argv[i], "--stalls") == 0;
+  const bool withDatabase = showCues || lockFrom >= 0;
+  const bool mixed = ending == QStringLiteral("Mix");
+  const bool loops = ending == QStringLiteral("LoopGo") || mixed;
+  const bool haveMidiFont = withMidi && !platform::media::SoundFontPath().isEmpty();
+  const auto midiSongAt = [&](int k) { return haveMidiFont && k % 4 == 3; };
+  // Whether song k loops (and plays two passes).
+  const auto loopsAt = [&](int k) {
+    if (k + 1 >= songs) return false;
+    return mixed ? k % 5 == 2 && !midiSongAt(k) : loops;
+  };
+  const auto passesOf = [&](int k) { return loopsAt(k) ? 2 : 1; };
+  const auto framesOf = [&](int k) { return int64_t(songSeconds * kSampleRate) + 1237 * k; };
 
   QTemporaryDir home;
   qputenv("HOME", home.path().toUtf8());
@@ -228,7 +295,8 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
 
   // The server before the output, which finds it by its name.
-  const double seconds = songs * 1.3 * passes + 10;
+  double seconds = 10;
+  for (int k = 0; k < songs; ++k) seconds += (double(framesOf(k)) / kSampleRate + 0.1) * passesOf(k) + 0.3;
   benchsupport::JackOutputRun jackRun(int64_t(seconds * kSampleRate), period);
   if (!jackRun.StartServer() || !jackRun.OpenOutput()) {
     std::printf("hand-over gap on JACK: the run could not be made: %s\n", qPrintable(jackRun.Error()));
@@ -243,25 +311,36 @@ int main(int argc, char** argv) {
   const platform::FolderItem lyricsFolder(home.path() + QStringLiteral("/Lyric Files"));
   lyricsFolder.CreateAsFolder();
   PrefsStore::SetPrefFolderItem(QStringLiteral("LyricsFolder"), lyricsFolder);
-  const QByteArray midiSong = testsupport::FourNotes(60, 240);  // four notes over a second
+  // Four notes over the song's length.
+  const QByteArray midiSong = testsupport::FourNotes(60, quint32(240 * songSeconds));
   MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the song players
   MIDIPlayer::InstallMidiSongReader();    // as the program's start does
 
   // WAV and MP3 in turn, of slightly different lengths, so that the songs'
   // ends fall at different places in the server's periods.
-  const QByteArray mp3 = mediatest::MakeMp3(kSampleRate, kSampleRate);
+  const QByteArray mp3 = mediatest::MakeMp3(int64_t(songSeconds * kSampleRate), kSampleRate);
+  if (withDatabase) {
+    // The songs' records, as a show's library keeps them.
+    GlobalMethods::TheAudioFolder = platform::FolderItem(home.path());
+    DatabaseModule::CreateNewDatabase();
+    DatabaseModule::OpenDatabase();
+    if (!DatabaseModule::SongDatabase()) {
+      std::printf("hand-over gap on JACK: the song database could not be made\n");
+      return 3;
+    }
+  }
   std::vector<QString> paths;
   std::vector<bool> isMp3, isMidi;
-  const bool haveMidi = withMidi && !platform::media::SoundFontPath().isEmpty();
-  if (withMidi && !haveMidi) std::printf("no General MIDI SoundFont: no MIDI songs\n");
+  if (withMidi && !haveMidiFont) std::printf("no General MIDI SoundFont: no MIDI songs\n");
   for (int k = 0; k < songs; ++k) {
-    const bool asMidi = haveMidi && k % 4 == 3;
+    const bool asMidi = midiSongAt(k);
     const bool asMp3 = !asMidi && k % 2 == 1 && !mp3.isEmpty();
     const QString path =
         home.path() + QStringLiteral("/Song %1.%2").arg(k).arg(asMidi ? "mid" : asMp3 ? "mp3" : "wav");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) ||
-        f.write(asMidi ? midiSong : asMp3 ? mp3 : CountingWav(k, kSampleRate + 1237 * k)) < 0) {
+        // Each MP3 of its own length, so that one is not found in another's place.
+        f.write(asMidi ? midiSong : asMp3 ? mediatest::MakeMp3(framesOf(k), kSampleRate) : CountingWav(k, framesOf(k))) < 0) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
@@ -269,8 +348,10 @@ int main(int argc, char** argv) {
     paths.push_back(path);
     isMp3.push_back(asMp3);
     isMidi.push_back(asMidi);
-    QString lightFile, midiFile;
-    if (!WriteSongCues(home.path(), k, QStringLiteral("Song %1").arg(k), startCue, lightFile, midiFile)) {
+    QString lightFile, midiFile, hotkeyFile;
+    const double length = asMidi ? songSeconds + 1 : double(framesOf(k)) / kSampleRate;
+    if (!WriteSongCues(home.path(), k, QStringLiteral("Song %1").arg(k), startCue, showCues ? length : 0, lightFile,
+                       midiFile, hotkeyFile)) {
       std::fprintf(stderr, "cannot write the cues of song %d\n", k);
       return 1;
     }
@@ -279,13 +360,17 @@ int main(int argc, char** argv) {
     cells[PlaylistRow::Song] = QStringLiteral("Song %1").arg(k);
     cells[PlaylistRow::Vol] = QStringLiteral("100");
     cells[PlaylistRow::Tun] = QStringLiteral("+0");
-    cells[PlaylistRow::StopOnOff] = k + 1 < songs ? ending : QStringLiteral("On");
+    cells[PlaylistRow::StopOnOff] =
+        k + 1 >= songs ? QStringLiteral("On") : loopsAt(k) ? QStringLiteral("LoopGo") : QStringLiteral("Off");
     cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
     cells[PlaylistRow::LightshowFilename] = MakeSavedFileReference(platform::FolderItem(lightFile));
     cells[PlaylistRow::MIDIEventsFilename] = MakeSavedFileReference(platform::FolderItem(midiFile));
     cells[PlaylistRow::TrackforLyricText] = QStringLiteral("0");
+    if (!hotkeyFile.isEmpty())
+      cells[PlaylistRow::HotkeyEventsFilename] = MakeSavedFileReference(platform::FolderItem(hotkeyFile));
     if (asMidi) cells[PlaylistRow::FileTypeString] = QStringLiteral("MIDI");
     window->Playlist->AddRow(cells);
+    if (withDatabase) DatabaseModule::SaveSongToDatabase(window->Playlist->ListCount() - 1);
   }
   // When each song's cues at its start fired.
   std::map<int, std::array<int64_t, kSeenKinds>> seen;
@@ -299,8 +384,12 @@ int main(int argc, char** argv) {
   QObject::connect(window->MIDIEventSequence, &platform::ListBox::SelectedRowsChanged, [&] {
     if (window->MIDIEventSequence->ListIndex() == 0) note(window->IndexOfPlayingSong, Seen::MIDICue);
   });
+  // When each light row of each song's first pass was selected (fired).
+  std::map<int, std::map<int, int64_t>> rowFired;
   QObject::connect(window->LightShowSequence, &platform::ListBox::SelectedRowsChanged, [&] {
     const int row = window->LightShowSequence->ListIndex();
+    if (row >= 0 && window->IndexOfPlayingSong >= 0)
+      rowFired[window->IndexOfPlayingSong].try_emplace(row, SteadyMicroseconds());
     // Without a 0 s cue, the 0.5 s cue is the list's first row.
     if (!startCue && row == 0) note(window->IndexOfPlayingSong, Seen::LateLightFired);
     if (startCue && (row == 0 || row == 1))
@@ -327,6 +416,12 @@ int main(int argc, char** argv) {
     return 3;
   }
   const benchsupport::ClockPair clocksBefore = benchsupport::ReadClocks(jackRun.Recorder());
+  std::unique_ptr<benchshow::DatabaseHolder> holder;
+  if (lockFrom >= 0) holder = std::make_unique<benchshow::DatabaseHolder>();
+  int64_t lockedAt = -1, unlockedAt = -1;
+  std::unique_ptr<benchsupport::StallFinder> stalls;
+  if (findStalls) stalls = std::make_unique<benchsupport::StallFinder>(20);
+  const int64_t showStart = SteadyMicroseconds();
   window->PlayButtonPressed();
   QEventLoop loop;
   QTimer check;
@@ -337,18 +432,27 @@ int main(int argc, char** argv) {
   int lastStarted = 0;
   QObject::connect(&check, &QTimer::timeout, [&] {
     lastStarted = std::max(lastStarted, window->IndexOfPlayingSong);
+    if (holder && lockedAt < 0 && window->IndexOfPlayingSong >= lockFrom) {
+      holder->Lock();
+      lockedAt = SteadyMicroseconds();
+    }
+    if (holder && lockedAt >= 0 && unlockedAt < 0 && (window->IndexOfPlayingSong >= lockTo || !window->ShowIsRunning)) {
+      holder->Unlock();
+      unlockedAt = SteadyMicroseconds();
+    }
     if (!window->ShowIsRunning) loop.quit();
     if (!loops) return;
     if (window->IndexOfPlayingSong != playingRow) {
       playingRow = window->IndexOfPlayingSong;
       songClock.start();
     }
-    if (playingRow >= 0 && playingRow + 1 < songs && stoppedRow != playingRow && songClock.elapsed() > 1500) {
+    if (playingRow >= 0 && loopsAt(playingRow) && stoppedRow != playingRow &&
+        double(songClock.elapsed()) > 1500.0 * double(framesOf(playingRow)) / kSampleRate) {
       stoppedRow = playingRow;
       window->StopButtonPressed();
     }
   });
-  check.start(loops ? 20 : 100);
+  check.start(loops || holder ? 20 : 100);
   QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
   loop.exec();
   {
@@ -356,6 +460,11 @@ int main(int argc, char** argv) {
     QTimer::singleShot(300, &drain, &QEventLoop::quit);
     drain.exec();
   }
+  if (holder && unlockedAt < 0) {
+    holder->Unlock();
+    unlockedAt = SteadyMicroseconds();
+  }
+  if (stalls) stalls->Stop();
   const int xruns = jackRun.Xruns();
   const std::vector<float> rec = jackRun.Recorder().Recorded();
   const benchsupport::ClockPair clocksAfter = benchsupport::ReadClocks(jackRun.Recorder());
@@ -418,14 +527,27 @@ int main(int argc, char** argv) {
     }
     songStarts[size_t(k)] = at;
     const int64_t frames = int64_t(song.size() / 2);
+    // Its end: where its last part is, which a lost period inside it moves.
+    auto endOf = [&](int64_t passAt) {
+      const int64_t tail = Find(rec, song, passAt, Part::Tail);
+      if (tail != passAt && tail >= 0)
+        std::printf("  song %d (%s): %+lld frames inside it (a period lost or added; server xruns: see below)\n", k,
+                    kindOf(k), static_cast<long long>(tail - passAt));
+      return (tail < 0 ? passAt : tail) + frames;
+    };
+    if (at > from + kSampleRate)
+      std::printf("  song %d (%s) found %.3f s after the place looked from (%.3f s into the recording)\n", k, kindOf(k),
+                  double(at - std::max<int64_t>(from, 0)) / kSampleRate, double(at) / kSampleRate);
     // A looped song's next pass follows its first exactly.
-    int64_t end = at + frames;
-    for (int pass = 1; pass < passes && k + 1 < songs; ++pass) {
-      if (Find(rec, song, end - kSampleRate / 20) != end) {
-        std::printf("  song %d's pass %d does not follow its pass before exactly\n", k, pass + 1);
-        break;
+    int64_t end = endOf(at);
+    for (int pass = 1; pass < passesOf(k); ++pass) {
+      const int64_t next = Find(rec, song, end - kSampleRate / 20);
+      if (next != end) {
+        std::printf("  song %d's pass %d does not follow its pass before exactly (%+lld frames)\n", k, pass + 1,
+                    static_cast<long long>(next < 0 ? 0 : next - end));
+        if (next < 0) break;
       }
-      end += frames;
+      end = endOf(next);
     }
     if (previousEnd >= 0 && previous.empty()) {
       // After a MIDI song: where it ended is where this one starts.
@@ -522,6 +644,109 @@ int main(int argc, char** argv) {
   std::printf("  hand-overs of each kind:                   ");
   for (const auto& [kind, figures] : byKind) std::printf("%18zu", figures[size_t(Seen::LightCueOnLine)].size());
   std::printf("\n  not seen: %d; serial bytes %lld\n", unseen, static_cast<long long>(line.Bytes()));
+
+  // Per song start: every cue of its first pass against the sound, and the
+  // line's longest silence in the two seconds from the sound on (the fade
+  // keeps the sender writing at every tick, so a long one is the thread that
+  // fires the cues not running).
+  std::vector<double> allLights, allLyrics, silences;
+  std::printf("per song start (ms after its sound; worst light cue and lyric line of the first pass, row; the "
+              "serial line's longest silence from the sound on to 2 s after):\n");
+  for (int k = 0; k < songs; ++k) {
+    const int64_t start = songStarts[size_t(k)] < 0 ? -1 : frameLeftAt(songStarts[size_t(k)]);
+    if (start < 0) continue;
+    const int64_t passEnd = start + int64_t(1e6 * double(framesOf(k)) / kSampleRate);
+    double worstLight = -1e9, worstLyric = -1e9;
+    int worstLightRow = -1, worstLyricLine = -1, lights = 0, lyrics = 0;
+    for (const auto& [row, firedAt] : rowFired[k]) {
+      const int64_t due = start + int64_t(row + (startCue ? 0 : 1)) * 500000;
+      if (due >= passEnd) continue;
+      const double ms = double(firedAt - due) / 1000;
+      allLights.push_back(ms);
+      ++lights;
+      if (ms > worstLight) worstLight = ms, worstLightRow = row;
+    }
+    for (const auto& [lyricLine, paintedAt] : paints.linePaintedAt[k]) {
+      const int64_t due = start + int64_t(lyricLine) * 500000;
+      if (due >= passEnd) continue;
+      const double ms = double(paintedAt - due) / 1000;
+      allLyrics.push_back(ms);
+      ++lyrics;
+      if (ms > worstLyric) worstLyric = ms, worstLyricLine = lyricLine;
+    }
+    int64_t longest = 0, last = start, longestAt = start;
+    for (const auto& f : frames) {
+      if (f.at < start) continue;
+      if (f.at > start + 2000000) break;
+      if (f.at - last > longest) longest = f.at - last, longestAt = last;
+      last = f.at;
+    }
+    if (last < start + 2000000 && start + 2000000 - last > longest && last > start)
+      longest = start + 2000000 - last, longestAt = last;
+    silences.push_back(double(longest) / 1000);
+    const int64_t pass = seen.count(k) ? seen[k][size_t(Seen::LightCueFired)] : -1;
+    const int64_t pane = paints.paintedAt.count(k) ? paints.paintedAt[k] : -1;
+    std::printf("  song %3d (%s): start cue fired %+8.2f, lyric pane %+8.2f", k,
+                (k == 0 ? std::string("Play -> ") + kindOf(k) : std::string(kindOf(before(k))) + " -> " + kindOf(k))
+                    .c_str(),
+                pass < 0 ? -1.0 : double(pass - start) / 1000, pane < 0 ? -1.0 : double(pane - start) / 1000);
+    if (lights) std::printf(", %3d light cues worst %+7.2f (row %d)", lights, worstLight, worstLightRow);
+    if (lyrics) std::printf(", %3d lyrics worst %+7.2f (line %d)", lyrics, worstLyric, worstLyricLine);
+    std::printf(", line silent %6.1f ms from %+.1f\n", double(longest) / 1000, double(longestAt - start) / 1000);
+  }
+  std::printf("every light cue of the first passes, ms after due: p50/max %s (%zu); every lyric line painted: %s (%zu);"
+              " the line's longest silence after a hand-over: p50/max %s\n",
+              Spread(allLights).c_str(), allLights.size(), Spread(allLyrics).c_str(), allLyrics.size(),
+              Spread(silences).c_str());
+  if (stalls) {
+    stalls->Print(20, [&](int64_t at) {
+      // The last song heard before the stall began.
+      int k = -1;
+      int64_t kStart = -1;
+      for (int j = 0; j < songs; ++j) {
+        const int64_t st = songStarts[size_t(j)] < 0 ? -1 : frameLeftAt(songStarts[size_t(j)]);
+        if (st >= 0 && st <= at + 300000 && st > kStart) k = j, kStart = st;
+      }
+      char text[160];
+      if (k < 0)
+        std::snprintf(text, sizeof text, "at %+.3f s of the run", double(at - showStart) / 1e6);
+      else
+        std::snprintf(text, sizeof text, "at %+.3f s of the run, %+.1f ms from song %d's sound (%s)",
+                      double(at - showStart) / 1e6, double(at - kStart) / 1000, k, kindOf(k));
+      return std::string(text);
+    });
+  }
+  if (withDatabase) {
+    if (holder)
+      std::printf("song database locked by a second connection from song %d's start to song %d's (%.1f s): %s\n",
+                  lockFrom, lockTo, lockedAt < 0 ? 0.0 : double(unlockedAt - lockedAt) / 1e6,
+                  lockedAt < 0 ? "never reached" : holder->Error().isEmpty() ? "held" : qPrintable(holder->Error()));
+    // The writes the show kept back may follow the lock's end: a few seconds.
+    std::vector<std::pair<int, QString>> notCounted;
+    for (int wait = 0; wait < 50; ++wait) {
+      notCounted.clear();
+      for (int k = 0; k < songs; ++k) {
+        if (k == missing || k > lastStarted) continue;
+        DatabaseModule::SongRecord record;
+        const platform::FolderItem file(home.path() + QStringLiteral("/Song %1.%2").arg(k).arg(kindOf(k)).toLower());
+        if (DatabaseModule::FindSongRecord(file, window->Playlist->Cell(k, PlaylistRow::FileTypeString), &record) !=
+                DatabaseModule::Lookup::Found ||
+            record.Value(DatabaseModule::ColCount) != QLatin1String("1"))
+          notCounted.emplace_back(k, record.Value(DatabaseModule::ColCount));
+      }
+      if (notCounted.empty()) break;
+      QEventLoop pause;
+      QTimer::singleShot(100, &pause, &QEventLoop::quit);
+      pause.exec();
+    }
+    const int played = lastStarted + 1 - int(missing >= 0 && missing <= lastStarted);
+    std::printf("play counts in the song database: %d of %d songs played at 1", played - int(notCounted.size()), played);
+    if (!notCounted.empty()) {
+      std::printf("; not written:");
+      for (const auto& [k, count] : notCounted) std::printf(" %d (count \"%s\")", k, qPrintable(count));
+    }
+    std::printf("\n");
+  }
   window->StopButtonPressed();
   delete window;
   return 0;

@@ -19,9 +19,15 @@
 // the parts of the way: the press to its arrival in the program (the button
 // release, the pedal byte read), to the song player's Play event, to the
 // end of the Play command, and from the Play event to the first sound
-// passing through the server (before its playback latency).
+// passing through the server (before its playback latency). With
+// --show-cues every song has cue files of a show's size (bench/ShowCueFiles.h:
+// a light show with a row every half second for five minutes, fading, a lyric
+// line every half second, a hotkey sequence) and a record in the song
+// database, whose play count Play writes; --stalls prints what the UI thread
+// was doing whenever it did not come back to its event loop for 20 ms
+// (bench/StallFinder.h).
 // Run: QT_QPA_PLATFORM=xcb xvfb-run -a scripts/with-window-manager.sh
-//      bench_show_play_latency [--clicks N] (10) [--pedals N] (6) [--period FRAMES]
+//      bench_show_play_latency [--clicks N] (10) [--pedals N] (6) [--period FRAMES] [--show-cues] [--stalls]
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -43,6 +49,8 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "bench/JackOutputRun.h"
+#include "bench/ShowCueFiles.h"
+#include "bench/StallFinder.h"
 #include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "footcontroller/PedalMapping.h"
@@ -56,6 +64,7 @@
 #include "platform/media/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/ui/MainWindowDatabase.h"
 #include "tests/support/PtyPair.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -142,6 +151,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--pedals") == 0) pedals = std::max(0, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--period") == 0) period = std::max(16, std::atoi(argv[i + 1]));
   }
+  bool showCues = false, findStalls = false;
+  for (int i = 1; i < argc; ++i) showCues = showCues || std::strcmp(argv[i], "--show-cues") == 0;
+  for (int i = 1; i < argc; ++i) findStalls = findStalls || std::strcmp(argv[i], "--stalls") == 0;
   QTemporaryDir home;
   qputenv("HOME", home.path().toUtf8());
   QDir(home.path()).mkpath(QStringLiteral("Documents"));
@@ -180,6 +192,14 @@ int main(int argc, char** argv) {
   window->VolumeControlWindow = new VolumeSliderPopupWindow(window);
   window->TuningControlWindow = new TunerSliderPopupWindow(window);
   GlobalMethods::PlayListEditor = window;
+  if (showCues) {
+    GlobalMethods::TheAudioFolder = platform::FolderItem(home.path());
+    DatabaseModule::CreateNewDatabase();
+    DatabaseModule::OpenDatabase();
+    const platform::FolderItem lyricsFolder(home.path() + QStringLiteral("/Lyric Files"));
+    lyricsFolder.CreateAsFolder();
+    PrefsStore::SetPrefFolderItem(QStringLiteral("LyricsFolder"), lyricsFolder);
+  }
   for (int k = 0; k < std::max(songs, 2); ++k) {
     const QString path = home.path() + QStringLiteral("/Song %1.wav").arg(k);
     QFile f(path);
@@ -192,7 +212,19 @@ int main(int argc, char** argv) {
     cells[PlaylistRow::Tun] = QStringLiteral("+0");
     cells[PlaylistRow::StopOnOff] = QStringLiteral("On");
     cells[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
+    if (showCues) {
+      // Five minutes of cues, as a show's song has.
+      const QString light = home.path() + QStringLiteral("/Song %1.lsh").arg(k);
+      const QString keys = home.path() + QStringLiteral("/Song %1.hks").arg(k);
+      if (!benchshow::WriteFile(light, benchshow::ShowLightShow(300, true, 1 + k % 250, 2 + k % 250)) ||
+          !benchshow::WriteFile(keys, benchshow::ShowHotkeys(300)) ||
+          !benchshow::WriteShowLyrics(cells[PlaylistRow::Song], 300))
+        return 1;
+      cells[PlaylistRow::LightshowFilename] = MakeSavedFileReference(platform::FolderItem(light));
+      cells[PlaylistRow::HotkeyEventsFilename] = MakeSavedFileReference(platform::FolderItem(keys));
+    }
     window->Playlist->AddRow(cells);
+    if (showCues) DatabaseModule::SaveSongToDatabase(window->Playlist->ListCount() - 1);
   }
   window->resize(1280, 720);
   window->show();
@@ -251,6 +283,8 @@ int main(int argc, char** argv) {
   const QPoint play = window->PlayButton->mapToGlobal(window->PlayButton->rect().center());
   const QPoint stop = window->StopButton->mapToGlobal(window->StopButton->rect().center());
 
+  std::unique_ptr<benchsupport::StallFinder> stalls;
+  if (findStalls) stalls = std::make_unique<benchsupport::StallFinder>(20);
   std::atomic<bool> finished{false};
   std::thread driver([&] {
     Display* own = XOpenDisplay(nullptr);
@@ -292,6 +326,7 @@ int main(int argc, char** argv) {
   check.start(50);
   loop.exec();
   driver.join();
+  if (stalls) stalls->Stop();
 
   // Each press's first sound: the first frame that is not silent after it.
   const testsupport::JackRecorder& recorder = jackRun.Recorder();
@@ -343,6 +378,18 @@ int main(int argc, char** argv) {
     std::printf("  %s %8.2f ms (pressed at %lld us, heard at %lld us)\n", p.pedal ? "pedal" : "click",
                 p.heard ? double(p.heard - p.pressed) / 1000 : -1.0, static_cast<long long>(p.pressed),
                 static_cast<long long>(p.heard));
+  if (stalls)
+    stalls->Print(20, [&](int64_t at) {
+      // The press before the stall.
+      const Press* last = nullptr;
+      for (const Press& p : presses)
+        if (p.pressed <= at + 5000) last = &p;
+      char text[96];
+      if (last == nullptr) return std::string("before the first press");
+      std::snprintf(text, sizeof text, "%+.1f ms from a %s press", double(at - last->pressed) / 1000,
+                    last->pedal ? "pedal" : "click");
+      return std::string(text);
+    });
   window->StopButtonPressed();
   platform::SerialPortList::Install(nullptr);
   delete window;
