@@ -728,7 +728,9 @@ int main(int argc, char** argv) {
       for (int k = 0; k < songs; ++k) {
         if (k == missing || k > lastStarted) continue;
         DatabaseModule::SongRecord record;
-        const platform::FolderItem file(home.path() + QStringLiteral("/Song %1.%2").arg(k).arg(kindOf(k)).toLower());
+        // The song's own file, as the row names it (a MIDI song's is ".mid").
+        const platform::FolderItem file(home.path() + QStringLiteral("/Song %1.%2").arg(k).arg(
+                                            isMidi[size_t(k)] ? "mid" : isMp3[size_t(k)] ? "mp3" : "wav"));
         if (DatabaseModule::FindSongRecord(file, window->Playlist->Cell(k, PlaylistRow::FileTypeString), &record) !=
                 DatabaseModule::Lookup::Found ||
             record.Value(DatabaseModule::ColCount) != QLatin1String("1"))
