@@ -13,6 +13,7 @@
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
+#include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -130,6 +131,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     PlayCues = {};
   }
   if (countsAsPlayed) CountPlay(R, today);
+  if (!PlayRecordReference.isEmpty()) DatabaseModule::GetDatabaseInfo(std::exchange(PlayRecordReference, QString()));
 
   // The next song goes into the idle player once this one is heard: opening
   // it meanwhile would take the machine from the start of this one.

@@ -367,6 +367,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // What a Play took in its load, filled once the player has started.
   CueReading PlayCues;
   bool PlayCuesPending = false;
+  // The song database's record of the song a Play loads, read once it sounds.
+  QString PlayRecordReference;
 
   // Cue files of the selected row.
   void AddLightShow();

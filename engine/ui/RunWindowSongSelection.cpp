@@ -260,9 +260,12 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   if (LoadingToPlay && loaded) {
     PlayCues = std::move(cues);
     PlayCuesPending = true;
+    // Read once the song sounds, as a show's thread reads it: without
+    // waiting for another program's lock.
+    PlayRecordReference = reference;
   } else {
     FillCueLists(cues);
+    DatabaseModule::GetDatabaseInfo(reference);
   }
-  DatabaseModule::GetDatabaseInfo(reference);
   return loaded;
 }

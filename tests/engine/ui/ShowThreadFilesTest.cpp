@@ -265,6 +265,35 @@ TEST_F(ShowThreadFilesTest, ASongDatabaseLockedThroughTheShowHoldsNothingUpAndIt
   })) << "the play counts made while the database was locked were never written";
 }
 
+// A Play that loads its song (another row's settings were chosen since)
+// while another program holds the song database: the song sounds without
+// the Play waiting for the lock, and what the database holds of it is read
+// once it sounds.
+TEST_F(ShowThreadFilesTest, APlayThatLoadsItsSongWaitsForNoLockOfTheSongDatabase) {
+  AddShowSong("Opener", "wav", "On", 0.4);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  // A setting changed since it was loaded: Play loads the song again.
+  window->Playlist->SetCell(0, PlaylistRow::Vol, QStringLiteral("90"));
+  ASSERT_NE(window->LoadedSongKey, window->SongKeyOf(0));
+  const QString other = QStringLiteral("another program");
+  {
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+    holder.setDatabaseName(DatabaseModule::SongDatabaseFile().Path());
+    ASSERT_TRUE(holder.open());
+    QSqlQuery hold(holder);
+    ASSERT_TRUE(hold.exec("begin exclusive"));
+    testsupport::FileCalls calls;
+    window->PlayButtonPressed();
+    calls.Stop();
+    EXPECT_TRUE(window->SoundingPlayer()->isPlaying());
+    EXPECT_EQ(calls.Count(testsupport::FileCalls::Sleep), 0) << "the Play waited for the lock:\n" << calls.Report();
+    ASSERT_TRUE(hold.exec("rollback"));
+  }
+  QSqlDatabase::removeDatabase(other);
+  for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+}
+
 // The play count of a song started just before the program quits reaches the
 // database: the writes still on their way are written before the end, here
 // one kept back by a lock that went just before the quit.
