@@ -45,9 +45,16 @@ void EndAtOnce(std::shared_ptr<MIDIPlayer::PlayMIDI>& player) {
 
 bool RunWindowShowEngine::PlayMIDIExternally() {
   if (MIDIPlayer::MIDIFileDestination < 0) return false;
-  const platform::FolderItem file =
-      ResolveSavedFileReference(Playlist->Cell(Playlist->ListIndex(), PlaylistRow::SongFilename), false);
-  return file && GlobalMethods::IsLibraryFileMIDI(file);
+  const QString reference = Playlist->Cell(Playlist->ListIndex(), PlaylistRow::SongFilename);
+  // Asked again and again of one song (at every look of the looper near its
+  // end): the disk is asked once for it. A file gone since is met where the
+  // song is opened.
+  if (reference.isEmpty() || reference != ExternalMIDIAskedFor) {
+    const platform::FolderItem file = ResolveSavedFileReference(reference, false);
+    ExternalMIDIAskedFor = reference;
+    ExternalMIDIAnswer = file && GlobalMethods::IsLibraryFileMIDI(file);
+  }
+  return ExternalMIDIAnswer;
 }
 
 void RunWindowShowEngine::StartMIDIExternally() {

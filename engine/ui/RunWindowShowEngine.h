@@ -304,6 +304,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // the selected row's song there, and starting the playing song again at
   // the movie player's position after a jump of the transport.
   bool PlayMIDIExternally();
+  // Its last answer, by the song reference it was for.
+  QString ExternalMIDIAskedFor;
+  bool ExternalMIDIAnswer = false;
   void StartMIDIExternally();
   void TransportReStartMIDI();
   // The stop command was given during this song (the method of the same

@@ -21,7 +21,9 @@
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
+#include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/MidiSystem.h"
 #include "platform/FolderItem.h"
 #include "platform/UserFolders.h"
 #include "platform/media/Movie.h"
@@ -292,6 +294,37 @@ TEST_F(ShowThreadFilesTest, APlayThatLoadsItsSongWaitsForNoLockOfTheSongDatabase
   }
   QSqlDatabase::removeDatabase(other);
   for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+}
+
+// MIDI songs played by an external synthesizer: the show hands over to one
+// and the show's thread opens, reads, writes and syncs no file for it, and
+// looks at each song's file no more than a few times.
+TEST_F(ShowThreadFilesTest, AShowHandingOverToTheExternalSynthesizerTouchesNoFile) {
+  AddShowSong("Opener", "wav", "Off", 0.4);
+  AddShowSong("Seq", "mid", "Off", 0.4);
+  AddShowSong("Closer", "mp3", "On", 0.4);
+  MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
+  MidiSystem::Virtual::Reset();
+  CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
+  CoreMIDI::CMInitMIDI();
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::MIDIFileDestination = 0;
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  testsupport::FileCalls calls;
+  window->PlayButtonPressed();
+  for (int ms = 0; ms < 2000 && window->IndexOfPlayingSong != 1; ++ms) Run(0.001);
+  // The song after it made ready while it plays.
+  for (int ms = 0; ms < 1000; ++ms) Run(0.001);
+  calls.Stop();
+  ASSERT_EQ(window->IndexOfPlayingSong, 1) << "the hand-over to the MIDI song never came";
+  EXPECT_TRUE(window->ExternalMIDIPlayer) << "the MIDI song is not played by the external synthesizer";
+  for (auto kind : {testsupport::FileCalls::Open, testsupport::FileCalls::Read, testsupport::FileCalls::Write,
+                    testsupport::FileCalls::Sync, testsupport::FileCalls::Sleep})
+    EXPECT_EQ(calls.Count(kind), 0) << calls.Report();
+  EXPECT_LE(calls.Count(testsupport::FileCalls::Stat), 8) << calls.Report();
+  window->StopButtonPressed();
+  Run(0.05);
 }
 
 // The play count of a song started just before the program quits reaches the
