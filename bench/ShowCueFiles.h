@@ -22,18 +22,12 @@
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"
 #include "playlist/DatabaseModule.h"
+#include "tests/support/ShowSizedCues.h"
 
 namespace benchshow {
 
 // "hh:mm:ss" and the milliseconds after `beforeMilliseconds`.
-inline QString CueClock(int ms, QChar beforeMilliseconds) {
-  return QStringLiteral("%1:%2:%3%4%5")
-      .arg(ms / 3600000, 2, 10, QChar('0'))
-      .arg(ms / 60000 % 60, 2, 10, QChar('0'))
-      .arg(ms / 1000 % 60, 2, 10, QChar('0'))
-      .arg(beforeMilliseconds)
-      .arg(ms % 1000, 3, 10, QChar('0'));
-}
+inline QString CueClock(int ms, QChar beforeMilliseconds) { return showcues::Clock(ms, beforeMilliseconds); }
 
 // How many half-second rows a song of `seconds` has (at least two).
 inline int CueRows(double seconds) { return std::max(2, int(seconds * 2)); }

@@ -403,12 +403,7 @@ TEST_F(AudioLooperTest, AMIDISongForTheExternalDestinationTakesOverFromTheLooper
   const QString midi = testsupport::WriteFile(QStringLiteral("Looped/Seq.mid"), testsupport::FourNotes(60, 120));
   AddFileSong("Seq", "On", midi);
   window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
-  MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
-  MidiSystem::Virtual::Reset();
-  CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
-  CoreMIDI::CMInitMIDI();
-  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
-  MIDIPlayer::MIDIFileDestination = 0;
+  SendMIDISongsToASynthesizer();
   PlayFirstRow();
   Run(0.35);
   ASSERT_TRUE(window->ExternalMIDIPlayer);

@@ -24,49 +24,12 @@
 #include "platform/media/MoviePlayer.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/CueFileSamples.h"
+#include "tests/support/ShowSizedCues.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 constexpr int kCueRows = 600;  // a row every half second for five minutes
-
-QString Seconds(int halves) { return QString::number(halves * 0.5, 'f', 3); }
-QString Clock(int halves, QChar beforeMilliseconds) {
-  const int ms = halves * 500;
-  return QStringLiteral("%1:%2:%3%4%5")
-      .arg(ms / 3600000, 2, 10, QChar('0'))
-      .arg(ms / 60000 % 60, 2, 10, QChar('0'))
-      .arg(ms / 1000 % 60, 2, 10, QChar('0'))
-      .arg(beforeMilliseconds)
-      .arg(ms % 1000, 3, 10, QChar('0'));
-}
-
-// A light show of a show's size, its first look at 0 s; `level` tells one
-// version of the file from another.
-QByteArray LightShow(int level) {
-  QByteArray bytes = "Version=6\r";
-  for (int i = 0; i < kCueRows; ++i) {
-    QStringList fields{QStringLiteral("Look %1").arg(i), Clock(i, '.')};
-    for (int c = 1; c <= 32; ++c) fields << QString::number(c == 1 ? (i + level) % 256 : 999);
-    fields << Seconds(i);
-    for (int c = 1; c <= 32; ++c) fields << "3";
-    fields << "3"
-           << "0";
-    bytes += fields.join('\t').toUtf8() + '\r';
-  }
-  return bytes;
-}
-
-QByteArray Hotkeys() {
-  QByteArray bytes;
-  for (int i = 0; i < kCueRows; ++i)
-    bytes += QStringList{QStringLiteral("Key %1").arg(i), Clock(i, ':'), Seconds(i), "Slides", "<right>", "No",
-                         "Show Window", "0"}
-                 .join('\t')
-                 .toUtf8() +
-             '\r';
-  return bytes;
-}
 
 QByteArray FixtureBytes(const QString& name) {
   QFile file(testsupport::TestFixture(name));
@@ -116,9 +79,9 @@ class CueReadAheadShowTest : public ShowFixture {
       window->Playlist->SetCell(row, column, MakeSavedFileReference(platform::FolderItem(path)));
       return path;
     };
-    files.push_back({cue(PlaylistRow::LightshowFilename, "lsh", LightShow(row)),
+    files.push_back({cue(PlaylistRow::LightshowFilename, "lsh", showcues::LightShow(kCueRows, row)),
                      cue(PlaylistRow::MIDIEventsFilename, "mds", FixtureBytes("midievents/sequences/Show.mds")),
-                     cue(PlaylistRow::HotkeyEventsFilename, "hks", Hotkeys())});
+                     cue(PlaylistRow::HotkeyEventsFilename, "hks", showcues::Hotkeys(kCueRows))});
     std::vector<std::pair<double, QString>> lines;
     for (int i = 0; i < kCueRows; ++i) lines.emplace_back(i * 0.5, QStringLiteral("Line %1 of %2").arg(i).arg(title));
     WriteSongLyrics(title, lines);
@@ -228,7 +191,7 @@ TEST_F(CueReadAheadShowTest, ALightShowSavedBetweenTheChoiceAndPlayIsWhatPlays) 
     const std::unique_ptr<platform::TextOutputStream> out =
         platform::TextOutputStream::Create(platform::FolderItem(files[1][0]));
     ASSERT_TRUE(out);
-    out->Write(QString::fromUtf8(LightShow(7)));
+    out->Write(QString::fromUtf8(showcues::LightShow(kCueRows, 7)));
     ASSERT_TRUE(out->Close());
   }
   const Expected saved = Read(1);
@@ -245,7 +208,7 @@ TEST_F(CueReadAheadShowTest, ACueFileGoneOrDamagedAtAHandOverIsToldWithoutAWait)
   AddSong("Opener", "Off", 0.4);
   AddSong("Second", "Off", 0.4);
   AddSong("Closer", "On", 0.4);
-  const QString gone = testsupport::WriteFile("Cues/Second.lsh", LightShow(0));
+  const QString gone = testsupport::WriteFile("Cues/Second.lsh", showcues::LightShow(kCueRows, 0));
   window->Playlist->SetCell(1, PlaylistRow::LightshowFilename, MakeSavedFileReference(platform::FolderItem(gone)));
   ASSERT_TRUE(QFile::remove(gone));
   const QString noise = testsupport::WriteFile("Cues/Second.hks", cuefilesamples::RandomBytes(4096, 5));

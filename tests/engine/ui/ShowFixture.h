@@ -13,6 +13,9 @@
 #include "app/util/TextRoutines.h"
 #include "lyrics/LyricFile.h"
 #include "lyrics/LyricRichText.h"
+#include "midi/CoreMIDI.h"
+#include "midi/MIDIPlayer.h"
+#include "midi/MidiSystem.h"
 
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
@@ -67,6 +70,17 @@ class ShowFixture : public OpenedMainWindow {
     for (const auto& [seconds, text] : lines)
       rows.push_back({GlobalMethods::MakeRichText(text), GlobalMethods::TimeCode(seconds), platform::Str(seconds), "0"});
     ASSERT_TRUE(LyricFile::Write(LyricFile::FileForTitle(title, LyricFile::Kind::Version4), LyricFile::Kind::Version4, rows));
+  }
+
+  // MIDI songs go to an external synthesizer ("Synth", a virtual MIDI
+  // destination) rather than through the players.
+  void SendMIDISongsToASynthesizer() {
+    MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
+    MidiSystem::Virtual::Reset();
+    CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
+    CoreMIDI::CMInitMIDI();
+    PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+    MIDIPlayer::MIDIFileDestination = 0;
   }
 
   // Sound and timers move together, one millisecond at a time.

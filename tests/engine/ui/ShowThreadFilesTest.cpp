@@ -36,6 +36,7 @@
 #include "playlist/ui/MainWindowDatabase.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/ShowSizedCues.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -47,47 +48,54 @@ constexpr int SR = platform::media::kSampleRate;
 // A show's size of cues: a row every half second for five minutes.
 constexpr int kCueRows = 600;
 
-QString Seconds(int halves) { return QString::number(halves * 0.5, 'f', 3); }
-QString Clock(int halves, QChar beforeMilliseconds) {
-  const int ms = halves * 500;
-  return QStringLiteral("%1:%2:%3%4%5")
-      .arg(ms / 3600000, 2, 10, QChar('0'))
-      .arg(ms / 60000 % 60, 2, 10, QChar('0'))
-      .arg(ms / 1000 % 60, 2, 10, QChar('0'))
-      .arg(beforeMilliseconds)
-      .arg(ms % 1000, 3, 10, QChar('0'));
-}
-
-// A light show of the current form: channel 1 stepping up, faded.
-QByteArray ShowSizedLightShow() {
-  QByteArray bytes = "Version=6\r";
-  for (int i = 0; i < kCueRows; ++i) {
-    QStringList fields{QStringLiteral("Look %1").arg(i), Clock(i, '.')};
-    for (int c = 1; c <= 32; ++c) fields << QString::number(c == 1 ? i % 256 : 999);
-    fields << Seconds(i);
-    for (int c = 1; c <= 32; ++c) fields << "3";
-    fields << "3"
-           << "0";
-    bytes += fields.join('\t').toUtf8() + '\r';
+// Another program's hold on the song database ("begin exclusive" through a
+// connection of its own), from its making until Release or its end.
+class AnotherProgramsLock {
+ public:
+  AnotherProgramsLock() {
+    QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+    connection.setDatabaseName(DatabaseModule::SongDatabaseFile().Path());
+    held_ = connection.open() && QSqlQuery(connection).exec(QStringLiteral("begin exclusive"));
   }
-  return bytes;
-}
+  ~AnotherProgramsLock() {
+    Release();
+    QSqlDatabase::removeDatabase(kName);
+  }
+  AnotherProgramsLock(const AnotherProgramsLock&) = delete;
+  AnotherProgramsLock& operator=(const AnotherProgramsLock&) = delete;
+  bool Held() const { return held_; }
+  bool Release() {
+    if (!std::exchange(held_, false)) return true;
+    return QSqlQuery(Connection()).exec(QStringLiteral("rollback"));
+  }
+  QSqlDatabase Connection() const { return QSqlDatabase::database(kName); }
 
-// A hotkey sequence with a key every half second.
-QByteArray ShowSizedHotkeys() {
-  QByteArray bytes;
-  for (int i = 0; i < kCueRows; ++i)
-    bytes +=
-        QStringList{
-            QStringLiteral("Key %1").arg(i), Clock(i, ':'), Seconds(i), "Slides", "<right>", "No", "Show Window", "0"}
-            .join('\t')
-            .toUtf8() +
-        '\r';
-  return bytes;
-}
+ private:
+  static constexpr const char* kName = "another program";
+  bool held_ = false;
+};
 
 class ShowThreadFilesTest : public ShowFixture {
  protected:
+  // Runs the show to its end (at most 20 s of it) and gives the rows in the
+  // order they sounded, -2 at the end; in the second pass of the loop of row
+  // `loopRow` Stop is given once, and the pass plays out and the show goes on.
+  QList<int> RunShowToItsEnd(int loopRow, bool* loopStopped) {
+    QList<int> played;
+    int songStart = 0;
+    for (int ms = 0; ms < 20000 && window->ShowIsRunning; ++ms) {
+      Run(0.001);
+      if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) {
+        played << window->IndexOfPlayingSong;
+        songStart = ms;
+      }
+      if (!*loopStopped && window->IndexOfPlayingSong == loopRow && window->LoopPlaying && ms - songStart > 450) {
+        window->StopButtonPressed();
+        *loopStopped = true;
+      }
+    }
+    return played;
+  }
   void SetUp() override {
     ShowFixture::SetUp();
     MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the players
@@ -122,8 +130,8 @@ class ShowThreadFilesTest : public ShowFixture {
       window->Playlist->SetCell(row, column,
                                 MakeSavedFileReference(platform::FolderItem(testsupport::WriteFile(file, content))));
     };
-    cue(PlaylistRow::LightshowFilename, QStringLiteral("Cues/%1.lsh").arg(title), ShowSizedLightShow());
-    cue(PlaylistRow::HotkeyEventsFilename, QStringLiteral("Cues/%1.hks").arg(title), ShowSizedHotkeys());
+    cue(PlaylistRow::LightshowFilename, QStringLiteral("Cues/%1.lsh").arg(title), showcues::LightShow(kCueRows));
+    cue(PlaylistRow::HotkeyEventsFilename, QStringLiteral("Cues/%1.hks").arg(title), showcues::Hotkeys(kCueRows));
     std::vector<std::pair<double, QString>> lines;
     for (int i = 0; i < kCueRows; ++i) lines.emplace_back(i * 0.5, QStringLiteral("Line %1 of %2").arg(i).arg(title));
     WriteSongLyrics(title, lines);
@@ -154,19 +162,7 @@ TEST_F(ShowThreadFilesTest, TheShowsThreadTouchesNoFileAndWaitsForNoDatabaseWhil
   {
     testsupport::FileCalls whilePlaying;
     bool loopStopped = false;
-    int songStart = 0;
-    for (int ms = 0; ms < 20000 && window->ShowIsRunning; ++ms) {
-      Run(0.001);
-      if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) {
-        played << window->IndexOfPlayingSong;
-        songStart = ms;
-      }
-      // In the loop's second pass: Stop lets it play out and the show go on.
-      if (!loopStopped && window->IndexOfPlayingSong == 2 && window->LoopPlaying && ms - songStart > 450) {
-        window->StopButtonPressed();
-        loopStopped = true;
-      }
-    }
+    played = RunShowToItsEnd(2, &loopStopped);
     whilePlaying.Stop();
     showReport = whilePlaying.Report();
     showCalls = whilePlaying.Count();
@@ -199,13 +195,9 @@ TEST_F(ShowThreadFilesTest, ASongDatabaseLockedThroughTheShowHoldsNothingUpAndIt
   window->Playlist->SetListIndex(0);
   Run(0.2);
 
-  const QString other = QStringLiteral("another program");
   {
-    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-    holder.setDatabaseName(DatabaseModule::SongDatabaseFile().Path());
-    ASSERT_TRUE(holder.open());
-    QSqlQuery hold(holder);
-    ASSERT_TRUE(hold.exec("begin exclusive"));
+    AnotherProgramsLock lock;
+    ASSERT_TRUE(lock.Held());
 
     testsupport::FileCalls calls;
     window->PlayButtonPressed();
@@ -244,9 +236,8 @@ TEST_F(ShowThreadFilesTest, ASongDatabaseLockedThroughTheShowHoldsNothingUpAndIt
       QCoreApplication::processEvents();
     }
     EXPECT_EQ(lockNotices(), 1) << "told more than once of one lock";
-    EXPECT_TRUE(hold.exec("rollback"));
+    EXPECT_TRUE(lock.Release());
   }
-  QSqlDatabase::removeDatabase(other);
 
   const auto written = [&] {
     for (int row = 0; row < window->Playlist->ListCount(); ++row) {
@@ -278,21 +269,16 @@ TEST_F(ShowThreadFilesTest, APlayThatLoadsItsSongWaitsForNoLockOfTheSongDatabase
   // A setting changed since it was loaded: Play loads the song again.
   window->Playlist->SetCell(0, PlaylistRow::Vol, QStringLiteral("90"));
   ASSERT_NE(window->LoadedSongKey, window->SongKeyOf(0));
-  const QString other = QStringLiteral("another program");
   {
-    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-    holder.setDatabaseName(DatabaseModule::SongDatabaseFile().Path());
-    ASSERT_TRUE(holder.open());
-    QSqlQuery hold(holder);
-    ASSERT_TRUE(hold.exec("begin exclusive"));
+    AnotherProgramsLock lock;
+    ASSERT_TRUE(lock.Held());
     testsupport::FileCalls calls;
     window->PlayButtonPressed();
     calls.Stop();
     EXPECT_TRUE(window->SoundingPlayer()->isPlaying());
     EXPECT_EQ(calls.Count(testsupport::FileCalls::Sleep), 0) << "the Play waited for the lock:\n" << calls.Report();
-    ASSERT_TRUE(hold.exec("rollback"));
+    ASSERT_TRUE(lock.Release());
   }
-  QSqlDatabase::removeDatabase(other);
   for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
 }
 
@@ -303,12 +289,7 @@ TEST_F(ShowThreadFilesTest, AShowHandingOverToTheExternalSynthesizerTouchesNoFil
   AddShowSong("Opener", "wav", "Off", 0.4);
   AddShowSong("Seq", "mid", "Off", 0.4);
   AddShowSong("Closer", "mp3", "On", 0.4);
-  MidiSystem::SelectBackend(MidiSystem::Backend::Virtual);
-  MidiSystem::Virtual::Reset();
-  CoreMIDI::SetCurrentDest(MidiSystem::Virtual::AddDestination(QStringLiteral("Synth")));
-  CoreMIDI::CMInitMIDI();
-  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
-  MIDIPlayer::MIDIFileDestination = 0;
+  SendMIDISongsToASynthesizer();
   window->Playlist->SetListIndex(0);
   Run(0.2);
   testsupport::FileCalls calls;
@@ -334,29 +315,24 @@ TEST_F(ShowThreadFilesTest, APlayCountMadeJustBeforeQuitIsWritten) {
   AddShowSong("Opener", "wav", "On", 0.4);
   window->Playlist->SetListIndex(0);
   Run(0.2);
-  const QString other = QStringLiteral("another program");
   {
-    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-    holder.setDatabaseName(DatabaseModule::SongDatabaseFile().Path());
-    ASSERT_TRUE(holder.open());
-    QSqlQuery hold(holder);
-    ASSERT_TRUE(hold.exec("begin exclusive"));
+    AnotherProgramsLock lock;
+    ASSERT_TRUE(lock.Held());
     window->PlayButtonPressed();
     Run(0.05);
     EXPECT_EQ(Counts(), QStringList({"1"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(DatabaseModule::kLockRetryMs / 2));
     ASSERT_TRUE(DatabaseModule::SongWritesPending()) << "written through the lock";
-    ASSERT_TRUE(hold.exec("rollback"));
+    ASSERT_TRUE(lock.Release());
 
     RunWindow::QuitApplication = [] {};
     window->QuitProgram();
     RunWindow::QuitApplication = nullptr;
-    QSqlQuery read(holder);
+    QSqlQuery read(lock.Connection());
     ASSERT_TRUE(read.exec("select Count from songinfo"));
     ASSERT_TRUE(read.next());
     EXPECT_EQ(read.value(0).toString(), "1") << "the play count made before the quit was lost";
   }
-  QSqlDatabase::removeDatabase(other);
 }
 
 namespace {
@@ -437,20 +413,8 @@ TEST_F(ShowThreadFilesTest, TheShowsThreadTouchesNoSongFileFromPlayToTheShowsEnd
     if (c.goneAfterPlay >= 0) {
       ASSERT_TRUE(QFile::remove(paths[c.goneAfterPlay]));
     }
-    QList<int> played;
     bool loopStopped = false;
-    int songStart = 0;
-    for (int ms = 0; ms < 20000 && window->ShowIsRunning; ++ms) {
-      Run(0.001);
-      if (played.isEmpty() || played.back() != window->IndexOfPlayingSong) {
-        played << window->IndexOfPlayingSong;
-        songStart = ms;
-      }
-      if (!loopStopped && window->IndexOfPlayingSong == 3 && window->LoopPlaying && ms - songStart > 450) {
-        window->StopButtonPressed();
-        loopStopped = true;
-      }
-    }
+    const QList<int> played = RunShowToItsEnd(3, &loopStopped);
     calls.Stop();
     EXPECT_TRUE(loopStopped) << "the loop never played its second pass";
     EXPECT_EQ(played, c.played);

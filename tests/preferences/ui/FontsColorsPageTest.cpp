@@ -21,12 +21,8 @@
 #include "playlist/PlaylistRow.h"
 #include "preferences/ui/FontsColorsPage.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/timeline/BareFrame.h"
 #include "tests/support/windows/ScriptedResponder.h"
-#include "timeline/ui/EditorLayout.h"
-#include "timeline/ui/LyricsPane.h"
-#include "timeline/ui/SongView.h"
-#include "timeline/ui/TimeCodeListView.h"
-#include "timeline/ui/TimelineEditorWindow.h"
 
 using FontColorPrefsRules::Swatch;
 
@@ -44,31 +40,6 @@ class ColourResponder : public testsupport::ScriptedResponder {
     colours.pop_front();
     return answer;
   }
-};
-
-// An editor kind the page was never told of: the frame with a time-code
-// list and nothing of an editor's panel, its song and lyrics panes the
-// frame's own.
-class FifthEditorKind : public TimelineEditorWindow, public timeline::EditorPanel {
- public:
-  FifthEditorKind() : TimelineEditorWindow(MIDIEventEdit::MakeTraits(), timeline::EditorSong{}, nullptr) {
-    SetPanel(this);
-    list_ = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(0, 0, 200, 300), 2, QStringLiteral("Event"),
-                                 QStringLiteral("50%,50%"));
-    // The frame's song view and lyrics pane where an editor's layout puts them.
-    const timeline::EditorLayout& layout = MIDIEventEdit::Kind().layout;
-    LyricsPart().Place(layout.lyricsPane, layout.timeBar, layout.timeBarName);
-    SongPart().Build(layout.song, &MarkerLink());
-  }
-
- protected:
-  platform::ListBox* TimeCodeListBox() const override { return list_; }
-  std::optional<std::vector<QString>> PlacedEventRow() const override { return std::nullopt; }
-  bool AddButtonEnabled() const override { return false; }
-  void AddEventToList(bool) override {}
-
- private:
-  platform::ListBox* list_ = nullptr;
 };
 
 QString Value(const QString& key) { return PrefsStore::GetPrefString(key, QStringLiteral("<absent>")); }
@@ -220,7 +191,9 @@ TEST_F(FontsColorsPageTest, LyricColoursReachTheMainWindowAndTheLyricWindowAtOnc
 
 TEST_F(FontsColorsPageTest, AnEditorOfEveryKindTakesTheLyricAndWaveformColoursAtOnce) {
   // Found as what it is, one of the frame's editors, not by its class's name.
-  auto* editor = new FifthEditorKind;
+  // An editor kind the page was never told of: the frame's own, with its
+  // song and lyrics panes.
+  auto* editor = new testsupport::BareFrame(MIDIEventEdit::MakeTraits(), 2, &MIDIEventEdit::Kind().layout);
   editor->show();
   auto* field = editor->findChild<platform::RichTextField*>(QStringLiteral("LyricDisplay"));
   QWidget* canvas = editor->findChild<QWidget*>(QStringLiteral("WaveformCanvas1"));

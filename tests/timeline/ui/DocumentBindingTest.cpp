@@ -27,6 +27,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/timeline/BareFrame.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -39,24 +40,7 @@ using platform::FolderItem;
 
 namespace {
 
-// The frame with a time-code list and nothing of an editor's panel.
-class BareFrame : public TimelineEditorWindow, public timeline::EditorPanel {
- public:
-  BareFrame(EditorTraits traits, int columns) : TimelineEditorWindow(std::move(traits), timeline::EditorSong{}, nullptr) {
-    SetPanel(this);
-    list_ = TimeCodeView().Build(*this, QStringLiteral("ListBox2"), QRect(0, 0, 200, 300), columns,
-                                 QStringLiteral("Event"), QStringLiteral("50%,50%"));
-  }
-
- protected:
-  platform::ListBox* TimeCodeListBox() const override { return list_; }
-  std::optional<std::vector<QString>> PlacedEventRow() const override { return std::nullopt; }
-  bool AddButtonEnabled() const override { return false; }
-  void AddEventToList(bool) override {}
-
- private:
-  platform::ListBox* list_ = nullptr;
-};
+using testsupport::BareFrame;
 
 // One editor: its traits, its schema, how it binds, and what its files and messages are.
 struct EditorKind {
