@@ -200,7 +200,6 @@ void RunWindowLyrics::FillFromScreens(bool karaoke, bool handOver) {
 }
 
 std::vector<LyricRow> RunWindowLyrics::AssembleMIDILyrics(int row, bool karaoke) {
-  ++MIDILyricAssemblies;
   const qint32 track = platform::ValInt(Playlist->Cell(row, PlaylistRow::TrackforLyricText));
   const qint32 channel = platform::ValInt(Playlist->Cell(row, PlaylistRow::TrackforChordText));
   // The assembly can take a while on a long song: the show's timers wait.

@@ -54,8 +54,6 @@ class RunWindowLyrics : public RunWindowShowEngine {
   // the assembly would hold up its first cues. `songFileName` is the name of
   // the file the row's reference found (the caller has looked it up).
   void PrepareFollowingLyrics(int row, const QString& songFileName);
-  // How often a MIDI song's lyrics have been assembled (for tests and figures).
-  uint64_t MIDILyricAssemblies = 0;
   // From `found` when given (read ahead), else read from the lyric files.
   void GetLyricsFromLyricFile(const LyricLoading::FileLyrics* found = nullptr);
   void GenerateEmbeddedLyricsMIDI();

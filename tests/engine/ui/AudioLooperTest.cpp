@@ -696,11 +696,11 @@ TEST_F(ContinueHandOverTest, TheSongAfterTheNextIsOpenedBesideTheShowWhichGoesOn
   EXPECT_TRUE(responder->shown.empty());
 }
 
-// A MIDI song's lyrics are assembled when it is made ready to follow the song
-// that sounds; the hand-over to it takes them as they are (an assembly there
-// would hold up its first cues), and its line at 0 s goes up with its first
-// sound.
-TEST_F(ContinueHandOverTest, AMIDISongsLyricsAreAssembledWhenItIsMadeReadyNotAtItsHandOver) {
+// A MIDI song that follows on has its own lyrics in the lyric list after the
+// hand-over, and its line at 0 s goes up with its first sound. (That the
+// lyrics are assembled when it is made ready, not at the hand-over, the
+// hand-over bench measures: the lyric pane against the sound.)
+TEST_F(ContinueHandOverTest, AMIDISongsLyricsGoUpWithItsFirstSoundAfterAHandOver) {
   if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
   const QString a = AddWav("A", "Off", 0.3);
   const auto lyric = [](const char* text) { return QByteArray::fromHex("FF05") + char(qstrlen(text)) + text; };
@@ -714,25 +714,16 @@ TEST_F(ContinueHandOverTest, AMIDISongsLyricsAreAssembledWhenItIsMadeReadyNotAtI
   window->Playlist->SetCell(1, PlaylistRow::TrackforChordText, "0");
   PlayFirstRow();
   const int64_t firstLength = int64_t(Decoded(a).size());
-  uint64_t whenArmed = 0, atHandOver = 0;
   bool armed = false, handedOver = false;
   int64_t lyricAt = -1;
   for (int ms = 0; ms < 450; ++ms) {
     Run(0.001);
-    if (!armed && window->MovieLooper2->PlaysAfter(*window->WaveformPlayer1)) {
-      armed = true;
-      whenArmed = window->MIDILyricAssemblies;
-    }
-    if (!handedOver && window->IndexOfPlayingSong == 1) {
-      handedOver = true;
-      atHandOver = window->MIDILyricAssemblies;
-    }
+    if (window->MovieLooper2->PlaysAfter(*window->WaveformPlayer1)) armed = true;
+    if (window->IndexOfPlayingSong == 1) handedOver = true;
     if (lyricAt < 0 && window->CurrentLyric.contains("Opening line")) lyricAt = int64_t(out->Recorded().size() / 2);
   }
   ASSERT_TRUE(armed);
   ASSERT_TRUE(handedOver);
-  EXPECT_GE(whenArmed, 1u) << "the next song's lyrics were not assembled when it was made ready";
-  EXPECT_EQ(atHandOver, whenArmed) << "the hand-over assembled the lyrics again";
   // The lyrics are the song's own, and its first line goes up with its first sound.
   const std::vector<LyricRow> rows = window->LyricRows();
   ASSERT_FALSE(rows.empty());
