@@ -48,6 +48,13 @@ constexpr int SR = platform::media::kSampleRate;
 // A show's size of cues: a row every half second for five minutes.
 constexpr int kCueRows = 600;
 
+// A song file of the kind ("wav", "mp3", else a Standard MIDI File of four notes).
+QByteArray SongBytes(const char* kind, double seconds) {
+  if (QLatin1String(kind) == QLatin1String("wav")) return mediatest::MakeWav(int64_t(seconds * SR), SR, 2);
+  if (QLatin1String(kind) == QLatin1String("mp3")) return mediatest::MakeMp3(int64_t(seconds * SR), SR);
+  return testsupport::FourNotes(60, 120);
+}
+
 // Another program's hold on the song database ("begin exclusive" through a
 // connection of its own), from its making until Release or its end.
 class AnotherProgramsLock {
@@ -115,14 +122,7 @@ class ShowThreadFilesTest : public ShowFixture {
   // hotkey sequence and lyrics.
   void AddShowSong(const QString& title, const char* kind, const QString& ending, double seconds) {
     const QString name = QStringLiteral("Music/%1.%2").arg(title, QLatin1String(kind));
-    QByteArray bytes;
-    if (QLatin1String(kind) == QLatin1String("wav"))
-      bytes = mediatest::MakeWav(int64_t(seconds * SR), SR, 2);
-    else if (QLatin1String(kind) == QLatin1String("mp3"))
-      bytes = mediatest::MakeMp3(int64_t(seconds * SR), SR);
-    else
-      bytes = testsupport::FourNotes(60, 120);
-    AddFileSong(title, ending, mediatest::WriteTestFile(name, bytes));
+    AddFileSong(title, ending, mediatest::WriteTestFile(name, SongBytes(kind, seconds)));
     const int row = window->Playlist->ListCount() - 1;
     if (QLatin1String(kind) == QLatin1String("mid"))
       window->Playlist->SetCell(row, PlaylistRow::FileTypeString, "MIDI");
@@ -388,14 +388,8 @@ TEST_F(ShowThreadFilesTest, TheShowsThreadTouchesNoSongFileFromPlayToTheShowsEnd
     responder->shown.clear();
     QStringList paths;
     const auto add = [&](const QString& title, const char* kind, const QString& ending, double seconds) {
-      QByteArray bytes;
-      if (QLatin1String(kind) == QLatin1String("wav"))
-        bytes = mediatest::MakeWav(int64_t(seconds * SR), SR, 2);
-      else if (QLatin1String(kind) == QLatin1String("mp3"))
-        bytes = mediatest::MakeMp3(int64_t(seconds * SR), SR);
-      else
-        bytes = testsupport::FourNotes(60, 120);
-      paths << mediatest::WriteTestFile(QStringLiteral("Music/%1.%2").arg(title, QLatin1String(kind)), bytes);
+      paths << mediatest::WriteTestFile(QStringLiteral("Music/%1.%2").arg(title, QLatin1String(kind)),
+                                        SongBytes(kind, seconds));
       AddFileSong(title, ending, paths.back());
       if (QLatin1String(kind) == QLatin1String("mid"))
         window->Playlist->SetCell(window->Playlist->ListCount() - 1, PlaylistRow::FileTypeString, "MIDI");
