@@ -9,18 +9,26 @@
 // parts ask the frame through the small interfaces it implements (what the
 // menus ask, the library drag's targets, the marker link's rows and placing,
 // the keys the time-code list leaves to the window). Each editor is a
-// subclass that says what differs (its EditorTraits), binds its document,
-// places the parts' controls in its layout, connects its handlers to the
-// parts' signals (TimeCodeListView's, LibraryPanel's) and gives the frame
-// its panel (EditorPanel: its time-code list, the event it places and its
-// colour, its add, its steps of opening, activation, closing and menu
-// enabling); it overrides nothing of the frame. One way a moment: an editor
-// hears of every edit of the rows through the one rows-edited notification
-// (RowViews::rowsEdited), of its parts' reports through their signals, and of
-// the frame's own moments (the opening, activation and close, the start-up's
-// enabling, the follow's tick, the transport's stop, an event not placed)
-// through its panel only; it connects to none of the frame's signals, which
-// are for what lies outside the editor (closed: what reaches it lets go).
+// subclass that says what differs (its EditorTraits), places the parts'
+// controls in its layout and gives the frame its panel (EditorPanel: its
+// time-code list, the event it places and its colour, its add, its steps of
+// opening, activation, closing and menu enabling); it overrides nothing of
+// the frame.
+//
+// One way each:
+// - binding: the rows and the document over them through
+//   DocumentBinding::Bind (a document written as the editor closes says so
+//   by its type, EditorDocument::writtenOnClose: a flag, not a second way);
+// - wiring: the editor names its handlers of the parts' reports
+//   (TimeCodeListView's, LibraryPanel's) in one table,
+//   timeline::ConnectPartHandlers;
+// - edits: every edit of the rows reaches it through the one rows-edited
+//   notification (RowViews::rowsEdited);
+// - the frame's own moments (the opening, activation and close, the
+//   start-up's enabling, the follow's tick, the transport's stop, an event
+//   not placed) reach it through its panel only; it connects to none of the
+//   frame's signals, which are for what lies outside the editor (closed: what
+//   reaches it lets go).
 #include <QString>
 #include <memory>
 #include <optional>
