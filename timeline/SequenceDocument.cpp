@@ -6,7 +6,7 @@ namespace timeline {
 
 SequenceDocument::SequenceDocument(TimelineRows& rows, DocumentHost* host, platform::FolderItem& tiedFile,
                                    bool& tiedFileExists)
-    : rows_(rows), host_(host), tiedFile_(tiedFile), tiedFileExists_(tiedFileExists) {}
+    : EditorDocument(rows, host), tiedFile_(tiedFile), tiedFileExists_(tiedFileExists) {}
 
 void SequenceDocument::WindowModified() {
   if (host_) host_->SetFileMenuStates(true, std::nullopt);

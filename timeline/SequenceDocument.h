@@ -1,10 +1,11 @@
 #pragma once
-// What the timeline editors' documents have in common: the saved state of the rows an
-// editor edits, the end of a save and the end of an open, what the File
-// commands ask of every document (its tied file, its read, its New), and the
-// host through which it tells the window around it. Each document keeps its
-// own file format and its own names for the file it is tied to; the saves
-// to that file are shared.
+// What the timeline editors' documents have in common: the rows an editor
+// edits and the host through which the document tells the window around it
+// (EditorDocument); and for a document of the File commands, the saved state
+// of its rows, the end of a save and the end of an open, and what those
+// commands ask of it (its tied file, its read, its New) (SequenceDocument).
+// Each document keeps its own file format and its own names for the file it
+// is tied to; the saves to that file are shared.
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -34,13 +35,31 @@ class DocumentHost {
   ~DocumentHost() = default;
 };
 
-class SequenceDocument {
+// A document over an editor's rows, as the editors' binding holds it.
+class EditorDocument {
  public:
-  // The editors' binding holds its document as this shared part.
-  virtual ~SequenceDocument() = default;
-  SequenceDocument(const SequenceDocument&) = delete;
-  SequenceDocument& operator=(const SequenceDocument&) = delete;
+  // Whether the document goes to its file by a rule of its own as its editor
+  // closes: nothing of it is ever unsaved and the File commands leave it
+  // alone. A document that is not is a SequenceDocument.
+  static constexpr bool writtenOnClose = false;
 
+  virtual ~EditorDocument() = default;
+  EditorDocument(const EditorDocument&) = delete;
+  EditorDocument& operator=(const EditorDocument&) = delete;
+
+ protected:
+  // `rows` are the editor's rows; they must outlive the document. `host`
+  // (none: nobody is told) must outlive it too.
+  EditorDocument(TimelineRows& rows, DocumentHost* host) : rows_(rows), host_(host) {}
+
+  TimelineRows& rows_;
+  DocumentHost* host_;
+};
+
+// A document of the File commands: saved to a file it is tied to, opened
+// from one, emptied by New.
+class SequenceDocument : public EditorDocument {
+ public:
   bool WindowNeedsSaving = false;
   bool SaveWasCancelled = false;  // the last save's dialog was cancelled
 
@@ -76,11 +95,10 @@ class SequenceDocument {
   virtual void Clear() = 0;
 
  protected:
-  // `rows` are the editor's rows; they must outlive the document.
-  // `tiedFile` (last opened or saved with a dialog) and `tiedFileExists`
-  // (Save writes to it without a dialog) are the document's own members,
-  // under the names its editor gives them; the base only keeps them up.
-  // `host` (none: nobody is told) must outlive the document.
+  // `rows` and `host` as EditorDocument's. `tiedFile` (last opened or saved
+  // with a dialog) and `tiedFileExists` (Save writes to it without a dialog)
+  // are the document's own members, under the names its editor gives them;
+  // the base only keeps them up.
   SequenceDocument(TimelineRows& rows, DocumentHost* host, platform::FolderItem& tiedFile, bool& tiedFileExists);
 
   // Writes the rows in the document's file format; false with the calling
@@ -123,9 +141,6 @@ class SequenceDocument {
   // File > New: the rows emptied and shown, no file tied (the last file's
   // name is kept, but the next Save asks).
   void ShowEmptied();
-
-  TimelineRows& rows_;
-  DocumentHost* host_;
 
  private:
   void ShowOpened(const platform::FolderItem& file, std::vector<Row> cells);

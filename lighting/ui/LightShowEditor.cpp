@@ -29,6 +29,7 @@
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
 #include "lighting/LightShowFile.h"
+#include "lighting/LightShowSchema.h"
 #include "lighting/ui/LightConfigurationMenu.h"
 #include "lighting/ui/LightShowEditorFile.h"
 #include "lighting/ui/StripNameField.h"
@@ -129,7 +130,10 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
   Content()->setPalette(background);
   Content()->setAutoFillBackground(true);
 
-  BindDocument();
+  // A file is read with the strips' channels that have no device.
+  document_ = &Binding().Bind<LightShowDocument>(LightShowSchema::Rows(), LightShowEditorFile::Files(),
+                                                 static_cast<const LightShowChannels*>(this));
+  rows_ = Rows();
   BuildControls(*this, Kind().layout);
   // A chosen marker colour is the frame's own.
   timeline::ConnectPartHandlers<Window1>(*this, {.rowsEdited = &Window1::RowsEdited,
@@ -142,7 +146,9 @@ Window1::Window1(timeline::EditorSong song, std::shared_ptr<timeline::EditorComm
                                                  .libraryOpen = &Window1::OpenScene,
                                                  .libraryDelete = &Window1::DeleteScene,
                                                  .librarySelectionChanged = &Window1::SavedScenesList_Change,
-                                                 .libraryDoubleClicked = &Window1::SavedScenesList_DoubleClick});
+                                                 .libraryDoubleClicked = &Window1::SavedScenesList_DoubleClick,
+                                                 .documentReplaced = &Window1::DocumentReplaced,
+                                                 .documentCleared = &Window1::StripsToStart});
   BuildStrips();
   RouteStripKeys();
   HookTimeCodeList();

@@ -292,9 +292,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   void ShowCurrentRow();
   // The idle tick after the playhead moved: the last due row, none before the first.
   void FollowStoppedPlayhead();
-  // The rows and the light show bound to the frame (LightShowEditorDocument.cpp).
-  void BindDocument();
-  // After an open or New: nothing of the show open before can be undone.
+  // After the document binding's open or New (LightShowEditorDocument.cpp):
+  // nothing of the show open before can be undone.
   void DocumentReplaced();
   // After New: every strip back to its start.
   void StripsToStart();

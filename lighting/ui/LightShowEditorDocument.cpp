@@ -1,28 +1,15 @@
-// The light-show editor's document in the window: its rows and light show
-// bound to the frame, whose binding answers the File commands and the
-// question before unsaved work is dropped; what follows an open or New here
-// is the editor's own (the chase's undo, the strips). The list and the
-// marker track show the rows (ShowEdit), so nothing is copied back and forth.
+// The light-show editor's document in the window: the frame's binding
+// answers the File commands and the question before unsaved work is dropped;
+// what follows an open or New here is the editor's own (the chase's undo, the
+// strips). The list and the marker track show the rows (ShowEdit), so nothing
+// is copied back and forth.
 #include <QSlider>
 #include <algorithm>
 
 #include "lighting/ChaseRecording.h"
 #include "lighting/LightOutputState.h"
 #include "lighting/LightShowFile.h"
-#include "lighting/LightShowSchema.h"
 #include "lighting/ui/LightShowEditor.h"
-#include "lighting/ui/LightShowEditorFile.h"
-#include "timeline/RowSchema.h"
-#include "timeline/TimelineRows.h"
-
-void Window1::BindDocument() {
-  // A file is read with the strips' channels that have no device.
-  document_ = &Binding().Bind<LightShowDocument>(LightShowSchema::Rows(), LightShowEditorFile::Files(),
-                                                 static_cast<const LightShowChannels*>(this));
-  rows_ = Rows();
-  connect(&Binding(), &timeline::DocumentBinding::documentReplaced, this, &Window1::DocumentReplaced);
-  connect(&Binding(), &timeline::DocumentBinding::documentCleared, this, &Window1::StripsToStart);
-}
 
 void Window1::DocumentReplaced() { ChaseRecording::ShowReplaced(Chase); }
 

@@ -9,7 +9,6 @@
 
 #include "app/Main.h"
 #include "app/PrefsStore.h"
-#include "lyrics/LyricSlicing.h"
 #include "lyrics/LyricsSchema.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricFileWindow.h"
@@ -39,7 +38,9 @@ using platform::Anchors;
 LyricEdit::LyricEdit(timeline::EditorSong song, std::shared_ptr<LyricEditorCommands> commands, QWidget* parent)
     : TimelineEditorWindow(MakeTraits(), std::move(song), commands, parent), lyricCommands_(std::move(commands)) {
   SetPanel(this);
-  rows_ = &Binding().BindRows(LyricsSchema::Rows());
+  // Written on close: no files of the File commands.
+  document_ = &Binding().Bind<LyricsDocument>(LyricsSchema::Rows(), {}, LyricFileWindow::FileSide());
+  rows_ = Rows();
   setObjectName(QStringLiteral("LyricEdit"));
   BuildControls(*this, Kind().layout);
   timeline::ConnectPartHandlers<LyricEdit>(*this, {.rowsEdited = &LyricEdit::RowsEdited,
@@ -131,10 +132,7 @@ LyricEdit* LyricEdit::Edit(timeline::EditorSong song, std::shared_ptr<LyricEdito
 bool LyricEdit::Opening() {
   SongTitle = SelectedSongTitle();
   // The rows of the song's lyric file, each with its marker at once.
-  const std::vector<LyricRow> lyrics = LyricFileWindow::OpenLyrics(file_, SongTitle);
-  ShowEdit(LyricSlicing::CreateInitialMarkers(*rows_, lyrics), true);
-  // Closing with the rows as they now stand is closing without an edit.
-  file_.SetOpenedRows(LyricSlicing::LyricRows(*rows_));
+  document_->Opening(SongTitle);
   return true;
 }
 
@@ -169,7 +167,7 @@ bool LyricEdit::MayClose() {
   // The rows go to the song's lyric file; a failed write keeps the window
   // open with them, so that the timings are not lost, and so does Cancel to
   // the question before they replace a file that could not be read whole.
-  LastQuit = LyricFileWindow::LyricEditorQuit(file_, LyricSlicing::LyricRows(*rows_));
+  LastQuit = document_->Closing();
   return LastQuit->mayClose;
 }
 

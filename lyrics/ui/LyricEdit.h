@@ -5,12 +5,13 @@
 // marker id per row, kept in the timeline rows), each with its marker on the
 // track. The list is also the lyric list: the follow of playback selects the
 // row due at the song's position and the field shows it, unless the lyrics
-// are locked. Nothing marks the window modified and it has no File commands
-// of its own: the rows are written to the song's lyric file when it closes.
+// are locked. Its document (LyricsDocument) is written on close: the rows go
+// to the song's lyric file when the editor closes, nothing marks the window
+// modified and the File commands leave them alone.
 #include <QPointer>
 #include <memory>
 
-#include "lyrics/LyricEditorFile.h"
+#include "lyrics/LyricsDocument.h"
 #include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 
@@ -70,7 +71,7 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   bool WindowIsOpened = false;
   // The song whose lyrics this editor holds, and its lyric file.
   QString SongTitle;
-  LyricEditorFile& File() { return file_; }
+  LyricEditorFile& File() { return document_->File(); }
 
 
   // ---- the timed rows ----
@@ -127,7 +128,8 @@ class LyricEdit : public TimelineEditorWindow, public timeline::EditorControls, 
   void EmptyField();
   // The empty field takes the lyric font, size and colour for the next text.
   void PrepareFieldForNewText();
-  timeline::TimelineRows* rows_ = nullptr;  // the document binding's
+  // The document binding's rows and lyrics document.
+  timeline::TimelineRows* rows_ = nullptr;
+  LyricsDocument* document_ = nullptr;
   std::shared_ptr<LyricEditorCommands> lyricCommands_;
-  LyricEditorFile file_;
 };

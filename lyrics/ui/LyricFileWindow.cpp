@@ -80,4 +80,6 @@ LyricEditorFile::QuitResult LyricEditorQuit(LyricEditorFile& file, const std::ve
   return result;
 }
 
+LyricsDocument::FileSide FileSide() { return {&OpenLyrics, &LyricEditorQuit}; }
+
 }  // namespace LyricFileWindow

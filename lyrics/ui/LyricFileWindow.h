@@ -8,6 +8,7 @@
 
 #include "lyrics/LyricEditorFile.h"
 #include "lyrics/LyricFile.h"
+#include "lyrics/LyricsDocument.h"
 
 namespace LyricFileWindow {
 
@@ -45,5 +46,9 @@ std::vector<LyricRow> OpenPreVersion4Lyrics(LyricEditorFile& file, const QString
 // could not be read whole, the editors' save question asks
 // (OverwriteQuestionTexts).
 LyricEditorFile::QuitResult LyricEditorQuit(LyricEditorFile& file, const std::vector<LyricRow>& rows);
+
+// The lyrics editor's document's opening and closing with these messages
+// (OpenLyrics and LyricEditorQuit).
+LyricsDocument::FileSide FileSide();
 
 }  // namespace LyricFileWindow

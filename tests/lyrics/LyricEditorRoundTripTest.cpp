@@ -1,5 +1,6 @@
-// The lyric files the lyrics editor writes read back, through the reader the
-// show uses, as the rows the editor held: seeded random lyrics typed in
+// The lyric files the lyrics editor's document writes as the editor closes
+// read back, through the reader the show uses and through the document's
+// next opening, as the rows the editor held: seeded random lyrics typed in
 // random styles and alignments, sliced at random carets and selections,
 // added whole, recoloured and deleted at random times, then written and read
 // again. Each slice is also checked against the lines the field showed.
@@ -17,6 +18,7 @@
 #include "lyrics/LyricFile.h"
 #include "lyrics/LyricLoading.h"
 #include "lyrics/LyricSlicing.h"
+#include "lyrics/LyricsDocument.h"
 #include "lyrics/LyricsSchema.h"
 #include "platform/NumberText.h"
 #include "platform/Rtf.h"
@@ -211,7 +213,14 @@ class LyricEditorRoundTrip : public testsupport::LyricFolderTest {
 
 bool LyricEditorRoundTrip::RunCase(unsigned seed, int& rowsChecked) {
   Generator g(seed);
+  // The editor's rows and document, opened on a song without a lyric file.
   timeline::TimelineRows rows(LyricsSchema::Rows());
+  LyricsDocument document(rows, nullptr);
+  document.Opening(QStringLiteral("Song"));
+  if (rows.RowCount() != 0) {
+    ADD_FAILURE() << "the opening found rows in an empty folder";
+    return false;
+  }
   // The field as the editor shows it: centred unless a line says otherwise.
   QTextDocument field;
   QTextOption centred = field.defaultTextOption();
@@ -269,11 +278,9 @@ bool LyricEditorRoundTrip::RunCase(unsigned seed, int& rowsChecked) {
     if (::testing::Test::HasFailure()) return false;
   }
 
-  // Written by the editor's closing, read back by the show's reader.
+  // Written by the document as the editor closes, read back by the show's reader.
   const std::vector<LyricRow> saved = LyricSlicing::LyricRows(rows);
-  LyricEditorFile editor;
-  editor.OpenLyrics(QStringLiteral("Song"));
-  const LyricEditorFile::QuitResult quit = editor.LyricEditorQuit(saved);
+  const LyricEditorFile::QuitResult quit = document.Closing();
   if (saved.empty()) {
     EXPECT_EQ(quit.outcome, LyricEditorFile::Outcome::Emptied);
     return !::testing::Test::HasFailure();
@@ -282,19 +289,24 @@ bool LyricEditorRoundTrip::RunCase(unsigned seed, int& rowsChecked) {
   const LyricLoading::FileLyrics read = LyricLoading::ReadSongLyrics(QStringLiteral("Song"), true);
   EXPECT_TRUE(read.unreadable.empty());
   EXPECT_TRUE(read.notOfItsKind.empty()) << "the show refused the file the editor wrote";
-  EXPECT_EQ(read.rows.size(), saved.size());
-  if (::testing::Test::HasFailure()) return false;
-  for (size_t i = 0; i < saved.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "row " << i);
-    EXPECT_EQ(read.rows[i].TimeCode, saved[i].TimeCode);
-    EXPECT_EQ(read.rows[i].Seconds, saved[i].Seconds);
-    EXPECT_EQ(read.rows[i].Color, saved[i].Color);
-    EXPECT_EQ(ShownOfRtf(read.rows[i].Text), ShownOfRtf(saved[i].Text));
-    ++rowsChecked;
+  // The editor's next opening: a new document over new rows.
+  timeline::TimelineRows reopenedRows(LyricsSchema::Rows());
+  LyricsDocument reopened(reopenedRows, nullptr);
+  reopened.Opening(QStringLiteral("Song"));
+  const std::vector<LyricRow> again = LyricSlicing::LyricRows(reopenedRows);
+  for (const auto& [reader, back] : {std::pair{"the show", &read.rows}, std::pair{"the editor", &again}}) {
+    SCOPED_TRACE(reader);
+    EXPECT_EQ(back->size(), saved.size());
+    if (::testing::Test::HasFailure()) return false;
+    for (size_t i = 0; i < saved.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "row " << i);
+      EXPECT_EQ((*back)[i].TimeCode, saved[i].TimeCode);
+      EXPECT_EQ((*back)[i].Seconds, saved[i].Seconds);
+      EXPECT_EQ((*back)[i].Color, saved[i].Color);
+      EXPECT_EQ(ShownOfRtf((*back)[i].Text), ShownOfRtf(saved[i].Text));
+      ++rowsChecked;
+    }
   }
-  // The editor reopens the same rows.
-  LyricEditorFile again;
-  EXPECT_EQ(again.OpenLyrics(QStringLiteral("Song")).size(), saved.size());
   return !::testing::Test::HasFailure();
 }
 

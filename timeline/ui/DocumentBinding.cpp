@@ -110,11 +110,6 @@ std::optional<QString> DocumentBinding::HolderOf(const platform::FolderItem& fil
   return std::nullopt;
 }
 
-TimelineRows& DocumentBinding::BindRows(const RowSchema& schema) {
-  rows_ = std::make_unique<TimelineRows>(schema);
-  return *rows_;
-}
-
 void DocumentBinding::ShowRows(const Edit& edit) { emit rowsReplaced(edit); }
 
 void DocumentBinding::TidyRecent(const platform::FolderItem& file) {

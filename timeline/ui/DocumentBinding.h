@@ -9,13 +9,22 @@
 // What differs between the editors is data, DocumentFiles (where the
 // dialogs open, the file type and extension, the messages), and the
 // document itself, which writes, reads and empties itself (SequenceDocument);
-// the binding is the document's host. An editor whose file is written by a
-// rule of its own binds rows only: it never has unsaved changes and nothing
-// is asked.
+// the binding is the document's host.
+//
+// There is one way to bind: Bind<Doc>(schema, files, more...), which makes
+// the rows and the document over them. A document whose type says
+// `writtenOnClose` (EditorDocument) is written by a rule of its own as its
+// editor closes (the lyrics editor's, to the song's lyric file). Under that
+// flag the binding keeps no unsaved changes (neither the flag nor the
+// window's modified mark is ever set), asks nothing before work is dropped,
+// and its File commands (Save, Save As, Open, Open Recent, New) leave the
+// rows, the document and every file alone, returning what they return when
+// there is nothing to do. Such a document is bound with no files (`{}`).
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "app/ui/SaveFlow.h"
 #include "platform/FileErrors.h"
@@ -77,23 +86,30 @@ class DocumentBinding : public QObject, private DocumentHost {
   explicit DocumentBinding(BindingHost host);
   ~DocumentBinding() override;
 
-  // Rows only, no document (the editor hears their edits through the
-  // frame's rows-edited notification).
-  TimelineRows& BindRows(const RowSchema& schema);
   // The rows and the document made over them, the binding its host (`more`:
-  // what else the document is made with); `files` name its files.
+  // what else the document is made with); `files` name its files. The
+  // editor hears every edit of the rows through the frame's rows-edited
+  // notification.
   template <class Doc, class... More>
   Doc& Bind(const RowSchema& schema, DocumentFiles files, More&&... more) {
-    TimelineRows& rows = BindRows(schema);
-    auto document = std::make_unique<Doc>(rows, static_cast<DocumentHost*>(this), std::forward<More>(more)...);
+    static_assert(std::is_base_of_v<EditorDocument, Doc>);
+    static_assert(Doc::writtenOnClose || std::is_base_of_v<SequenceDocument, Doc>,
+                  "a document the File commands save, open and empty is a SequenceDocument");
+    document_ = nullptr;
+    bound_.reset();
+    rows_ = std::make_unique<TimelineRows>(schema);
+    auto document = std::make_unique<Doc>(*rows_, static_cast<DocumentHost*>(this), std::forward<More>(more)...);
     Doc& doc = *document;
+    if constexpr (!Doc::writtenOnClose) document_ = &doc;
     files_ = std::move(files);
-    document_ = std::move(document);
+    bound_ = std::move(document);
     return doc;
   }
 
   TimelineRows* Rows() const { return rows_.get(); }
-  SequenceDocument* Document() const { return document_.get(); }
+  // The document of the File commands; none before a binding and for a
+  // document written on close.
+  SequenceDocument* Document() const { return document_; }
 
   // ---- the one unsaved-changes flag (the document's) ----
   bool NeedsSaving() const { return document_ && document_->WindowNeedsSaving; }
@@ -148,7 +164,10 @@ class DocumentBinding : public QObject, private DocumentHost {
 
   BindingHost host_;
   std::unique_ptr<TimelineRows> rows_;
-  std::unique_ptr<SequenceDocument> document_;
+  std::unique_ptr<EditorDocument> bound_;  // made over rows_, gone before them
+  // bound_ as the File commands' document; none when it is written on close,
+  // and then every command returns before it would touch one.
+  SequenceDocument* document_ = nullptr;
   DocumentFiles files_;
   bool quitConfirmed_ = false;  // the question before closing went on: not asked again
 };

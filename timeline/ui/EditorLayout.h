@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 
+#include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/EditorTraits.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/RowViews.h"
@@ -110,6 +111,9 @@ struct PartHandlers {
   void (Editor::*librarySelectionChanged)() = nullptr;
   void (Editor::*libraryDoubleClicked)() = nullptr;
   void (Editor::*colourChosen)(int) = nullptr;
+  // The document binding's (DocumentBinding's): after an open or New, and after New last.
+  void (Editor::*documentReplaced)() = nullptr;
+  void (Editor::*documentCleared)() = nullptr;
 };
 
 template <class Editor>
@@ -131,6 +135,9 @@ void ConnectPartHandlers(Editor& e, const PartHandlers<Editor>& h) {
   hook(library, &LibraryPanel::selectionChanged, h.librarySelectionChanged);
   hook(library, &LibraryPanel::doubleClicked, h.libraryDoubleClicked);
   hook(library, &LibraryPanel::colourChosen, h.colourChosen);
+  DocumentBinding* binding = &e.Binding();
+  hook(binding, &DocumentBinding::documentReplaced, h.documentReplaced);
+  hook(binding, &DocumentBinding::documentCleared, h.documentCleared);
 }
 
 // The parts' controls of an editor, one member each; a control's object name

@@ -3,12 +3,15 @@
 // rows and document, and its File commands save, save as, open, open a
 // recent file and start anew through the shared save dialog flow, with the
 // one unsaved-changes flag set by the rows-edited notification and cleared
-// by a save. The lyrics editor binds rows only: nothing is ever unsaved.
+// by a save. The lyrics editor's document is written on close: nothing of
+// it is ever unsaved and its File commands leave it and every file alone.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <functional>
+#include <map>
 
 #include "app/Main.h"
 #include "app/PrefsStore.h"
@@ -19,14 +22,17 @@
 #include "lighting/LightShowSchema.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "lighting/ui/LightShowEditorFile.h"
+#include "lyrics/LyricsDocument.h"
 #include "lyrics/LyricsSchema.h"
 #include "lyrics/ui/LyricEdit.h"
+#include "lyrics/ui/LyricFileWindow.h"
 #include "midievents/MIDISequenceSchema.h"
 #include "midievents/ui/MIDIEventEdit.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/lyrics/LyricFolder.h"
 #include "tests/support/timeline/BareFrame.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "timeline/RowSchema.h"
@@ -47,7 +53,10 @@ struct EditorKind {
   const char* name;
   EditorTraits (*traits)();
   timeline::RowSchema (*schema)();
-  // Binds the editor's table (none: rows only); `modified` counts the rows-only editor's modified edits.
+  // Its document is written on close (it has no files of the File commands).
+  bool writtenOnClose;
+  // Binds the editor's rows and document; `modified` counts the modified
+  // edits a written-on-close editor hears.
   std::function<void(TimelineEditorWindow&, int& modified)> bind;
   const char* folderPreference;
   const char* folder;
@@ -61,27 +70,27 @@ struct EditorKind {
 
 const std::vector<EditorKind>& Kinds() {
   static const std::vector<EditorKind> kinds = {
-      {"MIDI events", &MIDIEventEdit::MakeTraits, &MIDISequenceSchema::Rows,
+      {"MIDI events", &MIDIEventEdit::MakeTraits, &MIDISequenceSchema::Rows, false,
        [](TimelineEditorWindow& f, int&) {
          f.Binding().Bind<MIDISequenceDocument>(MIDISequenceSchema::Rows(), MIDISequenceEditorFile::Files());
        },
        "MIDISequencesFolder", "MIDI Sequences", "midievents/sequences/Show.mds", 3, ".mds", "MIDISequence",
        "Could not save the MIDI sequence file.", "Could not open the MIDI sequence."},
-      {"light show", &Window1::MakeTraits, &LightShowSchema::Rows,
+      {"light show", &Window1::MakeTraits, &LightShowSchema::Rows, false,
        [](TimelineEditorWindow& f, int&) {
          f.Binding().Bind<LightShowDocument>(LightShowSchema::Rows(), LightShowEditorFile::Files());
        },
        "LightshowFolder", "Lightshows", "lighting/lightshows/version6.lsh", 2, ".lsh", "Lightshow",
        "Could not save the lightshow file.", "Could not open the lightshow file."},
-      {"hotkeys", &HotkeyEventEdit::MakeTraits, &HotkeySequenceSchema::Rows,
+      {"hotkeys", &HotkeyEventEdit::MakeTraits, &HotkeySequenceSchema::Rows, false,
        [](TimelineEditorWindow& f, int&) {
          f.Binding().Bind<HotkeySequenceDocument>(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceFiles());
        },
        "HotkeySequencesFolder", "Hotkey Sequences", "hotkeys/sequences/Show.hks", 4, ".hks", "HotkeySequence",
        "Could not write the file Mine.hks to disk.", "Could not open the hotkey sequence."},
-      {"lyrics", &LyricEdit::MakeTraits, &LyricsSchema::Rows,
+      {"lyrics", &LyricEdit::MakeTraits, &LyricsSchema::Rows, true,
        [](TimelineEditorWindow& f, int& modified) {
-         f.Binding().BindRows(LyricsSchema::Rows());
+         f.Binding().Bind<LyricsDocument>(LyricsSchema::Rows(), {}, LyricFileWindow::FileSide());
          QObject::connect(&f.ViewsPart(), &timeline::RowViews::rowsEdited, &f, [&modified](const timeline::Edit& e) {
            if (e.modified) ++modified;
          });
@@ -151,7 +160,7 @@ TEST_P(DocumentBindingTest, TheRowsEditedNotificationSetsTheOneFlagAndASaveClear
   frame->ShowEdit(timeline::Edit{});
   EXPECT_FALSE(frame->WindowNeedsSaving);
   EditRows();
-  if (!Binding().Document()) {
+  if (Kind().writtenOnClose) {
     // Nothing is unsaved in the lyrics editor: its own rule ran, nothing is asked.
     EXPECT_EQ(modifiedCount, 1);
     EXPECT_FALSE(frame->WindowNeedsSaving);
@@ -183,7 +192,7 @@ TEST_P(DocumentBindingTest, TheRowsEditedNotificationSetsTheOneFlagAndASaveClear
 // and lists it first among the recent ones; the next Save writes there
 // without a dialog.
 TEST_P(DocumentBindingTest, SaveAsksOnceThenWritesToTheTiedFile) {
-  if (!Binding().Document()) {
+  if (Kind().writtenOnClose) {
     EXPECT_TRUE(frame->MenuPart().FileSave_Action());
     EXPECT_TRUE(frame->MenuPart().FileSavePlaylistAs_Action());
     EXPECT_TRUE(responder->fileRequests.empty());
@@ -236,7 +245,7 @@ TEST_P(DocumentBindingTest, SaveAsksOnceThenWritesToTheTiedFile) {
 // changes, the flag and File > Save with them; a refused write is reported
 // once and keeps them too.
 TEST_P(DocumentBindingTest, ACancelledOrRefusedSaveKeepsTheChanges) {
-  if (!Binding().Document()) {
+  if (Kind().writtenOnClose) {
     // The lyrics editor's rows go to its lyric file as it closes: its File menu writes nothing.
     EditRows();
     EXPECT_TRUE(frame->MenuPart().FileSavePlaylistAs_Action());
@@ -284,7 +293,7 @@ TEST_P(DocumentBindingTest, ACancelledOrRefusedSaveKeepsTheChanges) {
 // Open, New and Open Recent ask first when there are changes (the editor's
 // question); Don't Save goes on and drops them.
 TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
-  if (!Binding().Document()) {
+  if (Kind().writtenOnClose) {
     EXPECT_TRUE(frame->MenuPart().FileOpen_Action());
     EXPECT_TRUE(frame->MenuPart().FileNewPlaylist_Action());
     EXPECT_TRUE(frame->MenuPart().OpenRecentMenu_Action(0));
@@ -346,7 +355,7 @@ TEST_P(DocumentBindingTest, OpenNewAndRecentAskFirstAndReplaceTheRows) {
 // changes, as a dismissed save dialog does. An editor that has closed holds
 // nothing.
 TEST_P(DocumentBindingTest, ASaveOverTheFileAnotherOpenEditorHoldsAsksFirst) {
-  if (!Binding().Document()) return;  // the lyrics editor holds no document
+  if (Kind().writtenOnClose) return;  // the lyrics editor holds no file of the File commands
   const FolderItem shared = Copied("Shared");
   BareFrame other(Kind().traits(), Kind().schema().columnCount);
   Kind().bind(other, modifiedCount);
@@ -419,7 +428,7 @@ TEST_P(DocumentBindingTest, ASaveOverTheFileAnotherOpenEditorHoldsAsksFirst) {
 // replaced (when the file was read) and then that the document was; New
 // tells it the rows were emptied, the document replaced and, last, cleared.
 TEST_P(DocumentBindingTest, OpenAndNewTellTheEditorInOrder) {
-  if (!Binding().Document()) return;  // the lyrics editor has no File commands
+  if (Kind().writtenOnClose) return;  // the lyrics editor's File commands leave its document alone
   QStringList heard;
   QObject::connect(&Binding(), &timeline::DocumentBinding::rowsReplaced, frame.get(),
                    [&heard](const timeline::Edit&) { heard << "rows"; });
@@ -454,4 +463,118 @@ TEST_P(DocumentBindingTest, OpenAndNewTellTheEditorInOrder) {
     EXPECT_EQ(heard, step.heard);
     EXPECT_EQ(Rows().RowCount(), step.rows);
   }
+}
+
+namespace {
+
+// Every file under the test's home, by path, with its bytes.
+std::map<QString, QByteArray> FilesUnderHome() {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(testsupport::TestHome(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files[path] = testsupport::ReadFile(path);
+  }
+  return files;
+}
+
+std::vector<timeline::Row> CellsOf(const timeline::TimelineRows& rows) {
+  std::vector<timeline::Row> cells;
+  for (int r = 0; r < rows.RowCount(); ++r) cells.push_back(rows.RowCells(r));
+  return cells;
+}
+
+// The lyrics editor's binding, its document opened on the song's lyric file
+// (the rows the file holds); `modified` counts the modified edits the
+// editor hears.
+class DocumentBindingWrittenOnCloseTest : public testsupport::LyricFolderTest {
+ protected:
+  void SetUp() override {
+    PrefsStore::InitPrefFile(QStringLiteral("Quorvane Prefs"));
+    LyricFolderTest::SetUp();
+    responder = testsupport::ScriptedResponder::Install();
+    song = Put(QStringLiteral("Song.ly4"), testsupport::ReadFile(testsupport::TestFixture("lyrics/v4/Full.ly4")));
+    frame = std::make_unique<BareFrame>(LyricEdit::MakeTraits(), LyricsSchema::Rows().columnCount);
+    document = &frame->Binding().Bind<LyricsDocument>(LyricsSchema::Rows(), {}, LyricFileWindow::FileSide());
+    QObject::connect(&frame->ViewsPart(), &timeline::RowViews::rowsEdited, frame.get(),
+                     [this](const timeline::Edit& e) {
+                       if (e.modified) ++modified;
+                     });
+    document->Opening(QStringLiteral("Song"));
+  }
+  void TearDown() override { frame.reset(); }
+
+  Main app;
+  std::shared_ptr<testsupport::ScriptedResponder> responder;
+  QString song;
+  std::unique_ptr<BareFrame> frame;
+  LyricsDocument* document = nullptr;
+  int modified = 0;
+};
+
+}  // namespace
+
+// Under the flag an edit of the rows leaves nothing unsaved: no flag, no
+// window mark, File > Save left off; the question before work is dropped
+// asks nothing, and every File command leaves the rows and every file as they
+// were, answering as a command with nothing to do. The window writing its
+// flag changes nothing either.
+TEST_F(DocumentBindingWrittenOnCloseTest, NothingIsUnsavedAndTheFileCommandsLeaveTheRowsAndEveryFileAlone) {
+  using TimelineEditor::Answer;
+  using TimelineEditor::FileCommand;
+  timeline::DocumentBinding& binding = frame->Binding();
+  timeline::TimelineRows& rows = *frame->Rows();
+  ASSERT_GT(rows.RowCount(), 1) << "the song's lyric file was opened";
+  const auto askedBefore = [&binding](FileCommand command) {
+    Answer answered = Answer::Cancel;
+    return binding.SaveBefore(command, &answered) && answered == Answer::Save;
+  };
+  const struct {
+    const char* name;
+    std::function<bool()> command;  // true: it answered as a command with nothing to do
+  } cases[] = {
+      {"Save", [&] { return binding.Save() == TimelineEditor::SaveResult::Written; }},
+      {"File > Save", [&] { return frame->MenuPart().FileSave_Action(); }},
+      {"Save As", [&] { return frame->MenuPart().FileSavePlaylistAs_Action(); }},
+      {"Open", [&] { return frame->MenuPart().FileOpen_Action(); }},
+      {"Open Recent", [&] { return frame->MenuPart().OpenRecentMenu_Action(0); }},
+      {"New", [&] { return frame->MenuPart().FileNewPlaylist_Action(); }},
+      {"the question before closing", [&] { return askedBefore(FileCommand::Quit); }},
+      {"the question before Open", [&] { return askedBefore(FileCommand::Open); }},
+      {"the question before Open Recent", [&] { return askedBefore(FileCommand::OpenRecent); }},
+      {"the question before New", [&] { return askedBefore(FileCommand::New); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A real edit: the first row's marker recoloured.
+    const int marker = rows.MarkerOfRow(0);
+    const int heard = modified;
+    frame->ShowEdit(rows.SetMarkerColour(marker, (rows.Marker(marker).colour + 1) % 16));
+    ASSERT_EQ(modified, heard + 1) << "the editor heard the edit";
+    EXPECT_FALSE(binding.NeedsSaving());
+    EXPECT_FALSE(frame->WindowNeedsSaving);
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_FALSE(app.FileSaveMenuState);
+
+    const std::vector<timeline::Row> cells = CellsOf(rows);
+    const std::map<QString, QByteArray> files = FilesUnderHome();
+    // What a question or a dialog would be answered, were one shown.
+    responder->answers = {"Save", "Don't Save"};
+    responder->files = {song, song};
+    EXPECT_TRUE(c.command());
+    EXPECT_TRUE(responder->shown.empty());
+    EXPECT_TRUE(responder->fileRequests.empty());
+    EXPECT_EQ(CellsOf(rows), cells);
+    EXPECT_EQ(FilesUnderHome(), files);
+    EXPECT_FALSE(binding.NeedsSaving());
+    EXPECT_FALSE(frame->isWindowModified());
+    responder->answers.clear();
+    responder->files.clear();
+  }
+
+  frame->WindowNeedsSaving = true;
+  EXPECT_FALSE(binding.NeedsSaving());
+  EXPECT_FALSE(frame->isWindowModified());
+  EXPECT_TRUE(binding.SaveBefore(FileCommand::Quit));
+  EXPECT_TRUE(responder->shown.empty());
 }

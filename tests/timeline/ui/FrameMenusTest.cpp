@@ -9,6 +9,7 @@
 
 #include "platform/ContextualMenu.h"
 #include "platform/Window.h"
+#include "tests/support/timeline/TestRowsDocument.h"
 #include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/EditorMenus.h"
@@ -75,7 +76,7 @@ struct MenuWindow : FrameMenus::Facts, timeline::MarkerTrackLink::Owner {
     for (int i = 0; i < 3; ++i)
       cells.push_back(
           timeline::test::MakeRow(timeline::test::FineTolerances(), QStringLiteral("E%1").arg(i), 10.0 * (i + 1)));
-    binding->BindRows(timeline::test::FineTolerances()).Load(std::move(cells));
+    timeline::test::BindTestRows(*binding, timeline::test::FineTolerances()).Load(std::move(cells));
     song = std::make_unique<timeline::SongView>(window);
     link = std::make_unique<timeline::MarkerTrackLink>(window, *song,
                                                        static_cast<timeline::MarkerTrackLink::Owner&>(*this));

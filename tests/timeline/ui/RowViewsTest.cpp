@@ -8,6 +8,7 @@
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include "platform/ListBox.h"
+#include "tests/support/timeline/TestRowsDocument.h"
 #include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/RowSchema.h"
@@ -27,7 +28,7 @@ namespace {
 class RowViewsTest : public ::testing::Test, public timeline::TimeCodeListView::WindowKeys {
  protected:
   void SetUp() override {
-    rows = &binding.BindRows(timeline::test::FineTolerances());
+    rows = &timeline::test::BindTestRows(binding, timeline::test::FineTolerances());
     *rows = timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30});
     list = new platform::ListBox(nullptr, rows->Schema().columnCount);
     list->SetSelectionType(platform::ListBox::SelectionMultiple);

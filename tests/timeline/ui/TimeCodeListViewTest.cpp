@@ -16,6 +16,7 @@
 
 #include "platform/ListBox.h"
 #include "platform/Window.h"
+#include "tests/support/timeline/TestRowsDocument.h"
 #include "tests/support/timeline/TestSchemas.h"
 #include "tests/support/windows/DropOnList.h"
 #include "tests/timeline/TimelineTestRows.h"
@@ -48,7 +49,7 @@ std::vector<int> ListSelection(const platform::ListBox& list) {
 class TimeCodeListViewTest : public ::testing::Test, public TimeCodeListView::WindowKeys {
  protected:
   void SetUp() override {
-    rows = &binding.BindRows(timeline::test::FineTolerances());
+    rows = &timeline::test::BindTestRows(binding, timeline::test::FineTolerances());
     *rows = timeline::test::MakeRows(timeline::test::FineTolerances(), {10, 20, 30});
     view = std::make_unique<TimeCodeListView>(binding, *this);
     QObject::connect(view.get(), &TimeCodeListView::currentRowChanged, [this] { ++currentRows; });
