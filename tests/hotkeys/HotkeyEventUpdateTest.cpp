@@ -292,7 +292,7 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadable
 
 // Saving an event over its file says so, with the saved file and its event
 // row, for the editor to offer the open sequence and then every saved
-// sequence the event (ui/HotkeyEventEditTest: through the editor).
+// sequence the event (through the editors: tests/timeline/ui/EditorSavedEventTest).
 TEST_F(HotkeyEventUpdateTest, ReSavingAnEventFromTheLibraryGivesTheFileAndItsEventRow) {
   testsupport::WriteFile("Hotkey Events/Next Slide.htk", "QRVNHotkeySequenceV1\rKeynote\rShow Window\r<right>\rYes\r");
   HotkeyEventLibrary library;
