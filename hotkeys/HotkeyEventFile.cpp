@@ -105,7 +105,6 @@ void HotkeyEventLibrary::SetupHotkeyList() {
     if (item.IsFolder() || !FileTypes::Matches(FileTypes::pHotkey.Name, item)) continue;
     Events.append(GlobalMethods::ExtensionStripped(item));
   }
-  if (hooks_.EventListChanged) hooks_.EventListChanged();
 }
 
 bool HotkeyEventLibrary::LoadHotkeyEvent(const QString& name, HotkeyEventDefinition& definition) {
@@ -117,21 +116,9 @@ bool HotkeyEventLibrary::LoadHotkeyEvent(const QString& name, HotkeyEventDefinit
   return true;
 }
 
-platform::SaveOutcome HotkeyEventLibrary::SaveEventTo(const platform::FolderItem& file,
-                                                      const HotkeyEventDefinition& definition, bool reSaved) {
+timeline::SavedEvent HotkeyEventLibrary::SaveEventTo(const platform::FolderItem& file,
+                                                     const HotkeyEventDefinition& definition, bool reSaved) {
   const platform::SaveOutcome outcome = platform::SaveOutcome::Of(HotkeyEventFile::Write(file, definition));
-  if (!outcome.IsWritten()) return outcome;
-  SetupHotkeyList();
-  if (reSaved) {
-    if (hooks_.UpdateEventInTimeCodeList) hooks_.UpdateEventInTimeCodeList(file);
-    if (hooks_.UpdateEventInAllSavedSequences)
-      hooks_.UpdateEventInAllSavedSequences(HotkeyEventUpdate::CreateEventArray(file.Name(), definition));
-  }
-  return outcome;
-}
-
-void HotkeyEventLibrary::DeleteEvent(const QString& selectedName) {
-  // Set first: the confirmation puts the name into its question.
-  HotkeyEventsFileName = selectedName;
-  if (hooks_.ConfirmDelete) hooks_.ConfirmDelete();
+  if (!outcome.IsWritten()) return {.outcome = outcome};
+  return {outcome, file, reSaved, HotkeyEventUpdate::CreateEventArray(file.Name(), definition)};
 }

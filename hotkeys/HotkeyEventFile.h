@@ -10,11 +10,11 @@
 //
 // The library is model code under the hotkey events editor: the editor's
 // saved-events list shows HotkeyEventLibrary::Events, its definition strip
-// is a HotkeyEventDefinition, and the parts that belong to the window (the
-// open sequence's rows, the delete confirmation) are reached through hooks.
+// is a HotkeyEventDefinition. The library calls nothing of the window: a save
+// says what it gave (timeline::SavedEvent) and the editor acts on it; the
+// editor rebuilds the list, and asks before an event is deleted, itself.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,26 +87,8 @@ QString UnusableValue(const HotkeyEventDefinition& definition);
 
 }  // namespace HotkeyEventFile
 
-// What the library asks of the editor window around it.
-struct HotkeyLibraryHooks {
-  // The saved-events list was rebuilt (Events holds the new rows).
-  std::function<void()> EventListChanged;
-  // An event was saved over its old file: offer to refresh its rows in the
-  // open sequence (timeline::UpdateRowsNamingEvent of HotkeyEventUpdate::Kind()).
-  std::function<void(const platform::FolderItem& eventFile)> UpdateEventInTimeCodeList;
-  // ... and then in every saved sequence, given the event row of the saved
-  // file (HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences asks and
-  // reports).
-  std::function<void(const QStringList& eventRow)> UpdateEventInAllSavedSequences;
-  // Ask whether to delete the event named in HotkeyEventsFileName.
-  std::function<void()> ConfirmDelete;
-};
-
 class HotkeyEventLibrary {
  public:
-  HotkeyEventLibrary() = default;
-  explicit HotkeyEventLibrary(HotkeyLibraryHooks hooks) : hooks_(std::move(hooks)) {}
-
   // The folder of "HotkeyEventsFolder", the program's default folder when
   // the preference names none.
   static platform::FolderItem EventsFolder();
@@ -119,10 +101,8 @@ class HotkeyEventLibrary {
   // The rows of the saved-events list: the name of every ".htk" file of the
   // events folder, in the folder's listing order.
   QStringList Events;
-  // The event chosen for deletion (without ".htk").
-  QString HotkeyEventsFileName;
 
-  // Rebuilds Events from the events folder.
+  // Rebuilds Events from the events folder (the editor then shows them).
   void SetupHotkeyList();
 
   // Loads the event `name` into `definition`: its values only when the
@@ -132,16 +112,10 @@ class HotkeyEventLibrary {
   bool LoadHotkeyEvent(const QString& name, HotkeyEventDefinition& definition);
 
   // Writes the definition to `file` (its final name, ".htk" included) and
-  // says how it went; nothing is shown. After a written save the list is
-  // rebuilt, and when the file existed before (`reSaved`) the open sequence
-  // and then every saved sequence are offered the event's new values.
-  platform::SaveOutcome SaveEventTo(const platform::FolderItem& file, const HotkeyEventDefinition& definition,
-                                    bool reSaved);
-
-  // Remembers the event to delete and asks for confirmation; the
-  // confirmation deletes EventFile(HotkeyEventsFileName).
-  void DeleteEvent(const QString& selectedName);
-
- private:
-  HotkeyLibraryHooks hooks_;
+  // says how it went; nothing is shown and Events stays as it was. A
+  // written event gives the file, whether it replaced an event (`reSaved`:
+  // the file existed before) and its event row for the saved sequences
+  // (HotkeyEventUpdate::CreateEventArray of the file's name).
+  timeline::SavedEvent SaveEventTo(const platform::FolderItem& file, const HotkeyEventDefinition& definition,
+                                   bool reSaved);
 };

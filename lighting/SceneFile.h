@@ -88,10 +88,4 @@ platform::FolderItem SceneFolder();
 // none for a name that is not one file name inside the folder.
 platform::FolderItem SceneFileOf(const QString& name);
 
-// The result of saving a scene through the save dialog (lighting/ui/SceneEditorFile).
-struct SavedScene {
-  platform::FolderItem File;  // the file written, its name ending in ".scn"
-  bool Replaced = false;      // a scene of that name existed: the update offers follow
-};
-
 }  // namespace SceneFile

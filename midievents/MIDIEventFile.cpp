@@ -94,17 +94,12 @@ const timeline::EventFileLibrary& MIDIEventLibrary::Files() {
   return files;
 }
 
-platform::SaveOutcome MIDIEventLibrary::SaveEventTo(const platform::FolderItem& file, const MIDIEventPanel& panel,
-                                                    bool reSaved) {
+timeline::SavedEvent MIDIEventLibrary::SaveEventTo(const platform::FolderItem& file, const MIDIEventPanel& panel,
+                                                   bool reSaved) {
   const platform::SaveOutcome outcome =
       platform::SaveOutcome::Of(MIDIEventFile::Write(file, StoredEvent(panel, ProgramNumbersShownFromOne())));
-  if (!outcome.IsWritten()) return outcome;
-  if (hooks_.SetupEventList) hooks_.SetupEventList();
-  if (reSaved) {
-    if (hooks_.UpdateEventInTimeCodeList) hooks_.UpdateEventInTimeCodeList(file);
-    if (hooks_.UpdateEventInAllSavedSequences) hooks_.UpdateEventInAllSavedSequences(CreateEventArray(file.Name(), panel));
-  }
-  return outcome;
+  if (!outcome.IsWritten()) return {.outcome = outcome};
+  return {outcome, file, reSaved, CreateEventArray(file.Name(), panel)};
 }
 
 bool MIDIEventLibrary::LoadMIDIEvent(const QString& name, MIDIEventPanel& panel) {

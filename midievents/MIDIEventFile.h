@@ -9,9 +9,10 @@
 //
 // An event is known by its file name without ".mev": the library lists it,
 // and every sequence row that places it holds the name in its first field.
+// The library calls nothing of the window: a save says what it gave
+// (timeline::SavedEvent) and the editor acts on it.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -84,22 +85,8 @@ bool IsSavableMIDIEvent(const MIDIEventPanel& panel);
 // TAB-separated field of every sequence row, so it may hold no TAB, CR or LF.
 bool IsUsableMIDIEventName(const QString& name);
 
-// What the event operations ask of the editor window around them.
-struct MIDIEventLibraryHooks {
-  // Rebuilds the library list from the events folder.
-  std::function<void()> SetupEventList;
-  // An event was saved over its old file: offer to refresh its rows in the
-  // open sequence (the file is complete and under its final name).
-  std::function<void(const platform::FolderItem& eventFile)> UpdateEventInTimeCodeList;
-  // ... and then in every saved sequence, given the event row of the saved file.
-  std::function<void(const QStringList& eventRow)> UpdateEventInAllSavedSequences;
-};
-
 class MIDIEventLibrary {
  public:
-  MIDIEventLibrary() = default;
-  explicit MIDIEventLibrary(MIDIEventLibraryHooks hooks) : hooks_(std::move(hooks)) {}
-
   // The folder of "MIDIEventsFolder", the program's default folder when the
   // preference names none.
   static platform::FolderItem EventsFolder();
@@ -111,10 +98,10 @@ class MIDIEventLibrary {
 
   // Writes the panel's event to `file` (its final name, ".mev" included)
   // and says how it went; nothing is shown (the editor's save dialog flow,
-  // midievents/ui/MIDIEventEditorFile, reports). After a written save the
-  // library is refilled, and for a re-save of an event (`reSaved`) the open
-  // sequence and then the saved sequences are offered the new event.
-  platform::SaveOutcome SaveEventTo(const platform::FolderItem& file, const MIDIEventPanel& panel, bool reSaved);
+  // midievents/ui/MIDIEventEditorFile, reports). A written event gives the
+  // file, whether it is a re-save of an event (`reSaved`) and its event row
+  // for the saved sequences (CreateEventArray of the file's name).
+  timeline::SavedEvent SaveEventTo(const platform::FolderItem& file, const MIDIEventPanel& panel, bool reSaved);
 
   // Loads the event `name` into the panel and its marker colour. The whole
   // file is read first: one that is missing or cannot be read gives false
@@ -126,7 +113,4 @@ class MIDIEventLibrary {
   // four characters) in field 0, the stored sub-events in 2-31, the marker
   // colour in 33; fields 1, 32 and 34 empty.
   static QStringList CreateEventArray(const QString& fileName, const MIDIEventPanel& panel);
-
- private:
-  MIDIEventLibraryHooks hooks_;
 };

@@ -3,10 +3,12 @@
 // name finds its file, what the
 // file prepares for the time line and how the messages name them. The
 // window layer reads and reports them alike (timeline/ui/LibraryEvent).
+// Saving an event to its file says what the editor does next (SavedEvent).
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
 namespace timeline {
@@ -18,6 +20,19 @@ struct EventFileLibrary {
   // The event a file prepares (its lines as the rows take them); none when
   // it does not read.
   std::optional<QStringList> (*component)(const platform::FolderItem& file);
+};
+
+// What saving an event of the library gave, as its editor acts on it
+// (TimelineEditorWindow::EventSaved). Only a written event has the rest:
+// the file under its final name, whether it replaced an event of that name
+// (the uses of the event are then offered the new one: the open document's
+// rows, then the saved sequences) and the event as the saved sequences'
+// rows take it (none: those are not offered it).
+struct SavedEvent {
+  platform::SaveOutcome outcome = platform::SaveOutcome::Cancelled();
+  platform::FolderItem file{};
+  bool replaced = false;
+  std::optional<QStringList> eventRow{};
 };
 
 // The `component` of a library whose reader `Read` gives an optional

@@ -54,16 +54,6 @@ HotkeyEventEdit::HotkeyEventEdit(timeline::EditorSong song, std::shared_ptr<time
   document_ =
       &Binding().Bind<HotkeySequenceDocument>(HotkeySequenceSchema::Rows(), HotkeyEventEditorFile::SequenceFiles());
   rows_ = Rows();
-  HotkeyLibraryHooks libraryHooks;
-  libraryHooks.EventListChanged = [this] {
-    if (!LibraryList) return;
-    LibraryList->DeleteAllRows();
-    for (const QString& name : library_->Events) LibraryList->AddRow(name);
-  };
-  libraryHooks.UpdateEventInTimeCodeList = [this](const platform::FolderItem& file) { UpdateEventInTimeCodeList(file); };
-  libraryHooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
-  libraryHooks.ConfirmDelete = [this] { DeleteEvent(); };
-  library_ = std::make_unique<HotkeyEventLibrary>(std::move(libraryHooks));
 
   BuildControls(*this, Kind().layout);
   timeline::ConnectPartHandlers<HotkeyEventEdit>(

@@ -69,11 +69,13 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   QStringList EventComponent;
   // The open sequence: its file, its saved state and its commands.
   HotkeySequenceDocument& Document() { return *document_; }
-  HotkeyEventLibrary& Library() { return *library_; }
+  HotkeyEventLibrary& Library() { return library_; }
 
   // ---- the library ----
-  // Fills LibraryList with the saved events, none selected.
+  // Rebuilds the library's events from the folder (HotkeyEventLibrary::
+  // SetupHotkeyList) and fills LibraryList with them, none selected.
   void SetupHotkeyList();
+  void RefillLibrary() override { SetupHotkeyList(); }
   void ListBox1_Change();
   void ListBox1_DoubleClick();
   bool ListBox1_DragRow(int row);
@@ -85,16 +87,21 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   // The selected event into the definition strip; a file that cannot be
   // read is reported and the strip stays.
   void OpenHotkeyEvent();
-  // The strip saved as an event file chosen in a save dialog.
+  // The strip saved as an event file chosen in a save dialog, and what
+  // follows a save (TimelineEditorWindow::EventSaved).
   void CreateHotkeyEvent();
-  // The menu's Delete: the library asks (DeleteEvent) before the selected event's file goes.
+  // The menu's Delete: asks (DeleteEvent) before the selected event's file goes.
   void DeleteSelectedEvent();
-  // Asks before deleting the selected event's file.
-  void DeleteEvent();
+  // Asks before deleting the event `name`'s file (its name kept in
+  // HotkeyEventsFileName first); on Delete the file goes and then the
+  // library's selected row.
+  void DeleteEvent(const QString& name);
+  // The event last asked about for deletion (without ".htk").
+  QString HotkeyEventsFileName;
   // After an event was saved over its old file: its rows in the open
   // sequence, then in every saved sequence, are offered its new values.
-  void UpdateEventInTimeCodeList(const platform::FolderItem& eventFile);
-  void UpdateEventInAllSavedSequences(const QStringList& eventRow);
+  void UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) override;
+  void UpdateEventInAllSavedSequences(const QStringList& eventRow) override;
 
   // ---- the definition strip ----
   // What the strip holds now, and the strip showing a definition (the Test
@@ -149,6 +156,6 @@ class HotkeyEventEdit : public TimelineEditorWindow, public timeline::EditorCont
   void ReportEventFile() const;
   // The document binding's rows and sequence.
   timeline::TimelineRows* rows_ = nullptr;
-  std::unique_ptr<HotkeyEventLibrary> library_;
+  HotkeyEventLibrary library_;
   HotkeySequenceDocument* document_ = nullptr;
 };

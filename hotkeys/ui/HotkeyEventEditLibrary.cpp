@@ -161,7 +161,11 @@ void HotkeyEventEdit::BuildDefinitionStrip() {
 
 // ---- the library ----
 
-void HotkeyEventEdit::SetupHotkeyList() { library_->SetupHotkeyList(); }
+void HotkeyEventEdit::SetupHotkeyList() {
+  library_.SetupHotkeyList();
+  LibraryList->DeleteAllRows();
+  for (const QString& name : library_.Events) LibraryList->AddRow(name);
+}
 
 void HotkeyEventEdit::ListBox1_Change() {
   timeline::PrepareLibraryEvent(*LibraryList, AddToTimeCodeListButton, EventTrack1, HotkeyEventLibrary::Files(), EventComponent);
@@ -181,24 +185,27 @@ bool HotkeyEventEdit::ListBox1_DragRow(int row) {
 void HotkeyEventEdit::HandleEventListContextualClick() { LibraryPart().ShowMenu(LibraryList, QStringLiteral("Event")); }
 
 void HotkeyEventEdit::DeleteSelectedEvent() {
-  if (LibraryList->ListIndex() >= 0) library_->DeleteEvent(LibraryList->Cell(LibraryList->ListIndex(), 0));
+  if (LibraryList->ListIndex() >= 0) DeleteEvent(LibraryList->Cell(LibraryList->ListIndex(), 0));
 }
 
 void HotkeyEventEdit::OpenHotkeyEvent() {
   const int row = LibraryList->ListIndex();
   if (row < 0) return;
   HotkeyEventDefinition definition = Definition();
-  if (!HotkeyEventEditorFile::OpenHotkeyEvent(*library_, LibraryList->Cell(row, 0), definition)) return;
+  if (!HotkeyEventEditorFile::OpenHotkeyEvent(library_, LibraryList->Cell(row, 0), definition)) return;
   ShowDefinition(definition);
   // The event's colour becomes the current marker colour, on the button too.
   SelectedMarkerColor = definition.SelectedMarkerColor;
   MarkerColorButton->SetColorByColorIndexNumber(SelectedMarkerColor);
 }
 
-void HotkeyEventEdit::CreateHotkeyEvent() { HotkeyEventEditorFile::CreateHotkeyEvent(*library_, Definition()); }
+void HotkeyEventEdit::CreateHotkeyEvent() {
+  EventSaved(HotkeyEventEditorFile::CreateHotkeyEvent(library_, Definition()));
+}
 
-void HotkeyEventEdit::DeleteEvent() {
-  const QString name = library_->HotkeyEventsFileName;
+void HotkeyEventEdit::DeleteEvent(const QString& name) {
+  // Set first: the confirmation puts the name into its question.
+  HotkeyEventsFileName = name;
   DeleteConfirmation alert(
       QStringLiteral("AlertDeleteHotkey"),
       {QStringLiteral("Are your sure you want to delete hotkey file ") + name + QStringLiteral("?"),

@@ -33,14 +33,14 @@ bool OpenHotkeyEvent(HotkeyEventLibrary& library, const QString& name, HotkeyEve
   return false;
 }
 
-bool CreateHotkeyEvent(HotkeyEventLibrary& library, const HotkeyEventDefinition& definition) {
+timeline::SavedEvent CreateHotkeyEvent(HotkeyEventLibrary& library, const HotkeyEventDefinition& definition) {
   // A TAB or line end would shift the lines of the event file and the
   // fields of every sequence row made from it: refused before the dialog.
   const QString unusable = HotkeyEventFile::UnusableValue(definition);
   if (!unusable.isEmpty()) {
     const SaveFlow::Message message = Unusable(unusable);
     ShowAlert(message.text, message.detail);
-    return false;
+    return {.outcome = platform::SaveOutcome::Refused(message.detail)};
   }
 
   SaveFlow::Request request;
@@ -53,15 +53,19 @@ bool CreateHotkeyEvent(HotkeyEventLibrary& library, const HotkeyEventDefinition&
     if (IsUsableHotkeyField(chosen.Name())) return std::nullopt;
     return Unusable(QStringLiteral("name"));
   };
-  request.write = [&library, &definition](const SaveFlow::Target& target) {
-    return library.SaveEventTo(target.file, definition, target.replaced);
+  timeline::SavedEvent saved;
+  request.write = [&library, &definition, &saved](const SaveFlow::Target& target) {
+    saved = library.SaveEventTo(target.file, definition, target.replaced);
+    return saved.outcome;
   };
   request.failure = [](const SaveFlow::Target& target) {
     return SaveFlow::Message{
         QStringLiteral("Could not write the file ") + target.chosen.Name() + QStringLiteral(" to disk."),
         QStringLiteral("Check the disk storage media.")};
   };
-  return SaveFlow::SaveWithDialog(request).outcome.IsWritten();
+  // Where the flow stopped before the write, its outcome says why.
+  saved.outcome = SaveFlow::SaveWithDialog(request).outcome;
+  return saved;
 }
 
 }  // namespace HotkeyEventEditorFile

@@ -31,10 +31,9 @@ bool OpenHotkeyEvent(HotkeyEventLibrary& library, const QString& name, HotkeyEve
 // a file line cannot carry is refused with a message before anything is
 // written ("Could not save the Hotkey event."); a failed write is reported
 // ("Could not write the file <chosen name> to disk." over "Check the disk
-// storage media." and the system's reason). After a save the list is
-// rebuilt, and when the file existed before, the open sequence and then
-// every saved sequence are offered the event's new values. True when the
-// file was saved.
-bool CreateHotkeyEvent(HotkeyEventLibrary& library, const HotkeyEventDefinition& definition);
+// storage media." and the system's reason). What the save gave, for the
+// editor to act on (TimelineEditorWindow::EventSaved): a re-save when the
+// file written existed before (HotkeyEventLibrary::SaveEventTo).
+timeline::SavedEvent CreateHotkeyEvent(HotkeyEventLibrary& library, const HotkeyEventDefinition& definition);
 
 }  // namespace HotkeyEventEditorFile

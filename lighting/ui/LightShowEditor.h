@@ -157,6 +157,7 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   QString SceneFileName;
   // Fills the library with the scenes of the scene folder, none selected.
   void SetupSceneList();
+  void RefillLibrary() override { SetupSceneList(); }
   // A selected scene becomes the event the add commands place (its file read,
   // nothing sent); none selected leaves the last one read.
   void SavedScenesList_Change();
@@ -168,7 +169,8 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   void EventNotPlaced() override { ReportSceneNotPlaced(); }
   // The selected scene onto the sliders (and so onto the lights).
   void OpenScene();
-  // The sliders saved as a scene file chosen in a save dialog; the library is refilled.
+  // The sliders saved as a scene file chosen in a save dialog, and what
+  // follows a save (TimelineEditorWindow::EventSaved).
   void CreateLightScene();
   // The library's menu: "  Open Scene", "  New Scene", "  Delete Scene".
   void HandleSceneListContextualClick();
@@ -183,11 +185,11 @@ class Window1 : public TimelineEditorWindow, public timeline::EditorControls, pu
   // Offers to give the open light show's events named after the scene file
   // the sliders' scene; after "Update" their markers take its colour and the
   // light show is marked modified.
-  void UpdateEventInTimeCodeList(const platform::FolderItem& sceneFile);
+  void UpdateEventInTimeCodeList(const platform::FolderItem& sceneFile) override;
   // Offers to rewrite the saved light shows' events named after the scene
   // with `eventArray` (SceneFile::CreateEventArray); the files that could not
   // be updated are reported in one alert once the others were done.
-  void UpdateEventInAllSavedSequences(const QStringList& eventArray);
+  void UpdateEventInAllSavedSequences(const QStringList& eventArray) override;
 
   // ---- importing a MIDI track as light events ----
   // The channel chosen at the last import's OK (1-16; 0 while none was).

@@ -104,17 +104,7 @@ SceneFile::Scene Window1::SlidersScene() const {
   return scene;
 }
 
-void Window1::CreateLightScene() {
-  const std::optional<SceneFile::SavedScene> saved = SceneEditorFile::SaveWithDialog(SlidersScene());
-  if (!saved) return;
-  SetupSceneList();
-  if (!saved->Replaced) return;
-  // The scene was saved over an older one: its uses may take it, in the open
-  // light show and then, whatever the answer there, in the saved ones.
-  UpdateEventInTimeCodeList(saved->File);
-  if (const std::optional<QStringList> row = SceneFile::CreateEventArray(saved->File.Name(), SlidersScene()))
-    UpdateEventInAllSavedSequences(*row);
-}
+void Window1::CreateLightScene() { EventSaved(SceneEditorFile::SaveWithDialog(SlidersScene())); }
 
 void Window1::HandleSceneListContextualClick() { LibraryPart().ShowMenu(LibraryList, QStringLiteral("Scene")); }
 

@@ -6,7 +6,7 @@
 
 namespace SceneEditorFile {
 
-std::optional<SceneFile::SavedScene> SaveWithDialog(const SceneFile::Scene& scene) {
+timeline::SavedEvent SaveWithDialog(const SceneFile::Scene& scene) {
   SaveFlow::Request request;
   request.startFolder =
       SceneFile::SceneFolder().Path();
@@ -30,8 +30,9 @@ std::optional<SceneFile::SavedScene> SaveWithDialog(const SceneFile::Scene& scen
                              QStringLiteral("Check the disk storage media.")};
   };
   const SaveFlow::Result result = SaveFlow::SaveWithDialog(request);
-  if (!result.outcome.IsWritten()) return std::nullopt;
-  return SceneFile::SavedScene{result.target.file, result.target.replaced};
+  if (!result.outcome.IsWritten()) return {.outcome = result.outcome};
+  return {result.outcome, result.target.file, result.target.replaced,
+          SceneFile::CreateEventArray(result.target.file.Name(), scene)};
 }
 
 }  // namespace SceneEditorFile

@@ -377,12 +377,8 @@ void MIDIEventEdit::OpenMIDIEvent() {
 }
 
 void MIDIEventEdit::SaveMIDIEvent() {
-  MIDIEventLibraryHooks hooks;
-  hooks.SetupEventList = [this] { SetupEventList(); };
-  hooks.UpdateEventInTimeCodeList = [this](const platform::FolderItem& file) { UpdateEventInTimeCodeList(file); };
-  hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) { UpdateEventInAllSavedSequences(row); };
-  MIDIEventLibrary library(std::move(hooks));
-  MIDIEventEditorFile::SaveMIDIEvent(library, Panel);
+  MIDIEventLibrary library;
+  EventSaved(MIDIEventEditorFile::SaveMIDIEvent(library, Panel));
 }
 
 void MIDIEventEdit::UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) {

@@ -64,6 +64,7 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   // ---- the event library ----
   // Fills the library with the events of the events folder, none selected.
   void SetupEventList();
+  void RefillLibrary() override { SetupEventList(); }
   void ListBox1_Change();
   bool ListBox1_KeyDown(int keyCode);
   // Starts the window's own drag of the selected event; refuses the platform's.
@@ -78,14 +79,14 @@ class MIDIEventEdit : public TimelineEditorWindow, public timeline::EditorContro
   // The selected library event's file into the sub-event rows; a file that
   // cannot be read is reported and the rows stay.
   void OpenMIDIEvent();
-  // The sub-event rows saved as an event file chosen in a save dialog; the
-  // library is refilled after a save.
+  // The sub-event rows saved as an event file chosen in a save dialog, and
+  // what follows a save (TimelineEditorWindow::EventSaved).
   void SaveMIDIEvent();
   // After an event was saved over its old file: offers to refresh its rows
   // in the open sequence (their markers take SelectedMarkerColor), then in
   // every saved sequence; saved files that cannot be updated are reported.
-  void UpdateEventInTimeCodeList(const platform::FolderItem& eventFile);
-  void UpdateEventInAllSavedSequences(const QStringList& eventRow);
+  void UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) override;
+  void UpdateEventInAllSavedSequences(const QStringList& eventRow) override;
   // Asks whether to delete the selected event's file; on Delete the file goes
   // and then its row. A file that cannot be deleted is reported, its row kept.
   void DeleteEvent();

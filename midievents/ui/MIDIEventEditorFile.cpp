@@ -6,13 +6,14 @@
 
 namespace MIDIEventEditorFile {
 
-bool SaveMIDIEvent(MIDIEventLibrary& library, const MIDIEventPanel& panel) {
+timeline::SavedEvent SaveMIDIEvent(MIDIEventLibrary& library, const MIDIEventPanel& panel) {
   // A destination that would split the event file's lines, or a sequence
   // row's fields, is refused before the dialog.
   if (!IsSavableMIDIEvent(panel)) {
-    ShowAlert(QStringLiteral("Could not save the MIDI event."),
-              QStringLiteral("The destination may not contain a tab, a line break or another control character."));
-    return false;
+    const QString detail =
+        QStringLiteral("The destination may not contain a tab, a line break or another control character.");
+    ShowAlert(QStringLiteral("Could not save the MIDI event."), detail);
+    return {.outcome = platform::SaveOutcome::Refused(detail)};
   }
   SaveFlow::Request request;
   request.startFolder = MIDIEventLibrary::EventsFolder().Path();
@@ -26,18 +27,22 @@ bool SaveMIDIEvent(MIDIEventLibrary& library, const MIDIEventPanel& panel) {
     return SaveFlow::Message{QStringLiteral("Could not save the MIDI event."),
                              QStringLiteral("The name may not contain a tab or a line break.")};
   };
-  request.write = [&library, &panel](const SaveFlow::Target& target) {
+  timeline::SavedEvent saved;
+  request.write = [&library, &panel, &saved](const SaveFlow::Target& target) {
     // A re-save of an event: the name chosen existed, and so does the file
     // about to be replaced. A name chosen without the extension counts as
     // new even when the file of the longer name exists.
-    return library.SaveEventTo(target.file, panel, target.chosenExisted && target.replaced);
+    saved = library.SaveEventTo(target.file, panel, target.chosenExisted && target.replaced);
+    return saved.outcome;
   };
   request.failure = [](const SaveFlow::Target& target) {
     return SaveFlow::Message{QStringLiteral("Could not write the file ") + target.chosen.Name() +
                                  QStringLiteral(" to disk."),
                              QStringLiteral("Check the disk storage media.")};
   };
-  return SaveFlow::SaveWithDialog(request).outcome.IsWritten();
+  // Where the flow stopped before the write, its outcome says why.
+  saved.outcome = SaveFlow::SaveWithDialog(request).outcome;
+  return saved;
 }
 
 bool OpenMIDIEvent(MIDIEventLibrary& library, const QString& name, MIDIEventPanel& panel) {

@@ -16,11 +16,10 @@ namespace MIDIEventEditorFile {
 // may not contain a tab, a line break or another control character."), is
 // refused with a message before anything is written; a failed write is reported ("Could not write the file
 // <chosen name> to disk." over "Check the disk storage media." and the
-// system's reason). After a save the library is refilled, and when both the
-// name chosen and the file written existed before, the open sequence and
-// then the saved sequences are offered the new event. True when the file
-// was written.
-bool SaveMIDIEvent(MIDIEventLibrary& library, const MIDIEventPanel& panel);
+// system's reason). What the save gave, for the editor to act on
+// (TimelineEditorWindow::EventSaved): a re-save only when both the name
+// chosen and the file written existed before.
+timeline::SavedEvent SaveMIDIEvent(MIDIEventLibrary& library, const MIDIEventPanel& panel);
 
 // MIDIEventLibrary::LoadMIDIEvent, a file that is missing or cannot be read
 // reported as damaged ("Could not open the MIDI event file <name>.mev.").

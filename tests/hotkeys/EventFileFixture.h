@@ -1,13 +1,12 @@
 #pragma once
 // What the hotkey event file tests and the event editor's window tests
 // share: the fixture events, a definition made in one call, and a library
-// over a copy of the fixture events that records what its hooks were told.
+// over a copy of the fixture events.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
@@ -43,16 +42,6 @@ class HotkeyLibraryFixture : public ::testing::Test {
     sequences = platform::FolderItem(QDir(testsupport::TestHome()).filePath("Hotkey Sequences"));
     QDir().mkpath(sequences.Path());
     PrefsStore::SetPrefFolderItem(QStringLiteral("HotkeySequencesFolder"), sequences);
-    library = HotkeyEventLibrary(Hooks());
-  }
-
-  // The library's hooks; a window test adds the ones the editor wires.
-  virtual HotkeyLibraryHooks Hooks() {
-    HotkeyLibraryHooks hooks;
-    hooks.EventListChanged = [this] { ++listRebuilds; };
-    hooks.UpdateEventInTimeCodeList = [this](const platform::FolderItem& f) { timeCodeListUpdates.push_back(f); };
-    hooks.ConfirmDelete = [this] { deleteQuestions << library.HotkeyEventsFileName; };
-    return hooks;
   }
 
   QString InEvents(const QString& name) const { return QDir(folder.Path()).filePath(name); }
@@ -61,9 +50,6 @@ class HotkeyLibraryFixture : public ::testing::Test {
   platform::FolderItem folder;
   platform::FolderItem sequences;
   HotkeyEventLibrary library;
-  int listRebuilds = 0;
-  std::vector<platform::FolderItem> timeCodeListUpdates;
-  QStringList deleteQuestions;
 };
 
 }  // namespace hotkeyfixture

@@ -1,7 +1,7 @@
 // Hotkey event files and the library of saved events: reading and writing
-// the five lines, listing the events folder, the library's silent load and
-// save, and starting a deletion (the editor's dialogs and messages:
-// ui/HotkeyEventEditorFileTest).
+// the five lines, listing the events folder, and the library's silent load
+// and save (the editor's dialogs and messages: ui/HotkeyEventEditorFileTest;
+// the deletion's question: ui/HotkeyEventEditTest).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +9,7 @@
 
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
+#include "hotkeys/HotkeyEventUpdate.h"
 #include "platform/FolderItem.h"
 #include "tests/hotkeys/EventFileFixture.h"
 #include "tests/support/TestSupport.h"
@@ -120,7 +121,6 @@ TEST_F(HotkeyLibraryTest, ListsTheEventFilesByNameInFolderOrder) {
   library.SetupHotkeyList();
   EXPECT_EQ(library.Events,
             (QStringList{"Coloured", "Header Only", "Lower Header", "Next Slide", "Not An Event"}));
-  EXPECT_EQ(listRebuilds, 1);
 
   QDir(folder.Path()).removeRecursively();
   QDir().mkpath(folder.Path());
@@ -128,21 +128,6 @@ TEST_F(HotkeyLibraryTest, ListsTheEventFilesByNameInFolderOrder) {
   EXPECT_TRUE(library.Events.isEmpty());
   EXPECT_EQ(HotkeyEventLibrary::EventFile("Next Slide"), FolderItem(InEvents("Next Slide.htk")));
   EXPECT_TRUE(HotkeyEventLibrary::EventFile("../Next Slide").IsNull());
-}
-
-// Whether the event is re-saved is decided on the name that is written: a
-// file "Fresh" without the extension does not make "Fresh.htk" a re-save.
-// Saving over an event asks about the longer name when the dialog gave the
-// name without the extension, drops the sixth line, and offers both updates.
-// A TAB or line end in a value or in the name would corrupt the event file
-// and every sequence row made from it: refused with a message, nothing written.
-// A failed write is reported with the name chosen, leaves an existing file
-// as it was, and neither rebuilds the list nor offers updates.
-TEST_F(HotkeyLibraryTest, DeletingRemembersTheNameBeforeAsking) {
-  library.DeleteEvent("Next Slide");
-  EXPECT_EQ(library.HotkeyEventsFileName, "Next Slide");
-  EXPECT_EQ(deleteQuestions, QStringList{"Next Slide"});
-  EXPECT_TRUE(QFile::exists(InEvents("Next Slide.htk")));
 }
 
 // Loads and saves say how they went and show nothing.
@@ -154,13 +139,22 @@ TEST_F(HotkeyLibraryTest, LoadsAndSavesShowNothing) {
   EXPECT_FALSE(library.LoadHotkeyEvent("Folder", d));
   EXPECT_EQ(d, loaded);
 
-  EXPECT_EQ(library.SaveEventTo(FolderItem(InEvents("Fresh.htk")), loaded, false), platform::SaveOutcome::Written());
-  EXPECT_EQ(listRebuilds, 1);
-  EXPECT_TRUE(timeCodeListUpdates.empty());
-  const platform::SaveOutcome failed = library.SaveEventTo(
+  // A written save says what the editor does next (it rebuilds the list:
+  // the library's rows stay as they were); a first save is no re-save.
+  library.SetupHotkeyList();
+  const QStringList listed = library.Events;
+  const timeline::SavedEvent fresh = library.SaveEventTo(FolderItem(InEvents("Fresh.htk")), loaded, false);
+  EXPECT_EQ(fresh.outcome, platform::SaveOutcome::Written());
+  EXPECT_EQ(fresh.file, FolderItem(InEvents("Fresh.htk")));
+  EXPECT_FALSE(fresh.replaced);
+  EXPECT_EQ(fresh.eventRow, HotkeyEventUpdate::CreateEventArray("Fresh.htk", loaded));
+  EXPECT_EQ(library.Events, listed);
+  // A failed write gives the reason and nothing to act on, re-save or not.
+  const timeline::SavedEvent failed = library.SaveEventTo(
       FolderItem(QDir(testsupport::TestHome()).filePath("No Such Folder/X.htk")), loaded, true);
-  EXPECT_TRUE(failed.IsFailed());
-  EXPECT_FALSE(failed.reason.isEmpty());
-  EXPECT_EQ(listRebuilds, 1);
-  EXPECT_TRUE(timeCodeListUpdates.empty());
+  EXPECT_TRUE(failed.outcome.IsFailed());
+  EXPECT_FALSE(failed.outcome.reason.isEmpty());
+  EXPECT_TRUE(failed.file.IsNull());
+  EXPECT_FALSE(failed.replaced);
+  EXPECT_FALSE(failed.eventRow);
 }

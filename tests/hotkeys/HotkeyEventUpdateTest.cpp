@@ -290,22 +290,21 @@ TEST_F(HotkeyEventUpdateTest, TheOpenSequenceIsLeftWhenUnusedCancelledUnreadable
   }
 }
 
-// Saving an event over its file offers it to the open sequence and then to
-// every saved sequence, through the editor's hooks, with the saved file's
-// event row.
-TEST_F(HotkeyEventUpdateTest, ReSavingAnEventFromTheLibraryOffersBothUpdatesInOrder) {
+// Saving an event over its file says so, with the saved file and its event
+// row, for the editor to offer the open sequence and then every saved
+// sequence the event (through the editors: tests/timeline/ui/EditorSavedEventTest).
+TEST_F(HotkeyEventUpdateTest, ReSavingAnEventFromTheLibraryGivesTheFileAndItsEventRow) {
   testsupport::WriteFile("Hotkey Events/Next Slide.htk", "QRVNHotkeySequenceV1\rKeynote\rShow Window\r<right>\rYes\r");
-  QStringList calls;
-  HotkeyLibraryHooks hooks;
-  hooks.UpdateEventInTimeCodeList = [&](const FolderItem& f) { calls << "open sequence " + f.Name(); };
-  hooks.UpdateEventInAllSavedSequences = [&](const QStringList& row) { calls << "saved sequences " + row.join('|'); };
-  HotkeyEventLibrary library(hooks);
+  HotkeyEventLibrary library;
   const FolderItem file(QDir(events.Path()).filePath("Next Slide.htk"));
-  ASSERT_TRUE(library.SaveEventTo(file, NewValues(), true).IsWritten());
-  EXPECT_EQ(calls, (QStringList{"open sequence Next Slide.htk",
-                                "saved sequences Next Slide|||Presenter|<page down>|No|Slides|12|"}));
+  const timeline::SavedEvent saved = library.SaveEventTo(file, NewValues(), true);
+  ASSERT_TRUE(saved.outcome.IsWritten());
+  EXPECT_EQ(saved.file, file);
+  EXPECT_TRUE(saved.replaced);
+  ASSERT_TRUE(saved.eventRow);
+  EXPECT_EQ(saved.eventRow->join('|'), "Next Slide|||Presenter|<page down>|No|Slides|12|");
   // A first save of the file offers neither.
-  calls.clear();
-  ASSERT_TRUE(library.SaveEventTo(file, NewValues(), false).IsWritten());
-  EXPECT_TRUE(calls.isEmpty());
+  const timeline::SavedEvent first = library.SaveEventTo(file, NewValues(), false);
+  ASSERT_TRUE(first.outcome.IsWritten());
+  EXPECT_FALSE(first.replaced);
 }

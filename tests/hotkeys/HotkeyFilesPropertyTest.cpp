@@ -121,7 +121,7 @@ void RunShow(unsigned seed, Tally& tally) {
       return false;
     }
     HotkeyEventLibrary library;
-    EXPECT_TRUE(library.SaveEventTo(HotkeyEventLibrary::EventFile(name), d, reSaved).IsWritten());
+    EXPECT_TRUE(library.SaveEventTo(HotkeyEventLibrary::EventFile(name), d, reSaved).outcome.IsWritten());
     saved[name] = d;
     ExpectEventReadsBack(name, d);
     ++tally.events;

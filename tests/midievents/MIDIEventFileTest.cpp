@@ -198,36 +198,37 @@ TEST(MIDIEventLibrary, SavingAndLoadingShowNothingAndFailuresGiveTheReason) {
   const FolderItem folder(QDir(testsupport::TestHome()).filePath("MIDI Events"));
   QDir().mkpath(folder.Path());
   PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), folder);
-  QStringList calls;
-  MIDIEventLibraryHooks hooks;
-  hooks.SetupEventList = [&] { calls << "SetupEventList"; };
-  hooks.UpdateEventInTimeCodeList = [&](const FolderItem& f) { calls << "UpdateEventInTimeCodeList " + f.Name(); };
-  hooks.UpdateEventInAllSavedSequences = [&](const QStringList& row) {
-    calls << "UpdateEventInAllSavedSequences " + row[0];
-  };
-  MIDIEventLibrary library(hooks);
+  MIDIEventLibrary library;
 
   MIDIEventPanel panel;
   panel.SelectedMarkerColor = 7;
   const FolderItem file = folder.Child("Intro.mev");
-  EXPECT_EQ(library.SaveEventTo(file, panel, false), platform::SaveOutcome::Written());
-  EXPECT_EQ(calls, QStringList{"SetupEventList"});
-  calls.clear();
-  EXPECT_TRUE(library.SaveEventTo(file, panel, true).IsWritten());
-  EXPECT_EQ(calls, (QStringList{"SetupEventList", "UpdateEventInTimeCodeList Intro.mev",
-                                "UpdateEventInAllSavedSequences Intro"}));
-  calls.clear();
+  // A written save says what the editor does next: it refills its list, and
+  // for a re-save offers the event to the open and the saved sequences.
+  const timeline::SavedEvent first = library.SaveEventTo(file, panel, false);
+  EXPECT_EQ(first.outcome, platform::SaveOutcome::Written());
+  EXPECT_EQ(first.file, file);
+  EXPECT_FALSE(first.replaced);
+  const timeline::SavedEvent again = library.SaveEventTo(file, panel, true);
+  EXPECT_TRUE(again.outcome.IsWritten());
+  EXPECT_EQ(again.file, file);
+  EXPECT_TRUE(again.replaced);
+  ASSERT_TRUE(again.eventRow);
+  EXPECT_EQ(again.eventRow->value(0), "Intro");
+  EXPECT_EQ(*again.eventRow, MIDIEventLibrary::CreateEventArray("Intro.mev", panel));
 
   MIDIEventPanel loaded;
   ASSERT_TRUE(library.LoadMIDIEvent("Intro", loaded));
   EXPECT_EQ(loaded.SelectedMarkerColor, 7);
 
-  // A write that cannot be done gives the system's reason and runs no hook.
-  const platform::SaveOutcome failed =
+  // A write that cannot be done gives the system's reason and nothing to act on.
+  const timeline::SavedEvent failed =
       library.SaveEventTo(FolderItem(QDir(testsupport::TestHome()).filePath("No Such Folder/X.mev")), panel, true);
-  EXPECT_TRUE(failed.IsFailed());
-  EXPECT_FALSE(failed.reason.isEmpty());
-  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_TRUE(failed.outcome.IsFailed());
+  EXPECT_FALSE(failed.outcome.reason.isEmpty());
+  EXPECT_TRUE(failed.file.IsNull());
+  EXPECT_FALSE(failed.replaced);
+  EXPECT_FALSE(failed.eventRow);
   // A missing event leaves the panel as it was.
   EXPECT_FALSE(library.LoadMIDIEvent("Gone", loaded));
   EXPECT_EQ(loaded.SelectedMarkerColor, 7);

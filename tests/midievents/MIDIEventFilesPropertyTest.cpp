@@ -151,7 +151,7 @@ void RunShow(unsigned seed, Tally& tally) {
       return false;
     }
     MIDIEventLibrary library;
-    EXPECT_TRUE(library.SaveEventTo(MIDIEventLibrary::EventFile(name), panel, reSaved).IsWritten());
+    EXPECT_TRUE(library.SaveEventTo(MIDIEventLibrary::EventFile(name), panel, reSaved).outcome.IsWritten());
     saved[name] = panel;
     ExpectEventReadsBack(name, panel, fromOne, opened);
     ++tally.events;

@@ -1,16 +1,19 @@
 #pragma once
 // What an editor gives the frame of its own: its time-code list, the event
 // it places on the time line (and the colour its drag drops), its add command, the keys its key table
-// keeps for itself and its steps of the window's opening, activation,
-// closing and menu enabling. The frame asks the panel it was given and tells
+// keeps for itself, its steps of the window's opening, activation,
+// closing and menu enabling, and the steps after an event of its library
+// was saved. The frame asks the panel it was given and tells
 // its editor of its moments through it, one hook a moment, and in no other
 // way; an editor overrides nothing of the frame.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 class QWidget;
 namespace platform {
+class FolderItem;
 class ListBox;
 }
 
@@ -73,6 +76,16 @@ class EditorPanel {
   // An event was asked for but no row could be built for it (PlacedEventRow
   // gave none): the editor may tell the user why.
   virtual void EventNotPlaced() {}
+
+  // ---- an event of the library saved (TimelineEditorWindow::EventSaved) ----
+  // The library's list filled again from its folder.
+  virtual void RefillLibrary() {}
+  // The event was saved over an older one of its name: the rows of the open
+  // document that place it are offered the new event (asked, then shown) ...
+  virtual void UpdateEventInTimeCodeList(const platform::FolderItem& eventFile) { (void)eventFile; }
+  // ... and then, whatever the answer there, every saved sequence, given the
+  // saved event's row (asked; the files that could not be updated reported).
+  virtual void UpdateEventInAllSavedSequences(const QStringList& eventRow) { (void)eventRow; }
 };
 
 }  // namespace timeline

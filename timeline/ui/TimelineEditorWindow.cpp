@@ -350,6 +350,14 @@ void TimelineEditorWindow::RemoveFromTimeCode() {
 
 void TimelineEditorWindow::KeepFollowPace() { follow_->KeepPace(); }
 
+void TimelineEditorWindow::EventSaved(const timeline::SavedEvent& saved) {
+  if (!panel_ || !saved.outcome.IsWritten()) return;
+  panel_->RefillLibrary();
+  if (!saved.replaced) return;
+  panel_->UpdateEventInTimeCodeList(saved.file);
+  if (saved.eventRow) panel_->UpdateEventInAllSavedSequences(*saved.eventRow);
+}
+
 timeline::Edit TimelineEditorWindow::SelectionAtPlay(double position) {
   timeline::TimelineRows& rows = *Rows();
   // A selection the editor holds stays (shown again, as one change).

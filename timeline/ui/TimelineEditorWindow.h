@@ -20,21 +20,25 @@
 //   DocumentBinding::Bind (a document written as the editor closes says so
 //   by its type, EditorDocument::writtenOnClose: a flag, not a second way);
 // - wiring: the editor names its handlers of the parts' reports
-//   (TimeCodeListView's, LibraryPanel's) in one table,
+//   (TimeCodeListView's, LibraryPanel's, the binding's) in one table,
 //   timeline::ConnectPartHandlers;
+// - a library's save: the library returns what it did (timeline::SavedEvent)
+//   and the editor hands that to EventSaved, which takes the steps that
+//   follow through the panel;
 // - edits: every edit of the rows reaches it through the one rows-edited
 //   notification (RowViews::rowsEdited);
 // - the frame's own moments (the opening, activation and close, the
 //   start-up's enabling, the follow's tick, the transport's stop, an event
-//   not placed) reach it through its panel only; it connects to none of the
-//   frame's signals, which are for what lies outside the editor (closed: what
-//   reaches it lets go).
+//   not placed, the steps after a library event was saved) reach it through
+//   its panel only; it connects to none of the frame's signals, which are for
+//   what lies outside the editor (closed: what reaches it lets go).
 #include <QString>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "timeline/EditorFrame.h"
+#include "timeline/EventFileLibrary.h"
 #include "platform/Window.h"
 #include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/EditorTraits.h"
@@ -172,6 +176,13 @@ class TimelineEditorWindow : public platform::Window,
   void SetPanel(timeline::EditorPanel* panel) { panel_ = panel; }
   // Removes the selected rows with their markers; the follow keeps its pace.
   void RemoveFromTimeCode();
+  // What the editor does after an event of its library was saved, the same
+  // for every editor: once the event was written, the panel refills the
+  // library (RefillLibrary); when it replaced an event, the open document's
+  // rows are offered it (UpdateEventInTimeCodeList) and then, whatever the
+  // answer, the saved sequences, given its event row when it has one
+  // (UpdateEventInAllSavedSequences). Nothing for a save not written.
+  void EventSaved(const timeline::SavedEvent& saved);
   // The playhead a nudge step back or on (the step shrinks with the zoom).
   void NudgeLeft() { songPart_->Nudge(-1); }
   void NudgeRight() { songPart_->Nudge(+1); }

@@ -199,7 +199,7 @@ TEST_F(HotkeyEventEditQuestionsTest, ADeleteThatFailsIsReportedAndKeepsTheRow) {
   ASSERT_TRUE(file.CreateAsFolder());
   responder->shown.clear();
   responder->answers = {QStringLiteral("Delete")};
-  editor->Library().DeleteEvent(QStringLiteral("Kept"));
+  editor->DeleteEvent(QStringLiteral("Kept"));
   const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].texts.value(0), QStringLiteral("Could not delete the Hotkey event file Kept.htk."));
@@ -239,7 +239,7 @@ TEST_F(HotkeyEventEditQuestionsTest, NoKeyConfirmsADeletion) {
       }
     });
     timer->start();
-    editor->Library().DeleteEvent(QStringLiteral("Kept"));
+    editor->DeleteEvent(QStringLiteral("Kept"));
     delete timer;
     EXPECT_TRUE(pressed) << "the question never came up";
     EXPECT_TRUE(events.Child(QStringLiteral("Kept.htk")).Exists());

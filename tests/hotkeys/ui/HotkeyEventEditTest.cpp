@@ -439,13 +439,16 @@ TEST_F(HotkeyEventEditTest, DeletingALibraryEventAsksFirstAndKeepsTheRowWhenTheF
   Event(QStringLiteral("Old"), QStringLiteral("a"));
   SelectEvent(QStringLiteral("Old"));
   responder->answers.push_back(QStringLiteral("Cancel"));
-  editor->Library().DeleteEvent(QStringLiteral("Old"));
+  editor->DeleteEvent(QStringLiteral("Old"));
+  // The name is kept before the question, which names it; Cancel keeps the file.
+  EXPECT_EQ(editor->HotkeyEventsFileName, QStringLiteral("Old"));
   ASSERT_EQ(responder->shown.size(), 1u);
   EXPECT_EQ(responder->shown[0].window, QStringLiteral("AlertDeleteHotkey"));
   EXPECT_EQ(responder->shown[0].texts.value(0), QStringLiteral("Are your sure you want to delete hotkey file Old?"));
+  EXPECT_TRUE(events.Child(QStringLiteral("Old.htk")).Exists());
   EXPECT_EQ(editor->LibraryList->ListCount(), 1);
   responder->answers.push_back(QStringLiteral("Delete"));
-  editor->Library().DeleteEvent(QStringLiteral("Old"));
+  editor->DeleteEvent(QStringLiteral("Old"));
   EXPECT_FALSE(events.Child(QStringLiteral("Old.htk")).Exists());
   EXPECT_EQ(editor->LibraryList->ListCount(), 0);
 }

@@ -1,7 +1,7 @@
 // The hotkey events editor's event operations: loading an event into the
 // definition and saving the definition as an event file through the save
-// dialog, with the replace question, refused values and names, and the
-// messages.
+// dialog, with the replace question, refused values and names, the
+// messages, and what the save gives the editor to act on.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,8 +9,8 @@
 
 #include "app/PrefsStore.h"
 #include "hotkeys/HotkeyEventFile.h"
+#include "hotkeys/HotkeyEventUpdate.h"
 #include "hotkeys/ui/HotkeyEventEditorFile.h"
-#include "hotkeys/ui/HotkeyEventUpdateWindows.h"
 #include "platform/FolderItem.h"
 #include "tests/hotkeys/EventFileFixture.h"
 #include "tests/support/TestSupport.h"
@@ -26,14 +26,6 @@ class HotkeyLibraryTest : public hotkeyfixture::HotkeyLibraryFixture {
   void SetUp() override {
     responder = testsupport::ScriptedResponder::Install();
     HotkeyLibraryFixture::SetUp();
-  }
-  HotkeyLibraryHooks Hooks() override {
-    HotkeyLibraryHooks hooks = HotkeyLibraryFixture::Hooks();
-    // As the editor wires it: the saved sequences are asked about in the window layer.
-    hooks.UpdateEventInAllSavedSequences = [](const QStringList& row) {
-      HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences(row);
-    };
-    return hooks;
   }
 
   QStringList ShownWindows() const {
@@ -93,14 +85,17 @@ TEST_F(HotkeyLibraryTest, ANewEventGetsTheExtensionAndOffersNoUpdate) {
     SCOPED_TRACE(c.chosen);
     responder->shown.clear();
     responder->files.push_back(InEvents(c.chosen));
-    ASSERT_TRUE(HotkeyEventEditorFile::CreateHotkeyEvent(library, d));
+    const timeline::SavedEvent saved = HotkeyEventEditorFile::CreateHotkeyEvent(library, d);
+    ASSERT_TRUE(saved.outcome.IsWritten());
     EXPECT_EQ(testsupport::ReadFile(InEvents(c.written)), "QRVNHotkeySequenceV1\rPlayer\rMain\r<space>\rYes\r");
+    EXPECT_EQ(saved.file, FolderItem(InEvents(c.written)));
+    // No re-save: the editor offers no update.
+    EXPECT_FALSE(saved.replaced);
+    library.SetupHotkeyList();
     EXPECT_TRUE(library.Events.contains(c.listed));
     EXPECT_TRUE(responder->shown.empty()) << ShownWindows().join(", ").toStdString();  // no update questions
   }
   EXPECT_FALSE(QFile::exists(InEvents("Intro")));
-  EXPECT_EQ(listRebuilds, 3);
-  EXPECT_TRUE(timeCodeListUpdates.empty());
   const auto& request = responder->fileRequests.front();
   EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
   EXPECT_EQ(request.startFolder, folder.Path());
@@ -111,23 +106,30 @@ TEST_F(HotkeyLibraryTest, ANewEventGetsTheExtensionAndOffersNoUpdate) {
 TEST_F(HotkeyLibraryTest, ASaveCountsAsReSavedOnlyWhenTheWrittenFileExisted) {
   testsupport::WriteFile("Hotkey Events/Fresh", "not an event\r");
   responder->files.push_back(InEvents("Fresh"));
-  ASSERT_TRUE(HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("Player", "", "a", false)));
+  const timeline::SavedEvent saved =
+      HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("Player", "", "a", false));
+  ASSERT_TRUE(saved.outcome.IsWritten());
+  EXPECT_EQ(saved.file, FolderItem(InEvents("Fresh.htk")));
   EXPECT_TRUE(responder->shown.empty());
-  EXPECT_TRUE(timeCodeListUpdates.empty());
+  EXPECT_FALSE(saved.replaced);
   EXPECT_EQ(testsupport::ReadFile(InEvents("Fresh")), "not an event\r");
 }
 
-TEST_F(HotkeyLibraryTest, ReSavingAnEventOffersTheUpdatesInOrder) {
+// The updates themselves are the editor's, in order, once the save is done
+// (ui/HotkeyEventEditTest and the editors' table in
+// tests/timeline/ui/EditorSavedEventTest).
+TEST_F(HotkeyLibraryTest, ReSavingAnEventGivesTheSavedFileAndItsEventRow) {
   const QString saved = InEvents("Coloured.htk");
   responder->files.push_back(InEvents("Coloured"));
-  responder->answers = {"Replace", "Cancel"};
-  ASSERT_TRUE(HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("MainStage", "Concert", "<command>d", true, 2)));
+  responder->answers = {"Replace"};
+  const HotkeyEventDefinition values = Definition("MainStage", "Concert", "<command>d", true, 2);
+  const timeline::SavedEvent reSaved = HotkeyEventEditorFile::CreateHotkeyEvent(library, values);
+  ASSERT_TRUE(reSaved.outcome.IsWritten());
   EXPECT_EQ(testsupport::ReadFile(saved), "QRVNHotkeySequenceV1\rMainStage\rConcert\r<command>d\rYes\r");
-  EXPECT_EQ(ShownWindows(), (QStringList{"ReplaceFileQuestion", "AlertReplaceEvent"}));
-  EXPECT_TRUE(ShownTexts().contains(
-      "Would you like to update all occurences of this event in all of the saved sequences?"));
-  ASSERT_EQ(timeCodeListUpdates.size(), 1u);
-  EXPECT_EQ(timeCodeListUpdates[0], FolderItem(saved));
+  EXPECT_EQ(ShownWindows(), QStringList{"ReplaceFileQuestion"});
+  EXPECT_TRUE(reSaved.replaced);
+  EXPECT_EQ(reSaved.file, FolderItem(saved));
+  EXPECT_EQ(reSaved.eventRow, HotkeyEventUpdate::CreateEventArray("Coloured.htk", values));
   EXPECT_FALSE(QFile::exists(InEvents("Coloured")));
 
   // Reloaded, the colour line is gone.
@@ -139,18 +141,20 @@ TEST_F(HotkeyLibraryTest, ReSavingAnEventOffersTheUpdatesInOrder) {
   responder->shown.clear();
   responder->files.push_back(InEvents("Coloured"));
   responder->answers = {"Cancel"};
-  EXPECT_FALSE(HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("Other", "", "x", false)));
+  const timeline::SavedEvent cancelled =
+      HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("Other", "", "x", false));
+  EXPECT_TRUE(cancelled.outcome.IsCancelled());
+  EXPECT_FALSE(cancelled.replaced);
   EXPECT_EQ(ShownWindows(), QStringList{"ReplaceFileQuestion"});
   EXPECT_EQ(testsupport::ReadFile(saved), "QRVNHotkeySequenceV1\rMainStage\rConcert\r<command>d\rYes\r");
-  EXPECT_EQ(timeCodeListUpdates.size(), 1u);
 }
 
 TEST_F(HotkeyLibraryTest, ACancelledDialogSavesNothing) {
   const QStringList before = EventFiles();
   responder->files.push_back(std::nullopt);
-  EXPECT_FALSE(HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("Player", "", "a", false)));
+  EXPECT_TRUE(
+      HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("Player", "", "a", false)).outcome.IsCancelled());
   EXPECT_EQ(EventFiles(), before);
-  EXPECT_EQ(listRebuilds, 0);
   EXPECT_TRUE(responder->shown.empty());
 }
 
@@ -172,12 +176,12 @@ TEST_F(HotkeyLibraryTest, ValuesAndNamesWithTabsOrLineEndsAreRefused) {
     responder->shown.clear();
     responder->fileRequests.clear();
     if (c.chosen) responder->files.push_back(InEvents(c.chosen));
-    EXPECT_FALSE(HotkeyEventEditorFile::CreateHotkeyEvent(library, c.d));
+    const timeline::SavedEvent saved = HotkeyEventEditorFile::CreateHotkeyEvent(library, c.d);
+    EXPECT_EQ(saved.outcome, platform::SaveOutcome::Refused(c.small));
     EXPECT_EQ(responder->fileRequests.size(), c.chosen ? 1u : 0u);
     EXPECT_EQ(ShownTexts(), (QStringList{"Could not save the Hotkey event.", c.small}));
   }
   EXPECT_EQ(EventFiles(), before);
-  EXPECT_EQ(listRebuilds, 0);
 }
 
 TEST_F(HotkeyLibraryTest, AFailedSaveKeepsTheOldFileAndStops) {
@@ -185,14 +189,17 @@ TEST_F(HotkeyLibraryTest, AFailedSaveKeepsTheOldFileAndStops) {
   {
     testsupport::FileSizeLimit limit(10);
     responder->files.push_back(InEvents("Coloured.htk"));
-    EXPECT_FALSE(HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("A much longer application name", "", "x", false)));
+    const timeline::SavedEvent saved =
+        HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("A much longer application name", "", "x", false));
+    // Nothing to act on: neither a list to rebuild nor an update to offer.
+    EXPECT_TRUE(saved.outcome.IsFailed());
+    EXPECT_FALSE(saved.replaced);
   }
   responder->files.push_back(QDir(testsupport::TestHome()).filePath("No Such Folder/Intro"));
-  EXPECT_FALSE(HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("Player", "", "x", false)));
+  EXPECT_TRUE(
+      HotkeyEventEditorFile::CreateHotkeyEvent(library, Definition("Player", "", "x", false)).outcome.IsFailed());
 
   EXPECT_EQ(testsupport::ReadFile(InEvents("Coloured.htk")), old);
-  EXPECT_EQ(listRebuilds, 0);
-  EXPECT_TRUE(timeCodeListUpdates.empty());
   const QStringList texts = ShownTexts();
   ASSERT_EQ(texts.size(), 4) << texts.join(" | ").toStdString();
   EXPECT_EQ(texts[0], "Could not write the file Coloured.htk to disk.");

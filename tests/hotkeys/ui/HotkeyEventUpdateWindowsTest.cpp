@@ -123,20 +123,20 @@ TEST_F(HotkeyEventUpdateWindowsTest, TheOpenSequenceIsAskedInTheEventQuestionWin
   EXPECT_EQ(responder->shown[0].buttons, (QStringList{"Cancel", "Update"}));
 }
 
-// Saving an event over its file, with the library's hook on the window
-// layer's update, carries it into every saved sequence.
+// The event row a save over the event's file gives, taken by the window
+// layer's update, carries the event into every saved sequence.
 TEST_F(HotkeyEventUpdateWindowsTest, ReSavingAnEventFromTheLibraryUpdatesTheSavedSequences) {
   testsupport::WriteFile("Hotkey Events/Next Slide.htk", "QRVNHotkeySequenceV1\rKeynote\rShow Window\r<right>\rYes\r");
   const QString show = Sequence("Show.hks", kUses);
   const QString other = Sequence("Other.hks", kUses + "Intro\t\t\t\t\t\t\t\r");
-  HotkeyLibraryHooks hooks;
-  hooks.UpdateEventInAllSavedSequences = [](const QStringList& row) {
-    HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences(row);
-  };
-  HotkeyEventLibrary library(hooks);
+  HotkeyEventLibrary library;
+  const timeline::SavedEvent saved =
+      library.SaveEventTo(FolderItem(QDir(events.Path()).filePath("Next Slide.htk")), NewValues(), true);
+  ASSERT_TRUE(saved.outcome.IsWritten());
+  ASSERT_TRUE(saved.replaced);
+  ASSERT_TRUE(saved.eventRow);
   responder->answers = {"Update"};
-  ASSERT_TRUE(library.SaveEventTo(FolderItem(QDir(events.Path()).filePath("Next Slide.htk")), NewValues(), true)
-                  .IsWritten());
+  HotkeyEventUpdateWindows::UpdateEventInAllSavedSequences(*saved.eventRow);
   EXPECT_EQ(testsupport::ReadFile(show), kRefreshed);
   EXPECT_TRUE(testsupport::ReadFile(other).startsWith(kRefreshed));
   EXPECT_EQ(responder->ShownTexts(), QStringList{kSavedQuestion});

@@ -1,5 +1,6 @@
 // Saving a scene through the save dialog: the extension, the replace
-// question, refused names and a failed write.
+// question, refused names, a failed write and what the save gives the
+// editor to act on.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -36,10 +37,11 @@ class SceneSaveTest : public ::testing::Test {
 
 TEST_F(SceneSaveTest, ATypedNameGetsTheExtensionAndASecondSaveReplacesIt) {
   responder->files.push_back(InScenes("Wash"));
-  std::optional<SceneFile::SavedScene> saved = SceneEditorFile::SaveWithDialog(WashScene());
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->File, FolderItem(InScenes("Wash.scn")));
-  EXPECT_FALSE(saved->Replaced);
+  timeline::SavedEvent saved = SceneEditorFile::SaveWithDialog(WashScene());
+  ASSERT_TRUE(saved.outcome.IsWritten());
+  EXPECT_EQ(saved.file, FolderItem(InScenes("Wash.scn")));
+  EXPECT_FALSE(saved.replaced);
+  EXPECT_EQ(saved.eventRow, SceneFile::CreateEventArray("Wash.scn", WashScene()));
   EXPECT_EQ(FilesInScenes(), QStringList{"Wash.scn"});
   EXPECT_EQ(testsupport::ReadFile(InScenes("Wash.scn")), testsupport::ReadFile(Fixture("Wash.scn")));
   ASSERT_EQ(responder->fileRequests.size(), 1u);
@@ -54,26 +56,30 @@ TEST_F(SceneSaveTest, ATypedNameGetsTheExtensionAndASecondSaveReplacesIt) {
   responder->files.push_back(InScenes("Wash"));
   responder->answers.push_back(QStringLiteral("Replace"));
   saved = SceneEditorFile::SaveWithDialog(changed);
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_TRUE(saved->Replaced);
-  EXPECT_EQ(SceneFile::Read(saved->File)->Content.Color, 2);
+  ASSERT_TRUE(saved.outcome.IsWritten());
+  EXPECT_TRUE(saved.replaced);
+  EXPECT_EQ(SceneFile::Read(saved.file)->Content.Color, 2);
+  // The saved light shows are offered the scene as written.
+  ASSERT_TRUE(saved.eventRow);
+  EXPECT_EQ(saved.eventRow->value(0), "Wash");
+  EXPECT_EQ(saved.eventRow, SceneFile::CreateEventArray("Wash.scn", changed));
 
   // A name ending in the extension in capitals stays as it is.
   responder->files.push_back(InScenes("Blue.SCN"));
   saved = SceneEditorFile::SaveWithDialog(changed);
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->File.Name(), "Blue.SCN");
-  EXPECT_FALSE(saved->Replaced);
+  ASSERT_TRUE(saved.outcome.IsWritten());
+  EXPECT_EQ(saved.file.Name(), "Blue.SCN");
+  EXPECT_FALSE(saved.replaced);
   EXPECT_EQ(FilesInScenes(), (QStringList{"Blue.SCN", "Wash.scn"}));
 }
 
 TEST_F(SceneSaveTest, CancelAndUnusableNamesWriteNothing) {
   responder->files.push_back(std::nullopt);
-  EXPECT_FALSE(SceneEditorFile::SaveWithDialog(WashScene()).has_value());
+  EXPECT_TRUE(SceneEditorFile::SaveWithDialog(WashScene()).outcome.IsCancelled());
   EXPECT_TRUE(responder->shown.empty());
 
   responder->files.push_back(InScenes("Red,Blue"));
-  EXPECT_FALSE(SceneEditorFile::SaveWithDialog(WashScene()).has_value());
+  EXPECT_TRUE(SceneEditorFile::SaveWithDialog(WashScene()).outcome.IsRefused());
   EXPECT_EQ(ShownTexts(), (QStringList{"The name Red,Blue cannot be used for a scene.",
                                        "A scene name cannot contain a comma, a tab or a line break."}));
 
@@ -81,7 +87,9 @@ TEST_F(SceneSaveTest, CancelAndUnusableNamesWriteNothing) {
   testsupport::WriteFile("Scenes/Wash.scn", "Channels=32\n");
   responder->files.push_back(InScenes("Wash"));
   responder->answers.push_back(QStringLiteral("Cancel"));
-  EXPECT_FALSE(SceneEditorFile::SaveWithDialog(WashScene()).has_value());
+  const timeline::SavedEvent declined = SceneEditorFile::SaveWithDialog(WashScene());
+  EXPECT_TRUE(declined.outcome.IsCancelled());
+  EXPECT_FALSE(declined.replaced);
   EXPECT_EQ(testsupport::ReadFile(InScenes("Wash.scn")), "Channels=32\n");
   EXPECT_EQ(FilesInScenes(), QStringList{"Wash.scn"});
 }
@@ -93,7 +101,9 @@ TEST_F(SceneSaveTest, AFailedWriteIsReportedAndKeepsTheOldScene) {
   responder->files.push_back(InScenes("Wash.scn"));
   {
     testsupport::FileSizeLimit limit(64);
-    EXPECT_FALSE(SceneEditorFile::SaveWithDialog(WashScene()).has_value());
+    const timeline::SavedEvent failed = SceneEditorFile::SaveWithDialog(WashScene());
+    EXPECT_TRUE(failed.outcome.IsFailed());
+    EXPECT_FALSE(failed.replaced);
   }
   EXPECT_EQ(testsupport::ReadFile(old), "Channels=32\n");
   const QStringList texts = ShownTexts();

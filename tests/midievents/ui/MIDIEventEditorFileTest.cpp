@@ -1,6 +1,7 @@
 // The MIDI events editor's event operations: loading an event into the
 // sub-event panel and saving the panel as an event file through the save
-// dialog, with the replace question, refused names and the messages.
+// dialog, with the replace question, refused names, the messages and what
+// the save gives the editor to act on.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -39,18 +40,6 @@ class MIDIEventEditorLibraryTest : public ::testing::Test {
     for (const QString& name : QDir(testsupport::TestFixture("midievents/events")).entryList(QDir::Files))
       testsupport::WriteFile("MIDI Events/" + name, testsupport::ReadFile(Fixture(name)));
     PrefsStore::SetPrefFolderItem(QStringLiteral("MIDIEventsFolder"), folder);
-
-    MIDIEventLibraryHooks hooks;
-    hooks.SetupEventList = [this] { calls << "SetupEventList"; };
-    hooks.UpdateEventInTimeCodeList = [this](const FolderItem& f) {
-      calls << "UpdateEventInTimeCodeList " + f.Name();
-      // The file is complete and under its final name by now.
-      readBack = testsupport::ReadFile(f.Path());
-    };
-    hooks.UpdateEventInAllSavedSequences = [this](const QStringList& row) {
-      calls << "UpdateEventInAllSavedSequences " + row[0];
-    };
-    library = MIDIEventLibrary(hooks);
   }
 
   QString InEvents(const QString& name) const { return QDir(folder.Path()).filePath(name); }
@@ -61,15 +50,13 @@ class MIDIEventEditorLibraryTest : public ::testing::Test {
     MIDIEventPanel panel;
     EXPECT_TRUE(MIDIEventEditorFile::OpenMIDIEvent(library, event, panel));
     responder->files.push_back(InEvents(name));
-    EXPECT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, panel));
+    EXPECT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, panel).outcome.IsWritten());
     return testsupport::ReadFile(InEvents(name));
   }
 
   std::shared_ptr<testsupport::ScriptedResponder> responder;
   FolderItem folder;
   MIDIEventLibrary library;
-  QStringList calls;
-  QByteArray readBack;
 };
 
 }  // namespace
@@ -133,11 +120,14 @@ TEST_F(MIDIEventEditorLibraryTest, AnUntouchedPanelIsSavedWithTheExtensionAndNoU
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
     responder->files.push_back(InEvents(c.chosen));
-    ASSERT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}));
+    const timeline::SavedEvent saved = MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{});
+    // Written, so the editor refills its list; new, so it offers no update.
+    ASSERT_TRUE(saved.outcome.IsWritten());
+    EXPECT_EQ(saved.file, FolderItem(InEvents(c.written)));
+    EXPECT_FALSE(saved.replaced);
     EXPECT_EQ(testsupport::ReadFile(InEvents(c.written)), Lines(UntouchedLines() << "0"));
   }
   EXPECT_FALSE(QFile::exists(InEvents("New Event")));
-  EXPECT_EQ(calls, (QStringList{"SetupEventList", "SetupEventList", "SetupEventList"}));
   EXPECT_TRUE(responder->shown.empty());
   const auto& request = responder->fileRequests.front();
   EXPECT_EQ(request.kind, platform::Dialogs::FileRequest::Save);
@@ -146,17 +136,23 @@ TEST_F(MIDIEventEditorLibraryTest, AnUntouchedPanelIsSavedWithTheExtensionAndNoU
   EXPECT_EQ(request.filter, "MIDIEvent");
 }
 
-// Saving over an event refills the library, then offers the open sequence
-// and then the saved sequences the new event, after the file is complete.
-TEST_F(MIDIEventEditorLibraryTest, ReSavingAnEventRunsBothUpdatesInOrder) {
+// Saving over an event gives, once the file is complete, the file and the
+// event row: the editor then refills the library and offers the open
+// sequence and then the saved sequences the new event (the editors' table
+// in tests/timeline/ui/EditorSavedEventTest).
+TEST_F(MIDIEventEditorLibraryTest, ReSavingAnEventGivesTheFileAndItsEventRow) {
   MIDIEventPanel panel;
   panel.SubEvents[0] = Shown("Note On", "Synth A", "1", "61", "90", 1, 1, 1, 1, 1);
   panel.SelectedMarkerColor = 5;
   responder->files.push_back(InEvents("Verse Patch.mev"));
-  ASSERT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, panel));
-  EXPECT_EQ(calls, (QStringList{"SetupEventList", "UpdateEventInTimeCodeList Verse Patch.mev",
-                                "UpdateEventInAllSavedSequences Verse Patch"}));
-  EXPECT_EQ(readBack, testsupport::ReadFile(InEvents("Verse Patch.mev")));
+  const timeline::SavedEvent saved = MIDIEventEditorFile::SaveMIDIEvent(library, panel);
+  ASSERT_TRUE(saved.outcome.IsWritten());
+  EXPECT_TRUE(saved.replaced);
+  EXPECT_EQ(saved.file, FolderItem(InEvents("Verse Patch.mev")));
+  ASSERT_TRUE(saved.eventRow);
+  EXPECT_EQ(saved.eventRow->value(0), "Verse Patch");
+  EXPECT_EQ(*saved.eventRow, MIDIEventLibrary::CreateEventArray("Verse Patch.mev", panel));
+  const QByteArray readBack = testsupport::ReadFile(saved.file.Path());
   EXPECT_TRUE(readBack.startsWith("3\rSynth A\r0\r61\r90\r0\rNone Selected\r"));
   EXPECT_TRUE(readBack.endsWith("\r5\r"));
 }
@@ -167,26 +163,28 @@ TEST_F(MIDIEventEditorLibraryTest, TheLongerNameIsAskedAboutAndCountsAsNew) {
   const QByteArray old = testsupport::ReadFile(InEvents("Verse Patch.mev"));
   responder->files.push_back(InEvents("Verse Patch"));
   responder->answers = {"Cancel"};
-  EXPECT_FALSE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}));
+  EXPECT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}).outcome.IsCancelled());
   ASSERT_EQ(responder->shown.size(), 1u);
   EXPECT_EQ(responder->shown[0].window, "ReplaceFileQuestion");
   EXPECT_EQ(testsupport::ReadFile(InEvents("Verse Patch.mev")), old);
-  EXPECT_TRUE(calls.isEmpty());
 
   responder->files.push_back(InEvents("Verse Patch"));
   responder->answers = {"Replace"};
-  ASSERT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}));
+  const timeline::SavedEvent replaced = MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{});
+  ASSERT_TRUE(replaced.outcome.IsWritten());
+  EXPECT_EQ(replaced.file, FolderItem(InEvents("Verse Patch.mev")));
+  EXPECT_FALSE(replaced.replaced);
   EXPECT_EQ(testsupport::ReadFile(InEvents("Verse Patch.mev")), Lines(UntouchedLines() << "0"));
   EXPECT_FALSE(QFile::exists(InEvents("Verse Patch")));
-  EXPECT_EQ(calls, QStringList{"SetupEventList"});
 
   // A file of the chosen name that is not replaced (it lacks the extension)
   // makes no re-save either, and stays as it was.
-  calls.clear();
   testsupport::WriteFile("MIDI Events/Fresh", "not an event\r");
   responder->files.push_back(InEvents("Fresh"));
-  ASSERT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}));
-  EXPECT_EQ(calls, QStringList{"SetupEventList"});
+  const timeline::SavedEvent fresh = MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{});
+  ASSERT_TRUE(fresh.outcome.IsWritten());
+  EXPECT_EQ(fresh.file, FolderItem(InEvents("Fresh.mev")));
+  EXPECT_FALSE(fresh.replaced);
   EXPECT_EQ(testsupport::ReadFile(InEvents("Fresh")), "not an event\r");
 }
 
@@ -198,12 +196,12 @@ TEST_F(MIDIEventEditorLibraryTest, NamesWithTabsOrLineEndsAreRefused) {
     SCOPED_TRACE(name);
     responder->shown.clear();
     responder->files.push_back(InEvents(name));
-    EXPECT_FALSE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}));
+    EXPECT_EQ(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}).outcome,
+              platform::SaveOutcome::Refused("The name may not contain a tab or a line break."));
     EXPECT_EQ(responder->ShownTexts(),
               (QStringList{"Could not save the MIDI event.", "The name may not contain a tab or a line break."}));
   }
   EXPECT_EQ(EventFiles(), before);
-  EXPECT_TRUE(calls.isEmpty());
   for (const char* good : {"Verse", "Été", "a,b;c"}) EXPECT_TRUE(IsUsableMIDIEventName(QString::fromUtf8(good)));
 }
 
@@ -220,7 +218,7 @@ TEST_F(MIDIEventEditorLibraryTest, DestinationsThatCannotBeALineAreRefused) {
     panel.SubEvents[3].Destination = QString::fromUtf8(destination);
     responder->shown.clear();
     responder->files.push_back(InEvents("Refused.mev"));
-    EXPECT_FALSE(MIDIEventEditorFile::SaveMIDIEvent(library, panel));
+    EXPECT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, panel).outcome.IsRefused());
     EXPECT_EQ(responder->ShownTexts(),
               (QStringList{"Could not save the MIDI event.",
                            "The destination may not contain a tab, a line break or another control character."}));
@@ -228,13 +226,12 @@ TEST_F(MIDIEventEditorLibraryTest, DestinationsThatCannotBeALineAreRefused) {
     responder->files.clear();
   }
   EXPECT_EQ(EventFiles(), before);
-  EXPECT_TRUE(calls.isEmpty());
 
   MIDIEventPanel panel;
   ApplySubEventType(panel.SubEvents[0], QStringLiteral("Control Msg"), true);
   panel.SubEvents[0].Destination = QString::fromUtf8("Synth, \"Été\"");
   responder->files.push_back(InEvents("Kept.mev"));
-  ASSERT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, panel));
+  ASSERT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, panel).outcome.IsWritten());
   MIDIEventPanel opened;
   ASSERT_TRUE(library.LoadMIDIEvent(QStringLiteral("Kept"), opened));
   EXPECT_EQ(opened, panel);
@@ -243,9 +240,8 @@ TEST_F(MIDIEventEditorLibraryTest, DestinationsThatCannotBeALineAreRefused) {
 TEST_F(MIDIEventEditorLibraryTest, ACancelledDialogSavesNothing) {
   const QStringList before = EventFiles();
   responder->files.push_back(std::nullopt);
-  EXPECT_FALSE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}));
+  EXPECT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, MIDIEventPanel{}).outcome.IsCancelled());
   EXPECT_EQ(EventFiles(), before);
-  EXPECT_TRUE(calls.isEmpty());
   EXPECT_TRUE(responder->shown.empty());
 }
 
@@ -256,12 +252,14 @@ TEST_F(MIDIEventEditorLibraryTest, AFailedSaveKeepsTheOldFileAndStops) {
   {
     testsupport::FileSizeLimit limit(50);
     responder->files.push_back(InEvents("Verse Patch.mev"));
-    EXPECT_FALSE(MIDIEventEditorFile::SaveMIDIEvent(library, panel));
+    const timeline::SavedEvent saved = MIDIEventEditorFile::SaveMIDIEvent(library, panel);
+    // Nothing to act on: neither a list to refill nor an update to offer.
+    EXPECT_TRUE(saved.outcome.IsFailed());
+    EXPECT_FALSE(saved.replaced);
   }
   responder->files.push_back(QDir(testsupport::TestHome()).filePath("No Such Folder/Intro.mev"));
-  EXPECT_FALSE(MIDIEventEditorFile::SaveMIDIEvent(library, panel));
+  EXPECT_TRUE(MIDIEventEditorFile::SaveMIDIEvent(library, panel).outcome.IsFailed());
   EXPECT_EQ(testsupport::ReadFile(InEvents("Verse Patch.mev")), old);
-  EXPECT_TRUE(calls.isEmpty());
   const QStringList texts = responder->ShownTexts();
   ASSERT_EQ(texts.size(), 4);
   EXPECT_EQ(texts[0], "Could not write the file Verse Patch.mev to disk.");
