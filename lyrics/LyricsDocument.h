@@ -16,18 +16,16 @@ class LyricsDocument : public timeline::EditorDocument {
   static constexpr bool writtenOnClose = true;
 
   // How the opening reads the song's lyric file and how the closing writes
-  // it: LyricEditorFile's own by default, which tell nobody; the window layer
-  // gives its own (lyrics/ui/LyricFileWindow), which also tell the user what
-  // could not be read, ask before a damaged file is written over and report
-  // a failed write.
+  // it: the window layer's (lyrics/ui/LyricFileWindow), which also tell the
+  // user what could not be read, ask before a damaged file is written over
+  // and report a failed write.
   struct FileSide {
-    std::vector<LyricRow> (*open)(LyricEditorFile& file, const QString& title) = &OpenUntold;
-    LyricEditorFile::QuitResult (*quit)(LyricEditorFile& file, const std::vector<LyricRow>& rows) = &QuitUntold;
+    std::vector<LyricRow> (*open)(LyricEditorFile& file, const QString& title);
+    LyricEditorFile::QuitResult (*quit)(LyricEditorFile& file, const std::vector<LyricRow>& rows);
   };
 
   // `rows` are the editor's (empty until the opening); `host` is told of the
   // rows the opening puts in them.
-  LyricsDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host);
   LyricsDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host, FileSide side);
 
   // The editor's opening: the rows of `title`'s lyric file, each with its
@@ -43,10 +41,6 @@ class LyricsDocument : public timeline::EditorDocument {
   LyricEditorFile& File() { return file_; }
 
  private:
-  static std::vector<LyricRow> OpenUntold(LyricEditorFile& file, const QString& title);
-  // Without a question, a file that could not be read whole is not written over.
-  static LyricEditorFile::QuitResult QuitUntold(LyricEditorFile& file, const std::vector<LyricRow>& rows);
-
   FileSide side_;
   LyricEditorFile file_;
 };

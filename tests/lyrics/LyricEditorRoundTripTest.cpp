@@ -205,6 +205,13 @@ int CaretPosition(const QTextDocument& document, int position) {
   return document.characterAt(position).isLowSurrogate() ? position - 1 : position;
 }
 
+// The document's opening and closing with the lyric file's own steps, which
+// tell nobody (the window layer's add the messages).
+LyricsDocument::FileSide FileSteps() {
+  return {[](LyricEditorFile& file, const QString& title) { return file.OpenLyrics(title); },
+          [](LyricEditorFile& file, const std::vector<LyricRow>& rows) { return file.LyricEditorQuit(rows); }};
+}
+
 class LyricEditorRoundTrip : public testsupport::LyricFolderTest {
  protected:
   // One seed's lyrics through the editor's operations; false once a check failed.
@@ -215,7 +222,7 @@ bool LyricEditorRoundTrip::RunCase(unsigned seed, int& rowsChecked) {
   Generator g(seed);
   // The editor's rows and document, opened on a song without a lyric file.
   timeline::TimelineRows rows(LyricsSchema::Rows());
-  LyricsDocument document(rows, nullptr);
+  LyricsDocument document(rows, nullptr, FileSteps());
   document.Opening(QStringLiteral("Song"));
   if (rows.RowCount() != 0) {
     ADD_FAILURE() << "the opening found rows in an empty folder";
@@ -291,7 +298,7 @@ bool LyricEditorRoundTrip::RunCase(unsigned seed, int& rowsChecked) {
   EXPECT_TRUE(read.notOfItsKind.empty()) << "the show refused the file the editor wrote";
   // The editor's next opening: a new document over new rows.
   timeline::TimelineRows reopenedRows(LyricsSchema::Rows());
-  LyricsDocument reopened(reopenedRows, nullptr);
+  LyricsDocument reopened(reopenedRows, nullptr, FileSteps());
   reopened.Opening(QStringLiteral("Song"));
   const std::vector<LyricRow> again = LyricSlicing::LyricRows(reopenedRows);
   for (const auto& [reader, back] : {std::pair{"the show", &read.rows}, std::pair{"the editor", &again}}) {
