@@ -118,14 +118,21 @@ class ShowThreadFilesTest : public ShowFixture {
     DatabaseModule::CloseDatabase();
   }
 
+  // A row for a song file of the kind, with no cues; the song file's path.
+  QString AddSong(const QString& title, const char* kind, const QString& ending, double seconds) {
+    const QString path = mediatest::WriteTestFile(QStringLiteral("Music/%1.%2").arg(title, QLatin1String(kind)),
+                                                  SongBytes(kind, seconds));
+    AddFileSong(title, ending, path);
+    if (QLatin1String(kind) == QLatin1String("mid"))
+      window->Playlist->SetCell(window->Playlist->ListCount() - 1, PlaylistRow::FileTypeString, "MIDI");
+    return path;
+  }
+
   // A row for a song of the kind, in the song database, with its light show,
   // hotkey sequence and lyrics.
   void AddShowSong(const QString& title, const char* kind, const QString& ending, double seconds) {
-    const QString name = QStringLiteral("Music/%1.%2").arg(title, QLatin1String(kind));
-    AddFileSong(title, ending, mediatest::WriteTestFile(name, SongBytes(kind, seconds)));
+    AddSong(title, kind, ending, seconds);
     const int row = window->Playlist->ListCount() - 1;
-    if (QLatin1String(kind) == QLatin1String("mid"))
-      window->Playlist->SetCell(row, PlaylistRow::FileTypeString, "MIDI");
     const auto cue = [&](int column, const QString& file, const QByteArray& content) {
       window->Playlist->SetCell(row, column,
                                 MakeSavedFileReference(platform::FolderItem(testsupport::WriteFile(file, content))));
@@ -388,11 +395,7 @@ TEST_F(ShowThreadFilesTest, TheShowsThreadTouchesNoSongFileFromPlayToTheShowsEnd
     responder->shown.clear();
     QStringList paths;
     const auto add = [&](const QString& title, const char* kind, const QString& ending, double seconds) {
-      paths << mediatest::WriteTestFile(QStringLiteral("Music/%1.%2").arg(title, QLatin1String(kind)),
-                                        SongBytes(kind, seconds));
-      AddFileSong(title, ending, paths.back());
-      if (QLatin1String(kind) == QLatin1String("mid"))
-        window->Playlist->SetCell(window->Playlist->ListCount() - 1, PlaylistRow::FileTypeString, "MIDI");
+      paths << AddSong(title, kind, ending, seconds);
     };
     add("Opener", "wav", "Off", 0.4);
     add("Second", "mp3", "Off", 0.4);
