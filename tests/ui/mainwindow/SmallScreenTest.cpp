@@ -83,6 +83,10 @@ bool Framed(QWidget* window) {
   if (!(w->windowFlags() & Qt::FramelessWindowHint))
     (void)QTest::qWaitFor([&w] { return !w || w->frameGeometry() != w->geometry(); }, 1500);
   QTest::qWait(800);  // the frame's edges as the window manager leaves them
+  // While the window manager reparents a window, Qt may for a moment hold
+  // frame extents that enclose nothing (a frame of 0 x 0): the frame is
+  // taken once it lies around the window.
+  (void)QTest::qWaitFor([&w] { return !w || w->frameGeometry().contains(w->geometry()); }, 1500);
   return bool(w);
 }
 
