@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
       QByteArray bytes;
     } songs[] = {{"five-minutes.wav", mediatest::MakeEncodedTone("wav", frames, 44100)},
                  {"five-minutes.aif", mediatest::MakeEncodedTone("aif", frames, 44100)},
-                 {"five-minutes.m4a", mediatest::MakeEncodedTone("m4a", frames, 44100)}};
+                 {"five-minutes.m4a", mediatest::MakeEncodedTone("m4a", frames, 44100)},
+                 {"five-minutes.aac", mediatest::MakeEncodedTone("aac", frames, 44100)}};
     for (const auto& song : songs) {
       if (song.bytes.isEmpty()) continue;
       const QString path = dir.path() + "/" + song.name;
