@@ -192,16 +192,28 @@ bool FFmpegSource::Convert(const AVFrame* frame) {
 bool FFmpegSource::NextFrame() {
   // A file that could not be opened again (gone or replaced meanwhile) ends here.
   if (dec_ == nullptr || fmt_ == nullptr || pkt_ == nullptr || frame_ == nullptr) return false;
+  // A damaged packet is skipped, whichever call tells of it (the decoder may
+  // fail on a part of a packet that holds several frames only when asked for
+  // that part's frame), as FFmpeg's own tool skips it: the rest of the song
+  // still plays. A decoder that fails again before it is given another
+  // packet makes no headway: the song ends there.
+  bool failed = false;
   while (true) {
     const int rc = ff().avcodec_receive_frame(dec_, frame_);
     if (rc == 0) return true;
-    if (rc != AVERROR(EAGAIN) || draining_) return false;
+    if (rc == AVERROR_EOF) return false;
+    if (rc != AVERROR(EAGAIN)) {
+      if (failed || rc == AVERROR(ENOMEM)) return false;
+      failed = true;
+      continue;
+    }
+    if (draining_) return false;
+    failed = false;
     if (ff().av_read_frame(fmt_, pkt_) < 0) {
       draining_ = true;
       ff().avcodec_send_packet(dec_, nullptr);
       continue;
     }
-    // A damaged packet is skipped; the rest of the song still plays.
     if (pkt_->stream_index == stream_) ff().avcodec_send_packet(dec_, pkt_);
     ff().av_packet_unref(pkt_);
   }
@@ -282,11 +294,15 @@ int64_t FFmpegSource::ReadPlanar(int64_t frames, const PlanarSink& sink) {
 bool FFmpegSource::Seek(int64_t frame) {
   if (dec_ == nullptr) return false;
   frame = std::max<int64_t>(frame, 0);
+  if (placesByDecoding_ && frame >= nextIndex_ && !needIndex_) {
+    discardUntil_ = frame;
+    return true;
+  }
   // Compressed audio needs the frames before the target to decode it (an MP3
   // frame borrows bits from its predecessors): land a little early and decode
   // up to the target.
   const bool pcm = ff().av_get_exact_bits_per_sample(dec_->codec_id) > 0;
-  const int64_t landing = pcm ? frame : frame - 8192;
+  const int64_t landing = placesByDecoding_ ? 0 : pcm ? frame : frame - 8192;
   if (landing <= 0) {
     // Near the start, as every loop is: open afresh, so that the encoder delay
     // is skipped exactly as on the first pass.
@@ -457,6 +473,45 @@ std::optional<AdtsHeader> ReadAdtsHeader(const uint8_t* p, int size) {
   return h;
 }
 
+// Whether two ADTS headers are of one stream: alike in the fields every
+// frame of a stream shares (version, layer, CRC, profile, rate, channels).
+bool SameAdtsStream(const uint8_t* a, const uint8_t* b) {
+  return a[1] == b[1] && (a[2] & 0xfd) == (b[2] & 0xfd) && (a[3] & 0xc0) == (b[3] & 0xc0);
+}
+
+// How long the ADTS frame at `q` (`left` bytes on) says it is, when its
+// header is one of the stream whose header is `p`: alike in every field its
+// frames share, one raw data block, and a length the decoder could take
+// (6144 bits of raw data a channel at most). 0 when it is none.
+int AdtsFrameOfStream(const uint8_t* p, const uint8_t* q, int left) {
+  static constexpr int kChannelsOfConfig[8] = {0, 1, 2, 3, 4, 5, 6, 8};
+  if (left < 7 || !HasAdtsSync(q, left) || !SameAdtsStream(p, q) || (q[6] & 3) != 0) return 0;
+  const int header = (q[1] & 1) == 0 ? 9 : 7;
+  const int size = (q[3] & 3) << 11 | q[4] << 3 | q[5] >> 5;
+  const int channels = kChannelsOfConfig[(q[2] & 1) << 2 | q[3] >> 6];
+  if (size < header || (channels > 0 && size > header + 768 * channels)) return 0;
+  return size;
+}
+
+// Whether the ADTS frame in `p` holds frames of its stream after its own: a
+// header whose length field was damaged takes them in. A header of the
+// stream inside it whose frame reaches the packet's end or is followed by
+// another such header is taken for one (by chance, raw data forms such a
+// header about once in 10^9 bytes).
+bool HoldsFurtherAdtsFrames(const uint8_t* p, int size) {
+  // Only where a sync word may begin: a byte of 0xff.
+  for (int at = 7; at + 7 <= size; ++at) {
+    const void* sync = std::memchr(p + at, 0xff, size_t(size - 6 - at));
+    if (sync == nullptr) break;
+    at = int(static_cast<const uint8_t*>(sync) - p);
+    const int length = AdtsFrameOfStream(p, p + at, size - at);
+    if (length == 0) continue;
+    const int end = at + length;
+    if (end >= size || AdtsFrameOfStream(p, p + end, size - end) != 0) return true;
+  }
+  return false;
+}
+
 // Bits of a packet, most significant first; past the end they read as 0.
 class BitReader {
  public:
@@ -569,9 +624,13 @@ class PacketCheck {
       return {PacketVerdict::Doubtful};
     if (first) firstConfig_ = h->channelConfig;
     // The decoder decodes one raw data block a packet and no SSR gain
-    // control; a frame of configuration 0 takes its layout from a program
-    // config element, which only a stream of such frames carries.
-    if (h->blocks != 1 || h->profile == 2 || (h->channelConfig == 0 && firstConfig_ != 0))
+    // control. A frame of another channel configuration than the first's
+    // makes the decoder set itself up anew, and what it gives for such a
+    // frame is not told by the header. A frame whose length field was
+    // damaged takes in the frames after it: one packet for several frames,
+    // of which the decoder gives what it can.
+    if (h->blocks != 1 || h->profile == 2 || h->channelConfig != firstConfig_ ||
+        HoldsFurtherAdtsFrames(pkt.data, pkt.size))
       return {PacketVerdict::Doubtful};
     return {PacketVerdict::Plays, h->rate, 1024};
   }

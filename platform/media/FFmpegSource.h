@@ -61,6 +61,12 @@ class FFmpegSource : public AudioSource {
   using PlanarSink = std::function<bool(const float* left, const float* right, int frames)>;
   int64_t ReadPlanar(int64_t frames, const PlanarSink& sink);
 
+  // Seek finds its place by decoding up to it (on from where the source
+  // stands, or from the start), not from the packets' times: for a file
+  // whose packets cannot be taken at their word (ProbeLength's `decoded`),
+  // whose times then disagree with what decodes before them.
+  void FindPlacesByDecoding(bool on) { placesByDecoding_ = on; }
+
   // Length of the file's decoded audio in 44.1 kHz frames, or -1 when the file
   // cannot be opened or holds no decodable audio: what plays, whatever the
   // file's header or container promise. `decoded` tells that the file had to
@@ -100,6 +106,7 @@ class FFmpegSource : public AudioSource {
   bool needIndex_ = false;      // take nextIndex_ from the next frame's time stamp
   bool draining_ = false;
   bool eof_ = false;
+  bool placesByDecoding_ = false;
 };
 
 }  // namespace platform::media

@@ -22,12 +22,19 @@ namespace {
 
 class AudioMovie : public Movie {
  public:
-  AudioMovie(const QString& path, int64_t frames) : Movie(path, Kind::Audio, frames) {}
+  AudioMovie(const QString& path, FFmpegSource::Length length)
+      : Movie(path, Kind::Audio, length.frames), decoded_(length.decoded) {}
   std::unique_ptr<AudioSource> CreateSource() const override {
     auto src = std::make_unique<FFmpegSource>();
     if (!src->Open(Path())) return nullptr;
+    // A song measured by decoding it is placed by decoding too: its packets'
+    // times are no truer than their durations.
+    src->FindPlacesByDecoding(decoded_);
     return src;
   }
+
+ private:
+  bool decoded_;
 };
 
 class MidiMovie : public Movie {
@@ -57,9 +64,9 @@ std::shared_ptr<Movie> Movie::Open(const QString& path) {
     if (!song || song->FrameCount() <= 0 || SoundFontPath().isEmpty()) return nullptr;
     return std::make_shared<MidiMovie>(path, std::move(song));
   }
-  const int64_t frames = FFmpegSource::ProbeFrames(path);
-  if (frames <= 0) return nullptr;
-  return std::make_shared<AudioMovie>(path, frames);
+  const FFmpegSource::Length length = FFmpegSource::ProbeLength(path);
+  if (length.frames <= 0) return nullptr;
+  return std::make_shared<AudioMovie>(path, length);
 }
 
 struct MovieOpening::State {

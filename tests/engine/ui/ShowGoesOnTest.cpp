@@ -192,6 +192,35 @@ TEST_F(ShowGoesOnTest, ASongFileCutWhileItPlaysEndsWhereItsSoundEndsAndItsEnding
   }
 }
 
+// A song whose file holds a damaged frame (its header's length takes in the
+// frames after it) plays to its end: the show goes on from the song's true
+// end, and no notice says that it ended early.
+TEST_F(ShowGoesOnTest, ASongWithADamagedFramePlaysToItsEndWithoutAWordOfAnEarlyEnd) {
+  // What FFmpeg's command-line tool decodes of each file, in frames:
+  // `ffmpeg -i FILE -f f32le - | wc -c` divided by 8.
+  constexpr int64_t kDecoded = 89088;
+  for (const char* file : {"adts-2s-frame44-header-byte4-x3d.aac", "adts-2s-frame44-header-byte3-x01.aac"}) {
+    SCOPED_TRACE(file);
+    window->Playlist->DeleteAllRows();
+    responder->shown.clear();
+    AddFileSong("Damaged", "Off", testsupport::TestFixture(QStringLiteral("reproducers/media/") + QString::fromUtf8(file)));
+    AddSong("Next", "On", 1.0);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    ASSERT_TRUE(window->ShowIsRunning);
+    Run(1.5);  // past the damaged frame, at 1.0 s
+    EXPECT_EQ(window->IndexOfPlayingSong, 0);
+    EXPECT_NEAR(window->SoundingPlayer()->Position(), 1.5, 0.01);
+    Run(1.0);
+    EXPECT_EQ(window->IndexOfPlayingSong, 1);
+    EXPECT_NEAR(window->SoundingPlayer()->Position(), 2.5 - double(kDecoded) / kSampleRate, 0.01);
+    Run(1.0);  // the next song stops at its end
+    EXPECT_FALSE(Noticed().contains(QStringLiteral("ended early"))) << Noticed().toStdString();
+    EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+    EXPECT_FALSE(window->ShowIsRunning);
+  }
+}
+
 namespace {
 
 // The same show on a real X server under a window manager (scripts/test.sh
