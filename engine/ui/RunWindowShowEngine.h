@@ -176,6 +176,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // One pass of the sender with the clock reading `nowMicroseconds`: the
   // pass that leaves with a cue (`cuesPass`) or one of the timer's.
   void RunLightshowSenderPass(qint64 nowMicroseconds, bool cuesPass);
+  // The pass itself, whatever the line holds.
+  void SendLightshowPass(qint64 nowMicroseconds);
   // A cleared light cue list with the sender running: every channel is to be
   // sent again, once the song is heard (with the hand-over or Play, not up
   // to a whole period later) unless a cue's pass sends them first.
