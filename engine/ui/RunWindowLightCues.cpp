@@ -104,3 +104,12 @@ void RunWindowShowEngine::SendLightshowPass(qint64 nowMicroseconds) {
   // line: a frame the interface drops in one it takes from the other.
   if (!pass.serial.isEmpty()) output.WritePass(pass.serial);
 }
+
+void RunWindowShowEngine::SendLightStateToNewLine() {
+  // Every channel at the level it has now, a fade that runs where it has got
+  // to: what the cues set while the line was gone reaches the lights. The
+  // fades go on as they were; a sender at rest stays at rest.
+  const qint64 now = platform::Clock::NowMicroseconds();
+  LightFades::ApplyLightCue(-1, LightEventRow(), now, ShowIsRunning, 0);
+  SendLightshowPass(now);
+}

@@ -185,6 +185,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // Makes every channel incomplete again; with `cuesPass` a running sender
   // sends them at once, otherwise its tick does.
   void SendDueLightStatePass(bool cuesPass = true);
+  // A light line back after it was lost: one pass sends every channel at its
+  // level now, at once; the fades then go on as they were.
+  void SendLightStateToNewLine();
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();
