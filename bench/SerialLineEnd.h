@@ -4,6 +4,7 @@
 // server's.
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "engine/ui/SongVolumePopups.h"
+#include "footcontroller/FootControllerConnection.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
 #include "platform/SerialPort.h"
@@ -38,9 +40,11 @@ inline int64_t SteadyMicroseconds() {
 
 // The other end of the program's serial line: a pseudo-terminal whose slave
 // end the main window's port opens; a thread reads the master end and notes
-// when each light frame ("aaavvv*") was complete there. Given a speed in
-// bytes a second, it reads no faster than a real line of that speed carries
-// (a pty has none of its own), so what the program writes beyond it queues.
+// when each light frame was complete there: the seven-byte form ("aaavvv*")
+// or, given `twoByteFrames`, the two-byte form (address, value), in pairs
+// from the first byte. Given a speed in bytes a second, it reads no faster
+// than a real line of that speed carries (a pty has none of its own), so
+// what the program writes beyond it queues.
 class SerialLineEnd {
  public:
   struct Frame {
@@ -48,7 +52,8 @@ class SerialLineEnd {
     int value;
     int64_t at;  // steady clock, microseconds
   };
-  explicit SerialLineEnd(double bytesPerSecond = 0) : bytesPerSecond_(bytesPerSecond) {
+  explicit SerialLineEnd(double bytesPerSecond = 0, bool twoByteFrames = false)
+      : bytesPerSecond_(bytesPerSecond), twoByteFrames_(twoByteFrames) {
     char name[256] = {};
     if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
     termios t{};
@@ -76,33 +81,44 @@ class SerialLineEnd {
     QByteArray pending;
     const bool paced = bytesPerSecond_ > 0;
     auto next = std::chrono::steady_clock::now();
+    bool dry = true;
     while (!quit_.load()) {
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, paced ? 5 : 50) <= 0 || (p.revents & POLLIN) == 0) continue;
       char buffer[4096];
-      // At a line's speed a few bytes at a time, about 9 ms of a 9600-baud line.
-      const ssize_t n = read(master_, buffer, paced ? 8 : sizeof buffer);
+      // At a line's speed a few bytes at a time: about 9 ms of a 9600-baud
+      // line, 1 ms of a 230,400-baud one.
+      const size_t chunk = paced ? std::clamp<size_t>(size_t(bytesPerSecond_ / 1000), 8, 64) : sizeof buffer;
+      const ssize_t n = read(master_, buffer, chunk);
       if (n <= 0) continue;
       const int64_t now = SteadyMicroseconds();
       bytes_ += n;
       pending.append(buffer, int(n));
       {
         std::lock_guard<std::mutex> lock(mutex_);
+        for (; twoByteFrames_ && pending.size() >= 2; pending.remove(0, 2))
+          frames_.push_back({quint8(pending[0]), quint8(pending[1]), now});
         int at;
-        while ((at = pending.indexOf('*')) >= 0) {
+        while (!twoByteFrames_ && (at = pending.indexOf('*')) >= 0) {
           const QByteArray frame = pending.left(at);
           pending.remove(0, at + 1);
           if (frame.size() == 6) frames_.push_back({frame.left(3).toInt(), frame.mid(3).toInt(), now});
         }
       }
       if (paced) {
-        next = std::max(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(1)) +
-               std::chrono::microseconds(int64_t(double(n) * 1e6 / bytesPerSecond_));
+        // A line never idles while bytes wait for it: a sleep that ran long
+        // is made up for, and only a line that ran dry starts afresh.
+        const auto steadyNow = std::chrono::steady_clock::now();
+        if (dry && next < steadyNow) next = steadyNow;
+        next += std::chrono::microseconds(int64_t(double(n) * 1e6 / bytesPerSecond_));
+        int left = 0;
+        dry = ioctl(master_, FIONREAD, &left) != 0 || left == 0;
         std::this_thread::sleep_until(next);
       }
     }
   }
   double bytesPerSecond_;
+  bool twoByteFrames_;
   int master_ = -1, slave_ = -1;
   QString name_;
   std::atomic<bool> quit_{false};
@@ -144,10 +160,15 @@ inline RunWindow* OpenShowWindow() {
 
 // The light interface on the window's serial line, whose other end is
 // `line`: channel n at address n, in the seven-byte form (which the other
-// end reads frame by frame). False when the line cannot be opened.
-inline bool ConnectLightLine(RunWindow& window, const SerialLineEnd& line) {
-  GlobalMethods::FootControllerHasLumivexCard = true;
+// end reads frame by frame) on the port's own settings; or as the connection
+// sets it up for a controller of `kind`, in that kind's form and with its
+// line settings. False when the line cannot be opened.
+inline bool ConnectLightLine(RunWindow& window, const SerialLineEnd& line,
+                             FootControllerConnection::Kind kind = FootControllerConnection::Kind::None) {
+  GlobalMethods::FootControllerHasLumivexCard = kind != FootControllerConnection::Kind::WithoutCard;
   for (int ch = 1; ch <= 32; ++ch) App()->Channel[size_t(ch)] = ch;
+  if (kind != FootControllerConnection::Kind::None)
+    FootControllerConnection::ApplySettings(window.Serial1->Port(), FootControllerConnection::SettingsFor(kind));
   window.Serial1->Port().setPortName(line.PortName());
   if (!window.Serial1->Port().open(QIODevice::ReadWrite)) {
     std::fprintf(stderr, "cannot open the serial line %s\n", qPrintable(line.PortName()));

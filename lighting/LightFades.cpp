@@ -88,13 +88,11 @@ SenderPass RunSenderPass(qint64 nowMicroseconds, const LightChannelArray<qint32>
   SenderPass pass;
   const int channels = ChannelCount();
   if (!LightsAreStreaming) {
-    // The pass after the one that completed every channel: the sender rests.
-    // Every channel went out at its target on the pass that completed it, so
-    // this one sends nothing; sending them all again would put a whole pass
-    // more on the line for every row.
+    // The pass after the one that completed every channel: it sends every
+    // channel once more at its target, those that took no part in the fade
+    // too (the interface may have dropped a frame), and the sender rests.
     pass.switchOff = true;
     LightComplete.fill(false);
-    return pass;
   }
   quint64 completed = 0;
   for (int i = 1; i <= channels; ++i) {

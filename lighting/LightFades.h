@@ -46,7 +46,7 @@ struct MIDILight {
 
 // What one pass of the light sender sends.
 struct SenderPass {
-  QByteArray serial;             // the serial frames, written once, in one piece
+  QByteArray serial;             // the serial frames, in one piece, written twice by the sender
   std::vector<MIDILight> midi;   // in channel order
   bool switchOff = false;        // the sender's timer goes off
 };
@@ -60,8 +60,8 @@ struct SenderPass {
 // serial form FootControllerHasLumivexCard selects. A channel whose device
 // holds no values is sent nothing (the device's kind is not known). Updates
 // LightComplete; clears LightsAreStreaming when every channel has reached its
-// target, and the pass after that sends nothing and switches the sender off:
-// every channel already went out at its target.
+// target, and the pass after that sends every channel once more at its
+// target and switches the sender off.
 SenderPass RunSenderPass(qint64 nowMicroseconds, const GlobalMethods::LightChannelArray<qint32>& addresses);
 
 // What every writer does after setting up its fades: every channel is sent

@@ -15,21 +15,28 @@
 
 namespace {
 
-// How long a sender that repeats its frames may wait for the line: a full
-// pass of 32 seven-byte frames takes about a quarter of a second at 9600 baud.
+// How long a sender may wait for the line: a whole pass of 32 seven-byte
+// frames takes about 10 ms on the light interface card's line (230,400 baud,
+// 8N1: 23,040 bytes a second) and 32 two-byte frames 73 ms on the plain
+// controller's (9600 baud, 8N2: 872.7 bytes a second).
 constexpr int kSendWaitMilliseconds = 500;
 
 // Channel frames are written at once while fewer bytes than this wait for
 // the line; beyond it they are held back, the newest value of each address
 // only. It is one pass of all 32 channels in the seven-byte form: a scene or
 // a blackout leaves in the pass that sent it, and what the lights are given
-// is never more than this plus one held pass behind the sliders (about half
-// a second at 9600 baud, 8 data bits, 2 stop bits: 872 bytes a second).
+// is never more than this plus one held pass behind the sliders: 10 ms of
+// the card's line, a quarter of a second of the plain controller's (where
+// it is three and a half passes of the two-byte form).
 // The show's sender adds no pass while this much waits (LineFull), so the
 // show's lights are never more than this plus a pass behind its rows either.
+// The card's line carries a pass and its second copy in 20 ms, within the
+// sender's period, so there it holds back at most a cue that comes within
+// 10 ms of another, until the sender's next tick.
 constexpr qint64 kChannelFrameRoom = 32 * 7;
-// How often held frames look for room: 10 ms of the line is 9 bytes, so the
-// line never runs dry while frames are held.
+// How often held frames look for room: 10 ms of the plain controller's line
+// is 9 bytes (of the card's 230), so the line never runs dry for long while
+// frames are held.
 constexpr int kHeldFramePollMilliseconds = 10;
 
 // The program's own output: the main window's serial line and the MIDI
@@ -43,7 +50,7 @@ constexpr int kHeldFramePollMilliseconds = 10;
 // unsent older one, in the order the addresses first came; a timer, running
 // only while frames wait, writes them all in one piece once there is room.
 // Every other write (the show's passes, fog commands) first takes the held
-// frames along, in the same piece, so nothing overtakes what came before it.
+// frames along, in front of its own, so nothing overtakes what came before it.
 //
 // The bytes waiting for the line are what the port and the system report
 // or, when more, what the line cannot have sent yet at its speed since the
@@ -83,6 +90,16 @@ class ProgramLightOutput : public LightOutput {
       return;
     }
     StartPolling();
+  }
+
+  // The pass goes out twice: the port writes the second copy once the first
+  // has left the line, without anyone here waiting for it.
+  void WritePass(const QByteArray& frames) override {
+    if (!port || frames.isEmpty()) return;
+    std::lock_guard lock(mutex);
+    if (!held.empty()) WriteLocked(TakeHeldLocked());
+    if (!port->WriteTwice(frames)) return;
+    Counted(2 * frames.size());
   }
 
   void WaitUntilSent() override {
@@ -164,34 +181,30 @@ class ProgramLightOutput : public LightOutput {
     QByteArray frame;
   };
 
-  // The bytes a second the line carries with its settings: a start bit, the
-  // data bits, a parity bit when there is one, the stop bits.
-  double LineBytesPerSecond() const {
-    QSerialPort& p = port->Port();
-    double bits = 1 + int(p.dataBits()) + (p.parity() == QSerialPort::NoParity ? 0 : 1);
-    bits += p.stopBits() == QSerialPort::OneStop ? 1 : p.stopBits() == QSerialPort::OneAndHalfStop ? 1.5 : 2;
-    return std::max(1.0, double(p.baudRate()) / bits);
-  }
-
   qint64 BytesWaitingLocked() const {
     const qint64 reported = port->BytesWaiting();
     // A reading of another clock (a test switched clocks) says nothing here.
     if (lineClearOnHandClock != platform::Clock::IsHandClock()) return reported;
     const qint64 now = platform::Clock::NowMicroseconds();
-    const qint64 unsent = lineClearAt > now ? qint64((lineClearAt - now) * LineBytesPerSecond() / 1e6 + 0.999) : 0;
+    const qint64 unsent = lineClearAt > now ? qint64((lineClearAt - now) * port->BytesPerSecond() / 1e6 + 0.999) : 0;
     return std::max(reported, unsent);
   }
 
   void WriteLocked(const QByteArray& bytes) {
     if (bytes.isEmpty() || !port->Write(bytes)) return;
+    Counted(bytes.size());
+  }
+
+  // `bytes` more handed to the line.
+  void Counted(qsizetype bytes) {
     ++counts.lineWrites;
-    counts.lineBytes += bytes.size();
+    counts.lineBytes += bytes;
     const qint64 now = platform::Clock::NowMicroseconds();
     if (lineClearOnHandClock != platform::Clock::IsHandClock()) {
       lineClearOnHandClock = platform::Clock::IsHandClock();
       lineClearAt = now;
     }
-    lineClearAt = std::max(lineClearAt, now) + qint64(bytes.size() * 1e6 / LineBytesPerSecond());
+    lineClearAt = std::max(lineClearAt, now) + qint64(double(bytes) * 1e6 / port->BytesPerSecond());
   }
 
   QByteArray TakeHeldLocked() {

@@ -27,6 +27,14 @@ class LightOutput {
     (void)address;
     WriteFrames(frame);
   }
+  // A pass of the show's light sender: its frames are written, and once
+  // they have left the line written again, so that a frame the interface
+  // drops is still received; frames written after come after the second
+  // copy. Nothing waits for the line. By default two writes.
+  virtual void WritePass(const QByteArray& frames) {
+    WriteFrames(frames);
+    WriteFrames(frames);
+  }
   // Waits (briefly) until the frames written so far have left the line.
   virtual void WaitUntilSent() = 0;
   // Frames written earlier are still on their way out: a sender that repeats

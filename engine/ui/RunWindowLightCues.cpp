@@ -79,22 +79,37 @@ void RunWindowShowEngine::LightshowSender_Action() {
 }
 
 void RunWindowShowEngine::RunLightshowSenderPass(qint64 nowMicroseconds, bool cuesPass) {
+  const LightOutput& output = LightOutput::Current();
+  // This runs on the thread that fires the cues, so it never waits for the
+  // line. The card's line (230,400 baud, 8N1) carries a pass of 32 channels
+  // and its second copy in 20 ms, the plain controller's (9600 baud, 8N2)
+  // 32 two-byte frames twice in 150 ms. While the last pass is still
+  // leaving, the timer's pass is left out, and while the line is full any
+  // pass is; the fades are reckoned from the clock, so the next pass sends
+  // where they have got to and nothing is lost but values the line could not
+  // have carried in time.
+  if (output.LineFull() || (!cuesPass && output.LineBusy())) return;
+  SendLightshowPass(nowMicroseconds);
+}
+
+void RunWindowShowEngine::SendLightshowPass(qint64 nowMicroseconds) {
   static const GlobalMethods::LightChannelArray<qint32> noAddresses{};
   LightOutput& output = LightOutput::Current();
-  // This runs on the thread that fires the cues, so it never waits for the
-  // line: at 9600 baud a pass of 32 channels takes a quarter of a second.
-  // While the last pass is still leaving, the timer's pass is left out, and
-  // while the line is full any pass is; the fades are reckoned from the
-  // clock, so the next pass sends where they have got to and nothing is lost
-  // but values the line could not have carried in time.
-  if (output.LineFull() || (!cuesPass && output.LineBusy())) return;
   const LightFades::SenderPass pass =
       LightFades::RunSenderPass(nowMicroseconds, App() ? App()->Channel : noAddresses);
   if (pass.switchOff) LightshowSender->SetMode(platform::Timer::ModeOff);
   // The output layer queues MIDI messages in order, so none waits here.
   for (const LightFades::MIDILight& m : pass.midi) output.SendMIDILight(m.message, m.address, m.value);
-  // Each pass goes out once: at 9600 baud a second copy of every pass would
-  // ask more of the line than it carries, and the lights would fall further
-  // and further behind the music.
-  if (!pass.serial.isEmpty()) output.WriteFrames(pass.serial);
+  // Every pass goes out twice, the second copy once the first has left the
+  // line: a frame the interface drops in one it takes from the other.
+  if (!pass.serial.isEmpty()) output.WritePass(pass.serial);
+}
+
+void RunWindowShowEngine::SendLightStateToNewLine() {
+  // Every channel at the level it has now, a fade that runs where it has got
+  // to: what the cues set while the line was gone reaches the lights. The
+  // fades go on as they were; a sender at rest stays at rest.
+  const qint64 now = platform::Clock::NowMicroseconds();
+  LightFades::ApplyLightCue(-1, LightEventRow(), now, ShowIsRunning, 0);
+  SendLightshowPass(now);
 }

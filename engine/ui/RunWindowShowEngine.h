@@ -176,6 +176,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // One pass of the sender with the clock reading `nowMicroseconds`: the
   // pass that leaves with a cue (`cuesPass`) or one of the timer's.
   void RunLightshowSenderPass(qint64 nowMicroseconds, bool cuesPass);
+  // The pass itself, whatever the line holds.
+  void SendLightshowPass(qint64 nowMicroseconds);
   // A cleared light cue list with the sender running: every channel is to be
   // sent again, once the song is heard (with the hand-over or Play, not up
   // to a whole period later) unless a cue's pass sends them first.
@@ -183,6 +185,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // Makes every channel incomplete again; with `cuesPass` a running sender
   // sends them at once, otherwise its tick does.
   void SendDueLightStatePass(bool cuesPass = true);
+  // A light line back after it was lost: one pass sends every channel at its
+  // level now, at once; the fades then go on as they were.
+  void SendLightStateToNewLine();
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();

@@ -15,6 +15,7 @@ void ConnectToFootController() {
   FootControllerHasLumivexCard = false;
   RunWindow* w = PlayListEditor;
   if (!w || !w->Serial1) return;
+  const bool wasLost = w->FootControllerLost;
   const FootControllerConnection::Outcome outcome =
       FootControllerConnection::Connect(w->Serial1->Port(), platform::SerialPortList::Current().Ports());
   w->PortTest = outcome.kind != FootControllerConnection::Kind::None;
@@ -26,6 +27,9 @@ void ConnectToFootController() {
   // Pedal bytes are polled while the line is open.
   w->UpdateSerialPolling();
   if (w->FootControllerStatusPalette) w->FootControllerStatusPalette->SetLineConnected(w->PortTest);
+  // A line back after a loss: the lights missed what the cues set meanwhile,
+  // so they get the whole state first, in the connected kind's form.
+  if (w->PortTest && wasLost) w->SendLightStateToNewLine();
   // The fog machine's set-up, in the connected kind's encoding.
   if (w->PortTest) w->InitializeFogMachine();
   // A line back after a loss the stage was told of: the next check tells

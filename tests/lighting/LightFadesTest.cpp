@@ -130,7 +130,7 @@ TEST_F(LightFadesTest, MIDIChannelsBecomeMessagesInChannelOrderAndLeaveTheSerial
   EXPECT_EQ(mixed.midi.size(), 30u);
 }
 
-TEST_F(LightFadesTest, AChannelIsSentWhileItFadesAndOnceAtItsTargetThenTheSenderRestsSendingNothing) {
+TEST_F(LightFadesTest, AChannelIsSentWhileItFadesOnceAtItsTargetThenOnlyOnTheFinalPass) {
   for (int i = 1; i <= 32; ++i) SetFade(i, 0, i, 0, 0);
   SetFade(1, 0, 100, 1, 0);
   SetFade(2, 0, 200, 2, 0);
@@ -148,8 +148,8 @@ TEST_F(LightFadesTest, AChannelIsSentWhileItFadesAndOnceAtItsTargetThenTheSender
   EXPECT_TRUE(LightsAreStreaming);
 
   // The pass that completes the last channel ends the streaming, but the
-  // sender keeps running for exactly one more pass, which sends nothing:
-  // every channel already went out at its target.
+  // sender keeps running for exactly one more pass, which sends every
+  // channel at its target.
   pass = RunSenderPass(2 * kSecond, addresses);
   EXPECT_EQ(Frames(pass.serial), QStringList{"102200*"});
   EXPECT_FALSE(pass.switchOff);
@@ -157,8 +157,13 @@ TEST_F(LightFadesTest, AChannelIsSentWhileItFadesAndOnceAtItsTargetThenTheSender
 
   pass = RunSenderPass(2 * kSecond + 35000, addresses);
   EXPECT_TRUE(pass.switchOff);
-  EXPECT_TRUE(pass.serial.isEmpty());
-  EXPECT_TRUE(pass.midi.empty());
+  const QStringList all = Frames(pass.serial);
+  ASSERT_EQ(all.size(), 32);
+  EXPECT_EQ(all[0], "101100*");
+  EXPECT_EQ(all[1], "102200*");
+  EXPECT_EQ(all[31], "132032*");
+  for (int i = 1; i <= 32; ++i) EXPECT_TRUE(LightComplete[i]) << i;
+  EXPECT_FALSE(LightsAreStreaming);
 }
 
 TEST_F(LightFadesTest, TheStreamingEndsOnlyWhenEveryChannelIsAtItsTargetOnTheSamePass) {

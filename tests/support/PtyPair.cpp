@@ -56,6 +56,14 @@ QByteArray PtyPair::Read(int count, int timeoutMs, bool processEvents) {
 
 QByteArray PtyPair::ReadAvailable(int quietMs) { return ReadMaster(1 << 30, quietMs); }
 
+QByteArray PtyPair::ReadNow() {
+  QByteArray got;
+  char buffer[4096];
+  ssize_t n;
+  while (master_ >= 0 && (n = ::read(master_, buffer, sizeof buffer)) > 0) got.append(buffer, n);
+  return got;
+}
+
 void PtyPair::WriteMaster(const QByteArray& bytes) {
   qsizetype done = 0;
   while (done < bytes.size()) {

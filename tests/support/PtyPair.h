@@ -27,6 +27,8 @@ class PtyPair {
   QByteArray ReadMasterWithoutEvents(int count, int timeoutMs = 500);
   // Everything that arrives until nothing more comes for `quietMs`.
   QByteArray ReadAvailable(int quietMs = 200);
+  // What has arrived so far, without waiting and without processing events.
+  QByteArray ReadNow();
   void WriteMaster(const QByteArray& bytes);
   // Hangs up the test's end, as pulling the cable would.
   void CloseMaster();

@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <QSerialPort>
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
 
 #include "app/PrefsStore.h"
 #include "lighting/ConfigStore.h"
@@ -25,6 +29,7 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/lighting/LightLine.h"
 #include "tests/support/lighting/RecordingLightOutput.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
@@ -91,7 +96,7 @@ TEST_F(LightCuesTest, TheListIsSetUpHiddenWithTheCueColumns) {
   EXPECT_TRUE(w->LightShowSequence->isHidden());
 }
 
-TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilItsStoppingTickSwitchesItOff) {
+TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitchesItOff) {
   testsupport::RecordingLightOutput recording;
   w->LightShowSequence->AddRow(CueRow({"255"}, {"1"}));
   w->LightShowSequence->SetListIndex(0);
@@ -99,9 +104,10 @@ TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilItsStoppingTickSwitc
   EXPECT_EQ(w->LightshowSender->Period(), 35);
 
   // The first pass leaves with the cue, before the clock has moved: every
-  // channel, the fading one at its start, written once, never waiting for
-  // the line.
-  ASSERT_EQ(recording.writes.size(), 1u);
+  // channel, the fading one at its start. Each pass goes out twice, never
+  // waiting for the line.
+  ASSERT_EQ(recording.writes.size(), 2u);
+  EXPECT_EQ(recording.writes[0], recording.writes[1]);
   EXPECT_EQ(recording.waits, 0);
   const QStringList first = Frames(recording.writes[0]);
   ASSERT_EQ(first.size(), 32);
@@ -116,16 +122,20 @@ TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilItsStoppingTickSwitc
   EXPECT_EQ(LastPass(recording), QStringList{"001017*"});
   clock->Set(1015000);
   EXPECT_EQ(LastPass(recording), QStringList{"001255*"});
-  EXPECT_EQ(recording.writes.size(), 30u);
+  EXPECT_EQ(recording.writes.size(), 2u * 30);
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
 
-  // The next tick switches the sender off and sends nothing: every channel
-  // already went out at its target.
+  // One more pass sends every channel at its target and switches the sender off.
   clock->AdvanceMilliseconds(35);
-  EXPECT_EQ(recording.writes.size(), 30u);
+  ASSERT_EQ(recording.writes.size(), 2u * 31);
+  EXPECT_EQ(recording.writes[2 * 30], recording.writes[2 * 30 + 1]);
+  const QStringList last = LastPass(recording);
+  ASSERT_EQ(last.size(), 32);
+  EXPECT_EQ(last[0], "001255*");
+  EXPECT_EQ(last[31], "032000*");
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
   clock->AdvanceMilliseconds(1000);
-  EXPECT_EQ(recording.writes.size(), 30u);
+  EXPECT_EQ(recording.writes.size(), 2u * 31);
   EXPECT_EQ(recording.waits, 0);
 }
 
@@ -136,26 +146,27 @@ TEST_F(LightCuesTest, ABusyLineDefersPassesWithoutWaitingAndLosesNoValue) {
   testsupport::RecordingLightOutput recording;
   w->LightShowSequence->AddRow(CueRow({"255"}, {"1"}));
   w->LightShowSequence->SetListIndex(0);
-  ASSERT_EQ(recording.writes.size(), 1u);
+  ASSERT_EQ(recording.writes.size(), 2u);
 
   recording.busy = true;
   clock->AdvanceMilliseconds(35 * 10);
-  EXPECT_EQ(recording.writes.size(), 1u) << "nothing more while the line is busy";
+  EXPECT_EQ(recording.writes.size(), 2u) << "nothing more while the line is busy";
   recording.busy = false;
   clock->AdvanceMilliseconds(35);
-  ASSERT_EQ(recording.writes.size(), 2u);
+  ASSERT_EQ(recording.writes.size(), 4u);
+  EXPECT_EQ(recording.writes[2], recording.writes[3]);
   EXPECT_EQ(LastPass(recording), QStringList{"001098*"});  // 255 x 385/1000
 
-  // Busy across the fade's end: the target still goes out, and the tick
-  // after it rests the sender without sending.
+  // Busy across the fade's end: the target still goes out, then every channel.
   recording.busy = true;
   clock->Set(2000000);
   recording.busy = false;
   clock->AdvanceMilliseconds(35);
   EXPECT_EQ(LastPass(recording), QStringList{"001255*"});
-  const size_t writes = recording.writes.size();
   clock->AdvanceMilliseconds(35);
-  EXPECT_EQ(recording.writes.size(), writes);
+  const QStringList last = LastPass(recording);
+  ASSERT_EQ(last.size(), 32);
+  EXPECT_EQ(last[0], "001255*");
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
   EXPECT_EQ(recording.waits, 0);
 }
@@ -169,18 +180,18 @@ TEST_F(LightCuesTest, OnlyAFullLineHoldsACuesPassBack) {
   w->LightShowSequence->AddRow(CueRow({"20"}, {}));
   recording.busy = true;
   w->LightShowSequence->SetListIndex(0);
-  ASSERT_EQ(recording.writes.size(), 1u);
+  ASSERT_EQ(recording.writes.size(), 2u);
   EXPECT_EQ(Frames(recording.writes[0]).value(0), "001010*");
 
   recording.busy = false;
   recording.full = true;
   w->LightShowSequence->SetListIndex(1);
   clock->AdvanceMilliseconds(35);
-  EXPECT_EQ(recording.writes.size(), 1u) << "nothing while the line is full";
+  EXPECT_EQ(recording.writes.size(), 2u) << "nothing while the line is full";
   recording.full = false;
   clock->AdvanceMilliseconds(35);
-  ASSERT_EQ(recording.writes.size(), 2u);
-  const QStringList pass = Frames(recording.writes[1]);
+  ASSERT_EQ(recording.writes.size(), 4u);
+  const QStringList pass = Frames(recording.writes[2]);
   ASSERT_EQ(pass.size(), 32);
   EXPECT_EQ(pass[0], "001020*");
 }
@@ -199,7 +210,7 @@ TEST_F(LightCuesTest, EachCueOfADenseRunLeavesWhenItFires) {
   }
   // Each cue's channel starts its fade from the target of the cue before.
   EXPECT_EQ(sent, (QStringList{"001000*", "001010*", "001020*", "001030*", "001040*", "001050*"}));
-  EXPECT_EQ(recording.writes.size(), 6u) << "no pass of the timer came between them";
+  EXPECT_EQ(recording.writes.size(), 2u * 6) << "no pass of the timer came between them";
 }
 
 TEST_F(LightCuesTest, ClearingTheSelectionMakesARunningSenderSendEveryChannelAgain) {
@@ -239,11 +250,12 @@ TEST_F(LightCuesTest, ACuePositionedBeforePlayStartsPartWayThroughItsFades) {
   EXPECT_EQ(LastPass(recording), QStringList{"001200*"});  // 5 s after the cue
 }
 
+// Each pass twice, then the final pass (twice), then nothing: on the card's
+// line in the seven-byte form, on the plain controller's in the two-byte one.
 TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
   testsupport::PtyPair pty;
   ASSERT_TRUE(pty.IsOpen());
-  w->Serial1->Port().setPortName(pty.PortName());
-  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName()));
   w->LightShowSequence->AddRow(CueRow({"255", "7"}, {}));
   w->LightShowSequence->AddRow(CueRow({"16", "999", "300"}, {}));
 
@@ -252,15 +264,19 @@ TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
     text += QStringLiteral("%1%2*").arg(i, 3, 10, QLatin1Char('0')).arg(i == 1 ? 255 : i == 2 ? 7 : 0, 3, 10,
                                                                         QLatin1Char('0')).toLatin1();
   w->LightShowSequence->SetListIndex(0);  // the first pass goes out with the cue
-  EXPECT_EQ(pty.ReadMaster(int(text.size())), text);
-  clock->AdvanceMilliseconds(1000);  // the sender's rest, and the line's time for the pass
+  EXPECT_EQ(pty.ReadMaster(2 * int(text.size())), text + text);
+  clock->AdvanceMilliseconds(35);  // the final pass
+  EXPECT_EQ(pty.ReadMaster(2 * int(text.size())), text + text);
+  clock->AdvanceMilliseconds(1000);
   EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
 
-  GlobalMethods::FootControllerHasLumivexCard = false;
+  ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName(), FootControllerConnection::Kind::WithoutCard));
   QByteArray bytes;
   for (int i = 1; i <= 32; ++i) bytes += QByteArray(1, char(i)) + QByteArray(1, char(i == 1 ? 16 : i == 2 ? 7 : i == 3 ? 255 : 0));
   w->LightShowSequence->SetListIndex(1);
-  EXPECT_EQ(pty.ReadMaster(int(bytes.size())), bytes);
+  EXPECT_EQ(pty.ReadMaster(2 * int(bytes.size())), bytes + bytes);
+  clock->AdvanceMilliseconds(35);
+  EXPECT_EQ(pty.ReadMaster(2 * int(bytes.size())), bytes + bytes);
   clock->AdvanceMilliseconds(1000);
   EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
 }
@@ -275,8 +291,7 @@ TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
 TEST_F(LightCuesTest, TheCueAfterAFadeSendsTheFadesTargetOnTheLine) {
   testsupport::PtyPair pty;
   ASSERT_TRUE(pty.IsOpen());
-  w->Serial1->Port().setPortName(pty.PortName());
-  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName()));
   w->ShowIsRunning = true;
   // Channel 1 fades up to 255, 2 down to 0, 3 up to 128, each over 1 s, and
   // the next cue fades them the other way; channel 4 fades up to 255 and the
@@ -308,9 +323,10 @@ TEST_F(LightCuesTest, TheCueAfterAFadeSendsTheFadesTargetOnTheLine) {
     clock->MoveOnEachReading(1);
     w->LightShowSequence->SetListIndex(2);
     clock->MoveOnEachReading(0);
-    const QStringList pass = Frames(pty.ReadMaster(32 * 7));
-    ASSERT_EQ(pass.size(), 32);
+    const QStringList pass = Frames(pty.ReadMaster(2 * 32 * 7));
+    ASSERT_EQ(pass.size(), 2 * 32);
     EXPECT_EQ(pass.mid(0, 4), c.frames);
+    EXPECT_EQ(pass.mid(32, 4), c.frames) << "the second copy";
   }
 }
 
@@ -322,8 +338,7 @@ TEST_F(LightCuesTest, MIDIKindChannelsGoToTheMIDILightDevice) {
   GlobalMethods::MIDILightChannel = 2;
   testsupport::PtyPair pty;
   ASSERT_TRUE(pty.IsOpen());
-  w->Serial1->Port().setPortName(pty.PortName());
-  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName()));
   app.Channel[1] = 40;
   app.Channel[2] = 41;
 
@@ -398,10 +413,10 @@ TEST_F(LightCuesTest, EachChannelIsSentTheWayItsDeviceTakesValues) {
 }
 
 // What leaves on the serial line for each kind of row, from the pass that
-// leaves with it to the sender's rest: each channel's value once, and
-// nothing on the tick that stops the sender. The line is the program's own
-// output on a pseudo-terminal, read at the far end.
-TEST_F(LightCuesTest, EachRowsValuesLeaveTheLineOnceAndTheStoppingTickSendsNothing) {
+// leaves with it to the sender's rest: each pass twice, and the final pass,
+// every channel once more at its target (twice too), then nothing. The line
+// is the program's own output on a pseudo-terminal, read at the far end.
+TEST_F(LightCuesTest, EachRowsPassesLeaveTheLineTwiceAndTheFinalPassSendsEveryChannelOnceMore) {
   const platform::FolderItem devices(QDir(testsupport::TestHome()).filePath(QStringLiteral("Devices")));
   ASSERT_TRUE(devices.CreateAsFolder());
   // Channel 3 is a strobe on the MIDI light device, at note 60; channel 4 a
@@ -424,8 +439,7 @@ TEST_F(LightCuesTest, EachRowsValuesLeaveTheLineOnceAndTheStoppingTickSendsNothi
 
   testsupport::PtyPair pty;
   ASSERT_TRUE(pty.IsOpen());
-  w->Serial1->Port().setPortName(pty.PortName());
-  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName()));
 
   // The imported row is the import's own: a note on of channel 1 at pitch 60,
   // velocity 100, reaches the strobe and leaves every other channel as it is.
@@ -472,12 +486,14 @@ TEST_F(LightCuesTest, EachRowsValuesLeaveTheLineOnceAndTheStoppingTickSendsNothi
     const char* what;
     int row;
     QStringList cuesPass;    // the frames that leave with the cue
-    QStringList timerPasses; // those the sender's timer sends after it, to its rest
+    QStringList timerPasses; // those the sender's timer sends after it, one a pass, up to the final pass
+    QStringList finalPass;
     std::vector<std::vector<quint8>> notes;  // what the MIDI light device is given
   } cases[] = {
-      {"a row at once", 1, everyChannel({{1, 255}}), {}, {{0x90, 60, 0}}},
-      {"a fade", 2, everyChannel({{1, 1}}), fade, {{0x90, 60, 0}}},
-      {"an imported note row", 3, everyChannel({{1, 1}, {2, 200}}), {}, {{0x90, 60, 100}}},
+      {"a row at once", 1, everyChannel({{1, 255}}), {}, everyChannel({{1, 255}}), {{0x90, 60, 0}, {0x90, 60, 0}}},
+      {"a fade", 2, everyChannel({{1, 1}}), fade, everyChannel({{1, 1}, {2, 200}}), {{0x90, 60, 0}, {0x90, 60, 0}}},
+      {"an imported note row", 3, everyChannel({{1, 1}, {2, 200}}), {}, everyChannel({{1, 1}, {2, 200}}),
+       {{0x90, 60, 100}, {0x90, 60, 100}}},
   };
   w->LightShowSequence->SetListIndex(0);
   clock->AdvanceMilliseconds(2000);
@@ -486,55 +502,144 @@ TEST_F(LightCuesTest, EachRowsValuesLeaveTheLineOnceAndTheStoppingTickSendsNothi
     SCOPED_TRACE(c.what);
     MidiSystem::Virtual::ClearDelivered();
     w->LightShowSequence->SetListIndex(c.row);
-    EXPECT_EQ(Frames(pty.ReadMaster(int(c.cuesPass.size()) * 7)), c.cuesPass);
-    // The timer's passes up to the last one before the sender rests.
+    EXPECT_EQ(Frames(pty.ReadMaster(2 * int(c.cuesPass.size()) * 7)), c.cuesPass + c.cuesPass);
+    // The timer's passes up to the one that completes every channel.
     clock->AdvanceMilliseconds(35 * qint64(c.timerPasses.size()));
-    EXPECT_EQ(Frames(pty.ReadMaster(int(c.timerPasses.size()) * 7, 300)), c.timerPasses);
+    QStringList twice;
+    for (const QString& f : c.timerPasses) twice << f << f;
+    EXPECT_EQ(Frames(pty.ReadMaster(int(twice.size()) * 7, 300)), twice);
     EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
-    // The stopping tick, and long after it: nothing more.
+    // The final pass, which stops the sender, and long after it nothing more.
     clock->AdvanceMilliseconds(35);
     EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
+    EXPECT_EQ(Frames(pty.ReadMaster(2 * int(c.finalPass.size()) * 7)), c.finalPass + c.finalPass);
     clock->AdvanceMilliseconds(2000);
     EXPECT_TRUE(pty.ReadAvailable(100).isEmpty());
     EXPECT_EQ(LightDeskMessages(), c.notes);
   }
 }
 
-// A chase faster than the line: rows of all 32 channels at once, four a
-// second, in the seven-byte form, ask for 896 bytes a second of a line that
-// carries 872.7. The sender never gives the line more than it can carry with
-// a pass to spare, so the lights stay within about half a second of the
-// rows, and the chase's last row is where they end.
-TEST_F(LightCuesTest, AChaseFasterThanTheLineNeverFallsBehindIt) {
+// A chase of four rows a second, every channel at once, for five minutes, on
+// each controller's line, the far end of the pseudo-terminal read as fast as
+// the line carries bytes (23,040 a second on the card's line, 872.7 on the
+// plain controller's), on the hand clock. Every pass goes out twice; each
+// row's final pass follows its cue's pass where the line has room for it (on
+// the card's line always; the plain one cannot carry them all); every row
+// reaches the lights, and no later in the show than at its start; after the
+// last row comes its final pass, and then nothing.
+struct ChaseLine {
+  const char* name;
+  FootControllerConnection::Kind kind;
+  double bytesPerSecond;
+  double latencyMs;  // the most a row may take to reach the lights, its whole pass
+};
+void PrintTo(const ChaseLine& line, std::ostream* os) { *os << line.name; }
+const ChaseLine kChaseLines[] = {
+    {"Card", FootControllerConnection::Kind::WithCard, 230400.0 / 10, 20},
+    {"Plain", FootControllerConnection::Kind::WithoutCard, 9600.0 / 11, 600},
+};
+
+class LightChaseTest : public LightCuesTest, public testing::WithParamInterface<ChaseLine> {};
+INSTANTIATE_TEST_SUITE_P(Lines, LightChaseTest, testing::ValuesIn(kChaseLines),
+                         [](const testing::TestParamInfo<ChaseLine>& info) { return std::string(info.param.name); });
+
+TEST_P(LightChaseTest, EveryPassGoesOutTwiceAndTheLightsKeepUpWithTheRowsForFiveMinutes) {
+  const ChaseLine& line = GetParam();
+  const bool card = line.kind == FootControllerConnection::Kind::WithCard;
   testsupport::PtyPair pty;
   ASSERT_TRUE(pty.IsOpen());
-  w->Serial1->Port().setPortName(pty.PortName());
-  ASSERT_TRUE(w->Serial1->Port().open(QIODevice::ReadWrite));
+  ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName(), line.kind));
   w->ShowIsRunning = true;
-  constexpr int kRows = 160;  // 40 s of the chase
+  // Each row told apart by channel 1 (its number modulo 256) and channel 32
+  // (its number divided by 256).
+  constexpr int kRows = 4 * 300;
+  constexpr int kRowMs = 250;
+  const auto value = [](int row, int channel) {
+    return channel == 1 ? row % 256 : channel == 32 ? row / 256 : (row * 7 + channel * 37) % 256;
+  };
   for (int r = 0; r < kRows; ++r) {
     QStringList values;
-    for (int c = 0; c < 32; ++c) values << QString::number((r * 7 + c) % 256);
+    for (int c = 1; c <= 32; ++c) values << QString::number(value(r, c));
     w->LightShowSequence->AddRow(CueRow(values, {}));
   }
-  constexpr double kLineBytesPerSecond = 9600.0 / 11.0;  // 8 data bits, 2 stop bits
-  QByteArray written;
-  for (int r = 0; r < kRows; ++r) {
-    w->LightShowSequence->SetListIndex(r);
-    written += pty.ReadAvailable(10);
-    clock->AdvanceMilliseconds(250);
-    written += pty.ReadAvailable(10);
-    // What the line has not carried yet stays within two passes of every channel.
-    const double carried = kLineBytesPerSecond * double(clock->NowMicroseconds()) / 1e6;
-    ASSERT_LE(double(written.size()) - carried, 2 * 32 * 7) << "row " << r;
+
+  // The show, a millisecond at a time; each byte is carried by the line as
+  // soon as it is written and the line has carried what came before it.
+  QByteArray stream;
+  std::vector<double> carriedAt;  // ms, per byte
+  double lineFree = 0;
+  const int endMs = kRows * kRowMs + 5000;
+  for (int ms = 0; ms <= endMs; ++ms) {
+    if (ms % kRowMs == 0 && ms / kRowMs < kRows) w->LightShowSequence->SetListIndex(ms / kRowMs);
+    const QByteArray read = pty.ReadNow();
+    lineFree = std::max(lineFree, double(ms));
+    for (qsizetype i = 0; i < read.size(); ++i) carriedAt.push_back(lineFree += 1000.0 / line.bytesPerSecond);
+    stream += read;
+    clock->AdvanceMilliseconds(1);
   }
-  clock->AdvanceMilliseconds(1000);
-  written += pty.ReadAvailable(100);
-  const QStringList last = Frames(written);
-  ASSERT_GE(last.size(), 32);
-  QStringList lastRow;
-  for (int c = 0; c < 32; ++c) lastRow << Frame(c + 1, ((kRows - 1) * 7 + c) % 256);
-  EXPECT_EQ(last.mid(last.size() - 32), lastRow);
+  EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeOff);
+
+  // The passes on the line: 32 frames each, channels in order.
+  struct Pass {
+    std::vector<int> values;
+    double at;  // when its last frame was carried
+  };
+  std::vector<Pass> passes;
+  const int frameBytes = card ? 7 : 2;
+  ASSERT_EQ(stream.size() % (32 * frameBytes), 0);
+  for (qsizetype at = 0; at < stream.size(); at += 32 * frameBytes) {
+    Pass pass;
+    for (int c = 1; c <= 32; ++c) {
+      const QByteArray f = stream.mid(at + (c - 1) * frameBytes, frameBytes);
+      if (card) {
+        ASSERT_EQ(f.left(3).toInt(), c) << "byte " << at;
+        ASSERT_EQ(f.at(6), '*') << "byte " << at;
+        pass.values.push_back(f.mid(3, 3).toInt());
+      } else {
+        ASSERT_EQ(quint8(f.at(0)), c) << "byte " << at;
+        pass.values.push_back(quint8(f.at(1)));
+      }
+    }
+    pass.at = carriedAt[size_t(at + 32 * frameBytes - 1)];
+    passes.push_back(pass);
+  }
+  // Twice each: every pass is followed by its copy.
+  ASSERT_EQ(passes.size() % 2, 0u);
+  std::vector<int> rowOfPass;  // one a pass and its copy
+  for (size_t i = 0; i < passes.size(); i += 2) {
+    ASSERT_EQ(passes[i].values, passes[i + 1].values) << "pass " << i / 2 << " went out once";
+    const int row = passes[i].values[0] + 256 * passes[i].values[31];
+    ASSERT_LT(row, kRows);
+    for (int c = 1; c <= 32; ++c) ASSERT_EQ(passes[i].values[size_t(c - 1)], value(row, c)) << "pass " << i / 2;
+    ASSERT_TRUE(rowOfPass.empty() || row >= rowOfPass.back()) << "pass " << i / 2 << " is of an earlier row";
+    rowOfPass.push_back(row);
+  }
+  // The last row's pass and its final pass, then nothing.
+  ASSERT_GE(rowOfPass.size(), 2u);
+  EXPECT_EQ(rowOfPass[rowOfPass.size() - 2], kRows - 1);
+  EXPECT_EQ(rowOfPass.back(), kRows - 1);
+  EXPECT_LT(passes.back().at, (kRows - 1) * kRowMs + 1000.0);
+  // On the card's line every row's pass and its final pass, each twice.
+  if (card) {
+    ASSERT_EQ(rowOfPass.size(), size_t(2 * kRows));
+    for (size_t i = 0; i < rowOfPass.size(); ++i) ASSERT_EQ(rowOfPass[i], int(i / 2)) << "pass " << i;
+  }
+
+  // Every row reaches the lights, and as soon at the end of the show as at its start.
+  std::vector<double> latency(kRows, -1);
+  for (size_t i = 0; i < rowOfPass.size(); ++i)
+    if (latency[size_t(rowOfPass[i])] < 0) latency[size_t(rowOfPass[i])] = passes[2 * i].at - rowOfPass[i] * kRowMs;
+  double first = 0, last = 0, most = 0;
+  for (int r = 0; r < kRows; ++r) {
+    ASSERT_GE(latency[size_t(r)], 0) << "row " << r << " never reached the lights";
+    most = std::max(most, latency[size_t(r)]);
+    if (r < kRows / 10) first += latency[size_t(r)] / (kRows / 10);
+    if (r >= kRows - kRows / 10) last += latency[size_t(r)] / (kRows / 10);
+  }
+  EXPECT_LE(most, line.latencyMs);
+  EXPECT_LE(last, first + 0.1 * line.latencyMs) << "the lights fall behind the rows";
+  std::printf("[          ] %s line: %.0f bytes a second, latency first tenth %.1f ms, last tenth %.1f ms, max %.1f ms\n",
+              line.name, double(stream.size()) / (endMs / 1000.0), first, last, most);
 }
 
 }  // namespace

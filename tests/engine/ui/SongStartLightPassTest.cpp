@@ -14,6 +14,7 @@
 #include "platform/media/MoviePlayer.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/lighting/LightLine.h"
 
 namespace {
 
@@ -35,10 +36,8 @@ class SongStartLightPassTest : public ShowFixture {
     ShowFixture::SetUp();
     out->LatencyFrames = platform::media::kSampleRate * kLatencyMs / 1000;
     for (int i = 1; i <= 32; ++i) app.Channel[i] = i;
-    GlobalMethods::FootControllerHasLumivexCard = true;  // the seven-byte text frames
     ASSERT_TRUE(pty.IsOpen());
-    window->Serial1->Port().setPortName(pty.PortName());
-    ASSERT_TRUE(window->Serial1->Port().open(QIODevice::ReadWrite));
+    ASSERT_TRUE(testsupport::OpenLightLine(*window->Serial1, pty.PortName()));
   }
 
   // Attaches a light show of these lines to the playlist's row `row`.
@@ -169,7 +168,9 @@ TEST_F(SongStartLightPassTest, TheSongStartPassLeavesWhenTheNextSongIsHeard) {
     EXPECT_GE(pass.at - startedAt, kLatencyMs - 1);
     EXPECT_LE(pass.at - startedAt, kLatencyMs + 1);
     EXPECT_EQ(pass.channel2, QString::fromLatin1(c.channel2));
-    EXPECT_EQ(pass.whole, 1) << "the start pass went out more than once";
+    // The start pass once, in its two copies; a 0 s cue sets every channel
+    // at once, so its pass is followed by the final pass (two copies more).
+    EXPECT_EQ(pass.whole, c.zeroSecondCue ? 4 : 2) << "the start pass went out more than once";
     window->StopButtonPressed();
     Run(0.1);
   }

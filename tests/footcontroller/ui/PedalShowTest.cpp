@@ -102,6 +102,14 @@ class PedalShow : public ShowFixture {
 };
 
 const QByteArray kFogSetUp("032000*032000*032000*032000*");
+// What a line back after a loss is given before the fog set-up: every light
+// channel at its level, one pass in its two copies; no light cue has set a
+// channel here, so all are at 0.
+QByteArray LightStateAtZero(bool card) {
+  QByteArray pass;
+  for (int c = 1; c <= 32; ++c) pass += LightFrames::SerialLightFrame(c, 0, card);
+  return pass + pass;
+}
 
 TEST_F(PedalShow, TheFirstCheckOpensTheControllersLineAndSendsTheFogSetUpInTheCardsForm) {
   EXPECT_TRUE(window->PortTest);
@@ -384,7 +392,7 @@ TEST_F(PedalShow, AControllerPulledMidShowIsNoticedTheShowGoesOnAndItWorksWhenPl
   EXPECT_TRUE(window->PortTest);
   EXPECT_FALSE(window->FootControllerLost);
   EXPECT_EQ(StatusTitle(), "Foot Controller Button Status");
-  EXPECT_EQ(Written(), kFogSetUp);
+  EXPECT_EQ(Written(), LightStateAtZero(true) + kFogSetUp);
   Press("1");
   Run(0.2);
   EXPECT_FALSE(window->ShowIsRunning) << "the pedal stops the show again";
@@ -433,7 +441,7 @@ TEST_F(PedalShow, ThePollRunsEvery50msWhileTheLineIsOpenAndRestsWhileNoneIs) {
   ASSERT_TRUE(window->PortTest);
   EXPECT_EQ(window->SerialPollTimer->Mode(), Timer::ModeMultiple);
   EXPECT_EQ(window->SerialPollTimer->Period(), 50);
-  ASSERT_EQ(Written(), kFogSetUp);
+  ASSERT_EQ(Written(), LightStateAtZero(true) + kFogSetUp);
   Press("6");
   EXPECT_EQ(Written(), QByteArray("032255*"));
 
@@ -485,7 +493,8 @@ TEST_F(PedalShow, WithoutAutomaticReconnectionAPluggedControllerWaitsForTheMenuC
   window->FileReconnectFootController_Action();
   EXPECT_TRUE(window->PortTest);
   EXPECT_FALSE(GlobalMethods::FootControllerHasLumivexCard);
-  EXPECT_EQ(Written(), QByteArray::fromHex("2000200020002000")) << "the set-up as raw bytes";
+  EXPECT_EQ(Written(), LightStateAtZero(false) + QByteArray::fromHex("2000200020002000"))
+      << "the lights' state and the set-up as raw bytes";
 }
 
 }  // namespace

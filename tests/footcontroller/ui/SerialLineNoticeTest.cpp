@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/ui/AlertWindows.h"
 #include "engine/PedalCueTables.h"
@@ -38,15 +39,19 @@ const QString kBackBoth = QStringLiteral("The light interface and the foot contr
 const QString kLostPedals = QStringLiteral("The foot controller is lost.");
 const QString kBackPedals = QStringLiteral("The foot controller is back.");
 
-// One line of a light show: channel 1 at `value` at `seconds`, the other
-// channels left as they are.
-QByteArray LightShowLine(const char* name, double seconds, int value) {
+// One line of a light show at `seconds`: channels 1, 2, ... at `values`,
+// at once, the other channels left as they are.
+QByteArray LightShowLine(const char* name, double seconds, const std::vector<int>& values) {
   QStringList fields{QString::fromLatin1(name), QStringLiteral("00:00:%1").arg(seconds, 6, 'f', 3, QLatin1Char('0'))};
-  for (int c = 1; c <= 32; ++c) fields << (c == 1 ? QString::number(value) : QStringLiteral("999"));
+  for (size_t c = 0; c < 32; ++c) fields << (c < values.size() ? QString::number(values[c]) : QStringLiteral("999"));
   fields << QString::number(seconds);
   for (int c = 1; c <= 32; ++c) fields << QStringLiteral("0");
   fields << QStringLiteral("0") << QStringLiteral("0");
   return fields.join(QLatin1Char('\t')).toLatin1() + '\r';
+}
+// Channel 1 alone at `value`.
+QByteArray LightShowLine(const char* name, double seconds, int value) {
+  return LightShowLine(name, seconds, std::vector<int>{value});
 }
 
 class SerialLineNotice : public ShowFixture {
@@ -201,6 +206,41 @@ TEST_P(SerialLineKinds, ALineLostWhileTheShowPlaysIsToldOnceAndItsReturnOnceAndT
   Run(4.0);
   EXPECT_TRUE(Written().contains(LightFrames::SerialLightFrame(1, 200, c.card)));
   EXPECT_EQ(Notices().size(), 2);
+  EXPECT_TRUE(window->ShowIsRunning);
+}
+
+// The cues that fire while the line is gone reach the lights when it comes
+// back: the first bytes on it are one pass of every channel at its level,
+// the cue's values among them (in both copies, as every pass goes), before
+// the fog machine's set-up.
+TEST_P(SerialLineKinds, ALineThatComesBackIsGivenEveryChannelsLevelFirst) {
+  const bool card = GetParam().card;
+  AddSong("Long", "Off", 30.0);
+  const QString lights = testsupport::WriteFile(
+      QStringLiteral("Lightshows/Long.lsh"),
+      "Version=6\r" + LightShowLine("Up", 0.2, {100, 999, 30}) + LightShowLine("Gone", 2.0, {150, 60}) +
+          LightShowLine("Later", 20.0, 10));
+  window->Playlist->SetCell(0, PlaylistRow::LightshowFilename, MakeSavedFileReference(platform::FolderItem(lights)));
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->ShowIsRunning);
+  Run(0.5);
+  ASSERT_TRUE(Written().contains(LightFrames::SerialLightFrame(3, 30, card)));
+
+  HangUp();
+  Run(2.0);  // the cue at 2 s fires with the line gone
+  PlugBack();
+  for (int ms = 0; ms < 4000 && !window->PortTest; ++ms) Run(0.001);
+  ASSERT_TRUE(window->PortTest);
+  QByteArray state;
+  for (int c = 1; c <= 32; ++c)
+    state += LightFrames::SerialLightFrame(c, c == 1 ? 150 : c == 2 ? 60 : c == 3 ? 30 : 0, card);
+  const QByteArray written = Written();
+  EXPECT_TRUE(written.startsWith(state + state)) << written.left(int(state.size())).toHex().toStdString();
+  EXPECT_GT(written.size(), 2 * state.size()) << "the fog machine's set-up follows";
+  // Nothing more until the next cue.
+  Run(2.0);
+  EXPECT_TRUE(Written().isEmpty());
   EXPECT_TRUE(window->ShowIsRunning);
 }
 

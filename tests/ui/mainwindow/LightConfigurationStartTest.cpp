@@ -122,10 +122,11 @@ TEST_F(LightConfigurationStart, FromStartUpEachChannelIsSentTheWayItsDeviceTakes
   for (const MidiSystem::Virtual::Message& m : MidiSystem::Virtual::Delivered())
     if (m.Destination == QStringLiteral("Light Desk")) delivered.push_back(m.Bytes);
   EXPECT_EQ(delivered, (std::vector<std::vector<quint8>>{{0x90, 38, 0}}));
-  // Channels 2-32 have no device: DMX 0 at their own addresses, once.
+  // Channels 2-32 have no device: DMX 0 at their own addresses, in the
+  // pass's two copies.
   QByteArray pass;
   for (int n = 2; n <= 32; ++n) pass += QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1() + "000*";
-  EXPECT_EQ(pty.ReadMasterWithoutEvents(int(2 * pass.size())), pass);
+  EXPECT_EQ(pty.ReadMasterWithoutEvents(int(3 * pass.size())), pass + pass);
   EXPECT_FALSE(AlertShown());
 }
 
