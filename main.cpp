@@ -7,6 +7,7 @@
 #include "app/FileTypes.h"
 #include "app/Main.h"
 #include "app/ui/SecondStart.h"
+#include "app/ui/SessionEnd.h"
 #include "app/ui/MainEvents.h"
 #include "midi/MidiSongReader.h"
 #include "online/ui/JoinMailingList.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
   Main::Startup state = Main::Startup::Quitting;
   platform::GuardedCall([&] { state = MainEvents::Event_Open(app); });
   if (state != Main::Startup::Running) return 0;
+  // A logout, a shutdown, a closed terminal or Ctrl+C quits as File > Quit
+  // does, and the session's save request saves what a quit saves.
+  SessionEnd::Install();
 
   QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app, &instance] {
     // A start from now on waits for this copy to end and then runs.

@@ -1,0 +1,52 @@
+#include "app/ui/SessionEnd.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <cstdio>
+
+#include "app/GlobalState.h"
+#include "app/PrefsStore.h"
+#include "app/ui/SettingsMessages.h"
+#include "platform/EventGuard.h"
+#include "platform/ShutdownSignals.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace SessionEnd {
+
+void QuitAsAsked() {
+  if (RunWindow* window = GlobalMethods::PlayListEditor) {
+    window->FileQuit_Action();
+    return;
+  }
+  // The main window has gone: the program is ending already.
+  QCoreApplication::quit();
+}
+
+bool SaveForSession(bool mayAsk) {
+  RunWindow* window = GlobalMethods::PlayListEditor;
+  if (window && !window->SaveForSessionEnd(mayAsk)) return false;
+  const platform::SaveOutcome written = PrefsStore::SavePrefs();
+  if (mayAsk) SettingsMessages::TellNotSaved(written, SettingsMessages::Moment::Quit);
+  return true;
+}
+
+void Install() {
+  if (!platform::ShutdownSignals::Install([](int) { platform::GuardedCall(QuitAsAsked); }))
+    std::fputs("Quorvane: the signals of a logout or Ctrl+C cannot be caught; they end the program at once.\n",
+               stderr);
+  auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!application) return;
+  // As the session protocol asks: the questions only once the session let
+  // the program ask, the others let ask again once they are answered, and no
+  // quit here (the session ends the program when it ends).
+  QObject::connect(application, &QGuiApplication::commitDataRequest, application, [](QSessionManager& manager) {
+    const bool mayAsk = manager.allowsInteraction();
+    bool goOn = true;
+    platform::GuardedCall([&] { goOn = SaveForSession(mayAsk); });
+    if (mayAsk) manager.release();
+    if (!goOn) manager.cancel();
+  });
+}
+
+}  // namespace SessionEnd
