@@ -16,6 +16,9 @@
 #include <algorithm>
 
 #include "platform/FolderItem.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
 
@@ -45,8 +48,15 @@ struct Home {
     const QByteArray old = "UserChoseElistOption\ntrue\nAudioFileFolder\n" +
                            platform::ColonPath(platform::FolderItem(music())).toUtf8() + "\n";
     EXPECT_TRUE(prefs.open(QIODevice::WriteOnly) && prefs.write(old) == old.size());
+    // One MIDI song: the program plays it from a copy in its temporary folder.
+    const QString song = music() + QStringLiteral("/Scale.mid");
+    EXPECT_TRUE(QFile::copy(testsupport::SharedFixture(QStringLiteral("midi/test-c-major-scale.mid")), song));
+    QStringList row(PlaylistRow::ColumnCount, QString());
+    row[PlaylistRow::Song] = QStringLiteral("Scale");
+    row[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(song));
+    const QByteArray lines = "QRVNVersion4\n" + PlaylistFile::SongLine(row).toUtf8() + "\n";
     QFile gig(playlist());
-    EXPECT_TRUE(gig.open(QIODevice::WriteOnly) && gig.write("QRVNVersion4\n") > 0);
+    EXPECT_TRUE(gig.open(QIODevice::WriteOnly) && gig.write(lines) == lines.size());
   }
   QString config() const { return root + QStringLiteral("/.config"); }
   QString music() const { return root + QStringLiteral("/Music"); }
@@ -180,6 +190,9 @@ TEST_F(ShutdownSignalsUnderWindowManager, EachSignalQuitsAsFileQuitDoes) {
     Type(main, QStringLiteral("ctrl+t"));
     Type(main, QStringLiteral("ctrl+alt+2"));
     QTest::qWait(1000);  // the keys taken in before the signal comes
+    // The run's temporary folder holds the song's copy.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.LeftInTemporary().size() == 1; }, 10000))
+        << home.LeftInTemporary().join(QLatin1Char(',')).toStdString();
     const ino_t playlistBefore = Inode(home.playlist());
     ASSERT_NE(playlistBefore, 0u);
     ASSERT_FALSE(testsupport::ReadFile(home.prefs()).contains("ShowButtonView\ntrue\n"));
