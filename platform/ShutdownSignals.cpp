@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 #include "platform/ModuleState.h"
 
@@ -39,6 +41,7 @@ struct Caught {
   std::unique_ptr<QSocketNotifier> notifier;
   std::function<void(int)> requested;
   bool installed = false;
+  std::vector<int> ignored;  // ignored when caught, left so
 };
 Caught caught;
 platform::ModuleReset reset("ShutdownSignals", [] { Uninstall(); });
@@ -82,7 +85,16 @@ bool Install(std::function<void(int signal)> requested) {
   sigemptyset(&action.sa_mask);
   // Calls the signal interrupts go on (a read of the disk, a wait).
   action.sa_flags = SA_RESTART;
-  for (const int signal : kCaught) ::sigaction(signal, &action, nullptr);
+  for (const int signal : kCaught) {
+    // A signal the program was started to ignore stays ignored: nohup's
+    // SIGHUP, the SIGINT of a job a shell started in the background.
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+      caught.ignored.push_back(signal);
+      continue;
+    }
+    ::sigaction(signal, &action, nullptr);
+  }
   return true;
 }
 
@@ -91,7 +103,9 @@ void Uninstall() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  for (const int signal : kCaught) ::sigaction(signal, &action, nullptr);
+  for (const int signal : kCaught)
+    if (std::find(caught.ignored.begin(), caught.ignored.end(), signal) == caught.ignored.end())
+      ::sigaction(signal, &action, nullptr);
   const int fd = writeEnd.exchange(-1);
   // It may be the notifier whose call runs now: it goes once that returns.
   caught.notifier->setEnabled(false);

@@ -19,12 +19,14 @@ namespace platform::ShutdownSignals {
 inline constexpr int kCaught[] = {15 /* SIGTERM */, 1 /* SIGHUP */, 2 /* SIGINT */};
 
 // From now on each caught signal calls `requested` with its number, on this
-// thread (which must run an event loop). Installing again replaces
-// `requested`. False, with nothing changed, when no pipe could be made.
+// thread (which must run an event loop). A signal the process was started to
+// ignore (nohup, a shell's background job) stays ignored. Installing again
+// replaces `requested`. False, with nothing changed, when no pipe could be
+// made.
 bool Install(std::function<void(int signal)> requested);
 
-// The signals end the process again; the pipe is closed. Also the module's
-// reset.
+// The signals end the process again (those ignored stay ignored); the pipe
+// is closed. Also the module's reset.
 void Uninstall();
 
 }  // namespace platform::ShutdownSignals

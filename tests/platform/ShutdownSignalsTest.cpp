@@ -2,7 +2,7 @@
 // the thread that caught them, from its event loop, with the process still
 // running; a signal that comes during a call (an event loop of its own, as a
 // question's) is delivered within it; after the reset they end the process
-// again.
+// again. One the program was started to ignore (nohup) stays ignored.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -20,16 +20,28 @@ namespace {
 namespace ShutdownSignals = platform::ShutdownSignals;
 
 struct Disposition {
-  bool isDefault;
+  bool isDefault, isIgnored;
 };
 Disposition Of(int signal) {
   struct sigaction now {};
   ::sigaction(signal, nullptr, &now);
-  return {now.sa_handler == SIG_DFL};
+  return {now.sa_handler == SIG_DFL, now.sa_handler == SIG_IGN};
+}
+
+void SetIgnored(int signal, bool ignored) {
+  struct sigaction action {};
+  action.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
 }
 
 class ShutdownSignalsTest : public ::testing::Test {
  protected:
+  // As a program started from a terminal finds them (a test run in the
+  // background of a shell finds SIGINT ignored).
+  void SetUp() override {
+    for (const int signal : ShutdownSignals::kCaught) SetIgnored(signal, false);
+  }
   void TearDown() override { platform::ResetAllModules(); }
   std::vector<int> received;
 };
@@ -71,4 +83,19 @@ TEST_F(ShutdownSignalsTest, ASignalDuringACallThatWaitsIsDeliveredWithinIt) {
   ASSERT_EQ(::raise(SIGTERM), 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 10000));
   EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP, 0}));
+}
+
+TEST_F(ShutdownSignalsTest, ASignalIgnoredAtStartStaysIgnored) {
+  // As nohup starts a program: a closed terminal is none of its business.
+  SetIgnored(SIGHUP, true);
+  ASSERT_TRUE(ShutdownSignals::Install([this](int signal) { received.push_back(signal); }));
+  EXPECT_TRUE(Of(SIGHUP).isIgnored);
+  ASSERT_EQ(::raise(SIGHUP), 0);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  // Had SIGHUP been caught, it would have come first.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, std::vector<int>{SIGTERM});
+  platform::ResetAllModules();
+  EXPECT_TRUE(Of(SIGHUP).isIgnored);
+  EXPECT_TRUE(Of(SIGTERM).isDefault);
 }

@@ -162,6 +162,11 @@ ino_t Inode(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+const struct {
+  const char* name;
+  int signal;
+} kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+
 class ShutdownSignalsUnderWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -169,13 +174,12 @@ class ShutdownSignalsUnderWindowManager : public ::testing::Test {
         testsupport::RootWindowList("_NET_SUPPORTING_WM_CHECK").empty())
       GTEST_SKIP() << "needs an X server with a window manager (scripts/test.sh)";
     if (!Xdotool({QStringLiteral("version")})) GTEST_SKIP() << "needs xdotool";
+    // The program starts with the signals as a terminal gives them (a test
+    // run in the background of a shell would hand it SIGINT ignored, which
+    // the program then leaves ignored).
+    for (const auto& s : kSignals) ::signal(s.signal, SIG_DFL);
   }
 };
-
-const struct {
-  const char* name;
-  int signal;
-} kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
 
 TEST_F(ShutdownSignalsUnderWindowManager, EachSignalQuitsAsFileQuitDoes) {
   for (const auto& s : kSignals) {
