@@ -44,8 +44,9 @@ void Install() {
     const bool mayAsk = manager.allowsInteraction();
     bool goOn = true;
     platform::GuardedCall([&] { goOn = SaveForSession(mayAsk); });
-    if (mayAsk) manager.release();
+    // The refusal goes with the end of the interaction: cancelled first.
     if (!goOn) manager.cancel();
+    if (mayAsk) manager.release();
   });
 }
 

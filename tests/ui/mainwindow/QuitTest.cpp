@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWindow>
@@ -132,6 +134,7 @@ class QuitWithAnUnsavedEditor : public Base {
 
 class QuitCancelled : public QuitWithAnUnsavedEditor<EditorsBesideTheMainWindow> {};
 class SessionSaveRequest : public QuitWithAnUnsavedEditor<EditorsBesideTheMainWindow> {};
+class QuitAskedFromOutside : public QuitWithAnUnsavedEditor<EditorsBesideTheMainWindow> {};
 
 // scripts/test.sh runs these on Xvfb with openbox; without an X display and
 // a window manager they are skipped.
@@ -240,4 +243,24 @@ TEST_F(SessionSaveRequest, AsksAsAQuitDoesWritesTheSettingsAndClosesNothing) {
     EXPECT_EQ(testsupport::ReadFile(prefs).contains("LeftSplitterCollapsed\ntrue\n"), c.goesOn);
   }
   editor->WindowNeedsSaving = false;
+}
+
+// A signal that comes while a dialog of the user's own waits (a file dialog
+// of Add To Playlist): the quit asks about the editor's work as File > Quit
+// does, closes the dialog with the rest, and the program ends.
+TEST_F(QuitAskedFromOutside, AQuitAskedForWhileADialogWaitsClosesItWithTheRest) {
+  OpenTheShow();
+  responder->shown.clear();
+  responder->answers = {QStringLiteral("Don't Save")};
+  QPointer<QDialog> dialog = new QDialog(window);
+  QTimer::singleShot(0, [] { SessionEnd::QuitAsAsked(); });
+  // Had the quit left it open, it would still wait here.
+  QTimer::singleShot(10000, dialog, &QDialog::accept);
+  EXPECT_EQ(dialog->exec(), QDialog::Rejected) << "the dialog was not closed by the quit";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Questions(*responder), 1);
+  EXPECT_FALSE(editor && editor->isVisible());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(quits, 1);
+  delete dialog.data();
 }
