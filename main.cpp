@@ -19,6 +19,7 @@
 #include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
+#include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 #include "platform/media/Media.h"
@@ -131,5 +132,9 @@ int main(int argc, char** argv) {
     // would be worse than keys not typed.
     platform::KeySender::StopSending();
   });
-  return qapp.exec();
+  const int status = qapp.exec();
+  // The quit is done: a signal from now on ends a program that is slow to
+  // end (a device that does not let go) at once, as a logout expects.
+  platform::ShutdownSignals::Uninstall();
+  return status;
 }
