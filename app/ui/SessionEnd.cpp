@@ -37,9 +37,10 @@ void Install() {
                stderr);
   auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!application) return;
-  // As the session protocol asks: the questions only once the session let
-  // the program ask, the others let ask again once they are answered, and no
-  // quit here (the session ends the program when it ends).
+  // As the session protocol asks: questions only once the session has let
+  // the program interact, the interaction handed back once they are answered
+  // (other programs may then ask theirs), and no quit here: the session ends
+  // the program when it ends.
   QObject::connect(application, &QGuiApplication::commitDataRequest, application, [](QSessionManager& manager) {
     const bool mayAsk = manager.allowsInteraction();
     bool goOn = true;
