@@ -7,6 +7,7 @@
 #include "app/FileTypes.h"
 #include "app/Main.h"
 #include "app/ui/SecondStart.h"
+#include "app/ui/SessionEnd.h"
 #include "app/ui/MainEvents.h"
 #include "midi/MidiSongReader.h"
 #include "online/ui/JoinMailingList.h"
@@ -18,6 +19,7 @@
 #include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
+#include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 #include "platform/media/Media.h"
@@ -115,6 +117,9 @@ int main(int argc, char** argv) {
   Main::Startup state = Main::Startup::Quitting;
   platform::GuardedCall([&] { state = MainEvents::Event_Open(app); });
   if (state != Main::Startup::Running) return 0;
+  // A logout, a shutdown, a closed terminal or Ctrl+C quits as File > Quit
+  // does, and the session's save request saves what a quit saves.
+  SessionEnd::Install();
 
   QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app, &instance] {
     // A start from now on waits for this copy to end and then runs.
@@ -127,5 +132,9 @@ int main(int argc, char** argv) {
     // would be worse than keys not typed.
     platform::KeySender::StopSending();
   });
-  return qapp.exec();
+  const int status = qapp.exec();
+  // The quit is done: a signal from now on ends a program that is slow to
+  // end (a device that does not let go) at once, as a logout expects.
+  platform::ShutdownSignals::Uninstall();
+  return status;
 }

@@ -97,6 +97,11 @@ class Window : public QMainWindow {
   // is in front (after the application's update).
   virtual void Event_EnableMenuItems() {}
 
+  // The desktop session ends: the window asks about its unsaved work as its
+  // close would (and saves it when told to) but stays open. True when the
+  // user keeps the work (the session's end is then refused).
+  bool KeepsWorkAtSessionEnd() { return CancelClose(true); }
+
   // True while the application is quitting (CancelClose gets it).
   static void SetAppQuitting(bool quitting);
   static bool AppQuitting();

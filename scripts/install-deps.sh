@@ -12,7 +12,7 @@ PACKAGES=(
   libasound2-dev libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core ccache
-  openbox x11-utils x11-xserver-utils xdotool
+  openbox x11-utils x11-xserver-utils xdotool libsm-dev libice-dev
   ffmpeg unrtf midicsv time
   poppler-utils
   clang libclang-rt-14-dev

@@ -39,6 +39,29 @@ inline int StackingPosition(const QWidget* w) {
   return -1;
 }
 
+// The windows the window manager lists for a process, with their titles and
+// whether the window manager holds them modal.
+struct ClientWindow {
+  WId id;
+  QString title;
+  bool modal;
+};
+inline std::vector<ClientWindow> ClientWindowsOf(qint64 pid) {
+  std::vector<ClientWindow> found;
+  for (WId id : RootWindowList("_NET_CLIENT_LIST")) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_PID"),
+                                          QStringLiteral("_NET_WM_NAME"), QStringLiteral("_NET_WM_STATE")});
+    if (!xprop.waitForFinished(10000)) continue;
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    const QRegularExpressionMatch owner = QRegularExpression(QStringLiteral("_NET_WM_PID\\(CARDINAL\\) = (\\d+)")).match(out);
+    if (!owner.hasMatch() || owner.captured(1).toLongLong() != pid) continue;
+    const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("_NET_WM_NAME\\(UTF8_STRING\\) = \"(.*)\"")).match(out);
+    found.push_back({id, name.captured(1), out.contains(QStringLiteral("_NET_WM_STATE_MODAL"))});
+  }
+  return found;
+}
+
 // A real click of the left button at a point of the screen, as the window
 // manager sees it.
 inline bool ClickAt(const QPoint& p) {

@@ -109,6 +109,12 @@ class RunWindow : public RunWindowPlaylistView {
 
   // --- operations the menu commands hand their work to ------------------
   void QuitProgram();
+  // The desktop session is ending (or saving itself): what a quit saves is
+  // saved, without closing anything. With `mayAsk` the windows with unsaved
+  // work ask as at a quit; false when the user keeps work (the session's end
+  // is refused). Without it nothing is asked and only what needs no question
+  // is saved.
+  bool SaveForSessionEnd(bool mayAsk);
   void TempTurnOffFloatingWindows();
   void ReinstateFloatingWindows();
   // --- window state shared by the layout, the opening and the playlist ----
@@ -260,6 +266,8 @@ class RunWindow : public RunWindowPlaylistView {
   // closed. False when the user stays (a question cancelled, a save that
   // failed): the program then goes on as it was, and Quit works again.
   bool CloseOtherWindowsToQuit();
+  // What the window keeps across runs, to the preferences.
+  void StoreWindowPreferences();
   // How far a quit has come: asking the other windows, all of them closed,
   // ending (this window closing, the application told to quit).
   enum class QuitStage { None, Asking, OthersClosed, Ending };

@@ -61,6 +61,13 @@ bool RunWindow::CancelClose(bool appQuitting) {
 
 void RunWindow::Event_Close() {
   if (!WindowIsOpen) return;
+  StoreWindowPreferences();
+  CleanupTempMIDIFiles();
+  GlobalMethods::RemoveFromWindowMenu(this);
+  QuitProgram();
+}
+
+void RunWindow::StoreWindowPreferences() {
   PrefsStore::SetPrefWindow(QStringLiteral("RunWindow"), this);
   PrefsStore::SetPrefBoolean(QStringLiteral("LeftSplitterCollapsed"), LeftSplitterIsCollapsed);
   PrefsStore::SetPrefBoolean(QStringLiteral("RightSplitterCollapsed"), RightSplitterIsCollapsed);
@@ -71,9 +78,6 @@ void RunWindow::Event_Close() {
   PrefsStore::SetPrefNumber(QStringLiteral("PlaylistLeftWithUncollapsedLeftSplitter"),
                             PlaylistLeftWithUncollapsedLeftSplitter);
   PrefsStore::SetPrefBoolean(QStringLiteral("ShowButtonView"), ShowingButtonView);
-  CleanupTempMIDIFiles();
-  GlobalMethods::RemoveFromWindowMenu(this);
-  QuitProgram();
 }
 
 void RunWindow::CleanupTempMIDIFiles() {
@@ -104,6 +108,31 @@ bool RunWindow::CloseOtherWindowsToQuit() {
   quitStage_ = QuitStage::None;
   DrawVolumeSetting();
   return false;
+}
+
+bool RunWindow::SaveForSessionEnd(bool mayAsk) {
+  if (!WindowIsOpen) return true;
+  // The playlist as a quit saves it: a locked one never.
+  if (WindowNeedsSaving && !LockButton->Value()) {
+    if (!mayAsk) {
+      (void)WritePlaylist();
+    } else if (!SavePlaylistBeforeClosing()) {
+      return false;
+    }
+  }
+  // Changes let go here are asked about again if the program quits later:
+  // the session's end may yet be refused by another program.
+  changesDropped_ = false;
+  if (mayAsk) {
+    for (QWidget* w : GlobalMethods::WindowList()) {
+      auto* window = dynamic_cast<platform::Window*>(w);
+      if (window && window != this && w->isWindowModified() && window->KeepsWorkAtSessionEnd()) return false;
+    }
+  }
+  StoreWindowPreferences();
+  DatabaseModule::UpdateButtonViewConfigInDatabase();
+  DatabaseModule::FlushSongWrites();
+  return true;
 }
 
 void RunWindow::QuitProgram() {

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QThread>
 #include <optional>
 #include <vector>
@@ -27,28 +26,12 @@ QString RunTool(const QString& program, const QStringList& arguments) {
   return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// The windows the window manager lists for the process, with their titles.
-struct ClientWindow {
-  WId id;
-  QString title;
-};
-std::vector<ClientWindow> WindowsOf(qint64 pid) {
-  std::vector<ClientWindow> found;
-  for (WId id : testsupport::RootWindowList("_NET_CLIENT_LIST")) {
-    const QString out = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
-                                                       QStringLiteral("_NET_WM_PID"), QStringLiteral("_NET_WM_NAME")});
-    const QRegularExpressionMatch owner = QRegularExpression(QStringLiteral("_NET_WM_PID\\(CARDINAL\\) = (\\d+)")).match(out);
-    if (!owner.hasMatch() || owner.captured(1).toLongLong() != pid) continue;
-    const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("_NET_WM_NAME\\(UTF8_STRING\\) = \"(.*)\"")).match(out);
-    found.push_back({id, name.captured(1)});
-  }
-  return found;
-}
+using testsupport::ClientWindow;
 
 // Waits, while the program runs, until `ready` holds for its windows.
 bool WaitFor(QProcess& program, const std::function<bool(const std::vector<ClientWindow>&)>& ready) {
   for (int i = 0; i < 300 && program.state() == QProcess::Running; ++i) {
-    if (ready(WindowsOf(program.processId()))) return true;
+    if (ready(testsupport::ClientWindowsOf(program.processId()))) return true;
     program.waitForFinished(100);
   }
   return false;

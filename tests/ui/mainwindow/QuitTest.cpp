@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWindow>
@@ -15,8 +17,10 @@
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "app/ShowSettings.h"
+#include "app/ui/SessionEnd.h"
 #include "app/ui/WindowUtilities.h"
 #include "lighting/ui/LightShowEditor.h"
+#include "platform/UserFolders.h"
 #include "platform/Window.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedEditors.h"
@@ -129,6 +133,8 @@ class QuitWithAnUnsavedEditor : public Base {
 };
 
 class QuitCancelled : public QuitWithAnUnsavedEditor<EditorsBesideTheMainWindow> {};
+class SessionSaveRequest : public QuitWithAnUnsavedEditor<EditorsBesideTheMainWindow> {};
+class QuitAskedFromOutside : public QuitWithAnUnsavedEditor<EditorsBesideTheMainWindow> {};
 
 // scripts/test.sh runs these on Xvfb with openbox; without an X display and
 // a window manager they are skipped.
@@ -204,4 +210,57 @@ TEST_F(QuitUnderWindowManager, ACancelledQuitLeavesTheEditorAndTheMainWindowOnTh
   QTest::qWait(200);
   EXPECT_FALSE(OnScreen(editor));
   EXPECT_FALSE(OnScreen(window));
+}
+
+// The desktop session's request to save (at a logout, before the session
+// ends the program): the editor with unsaved work asks as at a quit when the
+// session lets the program ask, the main window's state and the settings are
+// written, and nothing closes; a Cancel refuses the session's end.
+TEST_F(SessionSaveRequest, AsksAsAQuitDoesWritesTheSettingsAndClosesNothing) {
+  const QString prefs = platform::SpecialFolder::Preferences().Child(QStringLiteral("Quorvane Prefs")).Path();
+  const struct {
+    const char* name;
+    bool mayAsk;
+    QStringList answers;
+    bool goesOn;
+    int questions;
+  } cases[] = {
+      {"the user keeps the work", true, {QStringLiteral("Cancel")}, false, 1},
+      {"the user lets the work go", true, {QStringLiteral("Don't Save")}, true, 1},
+      {"the session lets ask nothing", false, {}, true, 0},
+  };
+  OpenTheShow();
+  // Changed since start: the main window stores it as it closes.
+  window->LeftSplitterIsCollapsed = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(prefs);
+    responder->shown.clear();
+    responder->answers.assign(c.answers.begin(), c.answers.end());
+    EXPECT_EQ(SessionEnd::SaveForSession(c.mayAsk), c.goesOn);
+    EXPECT_EQ(Questions(*responder), c.questions) << responder->ShownTexts().join(" | ").toStdString();
+    ExpectAsBefore("after the session's request");
+    EXPECT_EQ(testsupport::ReadFile(prefs).contains("LeftSplitterCollapsed\ntrue\n"), c.goesOn);
+  }
+  editor->WindowNeedsSaving = false;
+}
+
+// A signal that comes while a dialog of the user's own waits (a file dialog
+// of Add To Playlist): the quit asks about the editor's work as File > Quit
+// does, closes the dialog with the rest, and the program ends.
+TEST_F(QuitAskedFromOutside, AQuitAskedForWhileADialogWaitsClosesItWithTheRest) {
+  OpenTheShow();
+  responder->shown.clear();
+  responder->answers = {QStringLiteral("Don't Save")};
+  QPointer<QDialog> dialog = new QDialog(window);
+  QTimer::singleShot(0, [] { SessionEnd::QuitAsAsked(); });
+  // Had the quit left it open, it would still wait here.
+  QTimer::singleShot(10000, dialog, &QDialog::accept);
+  EXPECT_EQ(dialog->exec(), QDialog::Rejected) << "the dialog was not closed by the quit";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Questions(*responder), 1);
+  EXPECT_FALSE(editor && editor->isVisible());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(quits, 1);
+  delete dialog.data();
 }
