@@ -63,6 +63,10 @@ SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, 
 }
 
 SoundOutputTexts TextsForSilentPlay(const OutputStatus& status) {
+  // A device that is there and refused is not to be started or connected.
+  if (status.refused)
+    return {QStringLiteral("The sound output cannot be played to: %1").arg(status.reason),
+            QStringLiteral("This song plays in silence; the program plays to the device as soon as it can.")};
   return {QStringLiteral("There is no sound output: %1").arg(status.reason),
           QStringLiteral("This song plays in silence. ") + WhatToDo()};
 }

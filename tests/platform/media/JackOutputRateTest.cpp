@@ -25,6 +25,7 @@
 #include "tests/support/JackRecorder.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/SeamlessTone.h"
 
 using platform::media::DeviceOutput;
 using platform::media::kSampleRate;
@@ -37,6 +38,7 @@ using testsupport::JackServer;
 namespace {
 
 using mediatest::Eventually;
+using mediatest::SeamlessSample;
 
 // As the other JACK tests: long enough for the server and our two clients to
 // keep up on a busy machine.
@@ -181,72 +183,9 @@ TEST(MediaJackOutputRate, BeepsAtWholeSecondsAreHeardAtWholeSecondsWithThePositi
   }
 }
 
-// Two sines whose periods (100 and 7 engine frames) both fit a whole number
-// of times into kPass: a song of kPass frames loops, and the song after it
-// goes on with it, without a seam. A frame lost, doubled or overlapped at a
-// hand-over moves the phase of what follows by a whole frame.
-constexpr int64_t kPass = 35000;
-constexpr double kLow = 441.0, kHigh = 6300.0;
-int16_t SeamlessSample(int64_t frame, int) {
-  const double t = double(frame) / kSampleRate;
-  return int16_t(std::lround(
-      9000 * (std::sin(2 * std::numbers::pi * kLow * t) + std::sin(2 * std::numbers::pi * kHigh * t))));
-}
-
-// Over each window of a recording at `rate`, the song's start (in engine
-// frames, modulo each sine's period) that the two sines' phases give, and
-// what the sines leave unexplained.
-struct Fit {
-  double start[2];
-  double residual;  // root mean square
-};
-Fit FitWindow(const std::vector<float>& rec, int64_t from, int frames, int rate) {
-  const double w[2] = {2 * std::numbers::pi * kLow / rate, 2 * std::numbers::pi * kHigh / rate};
-  // Least squares of sin and cos of both sines: the 4 x 4 normal equations.
-  double m[4][5] = {};
-  for (int64_t f = from; f < from + frames; ++f) {
-    const double basis[4] = {std::sin(w[0] * f), std::cos(w[0] * f), std::sin(w[1] * f), std::cos(w[1] * f)};
-    for (int i = 0; i < 4; ++i) {
-      for (int j = 0; j < 4; ++j) m[i][j] += basis[i] * basis[j];
-      m[i][4] += basis[i] * rec[size_t(2 * f)];
-    }
-  }
-  for (int i = 0; i < 4; ++i) {
-    int pivot = i;
-    for (int r = i + 1; r < 4; ++r)
-      if (std::fabs(m[r][i]) > std::fabs(m[pivot][i])) pivot = r;
-    std::swap(m[i], m[pivot]);
-    for (int r = 0; r < 4; ++r) {
-      if (r == i) continue;
-      const double k = m[r][i] / m[i][i];
-      for (int c = i; c < 5; ++c) m[r][c] -= k * m[i][c];
-    }
-  }
-  double x[4];
-  for (int i = 0; i < 4; ++i) x[i] = m[i][4] / m[i][i];
-  Fit fit{};
-  double sum = 0;
-  for (int64_t f = from; f < from + frames; ++f) {
-    const double model = x[0] * std::sin(w[0] * f) + x[1] * std::cos(w[0] * f) + x[2] * std::sin(w[1] * f) +
-                         x[3] * std::cos(w[1] * f);
-    sum += (rec[size_t(2 * f)] - model) * (rec[size_t(2 * f)] - model);
-  }
-  fit.residual = std::sqrt(sum / frames);
-  // a sin(w f) + b cos(w f) = A sin(w (f - s)): s = -atan2(b, a) / w.
-  for (int i = 0; i < 2; ++i) {
-    const double deviceStart = -std::atan2(x[2 * i + 1], x[2 * i]) / w[i];
-    fit.start[i] = deviceStart * kSampleRate / rate;
-  }
-  return fit;
-}
-
-// `a` less `b`, brought within half of `period` of 0.
-double Wrapped(double a, double b, double period) {
-  double d = std::fmod(a - b, period);
-  if (d > period / 2) d -= period;
-  if (d <= -period / 2) d += period;
-  return d;
-}
+// A song of kPass frames loops, and the song after it goes on with it,
+// without a seam.
+constexpr int64_t kPass = 50 * mediatest::kSeamlessStep;
 
 // Continue (the next song starts on the frame after the last of the one
 // before) and Loop And Continue (a pass, another, the pass stopped in plays
@@ -311,13 +250,12 @@ TEST(MediaJackOutputRate, HandOversAndLoopsLoseNoFrameAtTheServersRate) {
         // before the last, the song's start stays where the first window had
         // it, to a small part of a frame.
         constexpr int kWindow = 1024;
-        const Fit reference = FitWindow(rec, firstLoud + kWindow, kWindow, rate);
+        const mediatest::SeamlessFit reference = mediatest::FitSeamless(rec, firstLoud + kWindow, kWindow, rate);
         double worstShift = 0, worstResidual = 0;
         int64_t worstAt = 0;
         for (int64_t from = firstLoud + kWindow; from + 2 * kWindow < lastLoud; from += kWindow / 2) {
-          const Fit fit = FitWindow(rec, from, kWindow, rate);
-          const double shift = std::max(std::fabs(Wrapped(fit.start[0], reference.start[0], kSampleRate / kLow)),
-                                        std::fabs(Wrapped(fit.start[1], reference.start[1], kSampleRate / kHigh)));
+          const mediatest::SeamlessFit fit = mediatest::FitSeamless(rec, from, kWindow, rate);
+          const double shift = mediatest::SeamlessShift(reference, fit);
           if (shift > worstShift) {
             worstShift = shift;
             worstAt = from;
@@ -390,6 +328,9 @@ TEST(MediaJackOutputRate, AServerBackAtARateItCannotPlayAtIsToldAsSoAndAtItsOwnR
       platform::media::TextsFor(platform::media::SoundOutputChange::Refused, refused);
   EXPECT_TRUE(texts.bigText.contains(refused.reason)) << texts.bigText.toStdString();
   EXPECT_FALSE(texts.smallText.contains(QStringLiteral("Start the audio server"))) << texts.smallText.toStdString();
+  const platform::media::SoundOutputTexts silent = platform::media::TextsForSilentPlay(refused);
+  EXPECT_TRUE(silent.bigText.contains(refused.reason)) << silent.bigText.toStdString();
+  EXPECT_FALSE(silent.smallText.contains(QStringLiteral("Start the audio server"))) << silent.smallText.toStdString();
   // Told once, however often it is tried again.
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   EXPECT_EQ(watch.Look(output), platform::media::SoundOutputChange::None);
