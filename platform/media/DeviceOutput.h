@@ -5,6 +5,8 @@
 // looks for it again on a thread of its own, so that nobody who plays to it
 // waits for a device: the players stand still where the sound stopped until
 // one of them starts again, and sound comes back by itself with the device.
+// It plays at the device's own rate, the engine's sound resampled to it
+// (RateConverter); the lead it gives the players counts the resampling.
 //
 // It plays to JACK itself rather than through PortAudio, whose JACK support
 // cannot let go of a server that went away: closing its stream then waits
