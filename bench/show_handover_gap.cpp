@@ -515,16 +515,51 @@ int main(int argc, char** argv) {
       if (firstLoud < 0) firstLoud = int64_t(f);
       lastLoud = int64_t(f);
     }
-    const auto recorded = [&](int64_t engineFrame) {
-      return firstLoud + int64_t(std::llround(double(engineFrame) * rate / kSampleRate));
-    };
+    // A period the server lost moves the rest of the recording against the
+    // songs' lengths: each place is found again from the sound's phase
+    // against the first window's (the two sines repeat every 700 frames).
     constexpr int kWindow = 1024, kMargin = 64;
+    double moved = 0;  // engine frames the recording moved so far
+    const auto recorded = [&](int64_t engineFrame) {
+      return firstLoud + int64_t(std::llround((double(engineFrame) + moved) * rate / kSampleRate));
+    };
+    const mediatest::SeamlessFit reference =
+        mediatest::FitSeamless(rec, std::max<int64_t>(firstLoud, 0) + kMargin, kWindow, rate);
+    const auto movedAt = [&](int64_t from) {
+      const mediatest::SeamlessFit fit = mediatest::FitSeamless(rec, from, kWindow, rate);
+      auto wrap = [](double d, double period) {
+        d = std::fmod(d, period);
+        return d > period / 2 ? d - period : d <= -period / 2 ? d + period : d;
+      };
+      const double low = wrap(fit.start[0] - reference.start[0], kSampleRate / mediatest::kSeamlessLow);
+      const double high = wrap(fit.start[1] - reference.start[1], kSampleRate / mediatest::kSeamlessHigh);
+      double best = low;
+      for (int j = -3; j <= 3; ++j) {
+        const double x = low + 100.0 * j;
+        if (std::fabs(wrap(x - high, 7.0)) < std::fabs(wrap(best - high, 7.0))) best = x;
+      }
+      // Negative: the sound comes earlier in the recording than counted
+      // (a period of it lost on its way to our client).
+      return best;
+    };
     int64_t at = 0;  // engine frames from the first song's start
     int boundaries = 0, exactOnes = 0, unmeasured = 0, previous = -1;
     double worstMove = 0, worstRest = 0;
     for (int k = 0; k < songs && firstLoud >= 0; ++k) {
       if (k == missing) continue;
       for (int pass = 0; pass < passesOf(k); ++pass) {
+        if (previous >= 0 || pass > 0) {
+          // Within the song or pass before the boundary.
+          const int64_t check = recorded(at) - kMargin - kWindow;
+          if (check >= 0 && size_t(check + kWindow) * 2 <= rec.size()) {
+            const double x = movedAt(check);
+            if (std::fabs(x) >= 0.5) {
+              moved += x;
+              std::printf("  the recording moved %+.1f frames before song %d's pass %d (server xruns: see below)\n",
+                          x, k, pass + 1);
+            }
+          }
+        }
         if (pass == 0) songStarts[size_t(k)] = recorded(at);
         if (previous >= 0 || pass > 0) {
           const int64_t b = recorded(at);
@@ -551,10 +586,10 @@ int main(int argc, char** argv) {
       }
       previous = k;
     }
-    const double heard = firstLoud < 0 ? 0 : double(lastLoud - firstLoud + 1) * kSampleRate / rate;
+    const double heard = firstLoud < 0 ? 0 : double(lastLoud - firstLoud + 1) * kSampleRate / rate - moved;
     std::printf("hand-overs and wraps: %d, exact: %d, not measured: %d; the largest move %.4f frames, the most "
-                "besides the sound across one %.5f; the show heard %.1f engine frames long against the songs' "
-                "%lld; server xruns during the show: %d\n",
+                "besides the sound across one %.5f; the show heard %.1f engine frames long (less what the "
+                "recording moved) against the songs' %lld; server xruns during the show: %d\n",
                 boundaries, exactOnes, unmeasured, worstMove, worstRest, heard, static_cast<long long>(at), xruns);
   }
   int64_t from = 0, previousEnd = -1;
