@@ -1,6 +1,7 @@
 #pragma once
 // The program's real output on a real device for a benchmark: a private JACK
-// server on the dummy driver (256-frame period unless told), the program's
+// server on the dummy driver (256-frame period and 44,100 Hz unless told;
+// at another rate the output resamples the engine's sound), the program's
 // device output on it (it plays to JACK itself), and a client of our own
 // that counts the server's xruns.
 #include <QString>
@@ -22,9 +23,11 @@ class JackOutputRun {
   static constexpr int kPeriodFrames = 256;
 
   // `recordFrames`: how much of what the output sends our client keeps (0:
-  // nothing, it only counts xruns); `periodFrames`: the server's period.
-  explicit JackOutputRun(int64_t recordFrames = 0, int periodFrames = kPeriodFrames)
-      : server_(periodFrames), recorder_(recordFrames) {}
+  // nothing, it only counts xruns); `periodFrames`: the server's period;
+  // `sampleRate`: its rate.
+  explicit JackOutputRun(int64_t recordFrames = 0, int periodFrames = kPeriodFrames,
+                         int sampleRate = platform::media::kSampleRate)
+      : server_(periodFrames, sampleRate), recorder_(recordFrames) {}
 
   // Comes before the output is opened: it finds the server under the name
   // this sets. False, with Error(), when the run cannot be made on JACK; the
@@ -155,9 +158,9 @@ class JackOutputRun {
   // The server's period, both latencies and whether jackd runs real-time.
   void PrintSetup() const {
     const double latency = output_->Latency();
-    std::printf("JACK: server period %d frames, output latency %.1f ms (%.0f frames), "
+    std::printf("JACK at %d Hz: server period %d frames, output latency %.1f ms (%.0f frames), "
                 "server playback latency %d frames, jackd real-time %s\n",
-                recorder_.PeriodFrames(), latency * 1000, latency * platform::media::kSampleRate,
+                server_.SampleRate(), recorder_.PeriodFrames(), latency * 1000, latency * server_.SampleRate(),
                 recorder_.PlaybackLatencyFrames(), server_.RealTime() ? "yes" : "no");
   }
 

@@ -47,7 +47,10 @@
 // The server's xruns are timed: the end-to-end maximum is given with them and
 // without the cues heard within two periods of one (the position must come
 // back onto the sound within a period).
-// Run: xvfb-run -a bench_show_cue_timing [--seconds N] [--period FRAMES], or with
+// With --rate HZ the server runs at that rate (44,100 unless told): the
+// output resamples the song to it, and each marker is found where its
+// resampled pulse peaks.
+// Run: xvfb-run -a bench_show_cue_timing [--seconds N] [--period FRAMES] [--rate HZ], or with
 // every cue raising its target: QT_QPA_PLATFORM=xcb xvfb-run -a
 // scripts/with-window-manager.sh bench_show_cue_timing [--seconds N] [--period FRAMES]
 // [--output=null|jack|control|control-graph|both] [--trace]
@@ -376,17 +379,19 @@ RunSummary ReadSummary(const QByteArray& report) {
 
 // Runs this program again for one output, its report written to `reportPath`.
 // Its exit status; -1 when it could not be run or did not end by itself.
-int RunForOutput(const char* self, const char* output, double seconds, int period, bool trace,
+int RunForOutput(const char* self, const char* output, double seconds, int period, int rate, bool trace,
                  const QString& reportPath) {
   std::string secondsArg = std::to_string(seconds);
   std::string periodArg = std::to_string(period);
   std::string periodFlag = "--period";
+  std::string rateArg = std::to_string(rate);
+  std::string rateFlag = "--rate";
   std::string outputArg = std::string("--output=") + output;
   std::string name = self;
   std::string secondsFlag = "--seconds";
   std::string traceFlag = "--trace";
-  char* args[] = {name.data(),      secondsFlag.data(), secondsArg.data(),
-                  periodFlag.data(), periodArg.data(),   outputArg.data(),
+  char* args[] = {name.data(),      secondsFlag.data(), secondsArg.data(), periodFlag.data(),
+                  periodArg.data(), rateFlag.data(),    rateArg.data(),    outputArg.data(),
                   trace ? traceFlag.data() : nullptr, nullptr};
   const QByteArray path = reportPath.toLocal8Bit();
   posix_spawn_file_actions_t actions;
@@ -403,7 +408,7 @@ int RunForOutput(const char* self, const char* output, double seconds, int perio
 
 // Both outputs, one run each, one after the other: the two reports and a
 // summary line of their "all" rows.
-int RunBoth(const char* self, double seconds, int period, bool trace) {
+int RunBoth(const char* self, double seconds, int period, int rate, bool trace) {
   QTemporaryDir dir;
   struct Run {
     const char* output;
@@ -413,7 +418,7 @@ int RunBoth(const char* self, double seconds, int period, bool trace) {
   int worst = 0;
   for (Run& run : runs) {
     const QString reportPath = dir.path() + QStringLiteral("/") + QLatin1String(run.output);
-    const int status = RunForOutput(self, run.output, seconds, period, trace, reportPath);
+    const int status = RunForOutput(self, run.output, seconds, period, rate, trace, reportPath);
     QFile file(reportPath);
     const QByteArray report = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
@@ -758,8 +763,8 @@ void PrintTrace(const std::vector<const ListFigures*>& lists, const std::vector<
 
 // The control run: the JACK server with a client of ours that does nothing,
 // the same two busy threads, as long as the song and the time around it.
-int RunServerAlone(double seconds, int period, bool withGraph) {
-  benchsupport::JackOutputRun jackRun(0, period);
+int RunServerAlone(double seconds, int period, int rate, bool withGraph) {
+  benchsupport::JackOutputRun jackRun(0, period, rate);
   if (!jackRun.StartServer()) {
     std::printf("JACK server alone: the run could not be made: %s\n", qPrintable(jackRun.Error()));
     return 3;
@@ -820,19 +825,21 @@ int main(int argc, char** argv) {
   std::string output = "both";
   bool trace = false;
   int period = benchsupport::JackOutputRun::kPeriodFrames;
+  int rate = platform::media::kSampleRate;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--trace") == 0) trace = true;
     if (std::strcmp(argv[i], "--period") == 0 && i + 1 < argc) period = std::clamp(std::atoi(argv[i + 1]), 16, 4096);
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(10.0, std::atof(argv[i + 1]));
+    if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc) rate = std::clamp(std::atoi(argv[i + 1]), 8000, 192000);
     if (std::strncmp(argv[i], "--output=", 9) == 0) output = argv[i] + 9;
   }
   if (output != "null" && output != "jack" && output != "control" && output != "control-graph" && output != "both") {
     std::fprintf(stderr, "--output is null, jack, control, control-graph or both\n");
     return 1;
   }
-  if (output == "both") return RunBoth(argv[0], seconds, period, trace);
+  if (output == "both") return RunBoth(argv[0], seconds, period, rate, trace);
   if (output == "control" || output == "control-graph")
-    return RunServerAlone(seconds, period, output == "control-graph");
+    return RunServerAlone(seconds, period, rate, output == "control-graph");
   const bool jack = output == "jack";
   using platform::media::kSampleRate;
 
@@ -846,7 +853,7 @@ int main(int argc, char** argv) {
   // The JACK server and the output on it come first, before anything
   // of the program's may use an output. On JACK what the output sends is
   // recorded, the whole song and some to spare.
-  benchsupport::JackOutputRun jackRun(jack ? int64_t((seconds + 30) * kSampleRate) : 0, period);
+  benchsupport::JackOutputRun jackRun(jack ? int64_t((seconds + 30) * rate) : 0, period, rate);
   std::unique_ptr<platform::media::NullOutput> nullOutput;
   if (jack) {
     if (!jackRun.StartServer() || !jackRun.OpenOutput()) {
@@ -1208,9 +1215,14 @@ int main(int argc, char** argv) {
     // before it in the period and the server's playback latency.
     const testsupport::JackRecorder& recorder = jackRun.Recorder();
     const std::vector<float> recorded = recorder.Recorded(0);
+    // A marker's pulse, resampled at another rate than the song's, rings a
+    // little on either side of its peak: it is where the sound is loud.
+    auto loud = [&](int64_t at) {
+      return at >= 0 && size_t(at) * 2 < recorded.size() && std::fabs(recorded[size_t(at) * 2]) >= 0.1f;
+    };
     int64_t base = -1;
     for (size_t i = 0; i < recorded.size(); i += 2)
-      if (recorded[i] != 0.0f) {
+      if (loud(int64_t(i / 2))) {
         base = int64_t(i / 2);
         break;
       }
@@ -1236,13 +1248,22 @@ int main(int argc, char** argv) {
       sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
       const int64_t period = std::max(recorder.PeriodFrames(), 1);
       int64_t shift = 0;
-      auto holds = [&](int64_t at) { return at >= 0 && size_t(at) * 2 < recorded.size() && recorded[size_t(at) * 2] != 0.0f; };
+      // The loudest frame within two of `at`: a marker's peak; -1 for none.
+      auto holds = [&](int64_t at) {
+        int64_t peak = -1;
+        for (int64_t d = -2; d <= 2; ++d)
+          if (loud(at + d) && (peak < 0 || std::fabs(recorded[size_t(at + d) * 2]) > std::fabs(recorded[size_t(peak) * 2])))
+            peak = at + d;
+        return peak;
+      };
       for (const int64_t f : sorted) {
         int64_t at = -1;
+        // The song's frame at the server's rate.
+        const int64_t g = int64_t(std::llround(double(f) * rate / kSampleRate));
         if (base >= 0) {
           for (int k = 0; k <= 16 && at < 0; ++k) {
-            if (holds(base + shift + f + k * period)) at = base + shift + f + k * period;
-            else if (k > 0 && holds(base + shift + f - k * period)) at = base + shift + f - k * period;
+            at = holds(base + shift + g + k * period);
+            if (at < 0 && k > 0) at = holds(base + shift + g - k * period);
           }
         }
         if (at < 0) {
@@ -1250,9 +1271,9 @@ int main(int argc, char** argv) {
           heardOfFrame[f] = -1;
           continue;
         }
-        shift = at - base - f;
+        shift = at - base - g;
         const int64_t us = recorder.FrameMicroseconds(at);
-        heardOfFrame[f] = us < 0 ? -1 : toSteady(us) + int64_t(playbackLatency) * 1000000 / kSampleRate;
+        heardOfFrame[f] = us < 0 ? -1 : toSteady(us) + int64_t(playbackLatency) * 1000000 / rate;
       }
     }
     auto heardAt = [&](double t) -> int64_t { return heardOfFrame.count(frameOf(t)) ? heardOfFrame[frameOf(t)] : -1; };
@@ -1366,7 +1387,7 @@ int main(int argc, char** argv) {
     std::printf("%-8s %28s     %s\n", "leaves", "", Figures(leftAll).c_str());
     std::printf("(against the moment the server took the sound in, before its playback latency, every figure is "
                 "%.2f ms later)\n",
-                1000.0 * playbackLatency / kSampleRate);
+                1000.0 * playbackLatency / rate);
     std::printf("markers not found in the recording: %d%s; hotkeys that waited for the target's first raise: %d\n",
                 markersLost, base < 0 ? " (nothing recorded)" : "", waitedForFront);
     // The song's start: the cues at 0 s against the song's first sound
@@ -1378,7 +1399,7 @@ int main(int argc, char** argv) {
     // The xruns, and the figures without the cues heard around them.
     {
       const int64_t heardFirst = heardAt(0.0);
-      const int64_t periodUs = int64_t(std::max(recorder.PeriodFrames(), 1)) * 1000000 / kSampleRate;
+      const int64_t periodUs = int64_t(std::max(recorder.PeriodFrames(), 1)) * 1000000 / rate;
       std::vector<int64_t> xrunsAt;
       for (const int64_t us : recorder.XrunMicroseconds()) {
         const int64_t at = toSteady(us);

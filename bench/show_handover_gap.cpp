@@ -48,8 +48,15 @@
 // each at 1); --stalls runs the stall finder on the UI thread
 // (bench/StallFinder.h) and prints every stall of 20 ms or more with its
 // stacks, against the song starts.
+// With --rate HZ the server runs at that rate: the output resamples the
+// songs, whose sound can then not be found again sample for sample. The
+// songs are then WAVs of one unbroken sound (tests/support/SeamlessTone.h),
+// each a whole number of its steps long: every hand-over and wrap is
+// measured by how far it moves the sound that follows (goal: exact, well
+// under a frame) and what a window across it holds besides that sound, and
+// the whole show's length heard against the songs' own.
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
-//                              [--ending Off|LoopGo|Mix] [--period FRAMES] (256) [--midi] [--missing K]
+//                              [--ending Off|LoopGo|Mix] [--period FRAMES] (256) [--rate HZ] [--midi] [--missing K]
 //                              [--no-start-cue] [--seconds S] [--show-cues] [--lock K M] [--stalls]
 #include <QApplication>
 #include <QDir>
@@ -98,6 +105,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/ui/MainWindowDatabase.h"
+#include "tests/support/SeamlessTone.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -249,6 +257,7 @@ std::string Spread(std::vector<double> v) {
 int main(int argc, char** argv) {
   int songs = 12;
   int period = benchsupport::JackOutputRun::kPeriodFrames;
+  int rate = kSampleRate;
   QString ending = QStringLiteral("Off");
   int missing = -1;
   double songSeconds = 1;
@@ -261,6 +270,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--songs") == 0) songs = std::max(2, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--period") == 0) period = std::max(16, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--rate") == 0) rate = std::clamp(std::atoi(argv[i + 1]), 8000, 192000);
     if (std::strcmp(argv[i], "--ending") == 0) ending = QString::fromLatin1(argv[i + 1]);
     if (std::strcmp(argv[i], "--missing") == 0) missing = std::atoi(argv[i + 1]);
   }
@@ -269,7 +279,8 @@ int main(int argc, char** argv) {
   const auto before = [missing](int k) { return k - 1 == missing ? k - 2 : k - 1; };
   bool withMidi = false;
   bool startCue = true;
-  for (int i = 1; i < argc; ++i) withMidi = withMidi || std::strcmp(argv[i], "--midi") == 0;
+  const bool resampled = rate != kSampleRate;
+  for (int i = 1; i < argc; ++i) withMidi = withMidi || (!resampled && std::strcmp(argv[i], "--midi") == 0);
   for (int i = 1; i < argc; ++i) startCue = startCue && std::strcmp(argv[i], "--no-start-cue") != 0;
   bool showCues = false, findStalls = false;
   for (int i = 1; i < argc; ++i) showCues = showCues || std::strcmp(argv[i], "--show-cues") == 0;
@@ -285,7 +296,10 @@ int main(int argc, char** argv) {
     return mixed ? k % 5 == 2 && !midiSongAt(k) : loops;
   };
   const auto passesOf = [&](int k) { return loopsAt(k) ? 2 : 1; };
-  const auto framesOf = [&](int k) { return int64_t(songSeconds * kSampleRate) + 1237 * k; };
+  const auto framesOf = [&](int k) {
+    if (resampled) return mediatest::kSeamlessStep * (int64_t(songSeconds * kSampleRate) / mediatest::kSeamlessStep + k);
+    return int64_t(songSeconds * kSampleRate) + 1237 * k;
+  };
 
   QTemporaryDir home;
   qputenv("HOME", home.path().toUtf8());
@@ -297,7 +311,7 @@ int main(int argc, char** argv) {
   // The server before the output, which finds it by its name.
   double seconds = 10;
   for (int k = 0; k < songs; ++k) seconds += (double(framesOf(k)) / kSampleRate + 0.1) * passesOf(k) + 0.3;
-  benchsupport::JackOutputRun jackRun(int64_t(seconds * kSampleRate), period);
+  benchsupport::JackOutputRun jackRun(int64_t(seconds * rate), period, rate);
   if (!jackRun.StartServer() || !jackRun.OpenOutput()) {
     std::printf("hand-over gap on JACK: the run could not be made: %s\n", qPrintable(jackRun.Error()));
     return 3;
@@ -334,13 +348,16 @@ int main(int argc, char** argv) {
   if (withMidi && !haveMidiFont) std::printf("no General MIDI SoundFont: no MIDI songs\n");
   for (int k = 0; k < songs; ++k) {
     const bool asMidi = midiSongAt(k);
-    const bool asMp3 = !asMidi && k % 2 == 1 && !mp3.isEmpty();
+    const bool asMp3 = !asMidi && !resampled && k % 2 == 1 && !mp3.isEmpty();
     const QString path =
         home.path() + QStringLiteral("/Song %1.%2").arg(k).arg(asMidi ? "mid" : asMp3 ? "mp3" : "wav");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) ||
         // Each MP3 of its own length, so that one is not found in another's place.
-        f.write(asMidi ? midiSong : asMp3 ? mediatest::MakeMp3(framesOf(k), kSampleRate) : CountingWav(k, framesOf(k))) < 0) {
+        f.write(asMidi      ? midiSong
+                : asMp3     ? mediatest::MakeMp3(framesOf(k), kSampleRate)
+                : resampled ? benchshow::StereoWav(framesOf(k), [](int64_t n) { return mediatest::SeamlessSample(n, 0); })
+                            : CountingWav(k, framesOf(k))) < 0) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
@@ -474,13 +491,12 @@ int main(int argc, char** argv) {
     const int64_t serverUs = jackRun.Recorder().FrameMicroseconds(frame);
     if (serverUs < 0) return -1;
     const int64_t offset = (clocksBefore.offset() + clocksAfter.offset()) / 2;
-    return serverUs + offset + int64_t(std::llround(1e6 * playbackLatency / kSampleRate));
+    return serverUs + offset + int64_t(std::llround(1e6 * playbackLatency / rate));
   };
   std::vector<int64_t> songStarts(size_t(songs), -1);  // recorded frame of each song's first frame
 
-  std::printf("hand-over gap on the device output (JACK, %d-frame period): %d songs, WAV and MP3 in turn, "
-              "ending \"%s\"\n",
-              period, songs, qPrintable(ending));
+  std::printf("hand-over gap on the device output (JACK, %d-frame period): %d songs, %s, ending \"%s\"\n", period,
+              songs, resampled ? "WAVs of one unbroken sound" : "WAV and MP3 in turn", qPrintable(ending));
   jackRun.PrintSetup();
   if (!startCue)
     std::printf("no light cue at 0 s: the start pass is the first pass of every channel from the sound on\n");
@@ -488,6 +504,93 @@ int main(int argc, char** argv) {
     std::printf("the show ended after song %d of %d", lastStarted, songs - 1);
     if (StageNotice* notice = StageNotice::Open()) std::printf(": %s", qPrintable(notice->BigText->text()));
     std::printf("\n");
+  }
+  auto kindOf = [&](int k) { return isMidi[size_t(k)] ? "MIDI" : isMp3[size_t(k)] ? "MP3" : "WAV"; };
+  if (resampled) {
+    // One unbroken sound from the first song's start: each song and pass
+    // where the songs' lengths put it, and each boundary measured there.
+    int64_t firstLoud = -1, lastLoud = -1;
+    for (size_t f = 0; f * 2 < rec.size(); ++f) {
+      if (std::fabs(rec[2 * f]) < 0.02f) continue;
+      if (firstLoud < 0) firstLoud = int64_t(f);
+      lastLoud = int64_t(f);
+    }
+    // A period the server lost moves the rest of the recording against the
+    // songs' lengths: each place is found again from the sound's phase
+    // against the first window's (the two sines repeat every 700 frames).
+    constexpr int kWindow = 1024, kMargin = 64;
+    double moved = 0;  // engine frames the recording moved so far
+    const auto recorded = [&](int64_t engineFrame) {
+      return firstLoud + int64_t(std::llround((double(engineFrame) + moved) * rate / kSampleRate));
+    };
+    const mediatest::SeamlessFit reference =
+        mediatest::FitSeamless(rec, std::max<int64_t>(firstLoud, 0) + kMargin, kWindow, rate);
+    const auto movedAt = [&](int64_t from) {
+      const mediatest::SeamlessFit fit = mediatest::FitSeamless(rec, from, kWindow, rate);
+      auto wrap = [](double d, double period) {
+        d = std::fmod(d, period);
+        return d > period / 2 ? d - period : d <= -period / 2 ? d + period : d;
+      };
+      const double low = wrap(fit.start[0] - reference.start[0], kSampleRate / mediatest::kSeamlessLow);
+      const double high = wrap(fit.start[1] - reference.start[1], kSampleRate / mediatest::kSeamlessHigh);
+      double best = low;
+      for (int j = -3; j <= 3; ++j) {
+        const double x = low + 100.0 * j;
+        if (std::fabs(wrap(x - high, 7.0)) < std::fabs(wrap(best - high, 7.0))) best = x;
+      }
+      // Negative: the sound comes earlier in the recording than counted
+      // (a period of it lost on its way to our client).
+      return best;
+    };
+    int64_t at = 0;  // engine frames from the first song's start
+    int boundaries = 0, exactOnes = 0, unmeasured = 0, previous = -1;
+    double worstMove = 0, worstRest = 0;
+    for (int k = 0; k < songs && firstLoud >= 0; ++k) {
+      if (k == missing) continue;
+      for (int pass = 0; pass < passesOf(k); ++pass) {
+        if (previous >= 0 || pass > 0) {
+          // Within the song or pass before the boundary.
+          const int64_t check = recorded(at) - kMargin - kWindow;
+          if (check >= 0 && size_t(check + kWindow) * 2 <= rec.size()) {
+            const double x = movedAt(check);
+            if (std::fabs(x) >= 0.5) {
+              moved += x;
+              std::printf("  the recording moved %+.1f frames before song %d's pass %d (server xruns: see below)\n",
+                          x, k, pass + 1);
+            }
+          }
+        }
+        if (pass == 0) songStarts[size_t(k)] = recorded(at);
+        if (previous >= 0 || pass > 0) {
+          const int64_t b = recorded(at);
+          if (b - kMargin - kWindow < 0 || size_t(b + kMargin + kWindow) * 2 > rec.size()) {
+            ++unmeasured;
+          } else {
+            const double move = mediatest::SeamlessShift(mediatest::FitSeamless(rec, b - kMargin - kWindow, kWindow, rate),
+                                                         mediatest::FitSeamless(rec, b + kMargin, kWindow, rate));
+            const double rest = mediatest::FitSeamless(rec, b - kWindow / 2, kWindow, rate).residual;
+            const bool same = move < 0.05 && rest < 0.01;
+            if (pass > 0)
+              std::printf("  song %d, pass %d after pass %d: ", k, pass + 1, pass);
+            else
+              std::printf("  %d -> %d (%s -> %s): ", previous, k, kindOf(previous), kindOf(k));
+            std::printf("the sound after it moved %.4f frames, %.5f besides it across%s\n", move, rest,
+                        same ? ", exact" : "");
+            ++boundaries;
+            exactOnes += same;
+            worstMove = std::max(worstMove, move);
+            worstRest = std::max(worstRest, rest);
+          }
+        }
+        at += framesOf(k);
+      }
+      previous = k;
+    }
+    const double heard = firstLoud < 0 ? 0 : double(lastLoud - firstLoud + 1) * kSampleRate / rate - moved;
+    std::printf("hand-overs and wraps: %d, exact: %d, not measured: %d; the largest move %.4f frames, the most "
+                "besides the sound across one %.5f; the show heard %.1f engine frames long (less what the "
+                "recording moved) against the songs' %lld; server xruns during the show: %d\n",
+                boundaries, exactOnes, unmeasured, worstMove, worstRest, heard, static_cast<long long>(at), xruns);
   }
   int64_t from = 0, previousEnd = -1;
   int handOvers = 0, silent = 0, overlapped = 0, exact = 0, unmeasured = 0;
@@ -500,8 +603,7 @@ int main(int argc, char** argv) {
     const platform::FolderItem copy = window->TemporaryMIDIFileOf(k);
     if (isMidi[size_t(k)] && copy.Exists()) paths[size_t(k)] = copy.Path();
   }
-  auto kindOf = [&](int k) { return isMidi[size_t(k)] ? "MIDI" : isMp3[size_t(k)] ? "MP3" : "WAV"; };
-  for (int k = 0; k < songs; ++k) {
+  for (int k = 0; k < songs && !resampled; ++k) {
     if (k == missing) continue;
     const std::vector<float> song = Decoded(paths[size_t(k)]);
     const int64_t at = Find(rec, song, from);
@@ -578,7 +680,8 @@ int main(int argc, char** argv) {
   }
   std::sort(gaps.begin(), gaps.end());
   const int64_t median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
-  std::printf("hand-overs: %d; with silence: %d, overlapping: %d, exact: %d; gap from %+lld to %+lld frames "
+  if (!resampled)
+    std::printf("hand-overs: %d; with silence: %d, overlapping: %d, exact: %d; gap from %+lld to %+lld frames "
               "(%+.2f .. %+.2f ms), median %+lld (%+.2f ms); songs not found whole: %d; server xruns during the "
               "show: %d\n",
               handOvers, silent, overlapped, exact, static_cast<long long>(least), static_cast<long long>(most),

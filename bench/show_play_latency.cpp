@@ -1,8 +1,8 @@
 // How long the audience waits for a song after Play: the main window on the
 // X display (run under xvfb-run, with QT_QPA_PLATFORM=xcb, best with
 // scripts/with-window-manager.sh), its sound on the program's device
-// output to a private JACK server (dummy driver, 256-frame period unless
-// --period says), recorded by a client of ours. A thread of the benchmark
+// output to a private JACK server (dummy driver, 256-frame period and
+// 44,100 Hz unless --period and --rate say), recorded by a client of ours. A thread of the benchmark
 // presses Play as a musician does: a real mouse click on the Play button
 // through XTest, or the Play pedal's digit written at the far end of a
 // pseudo-terminal that stands in for the foot controller's serial line; it
@@ -27,7 +27,8 @@
 // was doing whenever it did not come back to its event loop for 20 ms
 // (bench/StallFinder.h).
 // Run: QT_QPA_PLATFORM=xcb xvfb-run -a scripts/with-window-manager.sh
-//      bench_show_play_latency [--clicks N] (10) [--pedals N] (6) [--period FRAMES] [--show-cues] [--stalls]
+//      bench_show_play_latency [--clicks N] (10) [--pedals N] (6) [--period FRAMES] [--rate HZ] [--show-cues]
+//      [--stalls]
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -146,10 +147,12 @@ void PrintFigures(const char* what, const std::vector<double>& v) {
 int main(int argc, char** argv) {
   int clicks = 10, pedals = 6;
   int period = benchsupport::JackOutputRun::kPeriodFrames;
+  int rate = platform::media::kSampleRate;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--clicks") == 0) clicks = std::max(0, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--pedals") == 0) pedals = std::max(0, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--period") == 0) period = std::max(16, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--rate") == 0) rate = std::max(8000, std::atoi(argv[i + 1]));
   }
   bool showCues = false, findStalls = false;
   for (int i = 1; i < argc; ++i) showCues = showCues || std::strcmp(argv[i], "--show-cues") == 0;
@@ -172,7 +175,7 @@ int main(int argc, char** argv) {
 
   const int songs = clicks + pedals;
   const double seconds = songs * 1.6 + 10;
-  benchsupport::JackOutputRun jackRun(int64_t(seconds * kSampleRate), period);
+  benchsupport::JackOutputRun jackRun(int64_t(seconds * rate), period, rate);
   if (!jackRun.StartServer() || !jackRun.OpenOutput()) {
     std::printf("Play latency: the run could not be made: %s\n", qPrintable(jackRun.Error()));
     return 3;
@@ -348,8 +351,8 @@ int main(int argc, char** argv) {
       ++unheard;
       continue;
     }
-    p.heard = us + offsetUs + int64_t(latencyFrames) * 1000000 / kSampleRate;
-    p.handed = p.heard - int64_t(latencyFrames) * 1000000 / kSampleRate;
+    p.heard = us + offsetUs + int64_t(latencyFrames) * 1000000 / rate;
+    p.handed = p.heard - int64_t(latencyFrames) * 1000000 / rate;
     // Past the song's sound: the next press is looked for after its stop.
     while (frame < recFrames && rec[size_t(frame) * 2] != 0.0f) ++frame;
   }

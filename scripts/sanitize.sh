@@ -58,7 +58,7 @@ run_suite() {
   export QT_QPA_PLATFORM=offscreen
   # The PortAudio output's tests keep their periods only with the machine to
   # themselves: after the others, one at a time (as scripts/test.sh).
-  local jack_tests='^MediaJackOutput(Loss)?\.' out="$dir/sanitizer-logs/ctest.txt"
+  local jack_tests='^MediaJackOutput(Loss|Rate)?\.' out="$dir/sanitizer-logs/ctest.txt"
   local ctest=(ctest --timeout 900 --output-on-failure --test-output-size-failed 100000000)
   (cd "$dir" && "${ctest[@]}" -j "$JOBS" -E "$jack_tests") >"$out" 2>&1
   (cd "$dir" && "${ctest[@]}" -R "$jack_tests") >>"$out" 2>&1

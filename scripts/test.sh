@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 # The PortAudio output's tests play to a JACK server of their own, which keeps
 # its periods only when the tests around it leave it the machine: they run
 # after the others, one at a time.
-jack_tests='^MediaJackOutput(Loss)?\.'
+jack_tests='^MediaJackOutput(Loss|Rate)?\.'
 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$jack_tests"
 ctest --output-on-failure --timeout 300 -R "$jack_tests"
 # A test program under a real X server of the given screen size and a window

@@ -24,6 +24,9 @@ struct OutputStatus {
   OutputState state = OutputState::Open;
   QString device;  // what it plays to, or played to last
   QString reason;  // why it lost or found no device; empty while open
+  // A device is there and was refused (the reason says what it met), as
+  // against one that went away or was never found.
+  bool refused = false;
   // Raised at every change of state: a reader that keeps it sees each one.
   uint64_t changes = 0;
 };

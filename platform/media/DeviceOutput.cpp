@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "platform/media/QuietStderr.h"
@@ -27,7 +28,7 @@ void QuietJack() {
 }
 
 // The largest block mixed at once; a server period above it is mixed in parts.
-constexpr int kMaxBlock = 8192;
+constexpr int kMaxBlock = RateConverter::kMaxFrames;
 constexpr int kClockPeriod = 512;
 
 }  // namespace
@@ -76,7 +77,9 @@ QString DeviceOutput::Name() const {
   return name_;
 }
 
-double DeviceOutput::Latency() const { return mixer_.load() == Mixer::Device ? lead_.load() : 0.0; }
+double DeviceOutput::Latency() const {
+  return mixer_.load() == Mixer::Device ? lead_.load() + rate_.LastQueueSeconds() : 0.0;
+}
 
 void DeviceOutput::Wake() {
   {
@@ -100,12 +103,13 @@ void DeviceOutput::Retry() {
   watchWake_.notify_one();
 }
 
-void DeviceOutput::SetStatus(OutputState state, const QString& reason) {
+void DeviceOutput::SetStatus(OutputState state, const QString& reason, bool refused) {
   std::lock_guard<std::mutex> lock(statusMutex_);
   if (!name_.isEmpty()) status_.device = name_;
-  if (status_.changes > 0 && status_.state == state && status_.reason == reason) return;
+  if (status_.changes > 0 && status_.state == state && status_.reason == reason && status_.refused == refused) return;
   status_.state = state;
   status_.reason = reason;
+  status_.refused = refused;
   ++status_.changes;
 }
 
@@ -136,6 +140,11 @@ void DeviceOutput::MixInto(float* interleaved, int frames, double lead) {
     std::memset(interleaved, 0, sizeof(float) * size_t(frames) * kChannels);
   }
   deviceMixing_.store(false);
+}
+
+void DeviceOutput::RenderDevice(float* interleaved, int frames, double lead) {
+  rate_.Render(interleaved, frames, lead,
+               [this](float* engine, int count, double blockLead) { MixInto(engine, count, blockLead); });
 }
 
 void DeviceOutput::KeepTime() {
@@ -227,7 +236,8 @@ void DeviceOutput::DeviceLost(const QString& reason) {
 
 bool DeviceOutput::TryOpen(bool card) {
   QString why;
-  bool opened = OpenJack(why);
+  bool refused = false;
+  bool opened = OpenJack(why, refused);
   if (!opened && card && lookForCards_) {
     QString cardWhy;
     opened = OpenCard(cardWhy);
@@ -235,8 +245,14 @@ bool DeviceOutput::TryOpen(bool card) {
   }
   if (!opened) {
     const OutputStatus now = Status();
-    // A lost device stays lost (with its reason) until one opens.
-    if (now.state != OutputState::Lost && (now.state != OutputState::Missing || card))
+    // A lost device stays lost (with its reason) until one opens; a server
+    // that is there and refused says why, lost or not, and once it is gone
+    // again the status no longer blames it.
+    if (refused)
+      SetStatus(now.state == OutputState::Lost ? OutputState::Lost : OutputState::Missing, why, true);
+    else if (now.refused)
+      SetStatus(now.state, why);
+    else if (now.state != OutputState::Lost && (now.state != OutputState::Missing || card))
       SetStatus(OutputState::Missing, why);
     return false;
   }
@@ -248,7 +264,8 @@ bool DeviceOutput::TryOpen(bool card) {
 
 // ---- JACK -----------------------------------------------------------------------
 
-bool DeviceOutput::OpenJack(QString& why) {
+bool DeviceOutput::OpenJack(QString& why, bool& refused) {
+  refused = false;
   jack_status_t status{};
   jack_client_t* client = jack_client_open("Quorvane", JackNoStartServer, &status);
   if (client == nullptr) {
@@ -257,13 +274,21 @@ bool DeviceOutput::OpenJack(QString& why) {
   }
   auto fail = [&](const QString& text) {
     jack_client_close(client);
+    rate_.Close();
     why = text;
+    refused = true;
     return false;
   };
-  if (jack_get_sample_rate(client) != jack_nframes_t(kSampleRate))
-    return fail(QStringLiteral("the audio server runs at %1 Hz, and the program plays at %2 Hz")
-                    .arg(jack_get_sample_rate(client))
-                    .arg(kSampleRate));
+  // The engine's sound is resampled to the server's rate.
+  const jack_nframes_t rate = jack_get_sample_rate(client);
+  if (rate < jack_nframes_t(kLowestRate) || rate > jack_nframes_t(kHighestRate))
+    return fail(QStringLiteral("the audio server (JACK) runs at %L1 Hz; the program plays at %L2 to %L3 Hz")
+                    .arg(rate)
+                    .arg(kLowestRate)
+                    .arg(kHighestRate));
+  const char* resamplerWhy = "";
+  if (!rate_.Open(int(rate), resamplerWhy))
+    return fail(QStringLiteral("the audio server (JACK) runs at %L1 Hz, and %2").arg(rate).arg(QString::fromUtf8(resamplerWhy)));
   jack_port_t* ports[kChannels] = {};
   for (int c = 0; c < kChannels; ++c) {
     ports[c] = jack_port_register(client, c == 0 ? "out_left" : "out_right", JACK_DEFAULT_AUDIO_TYPE,
@@ -288,14 +313,14 @@ bool DeviceOutput::OpenJack(QString& why) {
       if (jack_port_t* p = jack_port_by_name(client, playback[c])) {
         jack_latency_range_t range{};
         jack_port_get_latency_range(p, JackPlaybackLatency, &range);
-        lead = std::max(lead, double(range.max) / kSampleRate);
+        lead = std::max(lead, double(range.max) / rate);
       }
     }
     // A single playback port takes both channels.
     if (playback[0] != nullptr && playback[1] == nullptr) jack_connect(client, jack_port_name(ports[1]), playback[0]);
     jack_free(playback);
   }
-  lead_.store(lead > 0 && lead < 1.0 ? lead : double(jack_get_buffer_size(client)) / kSampleRate);
+  lead_.store(lead > 0 && lead < 1.0 ? lead : double(jack_get_buffer_size(client)) / rate);
   backend_ = Backend::Jack;
   {
     std::lock_guard<std::mutex> lock(statusMutex_);
@@ -310,12 +335,13 @@ int DeviceOutput::JackProcess(uint32_t frames, void* self) {
   for (int c = 0; c < kChannels; ++c)
     ports[c] = static_cast<float*>(jack_port_get_buffer(static_cast<jack_port_t*>(out->jackPorts_[c]), frames));
   const double lead = out->lead_.load();
+  const double rate = out->rate_.DeviceRate();
   uint32_t done = 0;
   while (done < frames) {
     const int n = int(std::min<uint32_t>(frames - done, kMaxBlock));
     float* buffer = out->deviceBuffer_.data();
     // The later parts of a long period sound later by what came before them.
-    out->MixInto(buffer, n, lead + double(done) / kSampleRate);
+    out->RenderDevice(buffer, n, lead + double(done) / rate);
     for (int i = 0; i < n; ++i) {
       ports[0][done + i] = buffer[2 * i];
       ports[1][done + i] = buffer[2 * i + 1];
@@ -372,16 +398,37 @@ bool DeviceOutput::OpenCard(QString& why) {
   params.channelCount = kChannels;
   params.sampleFormat = paFloat32;
   params.suggestedLatency = info->defaultLowOutputLatency;
+  // At the rate the card offers, else at the engine's own.
+  const int offered = int(std::lround(info->defaultSampleRate));
+  int rate = offered >= kLowestRate && offered <= kHighestRate ? offered : kSampleRate;
   PaStream* stream = nullptr;
-  if (Pa_OpenStream(&stream, nullptr, &params, kSampleRate, 256, paNoFlag,
-                    reinterpret_cast<PaStreamCallback*>(&DeviceOutput::CardCallback), this) != paNoError) {
+  auto open = [&] {
+    return Pa_OpenStream(&stream, nullptr, &params, rate, 256, paNoFlag,
+                         reinterpret_cast<PaStreamCallback*>(&DeviceOutput::CardCallback), this) == paNoError;
+  };
+  bool opened = open();
+  if (!opened && rate != kSampleRate) {
+    rate = kSampleRate;
+    opened = open();
+  }
+  if (!opened) {
     why = QStringLiteral("the sound card %1 could not be opened").arg(QString::fromUtf8(info->name));
+    return false;
+  }
+  const char* resamplerWhy = "";
+  if (!rate_.Open(rate, resamplerWhy)) {
+    Pa_CloseStream(stream);
+    why = QStringLiteral("the sound card %1 runs at %L2 Hz, and %3")
+              .arg(QString::fromUtf8(info->name))
+              .arg(rate)
+              .arg(QString::fromUtf8(resamplerWhy));
     return false;
   }
   Pa_SetStreamFinishedCallback(stream, &DeviceOutput::CardFinished);
   if (const PaStreamInfo* si = Pa_GetStreamInfo(stream)) lead_.store(si->outputLatency);
   if (Pa_StartStream(stream) != paNoError) {
     Pa_CloseStream(stream);
+    rate_.Close();
     why = QStringLiteral("the sound card %1 did not start").arg(QString::fromUtf8(info->name));
     return false;
   }
@@ -397,7 +444,14 @@ int DeviceOutput::CardCallback(const void*, void* out, unsigned long frames, con
   auto* output = static_cast<DeviceOutput*>(self);
   if (const auto* times = static_cast<const PaStreamCallbackTimeInfo*>(timeInfo))
     output->lead_.store(LatencyFromCallbackTimes(output->lead_.load(), times->currentTime, times->outputBufferDacTime));
-  output->MixInto(static_cast<float*>(out), int(frames), output->lead_.load());
+  const double lead = output->lead_.load();
+  const double rate = output->rate_.DeviceRate();
+  auto* interleaved = static_cast<float*>(out);
+  for (unsigned long done = 0; done < frames;) {
+    const int n = int(std::min<unsigned long>(frames - done, kMaxBlock));
+    output->RenderDevice(interleaved + done * kChannels, n, lead + double(done) / rate);
+    done += unsigned(n);
+  }
   return paContinue;
 }
 
@@ -420,6 +474,7 @@ void DeviceOutput::CloseBackend() {
   jackPorts_[0] = jackPorts_[1] = nullptr;
   cardStream_ = nullptr;
   backend_ = Backend::None;
+  rate_.Close();
 }
 
 }  // namespace platform::media

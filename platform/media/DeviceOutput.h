@@ -5,6 +5,8 @@
 // looks for it again on a thread of its own, so that nobody who plays to it
 // waits for a device: the players stand still where the sound stopped until
 // one of them starts again, and sound comes back by itself with the device.
+// It plays at the device's own rate, the engine's sound resampled to it
+// (RateConverter); the lead it gives the players counts the resampling.
 //
 // It plays to JACK itself rather than through PortAudio, whose JACK support
 // cannot let go of a server that went away: closing its stream then waits
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/RateConverter.h"
 
 namespace platform::media {
 
@@ -44,6 +47,10 @@ class DeviceOutput : public Output {
   // silences the program's error output while it runs).
   static constexpr int kServerLookMs = 250;
   static constexpr int kCardLookMs = 2000;
+  // The device rates it plays at (the engine's sound resampled to them); a
+  // server at another rate is refused, and the status says so.
+  static constexpr int kLowestRate = 8000;
+  static constexpr int kHighestRate = 192000;
 
  private:
   // Who mixes the voices: the device's callback, the silent clock, or
@@ -57,11 +64,13 @@ class DeviceOutput : public Output {
   void DeviceLost(const QString& reason);
   // Watcher thread: opens JACK, else (when `card`) the default card.
   bool TryOpen(bool card);
-  bool OpenJack(QString& why);
+  // `refused`: a server runs, and the output cannot play to it (`why` says
+  // what it met); false when there is none to reach.
+  bool OpenJack(QString& why, bool& refused);
   bool OpenCard(QString& why);
   void CloseBackend();
   void HandTo(Mixer mixer);
-  void SetStatus(OutputState state, const QString& reason);
+  void SetStatus(OutputState state, const QString& reason, bool refused = false);
 
   static int JackProcess(uint32_t frames, void* self);
   static void JackShutdown(int code, const char* reason, void* self);
@@ -69,6 +78,9 @@ class DeviceOutput : public Output {
                           unsigned long flags, void* self);
   static void CardFinished(void* self);
   void MixInto(float* interleaved, int frames, double lead);
+  // Audio thread: `frames` (at most kMaxFrames) at the device's rate, the
+  // first heard `lead` from now.
+  void RenderDevice(float* interleaved, int frames, double lead);
 
   std::atomic<Mixer> mixer_{Mixer::Clock};
   std::atomic<bool> deviceMixing_{false};
@@ -84,7 +96,9 @@ class DeviceOutput : public Output {
   // meanwhile would keep the server the user starts again from it.
   bool lookForCards_ = true;
   std::vector<float> deviceBuffer_;  // interleaved, for the JACK callback
-  std::atomic<double> lead_{0};
+  // From the engine's rate to the device's; set up while no callback runs.
+  RateConverter rate_;
+  std::atomic<double> lead_{0};  // the device's own, at its rate
   std::atomic<bool> lostSignal_{false};  // a device callback saw it go
   std::mutex lostMutex_;
   QString lostReason_;

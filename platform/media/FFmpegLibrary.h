@@ -52,6 +52,7 @@ namespace platform::media::ffmpeg {
   F(swresample, swr_alloc_set_opts2)                                                                \
   F(swresample, swr_convert)                                                                        \
   F(swresample, swr_free)                                                                           \
+  F(swresample, swr_get_delay)                                                                      \
   F(swresample, swr_get_out_samples)                                                                \
   F(swresample, swr_init)                                                                           \
   F(swresample, swr_set_matrix)

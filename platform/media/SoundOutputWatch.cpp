@@ -12,6 +12,9 @@ SoundOutputChange SoundOutputWatch::Look(const Output& output) {
   seen_ = status.changes;
   const OutputState before = last_;
   last_ = status.state;
+  const QString refusedBefore = refusal_;
+  refusal_ = status.state != OutputState::Open && status.refused ? status.reason : QString();
+  if (!refusal_.isEmpty()) return refusal_ != refusedBefore || first ? SoundOutputChange::Refused : SoundOutputChange::None;
   switch (status.state) {
     case OutputState::Lost:
       return before == OutputState::Lost && !first ? SoundOutputChange::None : SoundOutputChange::Lost;
@@ -45,6 +48,10 @@ SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, 
     case SoundOutputChange::Missing:
       return {QStringLiteral("There is no sound output: %1").arg(status.reason),
               WhatToDo() + QStringLiteral(" Until then songs play in silence; editing goes on as usual.")};
+    case SoundOutputChange::Refused:
+      return {QStringLiteral("The sound output cannot be played to: %1").arg(status.reason),
+              QStringLiteral("The program tries it again by itself and plays as soon as it can; until then songs play "
+                             "in silence.")};
     case SoundOutputChange::Back:
       return {QStringLiteral("The sound output is back: %1").arg(status.device.isEmpty() ? QStringLiteral("the device")
                                                                                            : status.device),
@@ -56,6 +63,10 @@ SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, 
 }
 
 SoundOutputTexts TextsForSilentPlay(const OutputStatus& status) {
+  // A device that is there and refused is not to be started or connected.
+  if (status.refused)
+    return {QStringLiteral("The sound output cannot be played to: %1").arg(status.reason),
+            QStringLiteral("This song plays in silence; the program plays to the device as soon as it can.")};
   return {QStringLiteral("There is no sound output: %1").arg(status.reason),
           QStringLiteral("This song plays in silence. ") + WhatToDo()};
 }

@@ -10,7 +10,9 @@
 
 namespace platform::media {
 
-enum class SoundOutputChange { None, Lost, Missing, Back };
+// Refused: a device is there and cannot be played to (the status's reason
+// says why); told for each new reason, whether the output was lost before.
+enum class SoundOutputChange { None, Lost, Missing, Refused, Back };
 
 class SoundOutputWatch {
  public:
@@ -21,6 +23,7 @@ class SoundOutputWatch {
   bool looked_ = false;
   uint64_t seen_ = 0;
   OutputState last_ = OutputState::Open;
+  QString refusal_;  // the refusal told last, while it holds
 };
 
 struct SoundOutputTexts {

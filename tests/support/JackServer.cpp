@@ -23,7 +23,7 @@
 
 namespace testsupport {
 
-JackServer::JackServer(int periodFrames) : periodFrames_(periodFrames) {
+JackServer::JackServer(int periodFrames, int sampleRate) : periodFrames_(periodFrames), sampleRate_(sampleRate) {
   // Tests run side by side: each needs a server no other test talks to.
   name_ = QStringLiteral("quorvane-test-%1-%2")
               .arg(QCoreApplication::applicationPid())
@@ -43,7 +43,7 @@ bool JackServer::Start() {
   const QByteArray program = QFile::encodeName(jackd);
   // Real-time scheduling where the user may have it (jackd goes on without it
   // where not): a server that other busy threads can pre-empt misses periods.
-  std::vector<QByteArray> args = {program, "-n", name_.toUtf8(), "-R", "-d", "dummy", "-r", "44100", "-p",
+  std::vector<QByteArray> args = {program, "-n", name_.toUtf8(), "-R", "-d", "dummy", "-r", QByteArray::number(sampleRate_), "-p",
                                   QByteArray::number(periodFrames_)};
   std::vector<char*> argv;
   for (QByteArray& a : args) argv.push_back(a.data());

@@ -15,7 +15,8 @@ namespace testsupport {
 class JackServer {
  public:
   // The dummy driver's period; 256 frames (5.8 ms) is a usual live setting.
-  explicit JackServer(int periodFrames = 256);
+  // Its rate: 44,100 Hz unless told (48,000 is what most interfaces run at).
+  explicit JackServer(int periodFrames = 256, int sampleRate = 44100);
   ~JackServer();
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
@@ -31,6 +32,9 @@ class JackServer {
   QString Name() const { return name_; }
   QString Error() const { return error_; }
   int PeriodFrames() const { return periodFrames_; }
+  int SampleRate() const { return sampleRate_; }
+  // The rate of the next Start, as a user starts the server again at another.
+  void SetSampleRate(int sampleRate) { sampleRate_ = sampleRate; }
   // Whether one of jackd's threads got real-time scheduling: without it,
   // busy threads elsewhere can make the server miss periods.
   bool RealTime() const;
@@ -41,6 +45,7 @@ class JackServer {
 
  private:
   int periodFrames_;
+  int sampleRate_;
   QString name_;
   QString error_;
   bool setEnv_ = false;
