@@ -5,14 +5,17 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <climits>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/TargetProcesses.h"
 
 // Our key press type, named before Xlib defines KeyPress as an event number.
 using KeyPressOfOurs = platform::KeyPress;
@@ -196,21 +199,9 @@ bool HasFocus(Display* display, Window window) {
   return false;
 }
 
-// The names an application is known by behind a window: its process name
-// (as the kernel keeps it, at most 15 characters), its program file's name
-// and both parts of its window class.
-QStringList NamesOfWindow(Display* display, Window window) {
+// The parts of a window's class, the names its application gives it.
+QStringList ClassOfWindow(Display* display, Window window) {
   QStringList names;
-  const auto pid = LongsProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
-  if (!pid.empty() && pid.front() > 0) {
-    const std::string proc = "/proc/" + std::to_string(pid.front());
-    std::ifstream comm(proc + "/comm");
-    std::string line;
-    if (std::getline(comm, line)) names << QString::fromLocal8Bit(line.c_str());
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink(proc + "/exe", error);
-    if (!error) names << QString::fromLocal8Bit(exe.filename().c_str());
-  }
   XClassHint hint{};
   if (XGetClassHint(display, window, &hint)) {
     if (hint.res_name) {
@@ -284,15 +275,31 @@ void X11KeySender::LearnKeymap(Display* display) {
 
 unsigned long X11KeySender::FindClient(const QString& application) {
   Display* display = Connection();
-  if (!display) return 0;
+  if (!display || application.isEmpty()) return 0;
   IgnoreXErrors ignore(display);
+  const ProcessTable& processes = RunningProcesses();
   const auto clients = LongsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+  // First a window whose own application has that name: by its class, or
+  // by its process (its program file, its script...).
+  std::vector<std::pair<unsigned long, long>> withPid;
   for (const unsigned long window : clients) {
-    for (const QString& name : NamesOfWindow(display, window)) {
+    for (const QString& name : ClassOfWindow(display, window)) {
       // A window without a class has empty names; they name nothing.
       if (!name.isEmpty() && name.compare(application, Qt::CaseInsensitive) == 0) return window;
     }
+    const auto pid = LongsProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+    if (pid.empty() || pid.front() == 0 || pid.front() > static_cast<unsigned long>(INT_MAX)) continue;
+    const std::optional<ProcessFacts> process = processes.process(long(pid.front()));
+    if (!process) continue;
+    if (ProcessIsNamed(application, *process, processes)) return window;
+    withPid.emplace_back(window, long(pid.front()));
   }
+  // Then one started by a launcher of that name (a script that starts the
+  // program, a wrapper): only when no window is the application's own, so
+  // that a program started from another's terminal does not take its keys.
+  const long self = long(getpid());
+  for (const auto& [window, pid] : withPid)
+    if (LauncherIsNamed(application, pid, processes, self)) return window;
   return 0;
 }
 
