@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -137,18 +138,27 @@ bool ProcessIsNamed(const QString& application, const ProcessFacts& process, con
   return ScriptIs(application, process, table);
 }
 
-bool LauncherIsNamed(const QString& application, long pid, const ProcessTable& table, long self) {
-  if (application.isEmpty() || !table.process) return false;
-  const std::optional<ProcessFacts> start = table.process(pid);
-  long parent = start ? start->parent : 0;
+std::vector<ProcessFacts> LaunchersOf(const ProcessFacts& process, const ProcessTable& table, long self) {
+  std::vector<ProcessFacts> launchers;
+  if (!table.process) return launchers;
+  long pid = process.pid;
+  long parent = process.parent;
   for (int depth = 0; depth < kLauncherDepth; ++depth) {
-    if (parent <= 1 || parent == self || parent == pid) return false;
-    const std::optional<ProcessFacts> launcher = table.process(parent);
-    if (!launcher) return false;
-    if (PathIs(application, launcher->program) || ScriptIs(application, *launcher, table)) return true;
+    if (parent <= 1 || parent == self || parent == pid) break;
+    std::optional<ProcessFacts> launcher = table.process(parent);
+    if (!launcher) break;
     pid = parent;
     parent = launcher->parent;
+    launchers.push_back(std::move(*launcher));
   }
+  return launchers;
+}
+
+bool LauncherIsNamed(const QString& application, const std::vector<ProcessFacts>& launchers,
+                     const ProcessTable& table) {
+  if (application.isEmpty()) return false;
+  for (const ProcessFacts& launcher : launchers)
+    if (PathIs(application, launcher.program) || ScriptIs(application, launcher, table)) return true;
   return false;
 }
 
@@ -171,7 +181,8 @@ std::optional<ProcessFacts> ReadProcess(long pid) {
   if (*rest) ++rest;  // the state
   facts.parent = std::strtol(rest, &end, 10);
   facts.program = ReadProcLink(proc + "/exe");
-  facts.folder = ReadProcLink(proc + "/cwd");
+  // Only an interpreter's script is found against it.
+  if (InterpreterOf(facts.program)) facts.folder = ReadProcLink(proc + "/cwd");
   if (const std::optional<std::string> line = ReadProcFile(proc + "/cmdline")) {
     // Arguments end with a NUL each.
     size_t from = 0;

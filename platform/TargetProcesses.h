@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -24,7 +25,7 @@ struct ProcessFacts {
   QString name;           // the kernel's name for it, at most 15 characters
   QString program;        // its program file, links followed ("" when not readable)
   QStringList arguments;  // its command line, the name it was started by first
-  QString folder;         // its working folder ("" when not readable)
+  QString folder;         // an interpreter's working folder ("" for others, or when not readable)
 };
 
 // What the rules ask of the processes around.
@@ -47,11 +48,16 @@ QString ScriptOfProcess(const ProcessFacts& process);
 // with or without its extension.
 bool ProcessIsNamed(const QString& application, const ProcessFacts& process, const ProcessTable& table);
 
-// Whether `application` names a launcher of the process `pid`: one of the
-// few processes it was started from, by its program file or its script. The
-// walk up stops at the first process of the system (pid 1) and at this
-// program (`self`): what this program starts is never launched by it.
-bool LauncherIsNamed(const QString& application, long pid, const ProcessTable& table, long self);
+// The launchers of a process: the few processes it was started from, its
+// parent first. The walk up stops at the first process of the system (pid 1)
+// and at this program (`self`): what this program starts is never launched
+// by it.
+std::vector<ProcessFacts> LaunchersOf(const ProcessFacts& process, const ProcessTable& table, long self);
+
+// Whether `application` names one of these launchers by its program file or
+// its script.
+bool LauncherIsNamed(const QString& application, const std::vector<ProcessFacts>& launchers,
+                     const ProcessTable& table);
 
 // The table of the running system, read from /proc.
 std::optional<ProcessFacts> ReadProcess(long pid);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <poll.h>
@@ -273,33 +274,48 @@ void X11KeySender::LearnKeymap(Display* display) {
   checkedKeymap_ = true;
 }
 
+X11KeySender::KnownClient& X11KeySender::Known(Display* display, unsigned long window) {
+  const auto pid = LongsProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+  const unsigned long now = pid.empty() || pid.front() > static_cast<unsigned long>(INT_MAX) ? 0 : pid.front();
+  const auto it = known_.find(window);
+  // The server may give a window's number to another client once the first
+  // has gone: a window of another process is read afresh.
+  if (it != known_.end() && it->second.pid == now) return it->second;
+  KnownClient client;
+  client.pid = now;
+  client.classes = ClassOfWindow(display, window);
+  if (now) client.process = RunningProcesses().process(long(now));
+  return known_[window] = std::move(client);
+}
+
 unsigned long X11KeySender::FindClient(const QString& application) {
   Display* display = Connection();
   if (!display || application.isEmpty()) return 0;
   IgnoreXErrors ignore(display);
   const ProcessTable& processes = RunningProcesses();
   const auto clients = LongsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+  for (auto it = known_.begin(); it != known_.end();)
+    it = std::find(clients.begin(), clients.end(), it->first) == clients.end() ? known_.erase(it) : std::next(it);
   // First a window whose own application has that name: by its class, or
   // by its process (its program file, its script...).
-  std::vector<std::pair<unsigned long, long>> withPid;
   for (const unsigned long window : clients) {
-    for (const QString& name : ClassOfWindow(display, window)) {
+    const KnownClient& client = Known(display, window);
+    for (const QString& name : client.classes) {
       // A window without a class has empty names; they name nothing.
       if (!name.isEmpty() && name.compare(application, Qt::CaseInsensitive) == 0) return window;
     }
-    const auto pid = LongsProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
-    if (pid.empty() || pid.front() == 0 || pid.front() > static_cast<unsigned long>(INT_MAX)) continue;
-    const std::optional<ProcessFacts> process = processes.process(long(pid.front()));
-    if (!process) continue;
-    if (ProcessIsNamed(application, *process, processes)) return window;
-    withPid.emplace_back(window, long(pid.front()));
+    if (client.process && ProcessIsNamed(application, *client.process, processes)) return window;
   }
   // Then one started by a launcher of that name (a script that starts the
   // program, a wrapper): only when no window is the application's own, so
   // that a program started from another's terminal does not take its keys.
   const long self = long(getpid());
-  for (const auto& [window, pid] : withPid)
-    if (LauncherIsNamed(application, pid, processes, self)) return window;
+  for (const unsigned long window : clients) {
+    KnownClient& client = known_[window];
+    if (!client.process) continue;
+    if (!client.launchers) client.launchers = LaunchersOf(*client.process, processes, self);
+    if (LauncherIsNamed(application, *client.launchers, processes)) return window;
+  }
   return 0;
 }
 

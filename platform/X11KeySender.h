@@ -18,8 +18,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/KeySender.h"
+#include "platform/TargetProcesses.h"
 
 struct _XDisplay;
 
@@ -64,6 +68,15 @@ class X11KeySender : public KeySender {
   // `application`, else the first started by a launcher of that name; 0
   // when there is none.
   unsigned long FindClient(const QString& application);
+  // What is known of a listed window: read when it is first seen (or seen
+  // with another process), kept while it stays listed.
+  struct KnownClient {
+    unsigned long pid = 0;
+    QStringList classes;
+    std::optional<ProcessFacts> process;
+    std::optional<std::vector<ProcessFacts>> launchers;  // read when first asked for
+  };
+  KnownClient& Known(_XDisplay* display, unsigned long window);
   // When a raise has reached its end: the window has the keyboard focus
   // (the keys can go), or the window manager names it active as well.
   enum class RaiseEnd { Focused, Named };
@@ -105,6 +118,7 @@ class X11KeySender : public KeySender {
   unsigned long watched_ = 0;
   // The window Activate made active last, until anything else is raised.
   unsigned long raisedTarget_ = 0;
+  std::unordered_map<unsigned long, KnownClient> known_;
 };
 
 }  // namespace platform

@@ -45,6 +45,8 @@ const std::map<long, ProcessFacts> kProcesses = {
     {501, {501, 500, "cue-tool", "/usr/bin/cue-tool", {"cue-tool"}, "/"}},
     // A program whose program file cannot be read (another user's).
     {600, {600, 100, "hidden", "", {"hidden"}, ""}},
+    // A program whose launcher has gone meanwhile.
+    {700, {700, 650, "left", "/usr/bin/left", {"left"}, ""}},
 };
 
 const ProcessTable kTable{
@@ -156,11 +158,14 @@ TEST(TargetProcesses, ALauncherIsAFewProcessesUpByItsProgramFileOrScriptNeverThi
       {402, "run-wrapper", 401, false},
       {300, "bash", 0, true},
       {300, "cue_board.py", 0, false},
-      {999, "bash", 0, false},  // a process that has gone
+      {700, "left", 0, false},  // its launcher has gone
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.pid) + " " + c.application);
-    EXPECT_EQ(platform::LauncherIsNamed(QString::fromUtf8(c.application), c.pid, kTable, c.self), c.launched);
+    const std::optional<ProcessFacts> process = kTable.process(c.pid);
+    const std::vector<ProcessFacts> launchers =
+        process ? platform::LaunchersOf(*process, kTable, c.self) : std::vector<ProcessFacts>{};
+    EXPECT_EQ(platform::LauncherIsNamed(QString::fromUtf8(c.application), launchers, kTable), c.launched);
   }
 }
 
@@ -201,11 +206,13 @@ TEST(TargetProcesses, ARunningScriptAndTheProgramItStartedAreReadFromProc) {
   EXPECT_EQ(sleeper->arguments, (QStringList{"sleep", "30"}));
   EXPECT_TRUE(platform::ProcessIsNamed(QStringLiteral("sleep"), *sleeper, running));
   EXPECT_FALSE(platform::ProcessIsNamed(QStringLiteral("Start Cue Board.sh"), *sleeper, running));
-  EXPECT_TRUE(platform::LauncherIsNamed(QStringLiteral("Start Cue Board.sh"), child, running, 0));
-  EXPECT_TRUE(platform::LauncherIsNamed(QStringLiteral("start cue board"), child, running, 0));
+  const std::vector<ProcessFacts> launchers = platform::LaunchersOf(*sleeper, running, 0);
+  ASSERT_FALSE(launchers.empty());
+  EXPECT_EQ(launchers.front().pid, long(launcher.processId()));
+  EXPECT_TRUE(platform::LauncherIsNamed(QStringLiteral("Start Cue Board.sh"), launchers, running));
+  EXPECT_TRUE(platform::LauncherIsNamed(QStringLiteral("start cue board"), launchers, running));
   // This program started the launcher: nothing above it is looked at.
-  EXPECT_FALSE(platform::LauncherIsNamed(QStringLiteral("Start Cue Board.sh"), child, running,
-                                         long(launcher.processId())));
+  EXPECT_TRUE(platform::LaunchersOf(*sleeper, running, long(launcher.processId())).empty());
 
   launcher.terminate();
   EXPECT_TRUE(launcher.waitForFinished(10000));
