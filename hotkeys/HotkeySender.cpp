@@ -112,7 +112,7 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
   // A target that is not running is no failure of the show: the cue counts
   // as fired, and this program stays in front. Whoever fired it is told.
   if (!sender.IsRunning(application)) return ReportMissing(from, application);
-  if (from == HotkeyFiredFrom::Stage) {
+  {
     std::lock_guard<std::mutex> lock(Missing().mutex);
     Missing().told.remove(application.toCaseFolded());
   }

@@ -26,11 +26,12 @@ enum class HotkeyFiredFrom { Stage, Editor };
 // or ForgetMissingHotkeyTargets is called (a show starts). When keys cannot
 // be sent here at all, or the target never comes to the front, nothing is
 // typed and the failure notice is told, back on the UI thread; the window
-// layer's notices show it without waiting: a show must never stop for it. Before anything is posted, on the UI thread, the window
-// layer's pop-up closer runs: a menu or list of this program left open would
-// take every key (it also ends a drag and cancels a modal dialog). Should the
-// keyboard still be held by a window when the target is in front, nothing is
-// typed and the failure notice is told.
+// layer's notices show it without waiting: a show must never stop for it.
+// Before anything is posted, on the UI thread, the window layer's pop-up
+// closer runs: a menu or list of this program left open would take every key
+// (it also ends a drag and cancels a modal dialog). Should the keyboard still
+// be held by a window when the target is in front, nothing is typed and the
+// failure notice is told.
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone,
                    HotkeyFiredFrom from = HotkeyFiredFrom::Stage);
 

@@ -168,7 +168,8 @@ TEST_F(HotkeySender, ATargetThatIsNotRunningGetsNothingAndTheStageIsToldOncePerT
   GlobalMethods::SendHotKeyOSX("Absent", "s", false);
   platform::KeySender::WaitUntilIdle();
   EXPECT_EQ(missing.told.size(), 3u);
-  EXPECT_EQ(keys.Steps(), (std::vector<Step>{RecordingKeySender::Activated("absent"), RecordingKeySender::Pressed(0x01)}));
+  EXPECT_EQ(keys.Steps(),
+            (std::vector<Step>{RecordingKeySender::Activated("absent"), RecordingKeySender::Pressed(0x01)}));
 
   // A new show tells every missing target again.
   GlobalMethods::ForgetMissingHotkeyTargets();

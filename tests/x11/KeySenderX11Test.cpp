@@ -239,8 +239,8 @@ class KeySenderX11 : public ::testing::Test {
   // Starts a recorder and waits until the window manager lists its window
   // and has given it the focus, as it does with every new window.
   Recorder& StartRecorder(const QString& instance, const QString& launcher = QString()) {
-    recorders_.push_back(std::make_unique<Recorder>(instance, kRecorderClass, QStringLiteral("Key Recorder ") + instance,
-                                                    launcher));
+    recorders_.push_back(
+        std::make_unique<Recorder>(instance, kRecorderClass, QStringLiteral("Key Recorder ") + instance, launcher));
     Recorder& recorder = *recorders_.back();
     EXPECT_TRUE(recorder.Started());
     windows_[&recorder] = WaitFor([&] {
