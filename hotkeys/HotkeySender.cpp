@@ -1,7 +1,9 @@
 #include "hotkeys/HotkeySender.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
+#include <mutex>
 
 #include "hotkeys/HotkeyKeys.h"
 #include "platform/KeySender.h"
@@ -15,7 +17,23 @@ struct State {
   QString LastHotkeyFailure;
 };
 State state;
-platform::ModuleReset reset("GlobalMethods.HotkeySender", [] { state = State(); });
+
+// The targets of the stage's hotkeys told missing, case folded: each is
+// told once, until it is found again or a show starts. Kept by the key
+// worker, which finds them; cleared on the UI thread.
+struct MissingTargets {
+  std::mutex mutex;
+  QSet<QString> told;
+};
+MissingTargets& Missing() {
+  static MissingTargets missing;
+  return missing;
+}
+
+platform::ModuleReset reset("GlobalMethods.HotkeySender", [] {
+  state = State();
+  ForgetMissingHotkeyTargets();
+});
 
 // The pause a "<pause>" writes: 6 ticks of 1/60 s.
 constexpr int kPauseMilliseconds = 100;
@@ -38,6 +56,11 @@ platform::Notice<const QString&, const QString&>& FailureNotice() {
   return notice;
 }
 
+platform::Notice<HotkeyFiredFrom, const QString&, const QString&>& MissingNotice() {
+  static platform::Notice<HotkeyFiredFrom, const QString&, const QString&> notice;
+  return notice;
+}
+
 platform::Notice<>& PopupCloserHook() {
   static platform::Notice<> closer;
   return closer;
@@ -53,17 +76,46 @@ std::function<void()> ReportFailure(const QString& application, const QString& r
   };
 }
 
+// A target that is not running: the editor is told each time (its user is
+// trying the hotkey out), the stage once per target, until it is found again
+// or the next show starts (the notice stays until its OK). Made on the key
+// worker, run on the UI thread.
+std::function<void()> ReportMissing(HotkeyFiredFrom from, const QString& application) {
+  if (from == HotkeyFiredFrom::Stage) {
+    std::lock_guard<std::mutex> lock(Missing().mutex);
+    const QString key = application.toCaseFolded();
+    if (Missing().told.contains(key)) return {};
+    Missing().told.insert(key);
+  }
+  return [from, application] {
+    const QString shown = application.isEmpty() ? QStringLiteral("its application") : application;
+    const QString big = QStringLiteral("The hotkey could not be sent to %1.").arg(shown);
+    const QString reason =
+        from == HotkeyFiredFrom::Stage
+            ? QStringLiteral("%1 is not running: no window of it is open, so its keys were dropped. The show goes "
+                             "on; this is told once until %1 is found again.")
+                  .arg(shown)
+            : QStringLiteral("%1 is not running: no window of it is open, so no keys were typed.").arg(shown);
+    state.LastHotkeyFailure = big + QLatin1Char(' ') + reason;
+    MissingNotice()(from, big, reason);
+  };
+}
+
 // The hotkey's work on the key worker; what is to be told on the UI thread.
 std::function<void()> Send(platform::KeySender& sender, const QString& application, const QString& codes,
-                           bool returnWhenDone, quintptr self) {
+                           bool returnWhenDone, quintptr self, HotkeyFiredFrom from) {
   QString reason;
   if (!sender.CanSend(&reason)) {
     if (reason.isEmpty()) reason = QStringLiteral("Keystrokes cannot be sent to other applications here.");
     return ReportFailure(application, reason);
   }
   // A target that is not running is no failure of the show: the cue counts
-  // as fired, and this program stays in front.
-  if (!sender.IsRunning(application)) return {};
+  // as fired, and this program stays in front. Whoever fired it is told.
+  if (!sender.IsRunning(application)) return ReportMissing(from, application);
+  {
+    std::lock_guard<std::mutex> lock(Missing().mutex);
+    Missing().told.remove(application.toCaseFolded());
+  }
 
   if (!sender.Activate(application)) {
     // Typing now would put the keys into whatever window is in front.
@@ -95,6 +147,15 @@ HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice) {
   return FailureNotice().Install(std::move(notice));
 }
 
+HotkeyTargetMissingNotice InstallHotkeyTargetMissingNotice(HotkeyTargetMissingNotice notice) {
+  return MissingNotice().Install(std::move(notice));
+}
+
+void ForgetMissingHotkeyTargets() {
+  std::lock_guard<std::mutex> lock(Missing().mutex);
+  Missing().told.clear();
+}
+
 PopupCloser InstallPopupCloser(PopupCloser closer) { return PopupCloserHook().Install(std::move(closer)); }
 
 void TypeCodeList(const QString& codeList, platform::KeySender& sender) {
@@ -119,15 +180,15 @@ void TypeCodeList(const QString& codeList, platform::KeySender& sender) {
   }
 }
 
-void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone) {
+void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone, HotkeyFiredFrom from) {
   const QString codes = ParseHotkey(keyText);
   // First, so that the window to come back to is not a pop-up about to go.
   PopupCloserHook()();
   // The window to come back to is known only here: once the target is in
   // front, this program's windows may hear that they lost the focus.
   const quintptr self = returnWhenDone ? platform::KeySender::Current().FocusedWindowOfThisProgram() : 0;
-  platform::KeySender::Post([application, codes, returnWhenDone, self](platform::KeySender& sender) {
-    return Send(sender, application, codes, returnWhenDone, self);
+  platform::KeySender::Post([application, codes, returnWhenDone, self, from](platform::KeySender& sender) {
+    return Send(sender, application, codes, returnWhenDone, self, from);
   });
 }
 

@@ -34,8 +34,9 @@ class KeySender {
   // Whether keys can be sent here at all; `reason` says why not (no X
   // display, a Wayland session without X, no XTest).
   virtual bool CanSend(QString* reason) = 0;
-  // Whether an application of that name runs (its process name or its
-  // window class, compared without regard to letter case) with a window.
+  // Whether an application of that name runs with a window: its window
+  // class, its process's name, program file or script, or a launcher script
+  // or wrapper it was started from, compared without regard to letter case.
   virtual bool IsRunning(const QString& application) = 0;
   // Raises that application's window and waits, at most about half a
   // second, until it is the active one: it has the keyboard focus, so keys

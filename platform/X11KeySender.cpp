@@ -5,14 +5,18 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <climits>
 #include <cstdint>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/TargetProcesses.h"
 
 // Our key press type, named before Xlib defines KeyPress as an event number.
 using KeyPressOfOurs = platform::KeyPress;
@@ -196,21 +200,9 @@ bool HasFocus(Display* display, Window window) {
   return false;
 }
 
-// The names an application is known by behind a window: its process name
-// (as the kernel keeps it, at most 15 characters), its program file's name
-// and both parts of its window class.
-QStringList NamesOfWindow(Display* display, Window window) {
+// The parts of a window's class, the names its application gives it.
+QStringList ClassOfWindow(Display* display, Window window) {
   QStringList names;
-  const auto pid = LongsProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
-  if (!pid.empty() && pid.front() > 0) {
-    const std::string proc = "/proc/" + std::to_string(pid.front());
-    std::ifstream comm(proc + "/comm");
-    std::string line;
-    if (std::getline(comm, line)) names << QString::fromLocal8Bit(line.c_str());
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink(proc + "/exe", error);
-    if (!error) names << QString::fromLocal8Bit(exe.filename().c_str());
-  }
   XClassHint hint{};
   if (XGetClassHint(display, window, &hint)) {
     if (hint.res_name) {
@@ -282,16 +274,47 @@ void X11KeySender::LearnKeymap(Display* display) {
   checkedKeymap_ = true;
 }
 
+X11KeySender::KnownClient& X11KeySender::Known(Display* display, unsigned long window) {
+  const auto pid = LongsProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+  const unsigned long now = pid.empty() || pid.front() > static_cast<unsigned long>(INT_MAX) ? 0 : pid.front();
+  const auto it = known_.find(window);
+  // The server may give a window's number to another client once the first
+  // has gone: a window of another process is read afresh.
+  if (it != known_.end() && it->second.pid == now) return it->second;
+  KnownClient client;
+  client.pid = now;
+  client.classes = ClassOfWindow(display, window);
+  if (now) client.process = RunningProcesses().process(long(now));
+  return known_[window] = std::move(client);
+}
+
 unsigned long X11KeySender::FindClient(const QString& application) {
   Display* display = Connection();
-  if (!display) return 0;
+  if (!display || application.isEmpty()) return 0;
   IgnoreXErrors ignore(display);
+  const ProcessTable& processes = RunningProcesses();
   const auto clients = LongsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+  for (auto it = known_.begin(); it != known_.end();)
+    it = std::find(clients.begin(), clients.end(), it->first) == clients.end() ? known_.erase(it) : std::next(it);
+  // First a window whose own application has that name: by its class, or
+  // by its process (its program file, its script...).
   for (const unsigned long window : clients) {
-    for (const QString& name : NamesOfWindow(display, window)) {
+    const KnownClient& client = Known(display, window);
+    for (const QString& name : client.classes) {
       // A window without a class has empty names; they name nothing.
       if (!name.isEmpty() && name.compare(application, Qt::CaseInsensitive) == 0) return window;
     }
+    if (client.process && ProcessIsNamed(application, *client.process, processes)) return window;
+  }
+  // Then one started by a launcher of that name (a script that starts the
+  // program, a wrapper): only when no window is the application's own, so
+  // that a program started from another's terminal does not take its keys.
+  const long self = long(getpid());
+  for (const unsigned long window : clients) {
+    KnownClient& client = known_[window];
+    if (!client.process) continue;
+    if (!client.launchers) client.launchers = LaunchersOf(*client.process, processes, self);
+    if (LauncherIsNamed(application, *client.launchers, processes)) return window;
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's own key sender: X11 with the XTest extension. Targets are
-// found through the window manager's client list (EWMH), by the process name
-// behind each window or by its window class.
+// found through the window manager's client list (EWMH), by each window's
+// class or by the process behind it (_NET_WM_PID): its name, its program
+// file, its script, or else a launcher it was started from (TargetProcesses).
 //
 // One sender is used by one thread at a time (the key worker's): it opens an
 // X connection of its own on first use, never Qt's, since one Xlib display
@@ -17,8 +18,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/KeySender.h"
+#include "platform/TargetProcesses.h"
 
 struct _XDisplay;
 
@@ -59,9 +64,19 @@ class X11KeySender : public KeySender {
   _XDisplay* Connection();
   // Whether the server numbers its keys as the kernel does, asked once.
   void LearnKeymap(_XDisplay* display);
-  // The first window of the client list whose process or class is named
-  // `application`; 0 when there is none.
+  // The first window of the client list whose class or process is named
+  // `application`, else the first started by a launcher of that name; 0
+  // when there is none.
   unsigned long FindClient(const QString& application);
+  // What is known of a listed window: read when it is first seen (or seen
+  // with another process), kept while it stays listed.
+  struct KnownClient {
+    unsigned long pid = 0;
+    QStringList classes;
+    std::optional<ProcessFacts> process;
+    std::optional<std::vector<ProcessFacts>> launchers;  // read when first asked for
+  };
+  KnownClient& Known(_XDisplay* display, unsigned long window);
   // When a raise has reached its end: the window has the keyboard focus
   // (the keys can go), or the window manager names it active as well.
   enum class RaiseEnd { Focused, Named };
@@ -103,6 +118,7 @@ class X11KeySender : public KeySender {
   unsigned long watched_ = 0;
   // The window Activate made active last, until anything else is raised.
   unsigned long raisedTarget_ = 0;
+  std::unordered_map<unsigned long, KnownClient> known_;
 };
 
 }  // namespace platform

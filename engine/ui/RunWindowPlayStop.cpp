@@ -7,6 +7,7 @@
 #include "app/MainMenu.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/SoundLooper.h"
+#include "hotkeys/HotkeySender.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MIDISongPlayerState.h"
 #include "platform/Clock.h"
@@ -95,9 +96,11 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     GuardReset loading{LoadingToPlay};
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
   }
-  // A show starts: no song of it has been passed over yet. (A notice still
-  // in sight stays, until its OK: nothing it told is lost unread.)
+  // A show starts: no song of it has been passed over yet, no hotkey target
+  // of it told missing. (A notice still in sight stays, until its OK:
+  // nothing it told is lost unread.)
   PassedOverRows.clear();
+  GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
   IndexOfPlayingSong = R;
   ShowIsRunning = true;

@@ -150,7 +150,8 @@ void HotkeyEventEdit::ListBox2_Change() {
                                           rows_->Cell(r, 6), rows_->Cell(r, 7)});
   // Clicked, reached by a key or by the follow of playback, or set by the
   // code: the row's keystrokes go out at once. The title is only shown.
-  GlobalMethods::SendHotKeyOSX(row.Application(), row.KeyText(), row.ReturnWhenDone());
+  GlobalMethods::SendHotKeyOSX(row.Application(), row.KeyText(), row.ReturnWhenDone(),
+                               GlobalMethods::HotkeyFiredFrom::Editor);
   HotkeyEventDefinition shown;
   shown.Application = row.Application();
   shown.WindowTitle = row.WindowTitle();

@@ -302,7 +302,7 @@ void HotkeyEventEdit::WindowTitleButton_Action() {
 
 void HotkeyEventEdit::TestButton_Action() {
   GlobalMethods::SendHotKeyOSX(ApplicationButton->SelectedItem, HotkeyButton->SelectedItem,
-                               ReturnWhenDoneButton->Value);
+                               ReturnWhenDoneButton->Value, GlobalMethods::HotkeyFiredFrom::Editor);
 }
 
 // ---- the prompts and the chooser ----
@@ -357,6 +357,18 @@ QString ExecProgram(const QString& exec) {
     return QFileInfo(word).fileName();
   }
   return QString();
+}
+
+}  // namespace
+
+namespace {
+
+QString ProgramName(const QString& path) {
+  // The name the sender finds a running program by: the name of the file it
+  // runs from, which its process names as its program file or its script. A
+  // link ("x-terminal-emulator") leads to that file.
+  const QString file = QFileInfo(path).canonicalFilePath();
+  return QFileInfo(file.isEmpty() ? path : file).fileName();
 }
 
 }  // namespace
@@ -424,8 +436,7 @@ void Window::ChooseProgram() {
   const std::optional<platform::FolderItem> file = platform::Dialogs::GetOpenFile(
       QStringLiteral("/usr/bin"), QString(), QStringLiteral("Select an Application to Receive HotKey"));
   if (!file || file->IsNull()) return;
-  // The name the sender finds a running program by: its file's name.
-  chosen_ = file->Name();
+  chosen_ = ProgramName(file->Path());
   accept();
 }
 

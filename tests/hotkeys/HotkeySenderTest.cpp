@@ -108,13 +108,95 @@ TEST_F(HotkeySender, BringsThisProgramBackOnlyWhenAsked) {
   EXPECT_EQ(keys.Steps(), Typed({}, true));
 }
 
-TEST_F(HotkeySender, ATargetThatIsNotRunningIsDroppedSilently) {
+// Records what the sender tells of a hotkey whose target is not running.
+struct MissingRecorder {
+  struct Told {
+    GlobalMethods::HotkeyFiredFrom from;
+    QString text, reason;
+    QThread* thread;
+  };
+  MissingRecorder()
+      : previous(GlobalMethods::InstallHotkeyTargetMissingNotice(
+            [this](GlobalMethods::HotkeyFiredFrom from, const QString& text, const QString& reason) {
+              told.push_back({from, text, reason, QThread::currentThread()});
+            })) {}
+  ~MissingRecorder() { GlobalMethods::InstallHotkeyTargetMissingNotice(std::move(previous)); }
+  MissingRecorder(const MissingRecorder&) = delete;
+  MissingRecorder& operator=(const MissingRecorder&) = delete;
+
+  // The applications told of, in order.
+  QStringList Texts() const {
+    QStringList texts;
+    for (const Told& t : told) texts << t.text;
+    return texts;
+  }
+  std::vector<Told> told;
+  GlobalMethods::HotkeyTargetMissingNotice previous;
+};
+
+const QString kAbsentOnStage =
+    "Absent is not running: no window of it is open, so its keys were dropped. The show goes on; this is told once "
+    "until Absent is found again.";
+
+TEST_F(HotkeySender, ATargetThatIsNotRunningGetsNothingAndTheStageIsToldOncePerTarget) {
+  MissingRecorder missing;
   for (bool returnWhenDone : {false, true}) {
     GlobalMethods::SendHotKeyOSX("Absent", "<command>s", returnWhenDone);
     EXPECT_TRUE(keys.Steps().empty()) << "nothing typed, nothing raised, this program not brought back";
   }
-  EXPECT_TRUE(failures.told.empty());
-  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+  platform::KeySender::WaitUntilIdle();
+  ASSERT_EQ(missing.told.size(), 1u) << "a target is told once, not at every cue of it";
+  EXPECT_EQ(missing.told[0].from, GlobalMethods::HotkeyFiredFrom::Stage);
+  EXPECT_EQ(missing.told[0].text, "The hotkey could not be sent to Absent.");
+  EXPECT_EQ(missing.told[0].reason, kAbsentOnStage);
+  EXPECT_EQ(missing.told[0].thread, QCoreApplication::instance()->thread());
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, "The hotkey could not be sent to Absent. " + kAbsentOnStage);
+  EXPECT_TRUE(failures.told.empty()) << "no failure of the sending itself";
+
+  // Another target is told of its own; one told of, in another letter case, is not.
+  GlobalMethods::SendHotKeyOSX("Elsewhere", "x", false);
+  GlobalMethods::SendHotKeyOSX("ABSENT", "x", false);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(missing.Texts(), (QStringList{"The hotkey could not be sent to Absent.",
+                                          "The hotkey could not be sent to Elsewhere."}));
+
+  // Found again, then gone again: told again.
+  keys.running = {"Absent"};
+  GlobalMethods::SendHotKeyOSX("absent", "s", false);
+  platform::KeySender::WaitUntilIdle();
+  keys.running = {};
+  GlobalMethods::SendHotKeyOSX("Absent", "s", false);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(missing.told.size(), 3u);
+  EXPECT_EQ(keys.Steps(),
+            (std::vector<Step>{RecordingKeySender::Activated("absent"), RecordingKeySender::Pressed(0x01)}));
+
+  // A new show tells every missing target again.
+  GlobalMethods::ForgetMissingHotkeyTargets();
+  GlobalMethods::SendHotKeyOSX("Absent", "s", false);
+  GlobalMethods::SendHotKeyOSX("Elsewhere", "s", false);
+  GlobalMethods::SendHotKeyOSX("Absent", "s", false);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(missing.Texts().mid(3), (QStringList{"The hotkey could not be sent to Absent.",
+                                                 "The hotkey could not be sent to Elsewhere."}));
+}
+
+// The editor's user is trying the hotkey out: told each time, and not
+// counted for the stage.
+TEST_F(HotkeySender, ATargetThatIsNotRunningIsToldToTheEditorEachTime) {
+  MissingRecorder missing;
+  for (int i = 0; i < 2; ++i)
+    GlobalMethods::SendHotKeyOSX("Absent", "s", true, GlobalMethods::HotkeyFiredFrom::Editor);
+  GlobalMethods::SendHotKeyOSX("", "s", false, GlobalMethods::HotkeyFiredFrom::Editor);
+  GlobalMethods::SendHotKeyOSX("Absent", "s", false);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_TRUE(keys.Steps().empty());
+  ASSERT_EQ(missing.told.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(missing.told[i].from, GlobalMethods::HotkeyFiredFrom::Editor);
+  EXPECT_EQ(missing.told[0].reason, "Absent is not running: no window of it is open, so no keys were typed.");
+  EXPECT_EQ(missing.told[2].text, "The hotkey could not be sent to its application.");
+  EXPECT_EQ(missing.told[3].from, GlobalMethods::HotkeyFiredFrom::Stage);
+  EXPECT_EQ(missing.told[3].reason, kAbsentOnStage);
 }
 
 TEST_F(HotkeySender, ATargetThatNeverComesForwardGetsNoKeysAndIsReported) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTableView>
+#include <QFile>
 #include <QFileDialog>
 #include <QDir>
 #include <QGuiApplication>
@@ -86,6 +87,9 @@ namespace {
 constexpr int kGuardMs = 10000;
 
 const QString kRecorderClass = QStringLiteral("QuorvaneKeyRecorder");
+// A launcher script of another name than the recorder's, and its name.
+QString Launcher() { return testsupport::TestFixture(QStringLiteral("hotkeys/launchers/start-stage-keys.sh")); }
+const QString kLauncherName = QStringLiteral("start-stage-keys.sh");
 
 // One key press the recorder received.
 struct Received {
@@ -97,9 +101,18 @@ struct Received {
 // A recorder process, stopped when it goes.
 class Recorder {
  public:
-  Recorder(const QString& instance, const QString& windowClass, const QString& title) {
-    process_.setProgram(QStringLiteral(QUORVANE_KEY_RECORDER));
-    process_.setArguments({instance, windowClass, title, QStringLiteral("120")});
+  // Started through `launcher` (a script that starts the recorder and waits
+  // for it) when one is given.
+  Recorder(const QString& instance, const QString& windowClass, const QString& title,
+           const QString& launcher = QString()) {
+    const QStringList arguments{instance, windowClass, title, QStringLiteral("120")};
+    if (launcher.isEmpty()) {
+      process_.setProgram(QStringLiteral(QUORVANE_KEY_RECORDER));
+      process_.setArguments(arguments);
+    } else {
+      process_.setProgram(launcher);
+      process_.setArguments(QStringList{QStringLiteral(QUORVANE_KEY_RECORDER)} + arguments);
+    }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start();
   }
@@ -111,6 +124,7 @@ class Recorder {
     }
   }
   bool Started() { return process_.waitForStarted(kGuardMs); }
+  // The process started: the recorder's, or its launcher's.
   qint64 Pid() const { return process_.processId(); }
 
   // Every key press up to the first press of `marker` (not included), the
@@ -224,11 +238,14 @@ class KeySenderX11 : public ::testing::Test {
 
   // Starts a recorder and waits until the window manager lists its window
   // and has given it the focus, as it does with every new window.
-  Recorder& StartRecorder(const QString& instance) {
-    recorders_.push_back(std::make_unique<Recorder>(instance, kRecorderClass, QStringLiteral("Key Recorder ") + instance));
+  Recorder& StartRecorder(const QString& instance, const QString& launcher = QString()) {
+    recorders_.push_back(
+        std::make_unique<Recorder>(instance, kRecorderClass, QStringLiteral("Key Recorder ") + instance, launcher));
     Recorder& recorder = *recorders_.back();
     EXPECT_TRUE(recorder.Started());
-    windows_[&recorder] = WaitFor([&] { return ClientOfPid(recorder.Pid()); });
+    windows_[&recorder] = WaitFor([&] {
+      return launcher.isEmpty() ? ClientOfPid(recorder.Pid()) : ClientLaunchedBy(recorder.Pid());
+    });
     EXPECT_NE(windows_[&recorder], 0UL) << "the recorder never appeared in the client list";
     EXPECT_EQ(WaitFor([&] { return Active() == windows_[&recorder] ? 1UL : 0UL; }), 1UL)
         << "the new recorder never became active";
@@ -245,6 +262,18 @@ class KeySenderX11 : public ::testing::Test {
   unsigned long ClientOfPid(qint64 pid) {
     for (const unsigned long window : RootWindows(display_, "_NET_CLIENT_LIST"))
       if (WindowPid(display_, window) == static_cast<unsigned long>(pid)) return window;
+    return 0;
+  }
+  // The window of a process that `launcher` started.
+  unsigned long ClientLaunchedBy(qint64 launcher) {
+    for (const unsigned long window : RootWindows(display_, "_NET_CLIENT_LIST")) {
+      // "pid (name) state parent ...".
+      QFile stat(QStringLiteral("/proc/%1/stat").arg(WindowPid(display_, window)));
+      if (!stat.open(QIODevice::ReadOnly)) continue;
+      const QByteArray line = stat.readAll();
+      const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+      if (after.size() > 1 && after[1].toLongLong() == launcher) return window;
+    }
     return 0;
   }
   unsigned long Focus() {
@@ -419,6 +448,39 @@ TEST_F(KeySenderX11, FindsTheTargetByProcessNameProgramFileOrWindowClassIgnoring
     SCOPED_TRACE(c.name);
     EXPECT_EQ(sender_.IsRunning(QString::fromUtf8(c.name)), c.running);
   }
+}
+
+// A program that comes with a launcher script is chosen by that script's file
+// (Program... in the hotkey editor); the window belongs to the program the
+// script started, whose names and window class are its own.
+TEST_F(KeySenderX11, AProgramStartedByALauncherScriptIsFoundByTheScriptsNameAndGetsTheKeys) {
+  Recorder& launched = StartRecorder(QStringLiteral("launched"), Launcher());
+  // Another recorder, of the same class, in front and started by this program.
+  Recorder& plain = StartRecorder(QStringLiteral("plain"));
+  const struct {
+    QString name;
+    bool running;
+  } cases[] = {
+      {kLauncherName, true},
+      {kLauncherName.toUpper(), true},
+      {QStringLiteral("start-stage-keys"), true},  // the name less its extension
+      {QStringLiteral("start-stage"), false},
+      {QStringLiteral("launched"), true},  // the recorder's own window class still names it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    EXPECT_EQ(sender_.IsRunning(c.name), c.running);
+  }
+
+  GlobalMethods::SendHotKeyOSX(kLauncherName, QStringLiteral("<command>s"), false);
+  GlobalMethods::SendHotKeyOSX(kLauncherName, QStringLiteral("Hi"), false);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+  ExpectRaised(WindowOf(launched));
+  EXPECT_EQ(TypedKeys(Send(launched, {})), (QStringList{"s control", "h shift", "i -"}));
+  // None went to the other one.
+  ASSERT_TRUE(sender_.Activate(QStringLiteral("plain")));
+  EXPECT_EQ(TypedKeys(Send(plain, {Key(0x10)})), QStringList{"y -"});
 }
 
 // A window may close between the window manager's listing and our reading
@@ -935,6 +997,14 @@ class HotkeyEditorPreviewX11 : public KeySenderX11 {
     EXPECT_EQ(WaitFor([&] { return Active() == window ? 1UL : 0UL; }), 1UL) << "the editor never became active";
     return *editor_;
   }
+  // The editor in front again, as a click on it makes it.
+  bool BringEditorToFront() {
+    editor_->raise();
+    editor_->activateWindow();
+    if (!QTest::qWaitForWindowActive(editor_)) return false;
+    const unsigned long window = editor_->winId();
+    return WaitFor([&] { return Active() == window ? 1UL : 0UL; }) == 1UL;
+  }
   static HotkeySequenceRow Row(double seconds, const QString& application, const QString& keys) {
     return *HotkeySequenceRow::Make(QStringLiteral("Cue"), seconds, application, keys, QStringLiteral("No"),
                                     QString(), QStringLiteral("0"));
@@ -985,6 +1055,59 @@ TEST_F(HotkeyEditorPreviewX11, WithItsClientNotRunningNothingIsTypedAnywhere) {
   // Nor into the other client: the first key it gets is the one sent to it now.
   ASSERT_TRUE(sender_.Activate(kRecorderClass));
   EXPECT_EQ(TypedKeys(Send(recorder, {Key(0x10)})), QStringList{"y -"});
+}
+
+// The program is chosen in the editor by its launcher script's file, and the
+// Test button and a selected row type into the program that script started.
+TEST_F(HotkeyEditorPreviewX11, AProgramChosenByItsLauncherScriptGetsTheTestButtonsAndTheRowsKeys) {
+  Recorder& recorder = StartRecorder(QStringLiteral("chosen"), Launcher());
+  HotkeyEventEdit& editor = Editor({Row(1, kLauncherName, QStringLiteral("<option>x"))});
+  responder_->answers.push_back(QStringLiteral("Program\u2026"));
+  responder_->files.push_back(Launcher());
+  editor.ApplicationButton_Action();
+  ASSERT_EQ(editor.ApplicationButton->SelectedItem, kLauncherName);
+  editor.HotkeyButton->SelectedItem = QStringLiteral("<command>s");
+  editor.ReturnWhenDoneButton->Value = false;  // the target stays in front
+  editor.TestButton_Action();
+  platform::KeySender::WaitUntilIdle();
+  ExpectRaised(WindowOf(recorder));
+  EXPECT_EQ(TypedKeys(Send(recorder, {})), QStringList{"s control"});
+
+  ASSERT_TRUE(BringEditorToFront());
+  editor.TimeCodeList->SetListIndex(0);
+  platform::KeySender::WaitUntilIdle();
+  ExpectRaised(WindowOf(recorder));
+  EXPECT_EQ(TypedKeys(Send(recorder, {})), QStringList{"x mod1"});
+  EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+  EXPECT_TRUE(responder_->ShownTexts().filter(QStringLiteral("could not be sent")).isEmpty());
+}
+
+// The editor says so each time its Test button or a row finds no target.
+TEST_F(HotkeyEditorPreviewX11, WithItsClientNotRunningTheEditorSaysSoEachTime) {
+  StartRecorder(QStringLiteral("onlooker"));
+  HotkeyEventEdit& editor = Editor({Row(1, QStringLiteral("NoSuchProgram"), QStringLiteral("abc")),
+                                    Row(2, QStringLiteral("NoSuchProgram"), QStringLiteral("def"))});
+  const QStringList told{QStringLiteral("The hotkey could not be sent to NoSuchProgram."),
+                         QStringLiteral("NoSuchProgram is not running: no window of it is open, so no keys were "
+                                        "typed.")};
+  const auto alerts = [&] {
+    int n = 0;
+    for (const platform::Dialogs::Shown& shown : responder_->shown)
+      if (shown.window == QLatin1String("GeneralAlertBox") && shown.texts == told && !shown.modal) ++n;
+    return n;
+  };
+  editor.TimeCodeList->SetListIndex(0);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(alerts(), 1);
+  editor.TimeCodeList->SetListIndex(1);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(alerts(), 2);
+  editor.ApplicationButton->SelectedItem = QStringLiteral("NoSuchProgram");
+  editor.HotkeyButton->SelectedItem = QStringLiteral("x");
+  editor.TestButton_Action();
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(alerts(), 3);
+  EXPECT_EQ(keys_.presses, 0);
 }
 
 // Another program holds the keyboard (a menu of its own is open, say): every
@@ -1294,22 +1417,8 @@ class HotkeyCueInAShowX11 : public KeySenderX11 {
     window_ = NewOpenedMainWindow(responder_);
     openededitors::PrepareEditors(*window_);
     // The selected song's hotkey sequence: one cue after another.
-    std::vector<HotkeySequenceRow> rows;
-    for (int i = 0; i < kCues; ++i)
-      rows.push_back(*HotkeySequenceRow::Make(QStringLiteral("Cue"), kFirstCue + i * kCueStep, kRecorderClass,
-                                              QStringLiteral("next<enter><esc>"), QStringLiteral("No"), QString(),
-                                              QStringLiteral("0")));
-    const platform::FolderItem file(QDir(testsupport::TestHome()).filePath(QStringLiteral("Show.hks")));
-    ASSERT_TRUE(HotkeySequenceFile::Write(file, rows));
-    const int song = window_->Playlist->ListIndex();
-    ASSERT_GE(song, 0);
-    const QString songFile = mediatest::WriteTestFile(QStringLiteral("Show.wav"),
-                                                      mediatest::MakeWav(8000 * (kCues + 2), 8000, 1));
-    window_->Playlist->SetCell(song, PlaylistRow::SongFilename, MakeSavedFileReference(platform::FolderItem(songFile)));
-    window_->Playlist->SetCell(song, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(file));
-    // The row's song is loaded as it is now.
-    window_->Playlist->SetListIndex(-1);
-    window_->Playlist->SetListIndex(song);
+    std::vector<QString> targets(kCues, kRecorderClass);
+    LoadCues(targets);
     window_->setGeometry(QRect(QPoint(0, 0), QSize(RunWindow::DesignWidth, RunWindow::DesignHeight)));
     window_->show();
     window_->activateWindow();
@@ -1321,6 +1430,31 @@ class HotkeyCueInAShowX11 : public KeySenderX11 {
     openededitors::CloseEditors();
     delete window_.data();
     KeySenderX11::TearDown();
+  }
+
+  // The selected song, its hotkey cues aimed at these targets in turn, each
+  // typing "next", Enter and Escape.
+  void LoadCues(const std::vector<QString>& targets) {
+    std::vector<HotkeySequenceRow> rows;
+    for (size_t i = 0; i < targets.size(); ++i)
+      rows.push_back(*HotkeySequenceRow::Make(QStringLiteral("Cue"), kFirstCue + double(i) * kCueStep, targets[i],
+                                              QStringLiteral("next<enter><esc>"), QStringLiteral("No"), QString(),
+                                              QStringLiteral("0")));
+    // A file of its own each time: a song is not loaded again as it was.
+    const platform::FolderItem file(
+        QDir(testsupport::TestHome()).filePath(QStringLiteral("Show %1.hks").arg(++sequences_)));
+    ASSERT_TRUE(HotkeySequenceFile::Write(file, rows));
+    // The song selected at the start: a show moves the selection on.
+    if (song_ < 0) song_ = window_->Playlist->ListIndex();
+    const int song = song_;
+    ASSERT_GE(song, 0);
+    const QString songFile = mediatest::WriteTestFile(QStringLiteral("Show.wav"),
+                                                      mediatest::MakeWav(8000 * (kCues + 2), 8000, 1));
+    window_->Playlist->SetCell(song, PlaylistRow::SongFilename, MakeSavedFileReference(platform::FolderItem(songFile)));
+    window_->Playlist->SetCell(song, PlaylistRow::HotkeyEventsFilename, MakeSavedFileReference(file));
+    // The row's song is loaded as it is now.
+    window_->Playlist->SetListIndex(-1);
+    window_->Playlist->SetListIndex(song);
   }
 
   // The song moves on by `seconds`, in step with the time the show loop
@@ -1359,6 +1493,8 @@ class HotkeyCueInAShowX11 : public KeySenderX11 {
   std::shared_ptr<testsupport::ScriptedResponder> responder_;
   QPointer<RunWindow> window_;
   platform::media::NullOutput* out_ = nullptr;
+  int song_ = -1;
+  int sequences_ = 0;
 };
 
 TEST_F(HotkeyCueInAShowX11, APopupOrDialogOfAnyWindowOpenWhenTheCueComesDueGivesWayAndTheKeysGoOutOnTime) {
@@ -1500,6 +1636,41 @@ TEST_F(HotkeyCueInAShowX11, APopupOrDialogOfAnyWindowOpenWhenTheCueComesDueGives
     EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
     EXPECT_TRUE(window_->ShowIsRunning);
   }
+}
+
+// A cue whose target is not running is told in the stage notice, once for
+// each target in a show, while the cues of a target that runs go on. (That
+// the next show tells them again: ShowPlaybackTest.)
+TEST_F(HotkeyCueInAShowX11, ACueWhoseTargetIsNotRunningIsToldOncePerTargetInTheStageNotice) {
+  Recorder& recorder = StartRecorder(QStringLiteral("stage"));
+  const QString absent = QStringLiteral("NoSuchProgram"), other = QStringLiteral("OtherProgram");
+  LoadCues({absent, kRecorderClass, absent, other, absent, other});
+  ASSERT_TRUE(BringToFront(*window_));
+  QString lastReason;
+  const auto notices = [&] {
+    QStringList texts;
+    for (const platform::Dialogs::Shown& shown : responder_->shown)
+      if (shown.window == QLatin1String("StageNotice") && !shown.modal && shown.texts.size() >= 2) {
+        texts << shown.texts[0];
+        lastReason = shown.texts[1];
+      }
+    return texts;
+  };
+  const QString told = QStringLiteral("The hotkey could not be sent to %1.");
+  const QStringList once{told.arg(absent), told.arg(other)};
+
+  window_->PlayButtonPressed();
+  ASSERT_TRUE(window_->ShowIsRunning);
+  Play(kFirstCue + 5 * kCueStep + 0.5);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(notices(), once);
+  EXPECT_EQ(lastReason,
+            QStringLiteral("OtherProgram is not running: no window of it is open, so its keys were dropped. The show "
+                           "goes on; this is told once until OtherProgram is found again."));
+  // The cue of the target that runs was typed into it.
+  EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"), true)),
+            (QStringList{"n -", "e -", "x -", "t -", "KP_Enter -"}));
+  EXPECT_TRUE(window_->ShowIsRunning);
 }
 
 // Without an X display nothing is tried, and the reason says why.

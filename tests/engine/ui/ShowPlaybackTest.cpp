@@ -337,6 +337,45 @@ TEST_F(ShowPlaybackTest, AHotkeyCueWhoseTargetIsSlowToComeForwardHoldsUpNoOtherC
   EXPECT_FALSE(slow.TimedOut());
 }
 
+// A hotkey cue whose target is not running is told in the stage notice once
+// for each target in a show, and again in the next show.
+TEST_F(ShowPlaybackTest, AHotkeyCueWhoseTargetIsNotRunningIsToldOncePerTargetInEachShow) {
+  testsupport::RecordingKeySender keys;  // nothing runs
+  AddSong("Cued", "On", 1.0);
+  window->Playlist->SetListIndex(0);
+  const auto told = [&] {
+    QStringList texts;
+    for (const platform::Dialogs::Shown& shown : responder->shown)
+      if (shown.window == QLatin1String("StageNotice") && !shown.texts.isEmpty()) texts << shown.texts.first();
+    return texts;
+  };
+  const auto cue = [&](const char* at, const char* target) {
+    window->HotkeySequence->AddRow(QStringList{"Key", "", at, target, "a", "No", ""});
+  };
+  window->PlayButtonPressed();
+  cue("0.1", "Absent");
+  cue("0.2", "Absent");
+  cue("0.3", "Gone");
+  cue("0.35", "absent");
+  Run(0.4);
+  platform::KeySender::WaitUntilIdle();
+  const QStringList once{"The hotkey could not be sent to Absent.", "The hotkey could not be sent to Gone."};
+  EXPECT_EQ(told(), once);
+  EXPECT_EQ(window->HotkeySequence->ListIndex(), 3) << "every cue counts as fired";
+
+  window->StopButtonPressed();
+  Run(0.01);
+  window->PlayButtonPressed();  // the next show, from where the last stopped
+  cue("0.5", "Absent");
+  cue("0.6", "Absent");
+  Run(0.3);
+  platform::KeySender::WaitUntilIdle();
+  EXPECT_EQ(told(), once + QStringList{"The hotkey could not be sent to Absent."});
+  EXPECT_TRUE(keys.Steps().empty());
+  window->StopButtonPressed();
+  Run(0.01);
+}
+
 TEST_F(ShowPlaybackTest, AStoppedSongsLyricsFollowItsPosition) {
   AddSong("Sung", "On", 2.0);
   window->Playlist->SetListIndex(0);

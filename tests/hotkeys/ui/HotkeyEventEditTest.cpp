@@ -545,6 +545,20 @@ TEST_F(HotkeyEventEditTest, AProgramFileChosenInTheChooserGivesItsFileName) {
   EXPECT_EQ(editor->ApplicationButton->SelectedItem, QStringLiteral("xterm"));
 }
 
+// A link ("x-terminal-emulator", a script's short name in a bin folder) gives
+// the name of the file it leads to: the one the running program's process
+// names as its program file or its script.
+TEST_F(HotkeyEventEditTest, AProgramLinkChosenInTheChooserGivesTheNameOfTheFileItLeadsTo) {
+  Open();
+  const QString program = testsupport::WriteFile(QStringLiteral("opt/board/board-main.py"), "#!/usr/bin/python3\n");
+  const QString link = QDir(testsupport::TestHome()).filePath(QStringLiteral("cue-board"));
+  ASSERT_TRUE(QFile::link(program, link));
+  responder->answers.push_back(QStringLiteral("Program\u2026"));
+  responder->files.push_back(link);
+  editor->ApplicationButton_Action();
+  EXPECT_EQ(editor->ApplicationButton->SelectedItem, QStringLiteral("board-main.py"));
+}
+
 }  // namespace
 
 namespace {

@@ -47,6 +47,26 @@ TEST(HotkeyMessages, AFailedHotkeyShowsTheSharedAlertWithoutWaitingAndALaterOneR
   EXPECT_EQ(responder->shown[1].texts.value(0), "The hotkey could not be sent to Other.");
 }
 
+// A target that is not running: the stage is told in its notice, which takes
+// neither the keyboard nor the pedals; the editor in its alert.
+TEST(HotkeyMessages, ATargetThatIsNotRunningIsToldInTheStageNoticeOrTheEditorsAlert) {
+  testsupport::RecordingKeySender keys;  // nothing runs
+  auto responder = testsupport::ScriptedResponder::Install();
+  GlobalMethods::SendHotKeyOSX("Absent", "abc", false);
+  GlobalMethods::SendHotKeyOSX("Absent", "abc", false, GlobalMethods::HotkeyFiredFrom::Editor);
+  platform::KeySender::WaitUntilIdle();
+  ASSERT_EQ(responder->shown.size(), 2u);
+  EXPECT_EQ(responder->shown[0].window, "StageNotice");
+  EXPECT_EQ(responder->shown[1].window, "GeneralAlertBox");
+  for (const platform::Dialogs::Shown& shown : responder->shown) {
+    EXPECT_FALSE(shown.modal) << "nothing waits for the user";
+    EXPECT_EQ(shown.texts.value(0), "The hotkey could not be sent to Absent.");
+  }
+  EXPECT_EQ(responder->shown[1].texts.value(1),
+            "Absent is not running: no window of it is open, so no keys were typed.");
+  EXPECT_TRUE(keys.Steps().empty());
+}
+
 // Before a hotkey's keys go out, this program's open menus and lists are
 // closed (an open one would take every key), the innermost first, and
 // nothing in them is chosen.
