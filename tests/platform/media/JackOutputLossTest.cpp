@@ -133,6 +133,20 @@ struct ServerEnd {
 };
 constexpr ServerEnd kServerEnds[] = {{"killed", SIGKILL}, {"ended", SIGTERM}};
 
+// `take` once for each way a server goes away mid-song, each time with a
+// server of its own, the output playing to it and our recorder listening.
+template <typename Take>
+void ForEachServerEnd(Take take) {
+  for (const ServerEnd& end : kServerEnds) {
+    SCOPED_TRACE(end.what);
+    PlayingToAServer rig;
+    if (rig.skip) GTEST_SKIP() << rig.why.toStdString();
+    ASSERT_TRUE(rig.recorder) << rig.why.toStdString();
+    take(end, rig);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
 // Each frame of a song names itself across both channels (left: n modulo
 // 30,000, right: n over 30,000; never silent), so that where the sound of
 // a long song stopped and where it goes on can be read from a recording.
@@ -215,11 +229,7 @@ TEST(MediaJackOutputLoss, PlaysASongToTheServerSampleForSampleAsTheNullOutputDoe
 }
 
 TEST(MediaJackOutputLoss, AServerThatGoesAwayMidSongIsToldAtOnceAndPlayedToAgainOnceItIsBack) {
-  for (const ServerEnd& c : kServerEnds) {
-    SCOPED_TRACE(c.what);
-    PlayingToAServer rig;
-    if (rig.skip) GTEST_SKIP() << rig.why.toStdString();
-    ASSERT_TRUE(rig.recorder) << rig.why.toStdString();
+  ForEachServerEnd([&](const ServerEnd& c, PlayingToAServer& rig) {
     auto [server, output, recorder] = std::tie(rig.server, *rig.output, rig.recorder);
     EXPECT_EQ(output.Name(), QStringLiteral("JACK"));
     QString error;
@@ -264,7 +274,7 @@ TEST(MediaJackOutputLoss, AServerThatGoesAwayMidSongIsToldAtOnceAndPlayedToAgain
     std::printf("server %s: noticed after %.1f ms; output open again %.1f ms after the server was started "
                 "(%.1f ms after the server took clients), its sound heard %.1f ms after\n",
                 c.what, noticedMs, reopenedMs, afterServingMs, soundMs);
-  }
+  });
 }
 
 // The song player on the device output, as the show plays it: the next song
@@ -279,11 +289,7 @@ TEST(MediaJackOutputLoss, PlayAfterALostServerGoesOnFromTheSampleAfterTheLastOne
       "named-frames.wav", mediatest::MakeWav(int64_t(kSampleRate) * 30, kSampleRate, 2, NamedFrameSample));
   const QString next = mediatest::WriteTestFile(
       "next-song.wav", mediatest::MakeWav(int64_t(kSampleRate) * 5, kSampleRate, 2, CountingSample));
-  for (const ServerEnd& c : kServerEnds) {
-    SCOPED_TRACE(c.what);
-    PlayingToAServer rig;
-    if (rig.skip) GTEST_SKIP() << rig.why.toStdString();
-    ASSERT_TRUE(rig.recorder) << rig.why.toStdString();
+  ForEachServerEnd([&](const ServerEnd& c, PlayingToAServer& rig) {
     auto [server, output, recorder] = std::tie(rig.server, *rig.output, rig.recorder);
     QString error;
 
@@ -331,7 +337,7 @@ TEST(MediaJackOutputLoss, PlayAfterALostServerGoesOnFromTheSampleAfterTheLastOne
     EXPECT_LE(std::abs(resumed - (lastHeard + 1)), kServerPeriod)
         << "Play went on from frame " << resumed << ", the last heard was " << lastHeard;
     EXPECT_NEAR(stoppedAt * kSampleRate, double(lastHeard + 1), kServerPeriod) << "the player stands elsewhere";
-  }
+  });
 }
 
 TEST(MediaJackOutputLoss, WithNoServerAtTheStartItSaysSoKeepsTimeAndPlaysOnceOneStarts) {
