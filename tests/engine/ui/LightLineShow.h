@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "lighting/LightOutputState.h"
 #include "platform/SerialPort.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/PtyPair.h"
