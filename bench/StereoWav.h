@@ -1,6 +1,7 @@
 #pragma once
 // A WAV file the show benchmarks play: 16-bit stereo at the engine's rate,
-// each frame's left sample given by `left` and the right one its negative.
+// each frame's left sample given by `left` and the right one its negative
+// (or given by `right`).
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
@@ -9,7 +10,8 @@
 
 namespace benchshow {
 
-inline QByteArray StereoWav(int64_t frames, const std::function<int16_t(int64_t frame)>& left) {
+inline QByteArray StereoWav(int64_t frames, const std::function<int16_t(int64_t frame)>& left,
+                            const std::function<int16_t(int64_t frame)>& right = nullptr) {
   QByteArray wav;
   auto u32 = [&](quint32 v) {
     for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF));
@@ -34,7 +36,7 @@ inline QByteArray StereoWav(int64_t frames, const std::function<int16_t(int64_t 
   wav.reserve(int(wav.size() + frames * 4));
   for (int64_t n = 0; n < frames; ++n) {
     const int16_t v = left(n);
-    for (const int16_t s : {v, int16_t(-v)}) u16(quint16(s));
+    for (const int16_t s : {v, right ? right(n) : int16_t(-v)}) u16(quint16(s));
   }
   return wav;
 }

@@ -5,8 +5,10 @@
 // under its name, and Play is pressed once the output is back. Measured per
 // round, on the steady clock: the server's end to the show's stop and to the
 // notice; the server's return (taking clients) to the output open again and
-// to the notice that says so; Play to its first sound out of the server. The
-// song goes on from where it stopped. Offscreen is enough.
+// to the notice that says so; Play to its first sound out of the server; and,
+// from the sound the server took, where Play went on against the last sample
+// heard before the loss (each frame of the songs names itself). The song goes
+// on from where it stopped. Offscreen is enough.
 // Run: QT_QPA_PLATFORM=offscreen bench_show_output_loss [--rounds N] (6)
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +64,29 @@ bool Until(const std::function<bool()>& done, int ms = 10000) {
 
 void Wait(int ms) {
   Until([] { return false; }, ms);
+}
+
+// Each frame names itself: the left sample is the frame modulo 20,000, the
+// right one the frame over 20,000 (the second song's from 1,000 on).
+constexpr int64_t kNameSpan = 20000;
+int16_t NameLow(int64_t frame) { return int16_t(1 + frame % kNameSpan); }
+int16_t NameHigh(int64_t frame, int song) { return int16_t(-1 - frame / kNameSpan - 1000 * song); }
+// The frame a recorded frame names (of the first song); -1 for silence.
+int64_t NamedFrame(const std::vector<float>& s, size_t frame) {
+  if (s[frame * 2] == 0.0f) return -1;
+  const int64_t low = std::lround(double(s[frame * 2]) * 32768.0) - 1;
+  const int64_t high = -std::lround(double(s[frame * 2 + 1]) * 32768.0) - 1;
+  return high * kNameSpan + low;
+}
+int64_t LastNamedFrame(const std::vector<float>& s) {
+  for (size_t i = s.size() / 2; i-- > 0;)
+    if (s[i * 2] != 0.0f) return NamedFrame(s, i);
+  return -1;
+}
+int64_t FirstNamedFrame(const std::vector<float>& s) {
+  for (size_t i = 0; i < s.size() / 2; ++i)
+    if (s[i * 2] != 0.0f) return NamedFrame(s, i);
+  return -1;
 }
 
 bool Heard(const testsupport::JackRecorder& recorder, int64_t from) {
@@ -116,9 +142,8 @@ int main(int argc, char** argv) {
     const QString path = home.path() + QStringLiteral("/Song %1.wav").arg(k);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) ||
-        f.write(benchshow::StereoWav(int64_t(kSampleRate) * 60, [k](int64_t n) {
-          return int16_t(1000 + (n * 7 + k * 977) % 20000);
-        })) < 0)
+        f.write(benchshow::StereoWav(int64_t(kSampleRate) * 60, NameLow,
+                                     [k](int64_t n) { return NameHigh(n, k); })) < 0)
       return 1;
     f.close();
     QStringList cells;
@@ -134,7 +159,7 @@ int main(int argc, char** argv) {
   window->Playlist->SetListIndex(0);
   Wait(1000);
 
-  std::vector<double> stopped, told, reopened, toldBack, firstSound, positionJump;
+  std::vector<double> stopped, told, reopened, toldBack, firstSound, positionJump, resumeOffset;
   int failed = 0;
   for (int round = 0; round < rounds; ++round) {
     const int signal = round % 2 == 0 ? SIGKILL : SIGTERM;
@@ -149,7 +174,6 @@ int main(int argc, char** argv) {
       return 3;
     }
     Wait(700);
-    recorder.reset();
     lastNotice.clear();
     const Clock::time_point gone = Clock::now();
     server.End(signal);
@@ -165,6 +189,9 @@ int main(int argc, char** argv) {
       std::printf("round %d: the show never stopped with its notice\n", round + 1);
       return 3;
     }
+    // The recorder heard the server to its end.
+    const int64_t lastHeard = LastNamedFrame(recorder->Recorded());
+    recorder.reset();
     stopped.push_back(Ms(gone, stop));
     told.push_back(Ms(gone, noticeAt));
     const double stoppedAt = window->WaveformPlayer1->Position();
@@ -205,6 +232,11 @@ int main(int argc, char** argv) {
     }
     firstSound.push_back(Ms(play, Clock::now()));
     positionJump.push_back(std::abs(window->SoundingPlayer()->Position() - stoppedAt) * 1000);
+    const int64_t resumed = FirstNamedFrame(recorder->Recorded(mark));
+    const double offsetMs = double(resumed - (lastHeard + 1)) * 1000.0 / kSampleRate;
+    resumeOffset.push_back(std::abs(offsetMs));
+    std::printf("round %d: last frame heard %lld, Play went on from %lld: %+.1f ms\n", round + 1,
+                (long long)lastHeard, (long long)resumed, offsetMs);
     Wait(300);
     window->StopButtonPressed();
     Wait(300);
@@ -217,6 +249,7 @@ int main(int argc, char** argv) {
   PrintFigures("server taking clients again -> the notice it is back", toldBack);
   PrintFigures("Play -> its first sound at the server (polled)", firstSound);
   PrintFigures("the song's position at Play's sound vs at the stop", positionJump);
+  PrintFigures("Play's first sample vs the one after the last heard (|ms|)", resumeOffset);
   std::printf("rounds that failed: %d\n", failed);
   delete window;
   return failed == 0 ? 0 : 1;

@@ -26,6 +26,10 @@ void Voice::WakeOutput() const {
   if (Output* output = output_.load()) output->Wake();
 }
 
+void Voice::StartOnOutput() const {
+  if (Output* output = output_.load()) output->VoiceStarts();
+}
+
 bool Output::Add(Voice* voice) {
   for (auto& slot : voices_) {
     Voice* expected = nullptr;
@@ -181,8 +185,12 @@ NullOutput::~NullOutput() {
   if (thread_.joinable()) thread_.join();
 }
 
-void NullOutput::Wake() {
+void NullOutput::VoiceStarts() {
   frozen_.store(false);
+  Wake();
+}
+
+void NullOutput::Wake() {
   if (clock_ != Clock::RealTime) return;
   {
     std::lock_guard<std::mutex> lock(restMutex_);
@@ -224,7 +232,7 @@ OutputStatus NullOutput::Status() const {
 void NullOutput::AdvanceFrames(int64_t frames) {
   if (clock_ != Clock::Hand) return;
   // As a device output whose device went away: nothing moves until a voice
-  // wakes it.
+  // starts.
   if (frozen_.load()) return;
   const bool heard = Status().state == OutputState::Open;
   const int period = std::clamp(PeriodFrames, 1, 8192);

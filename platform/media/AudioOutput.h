@@ -68,6 +68,9 @@ class Voice {
   // Control side, once the voice has something to do again (Busy): the
   // output it was added to mixes again at once if it rested.
   void WakeOutput() const;
+  // The same, as the voice starts to sound (a play, a note): an output that
+  // stands still since its device went away keeps time again from here.
+  void StartOnOutput() const;
 
  private:
   friend class Output;
@@ -101,6 +104,11 @@ class Output {
   // Any thread but the audio thread: a voice has something to do again (see
   // Voice::Busy). Nothing for an output whose callbacks keep coming anyway.
   virtual void Wake() {}
+  // Any thread but the audio thread: a voice starts to sound. As Wake; an
+  // output that stands still since its device went away (its players stand
+  // where the sound stopped) keeps time again. Only a start does that: a
+  // voice that seeks or lets go of blocks leaves the others standing.
+  virtual void VoiceStarts() { Wake(); }
 
   // Any thread. An output without a device behind it is always open.
   virtual OutputStatus Status() const { return {}; }
@@ -164,9 +172,10 @@ class NullOutput : public Output {
   // Real-time clock: the thread waits for a voice to wake it, and none has yet.
   bool Resting() const { return resting_.load() && wakes_.load() == restedOn_.load(); }
   void Wake() override;
+  void VoiceStarts() override;
 
   // Hand clock, standing in for a device: it goes away (a device output
-  // then mixes nothing until a voice wakes it, and keeps time silently after),
+  // then mixes nothing until a voice starts, and keeps time silently after),
   // was never there, or is back. Status tells, and Retry is counted.
   void LoseDevice(const QString& reason);
   void DeviceMissing(const QString& reason);
@@ -203,7 +212,7 @@ class NullOutput : public Output {
   std::vector<float> buffer_;
   mutable std::mutex statusMutex_;
   OutputStatus status_;
-  std::atomic<bool> frozen_{false};  // lost, and no voice has woken it since
+  std::atomic<bool> frozen_{false};  // lost, and no voice has started since
   std::atomic<int> retries_{0};
 };
 

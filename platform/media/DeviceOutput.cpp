@@ -85,6 +85,14 @@ void DeviceOutput::Wake() {
   {
     std::lock_guard<std::mutex> lock(clockMutex_);
     ++wakes_;
+  }
+  clockWake_.notify_one();
+}
+
+void DeviceOutput::VoiceStarts() {
+  {
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    ++wakes_;
     frozen_ = false;
   }
   clockWake_.notify_one();
@@ -154,8 +162,15 @@ void DeviceOutput::KeepTime() {
     uint64_t seen = 0;
     {
       std::unique_lock<std::mutex> lock(clockMutex_);
-      // Rests while the device mixes, and after a loss until a voice wakes it.
-      while (!quit_.load() && (mixer_.load() != Mixer::Clock || frozen_)) clockWake_.wait(lock);
+      // Rests while the device mixes, and after a loss until a voice starts.
+      bool rested = false;
+      while (!quit_.load() && (mixer_.load() != Mixer::Clock || frozen_)) {
+        clockWake_.wait(lock);
+        rested = true;
+      }
+      // Its time runs from now: the periods it rested through are not made
+      // up in a burst, which would play the songs on at once in silence.
+      if (rested) next = std::chrono::steady_clock::now();
       seen = wakes_;
     }
     if (quit_.load()) break;

@@ -36,6 +36,7 @@ class DeviceOutput : public Output {
   QString Name() const override;
   double Latency() const override;
   void Wake() override;
+  void VoiceStarts() override;
   OutputStatus Status() const override;
   void Retry() override;
   // Looks for no device any more (the watcher thread ends); what is open
@@ -114,7 +115,8 @@ class DeviceOutput : public Output {
   std::atomic<bool> quit_{false};
 
   // The silent clock: mixes while the device is away; after a loss it waits
-  // for a voice to wake it, so the players stand where the sound stopped.
+  // for a voice to start, so the players stand where the sound stopped (a
+  // seek or a song put into another player meanwhile moves none of them).
   std::mutex clockMutex_;
   std::condition_variable clockWake_;
   uint64_t wakes_ = 0;

@@ -161,7 +161,7 @@ bool MoviePlayer::PlayAfter(MoviePlayer& leader) {
   voice_->TakeEnded();
   // Waiting before it starts: it must not sound on its own for a moment.
   if (!out->FollowOn(leader.voice_.get(), voice_.get())) return false;
-  voice_->Start(rate_);
+  voice_->Start(rate_, true);
   leader_ = &leader;
   leaderVoice_ = leader.voice_.get();
   return true;
@@ -187,7 +187,10 @@ void MoviePlayer::PlayMovie() {
     leaderVoice_ = nullptr;
     // A leader that no longer plays will not run out any more: this one
     // starts now rather than never. (When it ran out, the wait is over.)
-    if (!leaderGoesOn) output_->CancelFollowOn(voice_.get());
+    if (!leaderGoesOn) {
+      output_->CancelFollowOn(voice_.get());
+      output_->VoiceStarts();
+    }
     playing_ = true;
     ArmEndCheck();
     if (Play) GuardedCall(Play);

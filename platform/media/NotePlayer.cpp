@@ -22,7 +22,7 @@ class NoteVoice : public Voice {
     if (w - read_.load() >= kQueue) return false;
     queue_[w % kQueue] = uint32_t(status) | uint32_t(d1) << 8 | uint32_t(d2) << 16;
     write_.store(w + 1);
-    WakeOutput();
+    StartOnOutput();
     return true;
   }
 

@@ -30,7 +30,7 @@ void PlaybackVoice::WakeDecoder() {
 
 // ---- control side --------------------------------------------------------------
 
-void PlaybackVoice::Start(double rate) {
+void PlaybackVoice::Start(double rate, bool waitsToFollow) {
   rate_.store(rate);
   // What was rendered before the stop has been heard; this start is not yet.
   // The audio side renders nothing while stopped, so this is the one writer.
@@ -41,7 +41,10 @@ void PlaybackVoice::Start(double rate) {
   endedShort_.store(false);
   // The decoder needs no wake: it has filled the ring or is parked at the end.
   playing_.store(true);
-  WakeOutput();
+  if (waitsToFollow)
+    WakeOutput();
+  else
+    StartOnOutput();
 }
 
 void PlaybackVoice::Halt() {

@@ -30,7 +30,10 @@ class PlaybackVoice : public Voice {
   ~PlaybackVoice() override;
 
   // Control side (one thread: the player's).
-  void Start(double rate);   // from the current position
+  // From the current position. `waitsToFollow`: armed to follow on from
+  // another voice, it does not sound on its own yet, so an output that
+  // stands still since its device went away stays so.
+  void Start(double rate, bool waitsToFollow = false);
   void Halt();               // returns once the audio thread has let go
   void SetRate(double rate); // while playing
   void SetPosition(int64_t frame);

@@ -1,6 +1,11 @@
 #include "tests/support/JackRecorder.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SANITIZE_THREAD__)
 #define QUORVANE_TSAN 1
@@ -41,10 +46,27 @@ class PortBufferReads {
 JackRecorder::JackRecorder(int64_t capacityFrames) : buffer_(size_t(std::max<int64_t>(capacityFrames, 0)) * 2) {}
 
 JackRecorder::~JackRecorder() {
-  if (client_ != nullptr) {
+  // A client whose server has gone is left to the process's end: closing it
+  // then crashes in the JACK library. The server tells its clients of its
+  // end, though not always before it has gone: its socket says so then.
+  if (client_ != nullptr && !serverGone_.load() && ServerListens()) {
     jack_deactivate(client_);
     jack_client_close(client_);
   }
+}
+
+bool JackRecorder::ServerListens() const {
+  const QByteArray path = socket_.toLocal8Bit();
+  sockaddr_un address{};
+  if (path.isEmpty() || size_t(path.size()) >= sizeof(address.sun_path)) return true;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;
+  // A server killed leaves its socket's file behind, with nobody to answer.
+  const bool listens = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  return listens;
 }
 
 bool JackRecorder::Open(const QString& server) {
@@ -56,6 +78,8 @@ bool JackRecorder::Open(const QString& server) {
     error_ = QStringLiteral("could not join the JACK server %1 (status 0x%2)").arg(server).arg(int(status), 0, 16);
     return false;
   }
+  // Where the server listens (its default folder), named after it and the user.
+  socket_ = QStringLiteral("/dev/shm/jack_%1_%2_0").arg(server).arg(getuid());
   in_[0] = jack_port_register(client_, "in_l", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
   in_[1] = jack_port_register(client_, "in_r", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
   if (in_[0] == nullptr || in_[1] == nullptr) {
@@ -70,6 +94,9 @@ bool JackRecorder::Open(const QString& server) {
   }
   jack_set_process_callback(client_, &JackRecorder::Process, this);
   jack_set_xrun_callback(client_, &JackRecorder::Xrun, this);
+  jack_on_info_shutdown(
+      client_, [](jack_status_t, const char*, void* self) { static_cast<JackRecorder*>(self)->serverGone_.store(true); },
+      this);
   if (jack_activate(client_) != 0) {
     error_ = QStringLiteral("could not activate the recorder");
     return false;

@@ -22,7 +22,7 @@ class JackRecorder {
   JackRecorder& operator=(const JackRecorder&) = delete;
 
   // Joins the server and starts taking its periods. False, with Error(), when
-  // it cannot.
+  // it cannot. What it recorded stays readable after its server has gone.
   bool Open(const QString& server);
   // Connects our inputs to the first two output ports that are neither the
   // server's own nor ours: the program's output. Empty, or what went wrong.
@@ -61,6 +61,8 @@ class JackRecorder {
   QString Error() const { return error_; }
 
  private:
+  // Whether the server still answers on its socket.
+  bool ServerListens() const;
   static int Process(jack_nframes_t n, void* arg);
   static int Xrun(void* arg);
   jack_client_t* client_ = nullptr;
@@ -80,6 +82,8 @@ class JackRecorder {
   std::atomic<int64_t> periods_{0};
   std::atomic<int> xruns_{0};
   std::atomic<int> stallUs_{0};
+  std::atomic<bool> serverGone_{false};  // the server told of its end
+  QString socket_;                        // the server's socket file
   static constexpr int kXrunTimes = 4096;
   int64_t xrunAt_[kXrunTimes] = {};
   QString error_;

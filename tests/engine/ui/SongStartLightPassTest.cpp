@@ -3,51 +3,23 @@
 // of the song before still running, the next song's start sends every
 // channel again when its sound is heard, whether or not the song has a cue
 // at 0 s, at Play and at a hand-over alike.
-#include <QDir>
-#include <QFile>
 #include <optional>
 
 #include "engine/PedalCueTables.h"
 #include "lighting/LightOutputState.h"
-#include "platform/SerialPort.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
-#include "tests/engine/ui/ShowFixture.h"
-#include "tests/support/PtyPair.h"
-#include "tests/support/lighting/LightLine.h"
+#include "tests/engine/ui/LightLineShow.h"
 
 namespace {
 
 constexpr int kLatencyMs = 10;  // between a block handed to the device and its sound
 
-// One version-6 light show line: channel 1..n's values and fade speeds (the
-// rest left as they are).
-QString LightLine(const QString& seconds, const QStringList& values, const QStringList& speeds) {
-  QString line = QStringLiteral("Cue\t00:00:00.000");
-  for (int c = 0; c < 32; ++c) line += '\t' + (c < values.size() ? values[c] : QStringLiteral("999"));
-  line += '\t' + seconds;
-  for (int c = 0; c < 32; ++c) line += '\t' + (c < speeds.size() ? speeds[c] : QStringLiteral("0"));
-  return line + QStringLiteral("\t3\t0\r");
-}
-
-class SongStartLightPassTest : public ShowFixture {
+class SongStartLightPassTest : public LightLineShow {
  protected:
   void SetUp() override {
-    ShowFixture::SetUp();
+    LightLineShow::SetUp();
     out->LatencyFrames = platform::media::kSampleRate * kLatencyMs / 1000;
-    for (int i = 1; i <= 32; ++i) app.Channel[i] = i;
-    ASSERT_TRUE(pty.IsOpen());
-    ASSERT_TRUE(testsupport::OpenLightLine(*window->Serial1, pty.PortName()));
-  }
-
-  // Attaches a light show of these lines to the playlist's row `row`.
-  void AttachLights(int row, const QString& lines) {
-    const QString path = QDir(testsupport::TestHome()).filePath(QStringLiteral("Show %1.lsh").arg(row));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write((QStringLiteral("Version=6\r") + lines).toLatin1());
-    f.close();
-    window->Playlist->SetCell(row, PlaylistRow::LightshowFilename, MakeSavedFileReference(platform::FolderItem(path)));
   }
 
   // Steps sound and clock a millisecond at a time for `ms`, reading the line
@@ -79,8 +51,6 @@ class SongStartLightPassTest : public ShowFixture {
     pass.whole = line.count("*032");
     return pass;
   }
-
-  testsupport::PtyPair pty;
 };
 
 // The song before fades channel 1 over 20 s (at a Play after a Stop, a

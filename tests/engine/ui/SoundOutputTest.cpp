@@ -14,6 +14,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/engine/ui/LightLineShow.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -158,4 +159,101 @@ TEST_F(SoundOutputTest, AnOutputLostWhileNothingPlaysIsToldAndChangesNothingElse
   EXPECT_EQ(window->Playlist->ListIndex(), 1);
   EXPECT_TRUE(window->PlayButtonIconStatus);
   EXPECT_FALSE(window->ShowIsRunning);
+}
+
+namespace {
+
+class LostOutputLightsTest : public LightLineShow {
+ protected:
+  static QString NoticeText() {
+    StageNotice* notice = StageNotice::Open();
+    return notice == nullptr ? QString() : notice->BigText->text();
+  }
+};
+
+}  // namespace
+
+// The output is lost a moment after Play, before the next song has gone into
+// the idle player; the show sees the loss at its next look, a quarter of a
+// second later, and meanwhile the idle player takes a song: the next one, or,
+// when the next one's file is gone, the song itself again (the show would go
+// on with it). The song stands where its sound stopped all that time: it
+// neither plays on in silence nor runs out and starts again, and no cue of
+// what follows goes out. Once the output is back, Space goes on from there,
+// and the light cue due just after it goes out once, when its sound is heard.
+TEST_F(LostOutputLightsTest, SpaceAfterALostOutputGoesOnWhereTheSoundStoppedAndItsNextLightCueGoesOutWithItsSound) {
+  const struct {
+    const char* what;
+    bool nextMissing;
+  } cases[] = {{"the next song waits in the idle player", false}, {"the next song's file is gone", true}};
+  const QByteArray cue = "*002123";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->Playlist->DeleteAllRows();
+    // Shorter than the wait for the show's look: played on, it would run out.
+    AddSong("First", "Off", 0.22);
+    if (c.nextMissing)
+      AddFileSong("Second", "Off", QDir(testsupport::TestHome()).filePath(QStringLiteral("Songs/gone.wav")));
+    else
+      AddSong("Second", "Off", 1.0);
+    AttachLights(0, LightLine("0.1", {"999", "123"}, {}));
+    // In step with the show's looks at its output: one has just told of the
+    // output's return, the next comes a quarter of a second later.
+    out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
+    Run(0.3);
+    out->DeviceBack();
+    for (int ms = 0; ms < 300 && !NoticeText().startsWith(QStringLiteral("The sound output is back")); ++ms) Run(0.001);
+    ASSERT_TRUE(NoticeText().startsWith(QStringLiteral("The sound output is back"))) << NoticeText().toStdString();
+    pty.ReadAvailable(20);
+
+    window->Playlist->SetListIndex(0);
+    window->HandlePlayListKeypress(QStringLiteral(" "));
+    ASSERT_TRUE(window->ShowIsRunning);
+    Run(0.003);
+    const double lostAt = window->WaveformPlayer1->HeardPosition();
+    out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
+    QByteArray duringOutage;
+    for (int ms = 0; ms < 400 && window->ShowIsRunning; ++ms) {
+      Run(0.001);
+      duringOutage += pty.ReadAvailable(1);
+    }
+    ASSERT_FALSE(window->ShowIsRunning) << "the show never saw the loss";
+    EXPECT_FALSE(window->MovieLooper2->GetMovie() == nullptr) << "the idle player took no song meanwhile";
+    EXPECT_EQ(window->Playlist->ListIndex(), 0);
+    const double stoppedAt = window->WaveformPlayer1->Position();
+    EXPECT_NEAR(stoppedAt, lostAt, 0.0015) << "the song did not stand where its sound stopped";
+    Run(0.5);
+    duringOutage += pty.ReadAvailable(20);
+    EXPECT_FALSE(duringOutage.contains(cue)) << "the cue went out while nothing was heard";
+    EXPECT_NEAR(window->WaveformPlayer1->Position(), stoppedAt, 1e-9);
+
+    out->DeviceBack();
+    Run(0.3);
+    CloseStageNotice();
+    pty.ReadAvailable(20);
+    window->HandlePlayListKeypress(QStringLiteral(" "));
+    ASSERT_TRUE(window->ShowIsRunning);
+    EXPECT_EQ(window->IndexOfPlayingSong, 0);
+    EXPECT_NEAR(window->WaveformPlayer1->Position(), stoppedAt, 0.001) << "Space did not go on from the stop";
+    // The cue's sends: when each copy came, as the song's heard position,
+    // up to well before the song's end.
+    std::vector<double> sends;
+    QByteArray line;
+    while (window->WaveformPlayer1->HeardPosition() < 0.16 && window->ShowIsRunning) {
+      Run(0.001);
+      line += pty.ReadAvailable(1);
+      for (qsizetype at = line.indexOf(cue); at >= 0; at = line.indexOf(cue)) {
+        sends.push_back(window->WaveformPlayer1->HeardPosition());
+        line.remove(0, at + cue.size());
+      }
+    }
+    ASSERT_FALSE(sends.empty()) << "the light cue after the stop point never went out";
+    EXPECT_GE(sends.front(), 0.1 - 0.0005) << "the cue went out before its sound";
+    EXPECT_LE(sends.front(), 0.1 + 0.01) << "the cue went out late";
+    // A pass goes out with its copy: no second send of the cue later on.
+    EXPECT_LE(sends.back() - sends.front(), 0.02) << "the cue went out again at " << sends.back() << " s";
+    window->StopButtonPressed();
+    Run(0.05);
+    CloseStageNotice();
+  }
 }

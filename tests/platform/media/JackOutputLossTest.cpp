@@ -6,17 +6,21 @@
 // listens to the output's ports on each server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/DeviceOutput.h"
 #include "platform/media/Movie.h"
+#include "platform/media/MoviePlayer.h"
 #include "platform/media/PlaybackVoice.h"
 #include "tests/support/JackRecorder.h"
 #include "tests/support/JackServer.h"
@@ -98,6 +102,73 @@ std::unique_ptr<JackRecorder> Listen(const JackServer& server, QString& error) {
 
 constexpr int kServerPeriod = 512;
 
+// A private server, the program's device output playing to it and a client of
+// ours listening to the output. `why` says what is missing; `skip`: no server
+// can run here.
+struct PlayingToAServer {
+  JackServer server{kServerPeriod};
+  std::unique_ptr<DeviceOutput> output;
+  std::unique_ptr<JackRecorder> recorder;
+  QString why;
+  bool skip = false;
+  PlayingToAServer() {
+    if (!server.Start()) {
+      skip = true;
+      why = QStringLiteral("No JACK server to play to: ") + server.Error();
+      return;
+    }
+    output = std::make_unique<DeviceOutput>();
+    if (output->Status().state != OutputState::Open) {
+      why = QStringLiteral("the output found no server: ") + output->Status().reason;
+      return;
+    }
+    recorder = Listen(server, why);
+  }
+};
+
+// The two ways a server goes away mid-song.
+struct ServerEnd {
+  const char* what;
+  int signal;
+};
+constexpr ServerEnd kServerEnds[] = {{"killed", SIGKILL}, {"ended", SIGTERM}};
+
+// `take` once for each way a server goes away mid-song, each time with a
+// server of its own, the output playing to it and our recorder listening.
+template <typename Take>
+void ForEachServerEnd(Take take) {
+  for (const ServerEnd& end : kServerEnds) {
+    SCOPED_TRACE(end.what);
+    PlayingToAServer rig;
+    if (rig.skip) GTEST_SKIP() << rig.why.toStdString();
+    ASSERT_TRUE(rig.recorder) << rig.why.toStdString();
+    take(end, rig);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Each frame of a song names itself across both channels (left: n modulo
+// 30,000, right: n over 30,000; never silent), so that where the sound of
+// a long song stopped and where it goes on can be read from a recording.
+int16_t NamedFrameSample(int64_t frame, int channel) {
+  return channel == 0 ? int16_t(1 + frame % 30000) : int16_t(-1 - frame / 30000);
+}
+int64_t NamedFrame(const std::vector<float>& recording, size_t frame) {
+  const int64_t low = std::lround(double(recording[frame * 2]) * 32768.0) - 1;
+  const int64_t high = -std::lround(double(recording[frame * 2 + 1]) * 32768.0) - 1;
+  return high * 30000 + low;
+}
+// The song frame heard last in a recording, or first; -1 when nothing sounds.
+int64_t LastNamedFrame(const std::vector<float>& recording) {
+  for (size_t i = recording.size() / 2; i-- > 0;)
+    if (recording[i * 2] != 0.0f) return NamedFrame(recording, i);
+  return -1;
+}
+int64_t FirstNamedFrame(const std::vector<float>& recording) {
+  const size_t first = FirstSound(recording);
+  return first < recording.size() / 2 ? NamedFrame(recording, first) : -1;
+}
+
 // The output plays to JACK itself: what arrives at the server is the song as
 // the Null output makes it, sample for sample.
 TEST(MediaJackOutputLoss, PlaysASongToTheServerSampleForSampleAsTheNullOutputDoes) {
@@ -122,13 +193,10 @@ TEST(MediaJackOutputLoss, PlaysASongToTheServerSampleForSampleAsTheNullOutputDoe
   }
   ASSERT_EQ(expected.size(), size_t(kFrames) * 2);
 
-  JackServer server(kServerPeriod);
-  if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
-  DeviceOutput output;
-  ASSERT_EQ(output.Status().state, OutputState::Open) << output.Status().reason.toStdString();
-  QString error;
-  std::unique_ptr<JackRecorder> recorder = Listen(server, error);
-  ASSERT_TRUE(recorder) << error.toStdString();
+  PlayingToAServer rig;
+  if (rig.skip) GTEST_SKIP() << rig.why.toStdString();
+  ASSERT_TRUE(rig.recorder) << rig.why.toStdString();
+  auto [output, recorder] = std::tie(*rig.output, rig.recorder);
   // A period the server missed may lose a block on its way to our recorder
   // through no fault of the output: such a take is played again.
   for (int take = 0; take < 5; ++take) {
@@ -161,20 +229,10 @@ TEST(MediaJackOutputLoss, PlaysASongToTheServerSampleForSampleAsTheNullOutputDoe
 }
 
 TEST(MediaJackOutputLoss, AServerThatGoesAwayMidSongIsToldAtOnceAndPlayedToAgainOnceItIsBack) {
-  struct Case {
-    const char* what;
-    int signal;
-  };
-  for (const Case& c : {Case{"killed", SIGKILL}, Case{"ended", SIGTERM}}) {
-    SCOPED_TRACE(c.what);
-    JackServer server(kServerPeriod);
-    if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
-    DeviceOutput output;
-    ASSERT_EQ(output.Status().state, OutputState::Open) << output.Status().reason.toStdString();
+  ForEachServerEnd([&](const ServerEnd& c, PlayingToAServer& rig) {
+    auto [server, output, recorder] = std::tie(rig.server, *rig.output, rig.recorder);
     EXPECT_EQ(output.Name(), QStringLiteral("JACK"));
     QString error;
-    std::unique_ptr<JackRecorder> recorder = Listen(server, error);
-    ASSERT_TRUE(recorder) << error.toStdString();
 
     Tone tone;
     Added added(output, tone);
@@ -216,7 +274,70 @@ TEST(MediaJackOutputLoss, AServerThatGoesAwayMidSongIsToldAtOnceAndPlayedToAgain
     std::printf("server %s: noticed after %.1f ms; output open again %.1f ms after the server was started "
                 "(%.1f ms after the server took clients), its sound heard %.1f ms after\n",
                 c.what, noticedMs, reopenedMs, afterServingMs, soundMs);
-  }
+  });
+}
+
+// The song player on the device output, as the show plays it: the next song
+// waits to follow on from it. The server goes away mid-song; the show, once it
+// learns of it, lets the next song go and stops the song; the user starts the
+// server again and presses Play. The song goes on from the sample after the
+// last one the server played, within one period: nothing of it is skipped,
+// neither played on in silence meanwhile nor in a burst once the output's
+// silent clock takes over.
+TEST(MediaJackOutputLoss, PlayAfterALostServerGoesOnFromTheSampleAfterTheLastOneHeard) {
+  const QString song = mediatest::WriteTestFile(
+      "named-frames.wav", mediatest::MakeWav(int64_t(kSampleRate) * 30, kSampleRate, 2, NamedFrameSample));
+  const QString next = mediatest::WriteTestFile(
+      "next-song.wav", mediatest::MakeWav(int64_t(kSampleRate) * 5, kSampleRate, 2, CountingSample));
+  ForEachServerEnd([&](const ServerEnd& c, PlayingToAServer& rig) {
+    auto [server, output, recorder] = std::tie(rig.server, *rig.output, rig.recorder);
+    QString error;
+
+    platform::media::MoviePlayer player, following;
+    player.SetOutput(&output);
+    following.SetOutput(&output);
+    player.SetMovie(platform::media::Movie::Open(song));
+    following.SetMovie(platform::media::Movie::Open(next));
+    ASSERT_TRUE(player.HasMovie() && following.HasMovie());
+    player.PlayMovie();
+    ASSERT_TRUE(following.PlayAfter(player));
+    ASSERT_TRUE(Eventually([&] { return LastNamedFrame(recorder->Recorded()) > kSampleRate / 2; }))
+        << "the song never reached the server";
+    // Its decoder has run ahead meanwhile: the song is ready well past what is heard.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+    ASSERT_TRUE(server.End(c.signal));
+    ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Lost; }))
+        << "the output never noticed that its server had gone";
+    const int64_t lastHeard = LastNamedFrame(recorder->Recorded());
+    recorder.reset();
+    ASSERT_GT(lastHeard, 0);
+    // The show sees the loss at its next look, up to a quarter of a second
+    // later; meanwhile another player may take a song (as the idle player
+    // takes the next one). Then the next song lets go and the song stops.
+    following.CancelPlayAfter();
+    following.SetMovie(platform::media::Movie::Open(next));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    player.StopMovie();
+    const double stoppedAt = player.Position();
+
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Open; }))
+        << "the output never found the server again: " << output.Status().reason.toStdString();
+    recorder = Listen(server, error);
+    ASSERT_TRUE(recorder) << error.toStdString();
+    player.PlayMovie();
+    ASSERT_TRUE(Eventually([&] { return FirstNamedFrame(recorder->Recorded()) >= 0; })) << "Play brought no sound";
+    const int64_t resumed = FirstNamedFrame(recorder->Recorded());
+    player.StopMovie();
+    std::printf("server %s: last frame heard %lld, Play went on from %lld (%+lld frames, %+.1f ms); the player "
+                "stood at %.4f s\n",
+                c.what, (long long)lastHeard, (long long)resumed, (long long)(resumed - lastHeard - 1),
+                double(resumed - lastHeard - 1) * 1000.0 / kSampleRate, stoppedAt);
+    EXPECT_LE(std::abs(resumed - (lastHeard + 1)), kServerPeriod)
+        << "Play went on from frame " << resumed << ", the last heard was " << lastHeard;
+    EXPECT_NEAR(stoppedAt * kSampleRate, double(lastHeard + 1), kServerPeriod) << "the player stands elsewhere";
+  });
 }
 
 TEST(MediaJackOutputLoss, WithNoServerAtTheStartItSaysSoKeepsTimeAndPlaysOnceOneStarts) {
