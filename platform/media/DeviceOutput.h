@@ -39,11 +39,23 @@ class DeviceOutput : public Output {
   // stays open. For the program's end, while the libraries are still there.
   void StopWatching();
 
-  // How long it waits between two looks for the audio server, and between
-  // two looks for a sound card (PortAudio's look at the cards costs more, and
-  // silences the program's error output while it runs).
+  // How long it waits between two looks for the audio server where its
+  // socket's coming cannot be watched (a look at its socket file: no client
+  // is opened while there is none), and between two looks for a sound card
+  // when none was plugged in meanwhile (a card plugged in is looked at once
+  // its device files appear; PortAudio's look at the cards costs tens of
+  // milliseconds, and silences the program's error output while it runs).
   static constexpr int kServerLookMs = 250;
-  static constexpr int kCardLookMs = 2000;
+  static constexpr int kCardLookMs = 60000;
+  // An audio server whose periods stopped coming for this long is told as
+  // stalled (at least a few of its periods: a long period is no stall)...
+  static constexpr int kStallMs = 200;
+  // ...and for this long, as lost: longer than any hiccup of a working
+  // server (a driver restarted after an overrun, a graph change, a burst
+  // of swapping last well under a second), short enough that the musician
+  // is not left standing: the show then stops where it was heard and goes
+  // on from there once the server answers again (or a new one runs).
+  static constexpr int kStalledLostMs = 3000;
 
  private:
   // Who mixes the voices: the device's callback, the silent clock, or
@@ -52,14 +64,34 @@ class DeviceOutput : public Output {
   enum class Backend { None, Jack, PortAudio };
 
   void Watch();
+  // Watcher thread, while JACK is open: whether its periods come, are late
+  // (stalled) or stopped long enough to count as lost (true: acted on).
+  bool WatchPeriods();
+  // Watcher thread: whether an audio server may be there to open (its
+  // socket file is there, and is not one that refused the tries before).
+  bool JackServerMayRun();
+  // Watcher thread: what came or went since the last call: a sound card's
+  // device files, an audio server's socket.
+  struct DeviceEvents {
+    bool card = false;
+    bool server = false;
+  };
+  DeviceEvents DevicesChanged();
+  // Watcher thread, without the watch lock: waits at most `ms` (-1: no
+  // limit) for a device event or a wake.
+  void WaitForDevices(int ms);
+  void WakeWatcher();
   void KeepTime();
-  // Watcher thread: the device was lost; closes what is left of it.
-  void DeviceLost(const QString& reason);
+  // Watcher thread: the device was lost; closes what is left of it
+  // (`serverStalled`: without waiting for a server that does not answer).
+  void DeviceLost(const QString& reason, bool serverStalled = false);
   // Watcher thread: opens JACK, else (when `card`) the default card.
   bool TryOpen(bool card);
   bool OpenJack(QString& why);
   bool OpenCard(QString& why);
-  void CloseBackend();
+  // `serverStalled`: the server does not answer; its client is let go of
+  // on closer_ rather than waited for.
+  void CloseBackend(bool serverStalled = false);
   void HandTo(Mixer mixer);
   void SetStatus(OutputState state, const QString& reason);
 
@@ -84,6 +116,27 @@ class DeviceOutput : public Output {
   // meanwhile would keep the server the user starts again from it.
   bool lookForCards_ = true;
   std::vector<float> deviceBuffer_;  // interleaved, for the JACK callback
+  // When the JACK callback last ran (steady clock, ns).
+  std::atomic<int64_t> lastPeriodNs_{0};
+  // A client of a server that stopped answering is closed on a thread of
+  // its own (the close waits for the server); no other is opened until it
+  // returns (the server answers again or is gone).
+  std::thread closer_;
+  std::atomic<bool> closing_{false};
+  // The server socket the last tries failed on, and how often.
+  struct SocketId {
+    uint64_t device = 0, node = 0;
+    int64_t changed = 0;
+    bool operator==(const SocketId&) const = default;
+  };
+  SocketId failedSocket_;
+  int socketFailures_ = 0;
+  SocketId socketSeen_;
+  // Watches the sound cards' device folder and the folders of the servers'
+  // sockets (-1: cannot; they are looked at by time then).
+  int deviceWatch_ = -1;
+  int cardFolderWatch_ = -1;
+  int wakeFd_ = -1;  // an eventfd written to wake the watcher from its wait
   std::atomic<double> lead_{0};
   std::atomic<bool> lostSignal_{false};  // a device callback saw it go
   std::mutex lostMutex_;

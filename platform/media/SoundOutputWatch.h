@@ -10,7 +10,9 @@
 
 namespace platform::media {
 
-enum class SoundOutputChange { None, Lost, Missing, Back };
+// Stalled: the device stopped taking sound without going away (the audio
+// server hangs); GoesOn: it takes sound again, and the show goes on.
+enum class SoundOutputChange { None, Lost, Missing, Back, Stalled, GoesOn };
 
 class SoundOutputWatch {
  public:
