@@ -57,19 +57,6 @@ struct Socket {
   ino_t node = 0;
   int64_t changed = 0;
 };
-// The folders a server's socket comes in.
-QList<QByteArray> SocketFolders() {
-  QList<QByteArray> folders = {"/dev/shm", "/tmp"};
-  QByteArray runtime = qgetenv("PIPEWIRE_RUNTIME_DIR");
-  if (runtime.isEmpty()) runtime = qgetenv("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty()) folders << runtime;
-  return folders;
-}
-
-bool SocketName(const char* name) {
-  return std::strncmp(name, "jack_", 5) == 0 || std::strncmp(name, "pipewire", 8) == 0;
-}
-
 Socket ServerSocket() {
   const QByteArray named = qgetenv("JACK_DEFAULT_SERVER");
   const QByteArray server = named.isEmpty() ? QByteArray("default") : named;
@@ -263,17 +250,17 @@ void DeviceOutput::Watch() {
         nextCardLook = std::chrono::steady_clock::now();
         continue;
       }
+      // A server tells of its end; one that hangs tells nothing, but its
+      // periods stop coming: they are looked at when the next is overdue. A
+      // card's stream is looked at too, as its end may come without a word.
+      int waitMs = 50;
       if (backend_ == Backend::Jack) {
-        // A server that hangs tells nothing: its periods stop coming.
         lock.unlock();
-        const bool lost = WatchPeriods();
+        waitMs = WatchPeriods();
         lock.lock();
-        if (lost) continue;
+        if (waitMs < 0) continue;
       }
-      // A server tells of its end, its periods are looked at often enough
-      // to tell a stall within half a second; a card's stream is looked at
-      // too, as its end may come without a word.
-      watchWake_.wait_for(lock, 50ms, [this] { return watchQuit_ || lostSignal_.load(); });
+      watchWake_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return watchQuit_ || lostSignal_.load(); });
       retryNow_ = false;
       continue;
     }
@@ -295,16 +282,13 @@ void DeviceOutput::Watch() {
       lock.lock();
       continue;
     }
-    // Rests until a device comes, a look is asked for, or the next card
-    // look; a server that is starting (its socket there, its first tries
-    // refused) or a client still being let go of is looked at as before.
-    const bool serverPending =
-        closing_.load() || (failedSocket_.node != 0 && socketFailures_ > 0 && socketFailures_ < kSocketTries);
+    // Rests until a card comes, a look is asked for, or the next look for
+    // the server's socket; a server that is starting (its socket there, its
+    // first tries refused) is tried again sooner.
+    const bool serverStarting = failedSocket_.node != 0 && socketFailures_ > 0 && socketFailures_ < kSocketTries;
     const auto untilCards =
         std::chrono::duration_cast<std::chrono::milliseconds>(nextCardLook - std::chrono::steady_clock::now()).count();
-    int wait = int(std::clamp<int64_t>(untilCards, 0, kCardLookMs));
-    if (!watched || serverPending) wait = std::min(wait, kServerLookMs);
-    WaitForDevices(wait);
+    WaitForDevices(int(std::clamp<int64_t>(untilCards, 0, serverStarting ? kServerRetryMs : kServerLookMs)));
     lock.lock();
   }
   lock.unlock();
@@ -331,24 +315,26 @@ void DeviceOutput::WaitForDevices(int ms) {
   }
 }
 
-bool DeviceOutput::WatchPeriods() {
+int DeviceOutput::WatchPeriods() {
   const int64_t silentNs = SteadyNs() - lastPeriodNs_.load(std::memory_order_relaxed);
   if (silentNs >= int64_t(kStalledLostMs) * 1000000) {
     DeviceLost(QStringLiteral("the audio server (JACK) has not answered for %1 seconds").arg(kStalledLostMs / 1000),
                true);
-    return true;
+    return -1;
   }
   // The server's period, read from what it shares with its clients (no
   // request that would wait for it).
   const int64_t periodNs =
       int64_t(jack_get_buffer_size(static_cast<jack_client_t*>(jackClient_))) * 1000000000 / kSampleRate;
-  const bool stalled = silentNs >= std::max<int64_t>(int64_t(kStallMs) * 1000000, 4 * periodNs);
+  const int64_t stallNs = std::max<int64_t>(int64_t(kStallMs) * 1000000, 4 * periodNs);
+  const bool stalled = silentNs >= stallNs;
   const OutputState state = Status().state;
   if (stalled && state == OutputState::Open)
     SetStatus(OutputState::Stalled, QStringLiteral("the audio server (JACK) has stopped answering"));
   else if (!stalled && state == OutputState::Stalled)
     SetStatus(OutputState::Open, QString());
-  return false;
+  // Stalled, it is looked at often, to tell at once that it answers again.
+  return stalled ? 50 : int((stallNs - silentNs) / 1000000) + 1;
 }
 
 bool DeviceOutput::JackServerMayRun() {
@@ -374,17 +360,15 @@ DeviceOutput::DeviceEvents DeviceOutput::DevicesChanged() {
   if (deviceWatch_ < 0) {
     deviceWatch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (deviceWatch_ < 0) return events;
-    // The cards' folder, and its parent for the folder's coming and going;
-    // the folders a server's socket comes in.
-    bool watching = inotify_add_watch(deviceWatch_, "/dev", IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_ONLYDIR) >= 0;
-    cardFolderWatch_ = inotify_add_watch(deviceWatch_, "/dev/snd", kFolderEvents | IN_ONLYDIR);
-    for (const QByteArray& folder : SocketFolders())
-      if (inotify_add_watch(deviceWatch_, folder.constData(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR) < 0)
-        watching = false;
-    if (!watching) {
+    // The cards' folder, and its parent for the folder's coming and going.
+    // (The servers' socket folders are not watched: other programs' files
+    // come and go there all the time, each a wake for nothing.)
+    if (inotify_add_watch(deviceWatch_, "/dev", IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_ONLYDIR) < 0) {
       close(deviceWatch_);
-      deviceWatch_ = cardFolderWatch_ = -1;
+      deviceWatch_ = -1;
+      return events;
     }
+    cardFolderWatch_ = inotify_add_watch(deviceWatch_, "/dev/snd", kFolderEvents | IN_ONLYDIR);
     return events;
   }
   alignas(inotify_event) char buffer[4096];
@@ -393,7 +377,7 @@ DeviceOutput::DeviceEvents DeviceOutput::DevicesChanged() {
     for (ssize_t at = 0; at < n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += ssize_t(sizeof(inotify_event) + event->len);
-      if (event->mask & IN_Q_OVERFLOW) events.card = events.server = true;
+      if (event->mask & IN_Q_OVERFLOW) events.card = true;
       if (event->wd == cardFolderWatch_ && cardFolderWatch_ >= 0) {
         events.card = true;
         if (event->mask & IN_IGNORED) cardFolderWatch_ = -1;
@@ -401,8 +385,6 @@ DeviceOutput::DeviceEvents DeviceOutput::DevicesChanged() {
         events.card = true;
         if (event->mask & (IN_CREATE | IN_MOVED_TO))
           cardFolderWatch_ = inotify_add_watch(deviceWatch_, "/dev/snd", kFolderEvents | IN_ONLYDIR);
-      } else if (event->len > 0 && SocketName(event->name)) {
-        events.server = true;
       }
     }
   }

@@ -5,6 +5,9 @@
 // looks for it again on a thread of its own, so that nobody who plays to it
 // waits for a device: the players stand still where the sound stopped until
 // one of them starts again, and sound comes back by itself with the device.
+// A server that hangs is told as stalled while its periods do not come (the
+// players stand, as the server takes no sound), and as lost after a few
+// seconds; nothing that may wait for it runs on a thread that must not wait.
 //
 // It plays to JACK itself rather than through PortAudio, whose JACK support
 // cannot let go of a server that went away: closing its stream then waits
@@ -39,13 +42,16 @@ class DeviceOutput : public Output {
   // stays open. For the program's end, while the libraries are still there.
   void StopWatching();
 
-  // How long it waits between two looks for the audio server where its
-  // socket's coming cannot be watched (a look at its socket file: no client
-  // is opened while there is none), and between two looks for a sound card
-  // when none was plugged in meanwhile (a card plugged in is looked at once
-  // its device files appear; PortAudio's look at the cards costs tens of
-  // milliseconds, and silences the program's error output while it runs).
-  static constexpr int kServerLookMs = 250;
+  // How long it waits between two looks for the audio server (a look at
+  // its socket file: no client is opened while there is none; a server
+  // started is found within a second), between two tries of a server whose
+  // socket is there but that refused (it may still be starting), and
+  // between two looks for a sound card when none was plugged in meanwhile
+  // (a card plugged in is looked at once its device files appear;
+  // PortAudio's look at the cards costs tens of milliseconds, and silences
+  // the program's error output while it runs).
+  static constexpr int kServerLookMs = 500;
+  static constexpr int kServerRetryMs = 250;
   static constexpr int kCardLookMs = 60000;
   // An audio server whose periods stopped coming for this long is told as
   // stalled (at least a few of its periods: a long period is no stall)...
@@ -65,16 +71,16 @@ class DeviceOutput : public Output {
 
   void Watch();
   // Watcher thread, while JACK is open: whether its periods come, are late
-  // (stalled) or stopped long enough to count as lost (true: acted on).
-  bool WatchPeriods();
+  // (stalled) or stopped long enough to count as lost (acted on: -1); else
+  // in how many milliseconds they are to be looked at again.
+  int WatchPeriods();
   // Watcher thread: whether an audio server may be there to open (its
   // socket file is there, and is not one that refused the tries before).
   bool JackServerMayRun();
   // Watcher thread: what came or went since the last call: a sound card's
-  // device files, an audio server's socket.
+  // device files.
   struct DeviceEvents {
     bool card = false;
-    bool server = false;
   };
   DeviceEvents DevicesChanged();
   // Watcher thread, without the watch lock: waits at most `ms` (-1: no
@@ -132,8 +138,8 @@ class DeviceOutput : public Output {
   SocketId failedSocket_;
   int socketFailures_ = 0;
   SocketId socketSeen_;
-  // Watches the sound cards' device folder and the folders of the servers'
-  // sockets (-1: cannot; they are looked at by time then).
+  // Watches the sound cards' device folder (-1: cannot; they are looked at
+  // every two seconds then).
   int deviceWatch_ = -1;
   int cardFolderWatch_ = -1;
   int wakeFd_ = -1;  // an eventfd written to wake the watcher from its wait
