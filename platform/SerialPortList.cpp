@@ -1,10 +1,18 @@
 #include "platform/SerialPortList.h"
 
 #include <dirent.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
 
 #include "platform/ModuleState.h"
 
@@ -26,16 +34,22 @@ QList<SerialPortEntry> SystemPorts() {
   return ports;
 }
 
-// The system's ports, listed again only when /dev has changed.
-class SystemSerialPortList : public CachedSerialPortList {
+// The system's ports, listed again only when /dev has changed, off the
+// caller's thread.
+class SystemSerialPortList : public WatchedSerialPortList {
  public:
-  SystemSerialPortList() : CachedSerialPortList(QStringLiteral("/dev"), SystemPorts) {}
+  SystemSerialPortList() : WatchedSerialPortList(QStringLiteral("/dev"), SystemPorts) {}
 };
 
 struct State {
   SerialPortList* installed = nullptr;
-  SystemSerialPortList system;
+  // Made at its first use: its thread runs only in a program that asks.
+  std::unique_ptr<SystemSerialPortList> system;
 };
+
+bool SerialNodeName(const char* name) {
+  return std::strncmp(name, "tty", 3) == 0 || std::strncmp(name, "rfcomm", 6) == 0;
+}
 ModuleState<State> state("SerialPortList");
 
 }  // namespace
@@ -94,9 +108,88 @@ QList<SerialPortEntry> CachedSerialPortList::Ports() {
   return ports_;
 }
 
+WatchedSerialPortList::WatchedSerialPortList(QString folder, CachedSerialPortList::Listing listing)
+    : folder_(folder), cached_(std::move(folder), std::move(listing)) {
+  quit_ = eventfd(0, EFD_CLOEXEC);
+  thread_ = std::thread([this] { Run(); });
+}
+
+WatchedSerialPortList::~WatchedSerialPortList() {
+  quitting_.store(true);
+  // Without the eventfd, the thread sees it at its next look.
+  if (quit_ >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(quit_, &one, sizeof one);
+  }
+  if (thread_.joinable()) thread_.join();
+  if (quit_ >= 0) close(quit_);
+}
+
+QList<SerialPortEntry> WatchedSerialPortList::Ports() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!firstLookDone_) looked_.wait_for(lock, std::chrono::seconds(1), [this] { return firstLookDone_; });
+  return ports_;
+}
+
+void WatchedSerialPortList::Run() {
+  constexpr int kLookAgainMs = 2000;
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  const bool watching =
+      watch >= 0 && inotify_add_watch(watch, QFile::encodeName(folder_).constData(),
+                                      IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_ONLYDIR) >= 0;
+  // A look now; whether it follows a change (the first look counts as one),
+  // which is looked at once more a moment later.
+  bool look = true;
+  bool afterChange = true;
+  bool lookAgain = false;
+  while (true) {
+    if (look) {
+      QList<SerialPortEntry> ports = cached_.Ports();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ports_ = std::move(ports);
+        firstLookDone_ = true;
+      }
+      looked_.notify_all();
+      lookAgain = afterChange;
+    }
+    look = false;
+    const int timeout = lookAgain || !watching || quit_ < 0 ? kLookAgainMs : -1;
+    pollfd fds[2] = {{quit_, POLLIN, 0}, {watching ? watch : -1, POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout);
+    if (quitting_.load()) break;
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[0].revents != 0) break;
+    if (ready == 0) {
+      look = true;
+      afterChange = false;
+      continue;
+    }
+    alignas(inotify_event) char events[4096];
+    ssize_t n = 0;
+    bool changed = false;
+    while ((n = read(watch, events, sizeof events)) > 0) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        at += ssize_t(sizeof(inotify_event) + event->len);
+        if ((event->mask & IN_Q_OVERFLOW) || (event->len > 0 && SerialNodeName(event->name))) changed = true;
+      }
+    }
+    if (changed) {
+      look = true;
+      afterChange = true;
+    }
+  }
+  if (watch >= 0) close(watch);
+}
+
 SerialPortList& SerialPortList::Current() {
   if (state->installed) return *state->installed;
-  return state->system;
+  if (!state->system) state->system = std::make_unique<SystemSerialPortList>();
+  return *state->system;
 }
 
 void SerialPortList::Install(SerialPortList* list) { state->installed = list; }

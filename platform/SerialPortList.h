@@ -5,8 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -70,6 +74,35 @@ class CachedSerialPortList : public SerialPortList {
   QList<DeviceNode> nodes_;
   QStringList fresh_;
   QList<SerialPortEntry> ports_;
+};
+
+// A port list that looks at the device folder on a thread of its own, so
+// that whoever asks (the show's thread, every two seconds) lists no folder
+// and probes no port: the folder is watched, and looked at again (through a
+// CachedSerialPortList) when a serial node in it comes, goes or changes, and
+// once more a moment later, as the system may still be setting the device
+// up. Ports answers at once with what the last look found; only the first
+// call waits for the first look, at most a second. Without a watch on the
+// folder it is looked at every two seconds.
+class WatchedSerialPortList : public SerialPortList {
+ public:
+  WatchedSerialPortList(QString folder, CachedSerialPortList::Listing listing);
+  ~WatchedSerialPortList() override;
+  WatchedSerialPortList(const WatchedSerialPortList&) = delete;
+  WatchedSerialPortList& operator=(const WatchedSerialPortList&) = delete;
+  QList<SerialPortEntry> Ports() override;
+
+ private:
+  void Run();
+  QString folder_;
+  CachedSerialPortList cached_;  // the thread's own
+  std::mutex mutex_;
+  std::condition_variable looked_;
+  bool firstLookDone_ = false;
+  QList<SerialPortEntry> ports_;
+  std::atomic<bool> quitting_{false};
+  int quit_ = -1;  // an eventfd, written to wake the thread for its end
+  std::thread thread_;
 };
 
 // A list a test sets.

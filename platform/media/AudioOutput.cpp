@@ -186,7 +186,8 @@ NullOutput::~NullOutput() {
 }
 
 void NullOutput::VoiceStarts() {
-  frozen_.store(false);
+  // A device that has stopped taking sound is not started by a voice.
+  if (!stalled_.load()) frozen_.store(false);
   Wake();
 }
 
@@ -205,6 +206,7 @@ void NullOutput::LoseDevice(const QString& reason) {
   status_.state = OutputState::Lost;
   status_.reason = reason;
   ++status_.changes;
+  stalled_.store(false);
   frozen_.store(true);
 }
 
@@ -215,12 +217,23 @@ void NullOutput::DeviceMissing(const QString& reason) {
   ++status_.changes;
 }
 
+void NullOutput::StallDevice(const QString& reason) {
+  std::lock_guard<std::mutex> lock(statusMutex_);
+  if (status_.device.isEmpty()) status_.device = QStringLiteral("system");
+  status_.state = OutputState::Stalled;
+  status_.reason = reason;
+  ++status_.changes;
+  stalled_.store(true);
+  frozen_.store(true);
+}
+
 void NullOutput::DeviceBack() {
   std::lock_guard<std::mutex> lock(statusMutex_);
   if (status_.device.isEmpty()) status_.device = QStringLiteral("system");
   status_.state = OutputState::Open;
   status_.reason.clear();
   ++status_.changes;
+  stalled_.store(false);
   frozen_.store(false);
 }
 

@@ -18,8 +18,10 @@ class Output;
 
 // Whether an output's sound reaches a device: it plays to one, the device
 // it played to went away (the audio server ended, the card was pulled), or
-// there was none to open.
-enum class OutputState { Open, Lost, Missing };
+// there was none to open; or the device is there but has stopped taking
+// sound for a moment (the audio server hangs): the players stand where the
+// sound stopped and go on when it takes sound again.
+enum class OutputState { Open, Lost, Missing, Stalled };
 struct OutputStatus {
   OutputState state = OutputState::Open;
   QString device;  // what it plays to, or played to last
@@ -179,6 +181,9 @@ class NullOutput : public Output {
   // was never there, or is back. Status tells, and Retry is counted.
   void LoseDevice(const QString& reason);
   void DeviceMissing(const QString& reason);
+  // Hand clock: the device stops taking sound without going away (nothing
+  // moves while it does); DeviceBack goes on from where it stood.
+  void StallDevice(const QString& reason);
   void DeviceBack();
   OutputStatus Status() const override;
   void Retry() override { retries_.fetch_add(1); }
@@ -213,6 +218,7 @@ class NullOutput : public Output {
   mutable std::mutex statusMutex_;
   OutputStatus status_;
   std::atomic<bool> frozen_{false};  // lost, and no voice has started since
+  std::atomic<bool> stalled_{false};  // stalled: no voice starts it, only DeviceBack
   std::atomic<int> retries_{0};
 };
 

@@ -2,11 +2,19 @@
 
 #include <jack/jack.h>
 #include <portaudio.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 
+#include <QByteArray>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "platform/media/QuietStderr.h"
 
@@ -31,9 +39,52 @@ void QuietJack() {
 constexpr int kMaxBlock = RateConverter::kMaxFrames;
 constexpr int kClockPeriod = 512;
 
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// How often a server socket that refuses clients is tried before it is left
+// alone until it changes (a server still starting takes a moment; one that
+// was killed leaves its socket behind).
+constexpr int kSocketTries = 20;
+
+// The server's socket file, as the JACK library names it: in its socket
+// folder, "jack_<server>_<user id>_0", or "jack_<server>_0" for a server
+// open to every user; or, where JACK is the PipeWire daemon's, its socket.
+// A server that runs has one; none: there is no server to open a client on.
+struct Socket {
+  dev_t device = 0;
+  ino_t node = 0;
+  int64_t changed = 0;
+};
+Socket ServerSocket() {
+  const QByteArray named = qgetenv("JACK_DEFAULT_SERVER");
+  const QByteArray server = named.isEmpty() ? QByteArray("default") : named;
+  const QByteArray user = QByteArray::number(uint(geteuid()));
+  QList<QByteArray> paths;
+  for (const char* folder : {"/dev/shm", "/tmp"}) {
+    const QByteArray base = QByteArray(folder) + "/jack_" + server + "_";
+    paths << base + user + "_0" << base + "0";
+  }
+  QByteArray runtime = qgetenv("PIPEWIRE_RUNTIME_DIR");
+  if (runtime.isEmpty()) runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty()) {
+    const QByteArray remote = qgetenv("PIPEWIRE_REMOTE");
+    paths << runtime + "/" + (remote.isEmpty() || remote.contains('/') ? QByteArray("pipewire-0") : remote);
+  }
+  for (const QByteArray& path : paths) {
+    struct stat st {};
+    if (stat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+      return {st.st_dev, st.st_ino, int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+  }
+  return {};
+}
+
 }  // namespace
 
 DeviceOutput::DeviceOutput() {
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   deviceBuffer_.resize(size_t(kMaxBlock) * kChannels);
   clockBuffer_.resize(size_t(kClockPeriod) * kChannels);
   QuietJack();
@@ -51,6 +102,7 @@ void DeviceOutput::StopWatching() {
     watchQuit_ = true;
   }
   watchWake_.notify_all();
+  WakeWatcher();
   if (watcher_.joinable()) watcher_.join();
 }
 
@@ -66,10 +118,14 @@ DeviceOutput::~DeviceOutput() {
   if (clock_.joinable()) clock_.join();
   HandTo(Mixer::Handover);
   CloseBackend();
+  // A client let go of while its server did not answer: its close returns
+  // once the server answers or is gone.
+  if (closer_.joinable()) closer_.join();
   if (paInitialized_) {
     QuietStderr quiet;
     Pa_Terminate();
   }
+  if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 QString DeviceOutput::Name() const {
@@ -109,6 +165,7 @@ void DeviceOutput::Retry() {
     retryNow_ = true;
   }
   watchWake_.notify_one();
+  WakeWatcher();
 }
 
 void DeviceOutput::SetStatus(OutputState state, const QString& reason, bool refused) {
@@ -217,29 +274,151 @@ void DeviceOutput::Watch() {
         nextCardLook = std::chrono::steady_clock::now();
         continue;
       }
-      // A server tells of its end; a card's stream is looked at too, as its
-      // end may come without a word.
-      watchWake_.wait_for(lock, backend_ == Backend::Jack ? 1000ms : 50ms,
-                          [this] { return watchQuit_ || lostSignal_.load(); });
+      // A server tells of its end; one that hangs tells nothing, but its
+      // periods stop coming: they are looked at when the next is overdue. A
+      // card's stream is looked at too, as its end may come without a word.
+      int waitMs = 50;
+      if (backend_ == Backend::Jack) {
+        lock.unlock();
+        waitMs = WatchPeriods();
+        lock.lock();
+        if (waitMs < 0) continue;
+      }
+      watchWake_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return watchQuit_ || lostSignal_.load(); });
       retryNow_ = false;
       continue;
     }
     const auto now = std::chrono::steady_clock::now();
-    const bool card = retryNow_ || now >= nextCardLook;
+    const bool retry = retryNow_;
     retryNow_ = false;
-    if (card) nextCardLook = now + std::chrono::milliseconds(kCardLookMs);
     lock.unlock();
+    // A card plugged in is looked at at once, and again a moment later, as
+    // the system may still be giving the user access to it.
+    const DeviceEvents events = DevicesChanged();
+    const bool watched = deviceWatch_ >= 0;
+    const bool card = retry || events.card || now >= nextCardLook;
+    if (card)
+      nextCardLook = now + std::chrono::milliseconds(events.card ? 1000 : watched ? kCardLookMs : 2000);
+    // Asked for (at Play): a server socket that refused is tried once more.
+    if (retry) socketFailures_ = std::min(socketFailures_, kSocketTries - 1);
     const bool opened = TryOpen(card);
+    if (opened) {
+      lock.lock();
+      continue;
+    }
+    // Rests until a card comes, a look is asked for, or the next look for
+    // the server's socket; a server that is starting (its socket there, its
+    // first tries refused) is tried again sooner.
+    const bool serverStarting = failedSocket_.node != 0 && socketFailures_ > 0 && socketFailures_ < kSocketTries;
+    const auto untilCards =
+        std::chrono::duration_cast<std::chrono::milliseconds>(nextCardLook - std::chrono::steady_clock::now()).count();
+    WaitForDevices(int(std::clamp<int64_t>(untilCards, 0, serverStarting ? kServerRetryMs : kServerLookMs)));
     lock.lock();
-    if (opened) continue;
-    watchWake_.wait_for(lock, std::chrono::milliseconds(kServerLookMs), [this] { return watchQuit_ || retryNow_; });
+  }
+  lock.unlock();
+  if (deviceWatch_ >= 0) close(deviceWatch_);
+  deviceWatch_ = cardFolderWatch_ = -1;
+}
+
+void DeviceOutput::WakeWatcher() {
+  if (wakeFd_ < 0) return;
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+void DeviceOutput::WaitForDevices(int ms) {
+  {
+    // A wake asked for before the wait is not missed: the eventfd keeps it.
+    std::lock_guard<std::mutex> lock(watchMutex_);
+    if (watchQuit_ || retryNow_) return;
+  }
+  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {deviceWatch_, POLLIN, 0}};
+  if (poll(fds, 2, ms) > 0 && (fds[0].revents & POLLIN)) {
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
   }
 }
 
-void DeviceOutput::DeviceLost(const QString& reason) {
+int DeviceOutput::WatchPeriods() {
+  const int64_t silentNs = SteadyNs() - lastPeriodNs_.load(std::memory_order_relaxed);
+  if (silentNs >= int64_t(kStalledLostMs) * 1000000) {
+    DeviceLost(QStringLiteral("the audio server (JACK) has not answered for %1 seconds").arg(kStalledLostMs / 1000),
+               true);
+    return -1;
+  }
+  // The server's period, read from what it shares with its clients (no
+  // request that would wait for it).
+  const int64_t periodNs =
+      int64_t(jack_get_buffer_size(static_cast<jack_client_t*>(jackClient_))) * 1000000000 / std::max(1, rate_.DeviceRate());
+  const int64_t stallNs = std::max<int64_t>(int64_t(kStallMs) * 1000000, 4 * periodNs);
+  const bool stalled = silentNs >= stallNs;
+  const OutputState state = Status().state;
+  if (stalled && state == OutputState::Open)
+    SetStatus(OutputState::Stalled, QStringLiteral("the audio server (JACK) has stopped answering"));
+  else if (!stalled && state == OutputState::Stalled)
+    SetStatus(OutputState::Open, QString());
+  // Stalled, it is looked at often, to tell at once that it answers again.
+  return stalled ? 50 : int((stallNs - silentNs) / 1000000) + 1;
+}
+
+bool DeviceOutput::JackServerMayRun() {
+  // The server a client was let go of has not answered its close yet: a
+  // new client would wait for it as well.
+  if (closing_.load()) return false;
+  if (closer_.joinable()) {
+    closer_.join();
+    jackPorts_[0] = jackPorts_[1] = nullptr;
+  }
+  const Socket socket = ServerSocket();
+  const SocketId id{uint64_t(socket.device), uint64_t(socket.node), socket.changed};
+  if (!(id == failedSocket_)) {
+    failedSocket_ = id;
+    socketFailures_ = 0;
+  }
+  return socket.node != 0 && socketFailures_ < kSocketTries;
+}
+
+DeviceOutput::DeviceEvents DeviceOutput::DevicesChanged() {
+  constexpr uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM;
+  DeviceEvents events;
+  if (deviceWatch_ < 0) {
+    deviceWatch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (deviceWatch_ < 0) return events;
+    // The cards' folder, and its parent for the folder's coming and going.
+    // (The servers' socket folders are not watched: other programs' files
+    // come and go there all the time, each a wake for nothing.)
+    if (inotify_add_watch(deviceWatch_, "/dev", IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_ONLYDIR) < 0) {
+      close(deviceWatch_);
+      deviceWatch_ = -1;
+      return events;
+    }
+    cardFolderWatch_ = inotify_add_watch(deviceWatch_, "/dev/snd", kFolderEvents | IN_ONLYDIR);
+    return events;
+  }
+  alignas(inotify_event) char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(deviceWatch_, buffer, sizeof buffer)) > 0) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += ssize_t(sizeof(inotify_event) + event->len);
+      if (event->mask & IN_Q_OVERFLOW) events.card = true;
+      if (event->wd == cardFolderWatch_ && cardFolderWatch_ >= 0) {
+        events.card = true;
+        if (event->mask & IN_IGNORED) cardFolderWatch_ = -1;
+      } else if (event->len > 0 && std::strcmp(event->name, "snd") == 0) {
+        events.card = true;
+        if (event->mask & (IN_CREATE | IN_MOVED_TO))
+          cardFolderWatch_ = inotify_add_watch(deviceWatch_, "/dev/snd", kFolderEvents | IN_ONLYDIR);
+      }
+    }
+  }
+  return events;
+}
+
+void DeviceOutput::DeviceLost(const QString& reason, bool serverStalled) {
   lookForCards_ = backend_ != Backend::Jack;
   HandTo(Mixer::Handover);
-  CloseBackend();
+  CloseBackend(serverStalled);
   {
     // The players stand where the sound stopped until one starts again.
     std::lock_guard<std::mutex> lock(clockMutex_);
@@ -250,9 +429,17 @@ void DeviceOutput::DeviceLost(const QString& reason) {
 }
 
 bool DeviceOutput::TryOpen(bool card) {
-  QString why;
+  QString why = QStringLiteral("no audio server (JACK) is running");
   bool refused = false;
-  bool opened = OpenJack(why, refused);
+  // No client is opened while no server's socket is there: a try costs the
+  // JACK library a thread and its database each time.
+  bool opened = false;
+  if (JackServerMayRun()) {
+    opened = OpenJack(why, refused);
+    if (!opened) ++socketFailures_;
+  }
+  // A server that is there and was given up on keeps the reason it gave.
+  const bool givenUp = socketFailures_ >= kSocketTries;
   if (!opened && card && lookForCards_) {
     QString cardWhy;
     opened = OpenCard(cardWhy);
@@ -265,13 +452,14 @@ bool DeviceOutput::TryOpen(bool card) {
     // again the status no longer blames it.
     if (refused)
       SetStatus(now.state == OutputState::Lost ? OutputState::Lost : OutputState::Missing, why, true);
-    else if (now.refused)
-      SetStatus(now.state, why);
-    else if (now.state != OutputState::Lost && (now.state != OutputState::Missing || card))
+    else if (now.refused) {
+      if (!givenUp) SetStatus(now.state, why);
+    } else if (now.state != OutputState::Lost && (now.state != OutputState::Missing || card))
       SetStatus(OutputState::Missing, why);
     return false;
   }
   lostSignal_.store(false);
+  lastPeriodNs_.store(SteadyNs());
   HandTo(Mixer::Device);
   SetStatus(OutputState::Open, QString());
   return true;
@@ -346,6 +534,8 @@ bool DeviceOutput::OpenJack(QString& why, bool& refused) {
 
 int DeviceOutput::JackProcess(uint32_t frames, void* self) {
   auto* out = static_cast<DeviceOutput*>(self);
+  // The watcher tells a server that hangs by its periods no longer coming.
+  out->lastPeriodNs_.store(SteadyNs(), std::memory_order_relaxed);
   float* ports[kChannels];
   for (int c = 0; c < kChannels; ++c)
     ports[c] = static_cast<float*>(jack_port_get_buffer(static_cast<jack_port_t*>(out->jackPorts_[c]), frames));
@@ -476,7 +666,20 @@ void DeviceOutput::CardFinished(void* self) {
   out->watchWake_.notify_one();
 }
 
-void DeviceOutput::CloseBackend() {
+void DeviceOutput::CloseBackend(bool serverStalled) {
+  if (backend_ == Backend::Jack && jackClient_ != nullptr && serverStalled) {
+    // The close waits for a server that does not answer: it is left to a
+    // thread of its own. Until it returns the server may run the callback
+    // again (it mixes silence then), so the ports stay as they are.
+    closing_.store(true);
+    closer_ = std::thread([this, client = static_cast<jack_client_t*>(jackClient_)] {
+      jack_client_close(client);
+      closing_.store(false);
+    });
+    jackClient_ = nullptr;
+    backend_ = Backend::None;
+    return;
+  }
   if (backend_ == Backend::Jack && jackClient_ != nullptr) {
     // A client of a server that has gone returns at once.
     jack_client_close(static_cast<jack_client_t*>(jackClient_));

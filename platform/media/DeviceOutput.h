@@ -7,6 +7,9 @@
 // one of them starts again, and sound comes back by itself with the device.
 // It plays at the device's own rate, the engine's sound resampled to it
 // (RateConverter); the lead it gives the players counts the resampling.
+// A server that hangs is told as stalled while its periods do not come (the
+// players stand, as the server takes no sound), and as lost after a few
+// seconds; nothing that may wait for it runs on a thread that must not wait.
 //
 // It plays to JACK itself rather than through PortAudio, whose JACK support
 // cannot let go of a server that went away: closing its stream then waits
@@ -43,11 +46,26 @@ class DeviceOutput : public Output {
   // stays open. For the program's end, while the libraries are still there.
   void StopWatching();
 
-  // How long it waits between two looks for the audio server, and between
-  // two looks for a sound card (PortAudio's look at the cards costs more, and
-  // silences the program's error output while it runs).
-  static constexpr int kServerLookMs = 250;
-  static constexpr int kCardLookMs = 2000;
+  // How long it waits between two looks for the audio server (a look at
+  // its socket file: no client is opened while there is none; a server
+  // started is found within a second), between two tries of a server whose
+  // socket is there but that refused (it may still be starting), and
+  // between two looks for a sound card when none was plugged in meanwhile
+  // (a card plugged in is looked at once its device files appear;
+  // PortAudio's look at the cards costs tens of milliseconds, and silences
+  // the program's error output while it runs).
+  static constexpr int kServerLookMs = 500;
+  static constexpr int kServerRetryMs = 250;
+  static constexpr int kCardLookMs = 60000;
+  // An audio server whose periods stopped coming for this long is told as
+  // stalled (at least a few of its periods: a long period is no stall)...
+  static constexpr int kStallMs = 200;
+  // ...and for this long, as lost: longer than any hiccup of a working
+  // server (a driver restarted after an overrun, a graph change, a burst
+  // of swapping last well under a second), short enough that the musician
+  // is not left standing: the show then stops where it was heard and goes
+  // on from there once the server answers again (or a new one runs).
+  static constexpr int kStalledLostMs = 3000;
   // The device rates it plays at (the engine's sound resampled to them); a
   // server at another rate is refused, and the status says so.
   static constexpr int kLowestRate = 8000;
@@ -60,16 +78,36 @@ class DeviceOutput : public Output {
   enum class Backend { None, Jack, PortAudio };
 
   void Watch();
+  // Watcher thread, while JACK is open: whether its periods come, are late
+  // (stalled) or stopped long enough to count as lost (acted on: -1); else
+  // in how many milliseconds they are to be looked at again.
+  int WatchPeriods();
+  // Watcher thread: whether an audio server may be there to open (its
+  // socket file is there, and is not one that refused the tries before).
+  bool JackServerMayRun();
+  // Watcher thread: what came or went since the last call: a sound card's
+  // device files.
+  struct DeviceEvents {
+    bool card = false;
+  };
+  DeviceEvents DevicesChanged();
+  // Watcher thread, without the watch lock: waits at most `ms` (-1: no
+  // limit) for a device event or a wake.
+  void WaitForDevices(int ms);
+  void WakeWatcher();
   void KeepTime();
-  // Watcher thread: the device was lost; closes what is left of it.
-  void DeviceLost(const QString& reason);
+  // Watcher thread: the device was lost; closes what is left of it
+  // (`serverStalled`: without waiting for a server that does not answer).
+  void DeviceLost(const QString& reason, bool serverStalled = false);
   // Watcher thread: opens JACK, else (when `card`) the default card.
   bool TryOpen(bool card);
   // `refused`: a server runs, and the output cannot play to it (`why` says
   // what it met); false when there is none to reach.
   bool OpenJack(QString& why, bool& refused);
   bool OpenCard(QString& why);
-  void CloseBackend();
+  // `serverStalled`: the server does not answer; its client is let go of
+  // on closer_ rather than waited for.
+  void CloseBackend(bool serverStalled = false);
   void HandTo(Mixer mixer);
   void SetStatus(OutputState state, const QString& reason, bool refused = false);
 
@@ -99,6 +137,27 @@ class DeviceOutput : public Output {
   std::vector<float> deviceBuffer_;  // interleaved, for the JACK callback
   // From the engine's rate to the device's; set up while no callback runs.
   RateConverter rate_;
+  // When the JACK callback last ran (steady clock, ns).
+  std::atomic<int64_t> lastPeriodNs_{0};
+  // A client of a server that stopped answering is closed on a thread of
+  // its own (the close waits for the server); no other is opened until it
+  // returns (the server answers again or is gone).
+  std::thread closer_;
+  std::atomic<bool> closing_{false};
+  // The server socket the last tries failed on, and how often.
+  struct SocketId {
+    uint64_t device = 0, node = 0;
+    int64_t changed = 0;
+    bool operator==(const SocketId&) const = default;
+  };
+  SocketId failedSocket_;
+  int socketFailures_ = 0;
+  SocketId socketSeen_;
+  // Watches the sound cards' device folder (-1: cannot; they are looked at
+  // every two seconds then).
+  int deviceWatch_ = -1;
+  int cardFolderWatch_ = -1;
+  int wakeFd_ = -1;  // an eventfd written to wake the watcher from its wait
   std::atomic<double> lead_{0};  // the device's own, at its rate
   std::atomic<bool> lostSignal_{false};  // a device callback saw it go
   std::mutex lostMutex_;

@@ -1,6 +1,7 @@
 #include "platform/media/SoundOutputWatch.h"
 
 #include "platform/Notice.h"
+#include "platform/media/DeviceOutput.h"
 
 namespace platform::media {
 
@@ -21,8 +22,11 @@ SoundOutputChange SoundOutputWatch::Look(const Output& output) {
     case OutputState::Missing:
       // Told once: a device that stays away is not told again at each look.
       return before == OutputState::Open || first ? SoundOutputChange::Missing : SoundOutputChange::None;
+    case OutputState::Stalled:
+      return before == OutputState::Stalled && !first ? SoundOutputChange::None : SoundOutputChange::Stalled;
     case OutputState::Open:
-      return before != OutputState::Open && !first ? SoundOutputChange::Back : SoundOutputChange::None;
+      if (first || before == OutputState::Open) return SoundOutputChange::None;
+      return before == OutputState::Stalled ? SoundOutputChange::GoesOn : SoundOutputChange::Back;
   }
   return SoundOutputChange::None;
 }
@@ -56,6 +60,14 @@ SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, 
       return {QStringLiteral("The sound output is back: %1").arg(status.device.isEmpty() ? QStringLiteral("the device")
                                                                                            : status.device),
               QStringLiteral("Songs play with sound again.")};
+    case SoundOutputChange::Stalled:
+      return {QStringLiteral("The sound has stopped: %1").arg(status.reason),
+              QStringLiteral("The show stands where it was heard and goes on by itself when the server answers "
+                             "again; after %1 seconds of silence it stops there.")
+                  .arg(DeviceOutput::kStalledLostMs / 1000)};
+    case SoundOutputChange::GoesOn:
+      return {QStringLiteral("The sound goes on: the audio server answers again."),
+              QStringLiteral("The show goes on from where it stood.")};
     case SoundOutputChange::None:
       break;
   }

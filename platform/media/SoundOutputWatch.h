@@ -12,7 +12,9 @@ namespace platform::media {
 
 // Refused: a device is there and cannot be played to (the status's reason
 // says why); told for each new reason, whether the output was lost before.
-enum class SoundOutputChange { None, Lost, Missing, Refused, Back };
+// Stalled: the device stopped taking sound without going away (the audio
+// server hangs); GoesOn: it takes sound again, and the show goes on.
+enum class SoundOutputChange { None, Lost, Missing, Refused, Back, Stalled, GoesOn };
 
 class SoundOutputWatch {
  public:

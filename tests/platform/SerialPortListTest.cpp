@@ -3,7 +3,12 @@
 // from what it found last (pseudo-terminals standing in for the devices).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -135,4 +140,57 @@ TEST(CachedSerialPortList, AFolderThatCannotBeReadListsEveryTime) {
   });
   for (int i = 0; i < 3; ++i) EXPECT_EQ(list.Ports().size(), 1);
   EXPECT_EQ(listings, 3);
+}
+
+// The list that looks at the device folder on a thread of its own: a device
+// plugged in is listed without anyone asking it to look, and one unplugged
+// leaves; the caller's thread never lists the folder, and nothing is listed
+// while nothing changes.
+TEST(WatchedSerialPortList, APortPluggedInOrOutIsFoundByItsOwnThreadAndTheCallerListsNothing) {
+  testsupport::PtyPair line;
+  ASSERT_TRUE(line.IsOpen());
+  DeviceFolder folder;
+  ASSERT_TRUE(folder.dir.isValid());
+  std::mutex mutex;
+  std::set<std::thread::id> listedOn;
+  std::atomic<int> listings{0};
+  const auto listing = folder.Listing();
+  platform::WatchedSerialPortList list(folder.dir.path(), [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      listedOn.insert(std::this_thread::get_id());
+    }
+    ++listings;
+    return listing();
+  });
+  // The first call has the first look's answer.
+  EXPECT_EQ(Names(list.Ports()), QStringList());
+  const auto Eventually = [&](const QStringList& names) {
+    for (int ms = 0; ms < 10000; ++ms) {
+      if (Names(list.Ports()) == names) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  };
+
+  ASSERT_TRUE(folder.Plug(QStringLiteral("ttyUSB0"), line));
+  EXPECT_TRUE(Eventually({"usbserial-ttyUSB0"})) << "a port plugged in was never listed";
+  const QList<SerialPortEntry> plugged = list.Ports();
+  ASSERT_EQ(plugged.size(), 1);
+  QSerialPort port(plugged[0].location);
+  EXPECT_TRUE(port.open(QIODevice::ReadWrite)) << plugged[0].location.toStdString();
+  port.close();
+
+  // Another file in the folder is no serial device: nothing is listed for it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the look once more after a change
+  const int settled = listings.load();
+  ASSERT_TRUE(QFile(folder.Path(QStringLiteral("null"))).open(QIODevice::WriteOnly));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int i = 0; i < 100; ++i) list.Ports();
+  EXPECT_EQ(listings.load(), settled) << "listed again while no serial node changed";
+
+  ASSERT_TRUE(folder.Unplug(QStringLiteral("ttyUSB0")));
+  EXPECT_TRUE(Eventually({})) << "a port unplugged stayed listed";
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(listedOn.count(std::this_thread::get_id()), 0u) << "the caller's thread listed the ports";
 }

@@ -148,6 +148,7 @@ void JackServer::Stop() {
   }
   if (Running()) {
     kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT);  // a paused server takes its SIGTERM once it goes on
     if (!WaitForEnd(5000)) {
       kill(pid_, SIGKILL);
       WaitForEnd(2000);
@@ -163,6 +164,7 @@ void JackServer::Stop() {
 bool JackServer::End(int signal) {
   if (!Running()) return false;
   kill(pid_, signal);
+  kill(pid_, SIGCONT);
   bool ended = WaitForEnd(5000);
   if (!ended) {
     kill(pid_, SIGKILL);
@@ -175,6 +177,10 @@ bool JackServer::End(int signal) {
   }
   return ended;
 }
+
+bool JackServer::Pause() { return Running() && kill(pid_, SIGSTOP) == 0; }
+
+bool JackServer::Continue() { return Running() && kill(pid_, SIGCONT) == 0; }
 
 QString JackServer::Log() {
   // Takes what the pipe holds now.

@@ -29,6 +29,10 @@ class JackServer {
   // until it has gone, leaving the name set: Start then starts it again under
   // the same name, as a user starts the audio server again.
   bool End(int signal);
+  // Stops the server where it is (SIGSTOP: it hangs, and tells its clients
+  // nothing) and lets it go on (SIGCONT). False when it does not run.
+  bool Pause();
+  bool Continue();
   QString Name() const { return name_; }
   QString Error() const { return error_; }
   int PeriodFrames() const { return periodFrames_; }

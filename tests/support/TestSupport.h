@@ -96,12 +96,13 @@ class DiskSyncs {
 // Notes every call of the thread which made it, by any code of the process,
 // that reaches the file system or waits, for as long as it lives or until
 // Stop(): an open of any path, a read or write of a regular file, a wait for
-// the disk, a stat, and a sleep (where the song database waits out another
-// connection's lock). What a show's thread must not do while the show plays.
+// the disk, a stat, a sleep (where the song database waits out another
+// connection's lock) and a folder's listing. What a show's thread must not do
+// while the show plays.
 // One at a time; the file as DiskSyncs.
 class FileCalls {
  public:
-  enum Kind { Open, Read, Write, Sync, Stat, Sleep, kKinds };
+  enum Kind { Open, Read, Write, Sync, Stat, Sleep, List, kKinds };
   FileCalls();
   ~FileCalls();
   FileCalls(const FileCalls&) = delete;

@@ -25,6 +25,7 @@
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiSystem.h"
 #include "platform/FolderItem.h"
+#include "platform/SerialPortList.h"
 #include "platform/UserFolders.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
@@ -631,3 +632,16 @@ TEST(FileCallsTest, EachCallOfTheRecordedThreadThatReachesTheDiskOrWaitsIsNoted)
 }
 
 }  // namespace
+
+// The foot controller's look at the system's serial ports, every two seconds
+// through a show: the show's thread lists no folder and probes no port for
+// it (the ports are looked for on a thread of their own).
+TEST_F(ShowThreadFilesTest, TheLookAtTheSerialPortsListsNoFolderOnTheShowsThread) {
+  platform::SerialPortList::Install(nullptr);
+  // The first look, at the program's start, may wait for the ports' thread.
+  const int ports = int(platform::SerialPortList::Current().Ports().size());
+  testsupport::FileCalls calls;
+  for (int look = 0; look < 3; ++look) EXPECT_EQ(int(platform::SerialPortList::Current().Ports().size()), ports);
+  calls.Stop();
+  EXPECT_EQ(calls.Count(), 0) << "the show's thread looked at the device folder itself:\n" << calls.Report();
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "app/ui/AlertWindows.h"
@@ -256,4 +257,88 @@ TEST_F(LostOutputLightsTest, SpaceAfterALostOutputGoesOnWhereTheSoundStoppedAndI
     Run(0.05);
     CloseStageNotice();
   }
+}
+
+// The audio server hangs mid-song: within half a second the stage notice says
+// that the sound has stopped, and the show stands where it was heard, the
+// Play lamp lit; once the server answers again the show goes on from there,
+// each lyric at its heard time, none lost, doubled or shown in a burst, and
+// the notice says so and goes by itself. A server that does not come back
+// within a few seconds is told as lost, and the show stops where it was.
+TEST_F(SoundOutputTest, AHungServerIsToldAtOnceTheShowStandsAndGoesOnWhereItStoodWithEveryCueOnTime) {
+  std::vector<std::pair<double, QString>> lines;
+  for (int i = 0; i < 15; ++i) lines.emplace_back(0.1 * i, QStringLiteral("Line %1").arg(i));
+  WriteSongLyrics("First", lines);
+  AddSong("First", "On", 2.0);
+  window->Playlist->SetListIndex(0);
+  Run(kLook);
+  out->SetRecording(true);
+  // Each lyric shown, and how many frames had been heard when it was.
+  QStringList shown;
+  std::vector<double> shownAt;
+  const QRegularExpression line(QStringLiteral("Line (\\d+)"));
+  const auto RunAndNote = [&](double seconds) {
+    for (int ms = 0; ms < int(seconds * 1000 + 0.5); ++ms) {
+      Run(0.001);
+      const QRegularExpressionMatch m = line.match(window->CurrentLyric);
+      if (m.hasMatch() && (shown.isEmpty() || shown.back() != m.captured(0))) {
+        shown << m.captured(0);
+        shownAt.push_back(double(out->Recorded().size() / 2) / platform::media::kSampleRate);
+      }
+    }
+  };
+  window->PlayButtonPressed();
+  RunAndNote(0.55);
+  ASSERT_TRUE(window->ShowIsRunning);
+  const double heardAtStall = window->WaveformPlayer1->Position();
+
+  out->StallDevice(QStringLiteral("the audio server (JACK) has stopped answering"));
+  RunAndNote(kLook);
+  EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound has stopped: the audio server (JACK) has stopped answering")))
+      << Notice().toStdString();
+  EXPECT_TRUE(Notice().contains(QStringLiteral("goes on by itself"))) << Notice().toStdString();
+  EXPECT_FALSE(StageNotice::Open()->isModal());
+  // The show stands where it was heard, Play lit, nothing moving on.
+  RunAndNote(1.0);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->PlayButtonState, 1);
+  EXPECT_NEAR(window->WaveformPlayer1->Position(), heardAtStall, 0.002);
+  // Play and the pedals do not make a song sound in silence meanwhile.
+  window->PlayButtonPressed();
+  RunAndNote(0.1);
+  EXPECT_NEAR(window->WaveformPlayer1->Position(), heardAtStall, 0.002);
+  EXPECT_FALSE(Notice().contains(QStringLiteral("in silence"))) << Notice().toStdString();
+
+  out->DeviceBack();
+  RunAndNote(kLook);
+  EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound goes on"))) << Notice().toStdString();
+  EXPECT_TRUE(window->ShowIsRunning);
+  RunAndNote(1.0);
+  EXPECT_NEAR(window->WaveformPlayer1->Position(), heardAtStall + 1.0 + kLook, 0.02) << "did not go on where it stood";
+  // Every lyric once, in its order, each at its heard time.
+  QStringList expected;
+  for (const auto& line : lines) expected << line.second;
+  EXPECT_EQ(shown, expected.mid(0, shown.size()));
+  ASSERT_GE(shown.size(), 13);
+  for (int i = 0; i < int(shownAt.size()); ++i)
+    EXPECT_NEAR(shownAt[size_t(i)], lines[size_t(i)].first, 0.01) << shown[i].toStdString() << " was not on time";
+  // The good news goes by itself.
+  RunAndNote(4.0);
+  EXPECT_EQ(Notice(), QString());
+  window->StopButtonPressed();
+  Run(0.05);
+
+  // Hung for good: the output tells it as lost, and the show stops there.
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.4);
+  out->StallDevice(QStringLiteral("the audio server (JACK) has stopped answering"));
+  Run(kLook);
+  EXPECT_TRUE(window->ShowIsRunning);
+  out->LoseDevice(QStringLiteral("the audio server (JACK) has not answered for 3 seconds"));
+  Run(kLook);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output was lost: the audio server (JACK) has not answered")))
+      << Notice().toStdString();
+  EXPECT_TRUE(Notice().contains(QStringLiteral("The show has stopped where it was"))) << Notice().toStdString();
 }

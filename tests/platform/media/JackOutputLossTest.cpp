@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -388,3 +389,174 @@ TEST(MediaJackOutputLoss, WithNoServerAtTheStartItSaysSoKeepsTimeAndPlaysOnceOne
 }
 
 }  // namespace
+
+namespace {
+
+// A song whose every frame says where it is: frame n holds
+// (n mod 32768 + 1) / 65536 on both channels (exact in a float), so that
+// frames lost, doubled or sent ahead show as a step other than one in what
+// the server took.
+constexpr int kRampLength = 32768;
+class Ramp : public platform::media::Voice {
+ public:
+  void Render(float* mix, int frames) override {
+    const int64_t first = frames_.load();
+    for (int i = 0; i < frames; ++i) {
+      const float v = float((first + i) % kRampLength + 1) / float(2 * kRampLength);
+      mix[2 * i] += v;
+      mix[2 * i + 1] += v;
+    }
+    frames_.store(first + frames);
+  }
+  int64_t Frames() const { return frames_.load(); }
+
+ private:
+  std::atomic<int64_t> frames_{0};
+};
+
+// Whatever fails in a test that stops its server, the server goes on
+// before the song is taken off (which waits for the server's period): made
+// after the voice is added.
+struct GoesOnAtTheEnd {
+  JackServer& server;
+  ~GoesOnAtTheEnd() { server.Continue(); }
+};
+
+// Where the ramp the server took steps other than by one frame, from its
+// first sound on, by more than `tolerance` frames either way: "" when
+// nowhere.
+std::string RampBreaks(const std::vector<float>& got, int tolerance) {
+  const size_t start = FirstSound(got);
+  std::string breaks;
+  for (size_t f = start + 1; f < got.size() / 2; ++f) {
+    const float before = got[2 * (f - 1)], now = got[2 * f];
+    if (now == 0.0f) break;  // the song was taken off
+    int step = (int(now * 2 * kRampLength) - int(before * 2 * kRampLength) + kRampLength) % kRampLength;
+    if (step >= kRampLength / 2) step -= kRampLength;
+    if (std::abs(step - 1) > tolerance || got[2 * f + 1] != now)
+      breaks += "frame " + std::to_string(f - start) + ": " + std::to_string(step) + " frames on\n";
+    if (breaks.size() > 400) break;
+  }
+  return breaks;
+}
+
+}  // namespace
+
+// The server hangs (stopped by a signal) for a second in the middle of a
+// song, and goes on: the output says within half a second that the sound has
+// stopped, and that it goes on once the periods come again; the song stands
+// where it was heard meanwhile and goes on from there, not a frame lost or
+// doubled, at its pace.
+TEST(MediaJackOutputLoss, AServerThatHangsForAMomentIsToldAsStalledAndTheSongGoesOnWhereItStood) {
+  JackServer server(kServerPeriod);
+  if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
+  DeviceOutput output;
+  ASSERT_EQ(output.Status().state, OutputState::Open) << output.Status().reason.toStdString();
+  QString error;
+  std::unique_ptr<JackRecorder> recorder = Listen(server, error);
+  ASSERT_TRUE(recorder) << error.toStdString();
+
+  Ramp ramp;
+  Added added(output, ramp);
+  ASSERT_TRUE(added);
+  const GoesOnAtTheEnd goesOn{server};
+  ASSERT_TRUE(Eventually([&] { return ramp.Frames() > kSampleRate / 2; }));
+  const uint64_t changes = output.Status().changes;
+
+  const Clock::time_point paused = Clock::now();
+  ASSERT_TRUE(server.Pause());
+  ASSERT_TRUE(Eventually([&] { return output.Status().state != OutputState::Open; }))
+      << "the output never noticed that its server hangs";
+  const double noticedMs = MillisecondsSince(paused);
+  const platform::media::OutputStatus stalled = output.Status();
+  EXPECT_EQ(stalled.state, OutputState::Stalled) << stalled.reason.toStdString();
+  EXPECT_TRUE(stalled.reason.contains(QStringLiteral("stopped answering"))) << stalled.reason.toStdString();
+  EXPECT_EQ(stalled.device, QStringLiteral("JACK"));
+  EXPECT_GT(stalled.changes, changes);
+  // The song stands where it was heard.
+  const int64_t standing = ramp.Frames();
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_EQ(ramp.Frames(), standing) << "the song went on while the server hung";
+  EXPECT_EQ(output.Status().state, OutputState::Stalled) << "a hang of a second is no loss";
+
+  ASSERT_TRUE(server.Continue());
+  ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Open; }))
+      << "the output never saw the server answer again: " << output.Status().reason.toStdString();
+  const double hungMs = MillisecondsSince(paused);
+  // A second's more of the song, at its pace.
+  const int64_t resumed = ramp.Frames();
+  const int64_t recordedAtResume = recorder->Frames();
+  ASSERT_TRUE(Eventually([&] { return recorder->Frames() > recordedAtResume + kSampleRate; }));
+  EXPECT_LT(ramp.Frames() - resumed, recorder->Frames() - recordedAtResume + 4 * kServerPeriod)
+      << "the song ran ahead of the server after the hang (sent in a burst)";
+  // What the output played, the server took: not a frame was skipped or
+  // doubled. (A period the server missed, busy on a shared machine, may
+  // lose or repeat a period on its way to our recorder through no fault of
+  // the output; the hang's own silence, played on, would be tens of them.)
+  const std::vector<float> got = recorder->Recorded(0);
+  EXPECT_EQ(RampBreaks(got, kServerPeriod + 1), "") << "the song did not go on where it stood";
+  if (recorder->Xruns() == 0) {
+    EXPECT_EQ(RampBreaks(got, 0), "") << "the song did not go on where it stood";
+  }
+  std::printf("server hung %.0f ms: told after %.1f ms; xruns %d\n", hungMs, noticedMs, recorder->Xruns());
+}
+
+// The server hangs for good: after a few seconds of silence the output
+// counts it as lost (the song stands where it was heard, as at any loss) and
+// lets go of it without waiting for it; it plays again to the server once
+// that goes on, or to a new one started in place of the one killed.
+TEST(MediaJackOutputLoss, AServerThatHangsForGoodIsLostAndTheOutputPlaysOnceAServerAnswers) {
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed and started again" : "going on after all");
+    JackServer server(kServerPeriod);
+    if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
+    DeviceOutput output;
+    ASSERT_EQ(output.Status().state, OutputState::Open) << output.Status().reason.toStdString();
+    QString error;
+    std::unique_ptr<JackRecorder> recorder = Listen(server, error);
+    ASSERT_TRUE(recorder) << error.toStdString();
+    Tone tone;
+    Added added(output, tone);
+    ASSERT_TRUE(added);
+    const GoesOnAtTheEnd goesOn{server};
+    ASSERT_TRUE(Eventually([&] { return HeardTone(*recorder, 0); })) << "the song never reached the server";
+
+    const Clock::time_point paused = Clock::now();
+    ASSERT_TRUE(server.Pause());
+    ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Stalled; }));
+    ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Lost; }))
+        << "a server that hangs for good was never counted as lost";
+    const double lostMs = MillisecondsSince(paused);
+    const platform::media::OutputStatus lost = output.Status();
+    EXPECT_TRUE(lost.reason.contains(QStringLiteral("has not answered for"))) << lost.reason.toStdString();
+    EXPECT_GE(lostMs, DeviceOutput::kStalledLostMs - 200.0) << "counted as lost before its time";
+    const int64_t standing = tone.Frames();
+    // The output goes on answering while the server hangs: a look asked for
+    // (as at Play) waits for nothing.
+    output.Retry();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(tone.Frames(), standing) << "the song went on without its sound";
+    EXPECT_EQ(output.Status().state, OutputState::Lost);
+
+    // (Our listener's close waits for the server as well: it goes after it.)
+    if (killed) {
+      ASSERT_TRUE(server.End(SIGKILL));
+      recorder.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_EQ(output.Status().state, OutputState::Lost);
+      ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    } else {
+      ASSERT_TRUE(server.Continue());
+      recorder.reset();
+    }
+    ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Open; }))
+        << "the output never played to the server again: " << output.Status().reason.toStdString();
+    recorder = Listen(server, error);
+    ASSERT_TRUE(recorder) << error.toStdString();
+    // A voice woken (as a player that starts again does) sounds.
+    output.Wake();
+    ASSERT_TRUE(Eventually([&] { return HeardTone(*recorder, 0); })) << "no sound once a server answered";
+    EXPECT_GT(tone.Frames(), standing);
+    std::printf("server hung for good: lost after %.0f ms\n", lostMs);
+  }
+}

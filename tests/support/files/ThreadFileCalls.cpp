@@ -1,17 +1,19 @@
 // testsupport::DiskSyncs and testsupport::FileCalls: the C library's calls
 // that reach the file system (open, read and write of a regular file, the
-// waits for the disk, stat) and that sleep (the song database's busy wait
-// sleeps in them) are defined here, so that the test program's own, Qt's,
-// SQLite's and the standard library's calls come here first (a definition in
-// the program takes the place of the shared library's); each is noted for the
-// thread that made it and passed on to the C library. Only programs that use
-// them link this file (quorvane_test_threadfilecalls).
+// waits for the disk, stat, a folder's listing) and that sleep (the song
+// database's busy wait sleeps in them) are defined here, so that the test
+// program's own, Qt's, SQLite's and the standard library's calls come here
+// first (a definition in the program takes the place of the shared
+// library's); each is noted for the thread that made it and passed on to the
+// C library. Only programs that use them link this file
+// (quorvane_test_threadfilecalls).
 // Each call below keeps the C library's own declaration: no redirection to
 // another name, no checking wrapper in its place.
 #undef _FORTIFY_SOURCE
 #undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -120,6 +122,8 @@ const char* KindName(testsupport::FileCalls::Kind kind) {
       return "stat";
     case testsupport::FileCalls::Sleep:
       return "sleep";
+    case testsupport::FileCalls::List:
+      return "list";
     default:
       return "?";
   }
@@ -291,6 +295,12 @@ int statx(int dirfd, const char* path, int flags, unsigned int mask, struct stat
   if (*path) NoteOnPath(testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
   return next(dirfd, path, flags, mask, info);
+}
+
+DIR* opendir(const char* path) {
+  NoteOnPath(testsupport::FileCalls::List, path);
+  static const auto next = Next<DIR* (*)(const char*)>("opendir");
+  return next(path);
 }
 
 int access(const char* path, int mode) noexcept {

@@ -37,21 +37,34 @@ class SoundOutputUnderWindowManager : public ShowFixture {
     CloseStageNotice();
     ShowFixture::TearDown();
   }
+  // The main window in front, with the keyboard, playing a show of two songs.
+  void PlayAShowInFront() {
+    window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    AddSong("First", "Off", 3.0);
+    AddSong("Second", "Off", 3.0);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    Run(0.5);
+    ASSERT_TRUE(window->ShowIsRunning);
+  }
+  // The notice, on the screen, above the main window.
+  void ExpectInSight(StageNotice* notice) {
+    EXPECT_TRUE(window->screen()->geometry().contains(notice->frameGeometry())) << "off the screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StackingPosition(notice) > StackingPosition(window) &&
+                                             StackingPosition(window) >= 0; },
+                                5000))
+        << "the notice is below the main window";
+  }
 };
 
 }  // namespace
 
 TEST_F(SoundOutputUnderWindowManager, TheLostOutputsNoticeIsInSightAboveTheMainWindowWhichKeepsTheFocus) {
-  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
-  window->show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  AddSong("First", "Off", 3.0);
-  AddSong("Second", "Off", 3.0);
-  window->Playlist->SetListIndex(0);
-  window->PlayButtonPressed();
-  Run(0.5);
-  ASSERT_TRUE(window->ShowIsRunning);
+  PlayAShowInFront();
+  if (HasFatalFailure()) return;
 
   out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
   Run(0.3);  // the show looks at its output four times a second
@@ -63,11 +76,7 @@ TEST_F(SoundOutputUnderWindowManager, TheLostOutputsNoticeIsInSightAboveTheMainW
   EXPECT_FALSE(notice->isModal());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   // In sight: on the screen, above the main window.
-  EXPECT_TRUE(window->screen()->geometry().contains(notice->frameGeometry())) << "off the screen";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return StackingPosition(notice) > StackingPosition(window) &&
-                                           StackingPosition(window) >= 0; },
-                              5000))
-      << "the notice is below the main window";
+  ExpectInSight(notice);
   // The main window keeps the focus, so the pedals and keys still go to the show.
   QTest::qWait(300);
   EXPECT_EQ(ActiveWindow(), window->winId());
@@ -84,4 +93,34 @@ TEST_F(SoundOutputUnderWindowManager, TheLostOutputsNoticeIsInSightAboveTheMainW
   // now says that the sound is back.
   ASSERT_NE(StageNotice::Open(), nullptr);
   EXPECT_TRUE(StageNotice::Open()->BigText->text().startsWith(QStringLiteral("The sound output is back")));
+}
+
+// The audio server hangs mid-song: the notice is in sight at once without
+// taking the focus, the show stands; when the server answers again the
+// notice says that the sound goes on, and goes by itself.
+TEST_F(SoundOutputUnderWindowManager, AHungServersNoticeIsInSightAndGoesByItselfOnceTheSoundGoesOn) {
+  PlayAShowInFront();
+  if (HasFatalFailure()) return;
+
+  out->StallDevice(QStringLiteral("the audio server (JACK) has stopped answering"));
+  Run(0.3);  // the show looks at its output four times a second
+  EXPECT_TRUE(window->ShowIsRunning);
+  StageNotice* notice = StageNotice::Open();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  EXPECT_TRUE(notice->BigText->text().startsWith(QStringLiteral("The sound has stopped: the audio server (JACK)")))
+      << notice->BigText->text().toStdString();
+  ExpectInSight(notice);
+  QTest::qWait(300);
+  EXPECT_EQ(ActiveWindow(), window->winId());
+
+  out->DeviceBack();
+  Run(0.3);
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  EXPECT_TRUE(StageNotice::Open()->BigText->text().startsWith(QStringLiteral("The sound goes on")));
+  EXPECT_TRUE(window->ShowIsRunning);
+  Run(4.0);
+  QTest::qWait(100);
+  EXPECT_EQ(StageNotice::Open(), nullptr) << "the notice that the sound goes on stayed";
+  EXPECT_EQ(ActiveWindow(), window->winId());
 }
