@@ -251,8 +251,10 @@ TEST_F(LostOutputLightsTest, SpaceAfterALostOutputGoesOnWhereTheSoundStoppedAndI
     ASSERT_FALSE(sends.empty()) << "the light cue after the stop point never went out";
     EXPECT_GE(sends.front(), 0.1 - 0.0005) << "the cue went out before its sound";
     EXPECT_LE(sends.front(), 0.1 + 0.01) << "the cue went out late";
-    // A pass goes out with its copy: no second send of the cue later on.
-    EXPECT_LE(sends.back() - sends.front(), 0.02) << "the cue went out again at " << sends.back() << " s";
+    // Its pass goes out with its copy, and the final pass a sender period
+    // later with its own: nothing of the cue goes out again after those.
+    EXPECT_EQ(sends.size(), 4u) << "the cue's frame went out " << sends.size() << " times";
+    EXPECT_LE(sends.back() - sends.front(), 0.035 + 0.015) << "the cue went out again at " << sends.back() << " s";
     window->StopButtonPressed();
     Run(0.05);
     CloseStageNotice();
