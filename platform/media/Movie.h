@@ -35,7 +35,7 @@ class Movie {
   double Duration() const { return double(frames_) / 44100.0; }
   // Length in frames of the 44.1 kHz stream the players see.
   int64_t FrameCount() const { return frames_; }
-  // The time scale the Parts give their movies. Positions are seconds here
+  // The time scale the program sets on its movies. Positions are seconds here
   // whatever it is; kept so that callers can set and read it.
   int TimeScale = 600;
 

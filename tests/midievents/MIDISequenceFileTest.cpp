@@ -142,7 +142,7 @@ TEST(MIDISequenceFile, ASequenceComesBackByteForByte) {
   EXPECT_TRUE(ReadRows(Fixture("Empty.mds")).empty());
 }
 
-// The row of the Parts' example: 34 fields, 33 TABs, ended by CR.
+// A sequence row as the format writes it: 34 fields, 33 TABs, ended by CR.
 TEST(MIDISequenceFile, WritesEveryLineWithACrAndNoMarkerId) {
   const FolderItem file(QDir(testsupport::TestHome()).filePath("Out.mds"));
   ASSERT_TRUE(MIDISequenceFile::Write(file, {MIDISequenceRow(WithMarker(kIntro, "4")), MIDISequenceRow()}));

@@ -64,7 +64,7 @@ TEST(MediaPlayer, PositionIsClampedAndSettableWhileStopped) {
   EXPECT_DOUBLE_EQ(p.Position(), 0.5);
   p.SetPosition(-3);
   EXPECT_DOUBLE_EQ(p.Position(), 0.0);
-  p.SetPosition(1000000.0);  // how the Parts measure a movie's end
+  p.SetPosition(1000000.0);  // far past the end: how the program finds a movie's end
   EXPECT_DOUBLE_EQ(p.Position(), 1.0);
   EXPECT_DOUBLE_EQ(p.Rate(), 0.0);
   EXPECT_FALSE(p.isPlaying());
