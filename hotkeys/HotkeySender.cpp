@@ -1,7 +1,9 @@
 #include "hotkeys/HotkeySender.h"
 
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "hotkeys/HotkeyKeys.h"
 #include "platform/KeySender.h"
@@ -15,7 +17,28 @@ struct State {
   QString LastHotkeyFailure;
 };
 State state;
-platform::ModuleReset reset("GlobalMethods.HotkeySender", [] { state = State(); });
+// Hotkeys fired and not yet past their target's raise.
+std::atomic<int> raisesUnderWay{0};
+platform::ModuleReset reset("GlobalMethods.HotkeySender", [] {
+  state = State();
+  raisesUnderWay.store(0);
+});
+
+// A hotkey on its way to its target's raise, from its firing until the raise
+// is over (made, failed or not tried), or until its job is dropped unrun.
+class RaiseUnderWay {
+ public:
+  RaiseUnderWay() { raisesUnderWay.fetch_add(1); }
+  ~RaiseUnderWay() { Over(); }
+  RaiseUnderWay(const RaiseUnderWay&) = delete;
+  RaiseUnderWay& operator=(const RaiseUnderWay&) = delete;
+  void Over() {
+    if (!over_.exchange(true)) raisesUnderWay.fetch_sub(1);
+  }
+
+ private:
+  std::atomic<bool> over_{false};
+};
 
 // The pause a "<pause>" writes: 6 ticks of 1/60 s.
 constexpr int kPauseMilliseconds = 100;
@@ -55,7 +78,12 @@ std::function<void()> ReportFailure(const QString& application, const QString& r
 
 // The hotkey's work on the key worker; what is to be told on the UI thread.
 std::function<void()> Send(platform::KeySender& sender, const QString& application, const QString& codes,
-                           bool returnWhenDone, quintptr self) {
+                           bool returnWhenDone, quintptr self, RaiseUnderWay& raise) {
+  // Over by the job's end at the latest, before the worker counts it done.
+  const struct OverAtEnd {
+    RaiseUnderWay& raise;
+    ~OverAtEnd() { raise.Over(); }
+  } overAtEnd{raise};
   QString reason;
   if (!sender.CanSend(&reason)) {
     if (reason.isEmpty()) reason = QStringLiteral("Keystrokes cannot be sent to other applications here.");
@@ -65,7 +93,9 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
   // as fired, and this program stays in front.
   if (!sender.IsRunning(application)) return {};
 
-  if (!sender.Activate(application)) {
+  const bool activated = sender.Activate(application);
+  raise.Over();
+  if (!activated) {
     // Typing now would put the keys into whatever window is in front.
     // The raise may have half happened; this program goes back in front
     // when the hotkey asked for it.
@@ -90,6 +120,8 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
 }  // namespace
 
 QString& LastHotkeyFailure = state.LastHotkeyFailure;
+
+bool HotkeyRaiseUnderWay() { return raisesUnderWay.load() > 0; }
 
 HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice) {
   return FailureNotice().Install(std::move(notice));
@@ -126,8 +158,10 @@ void SendHotKeyOSX(const QString& application, const QString& keyText, bool retu
   // The window to come back to is known only here: once the target is in
   // front, this program's windows may hear that they lost the focus.
   const quintptr self = returnWhenDone ? platform::KeySender::Current().FocusedWindowOfThisProgram() : 0;
-  platform::KeySender::Post([application, codes, returnWhenDone, self](platform::KeySender& sender) {
-    return Send(sender, application, codes, returnWhenDone, self);
+  // Over after the raise, or at the latest when the job has gone (run or dropped).
+  auto raise = std::make_shared<RaiseUnderWay>();
+  platform::KeySender::Post([application, codes, returnWhenDone, self, raise](platform::KeySender& sender) {
+    return Send(sender, application, codes, returnWhenDone, self, *raise);
   });
 }
 

@@ -26,6 +26,12 @@ namespace GlobalMethods {
 // typed and the failure notice is told.
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone);
 
+// Whether a hotkey fired on the UI thread has yet to get past its target's
+// raise (the raise made or failed, or the hotkey dropped): what is drawn on
+// the display meanwhile holds the raise up, as the display serves one client
+// at a time.
+bool HotkeyRaiseUnderWay();
+
 // The sender of the other desktop platform, the only one that took the
 // window title; it does nothing here.
 void SendHotKeyWin32(const QString& application, const QString& keyText, bool returnWhenDone,

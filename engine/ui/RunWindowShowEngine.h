@@ -180,6 +180,20 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // sent again, once the song is heard (with the hand-over or Play, not up
   // to a whole period later) unless a cue's pass sends them first.
   bool LightStatePassDue = false;
+  // A hand-over keeps the song before's last lyric on show until the next
+  // song is heard: the show loop then clears the lyric displays, or puts up
+  // the next song's line of that moment in its place. The lyrics leave the
+  // displays as they are while it is due.
+  bool LyricClearDue = false;
+  bool LyricsWaitForHeardStart() const { return LyricClearDue && ShowIsRunning; }
+  // The lyrics wait while a hotkey fired at this moment is raising its target
+  // (the pane's paint would hold the raise up on the display), from its
+  // firing (the clock's microseconds; -1: none waits) for at most
+  // kLyricsWaitForRaiseMicroseconds, looking again every
+  // kLyricsRaiseLookMicroseconds meanwhile.
+  qint64 LyricsWaitForRaiseSince = -1;
+  static constexpr qint64 kLyricsWaitForRaiseMicroseconds = 4000;
+  static constexpr qint64 kLyricsRaiseLookMicroseconds = 250;
   // Makes every channel incomplete again; with `cuesPass` a running sender
   // sends them at once, otherwise its tick does.
   void SendDueLightStatePass(bool cuesPass = true);
