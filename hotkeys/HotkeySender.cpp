@@ -17,23 +17,24 @@ struct State {
   QString LastHotkeyFailure;
 };
 State state;
-// Hotkeys fired and not yet past their target's raise.
-std::atomic<int> raisesUnderWay{0};
+// Hotkeys fired and not yet at their target.
+std::atomic<int> hotkeysUnderWay{0};
 platform::ModuleReset reset("GlobalMethods.HotkeySender", [] {
   state = State();
-  raisesUnderWay.store(0);
+  hotkeysUnderWay.store(0);
 });
 
-// A hotkey on its way to its target's raise, from its firing until the raise
-// is over (made, failed or not tried), or until its job is dropped unrun.
-class RaiseUnderWay {
+// A hotkey on its way to its target, from its firing until its keys are
+// delivered (or it failed, or found no target), or until its job is dropped
+// unrun.
+class UnderWay {
  public:
-  RaiseUnderWay() { raisesUnderWay.fetch_add(1); }
-  ~RaiseUnderWay() { Over(); }
-  RaiseUnderWay(const RaiseUnderWay&) = delete;
-  RaiseUnderWay& operator=(const RaiseUnderWay&) = delete;
+  UnderWay() { hotkeysUnderWay.fetch_add(1); }
+  ~UnderWay() { Over(); }
+  UnderWay(const UnderWay&) = delete;
+  UnderWay& operator=(const UnderWay&) = delete;
   void Over() {
-    if (!over_.exchange(true)) raisesUnderWay.fetch_sub(1);
+    if (!over_.exchange(true)) hotkeysUnderWay.fetch_sub(1);
   }
 
  private:
@@ -78,12 +79,12 @@ std::function<void()> ReportFailure(const QString& application, const QString& r
 
 // The hotkey's work on the key worker; what is to be told on the UI thread.
 std::function<void()> Send(platform::KeySender& sender, const QString& application, const QString& codes,
-                           bool returnWhenDone, quintptr self, RaiseUnderWay& raise) {
+                           bool returnWhenDone, quintptr self, UnderWay& underWay) {
   // Over by the job's end at the latest, before the worker counts it done.
   const struct OverAtEnd {
-    RaiseUnderWay& raise;
-    ~OverAtEnd() { raise.Over(); }
-  } overAtEnd{raise};
+    UnderWay& underWay;
+    ~OverAtEnd() { underWay.Over(); }
+  } overAtEnd{underWay};
   QString reason;
   if (!sender.CanSend(&reason)) {
     if (reason.isEmpty()) reason = QStringLiteral("Keystrokes cannot be sent to other applications here.");
@@ -93,9 +94,7 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
   // as fired, and this program stays in front.
   if (!sender.IsRunning(application)) return {};
 
-  const bool activated = sender.Activate(application);
-  raise.Over();
-  if (!activated) {
+  if (!sender.Activate(application)) {
     // Typing now would put the keys into whatever window is in front.
     // The raise may have half happened; this program goes back in front
     // when the hotkey asked for it.
@@ -114,6 +113,7 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
 
   TypeCodeList(codes, sender);
   sender.WaitUntilDelivered();
+  underWay.Over();
   if (returnWhenDone) sender.ActivateSelf(self);
   return {};
 }
@@ -121,7 +121,7 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
 
 QString& LastHotkeyFailure = state.LastHotkeyFailure;
 
-bool HotkeyRaiseUnderWay() { return raisesUnderWay.load() > 0; }
+bool HotkeyUnderWay() { return hotkeysUnderWay.load() > 0; }
 
 HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice) {
   return FailureNotice().Install(std::move(notice));
@@ -158,10 +158,10 @@ void SendHotKeyOSX(const QString& application, const QString& keyText, bool retu
   // The window to come back to is known only here: once the target is in
   // front, this program's windows may hear that they lost the focus.
   const quintptr self = returnWhenDone ? platform::KeySender::Current().FocusedWindowOfThisProgram() : 0;
-  // Over after the raise, or at the latest when the job has gone (run or dropped).
-  auto raise = std::make_shared<RaiseUnderWay>();
-  platform::KeySender::Post([application, codes, returnWhenDone, self, raise](platform::KeySender& sender) {
-    return Send(sender, application, codes, returnWhenDone, self, *raise);
+  // Over once the keys are delivered, or at the latest when the job has gone (run or dropped).
+  auto underWay = std::make_shared<UnderWay>();
+  platform::KeySender::Post([application, codes, returnWhenDone, self, underWay](platform::KeySender& sender) {
+    return Send(sender, application, codes, returnWhenDone, self, *underWay);
   });
 }
 

@@ -26,11 +26,11 @@ namespace GlobalMethods {
 // typed and the failure notice is told.
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone);
 
-// Whether a hotkey fired on the UI thread has yet to get past its target's
-// raise (the raise made or failed, or the hotkey dropped): what is drawn on
-// the display meanwhile holds the raise up, as the display serves one client
-// at a time.
-bool HotkeyRaiseUnderWay();
+// Whether a hotkey fired on the UI thread has yet to reach its target (its
+// target raised and its keys delivered, or the hotkey failed or dropped):
+// what is drawn on the display meanwhile holds the raise and the keys up, as
+// the display serves one client at a time.
+bool HotkeyUnderWay();
 
 // The sender of the other desktop platform, the only one that took the
 // window title; it does nothing here.

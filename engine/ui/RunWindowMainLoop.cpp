@@ -51,16 +51,16 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       StepOneRow(*LightShowSequence, LightTimes, position);
       if (position + CueStepping::DueMargin >= 0) SendDueLightStatePass();
       StepOneRow(*MIDIEventSequence, MIDITimes, position);
-      // The lyrics come after the target's raise: their layout here and
-      // their paint right after this tick would hold it up. Not for long:
-      // a line is due with its sound too.
+      // The lyrics come once the hotkey is at its target: their layout here
+      // and their paint right after this tick would hold up its raise and
+      // its keys. Not for long: a line is due with its sound too.
       const qint64 now = platform::Clock::NowMicroseconds();
-      if (hotkeyFired) LyricsWaitForRaiseSince = now;
+      if (hotkeyFired) LyricsWaitForHotkeySince = now;
       qint64 lyricsWaitLeft = -1;
-      if (LyricsWaitForRaiseSince >= 0) {
-        lyricsWaitLeft = LyricsWaitForRaiseSince + kLyricsWaitForRaiseMicroseconds - now;
-        if (lyricsWaitLeft <= 0 || !GlobalMethods::HotkeyRaiseUnderWay()) {
-          LyricsWaitForRaiseSince = -1;
+      if (LyricsWaitForHotkeySince >= 0) {
+        lyricsWaitLeft = LyricsWaitForHotkeySince + kLyricsWaitForHotkeyMicroseconds - now;
+        if (lyricsWaitLeft <= 0 || !GlobalMethods::HotkeyUnderWay()) {
+          LyricsWaitForHotkeySince = -1;
           lyricsWaitLeft = -1;
         }
       }
@@ -113,7 +113,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
                                                         sounding->HeardPositionKnown());
       // Waiting lyrics look again soon, whatever else is due.
       if (lyricsWaitLeft >= 0) {
-        const qint64 look = std::min(kLyricsRaiseLookMicroseconds, lyricsWaitLeft);
+        const qint64 look = std::min(kLyricsHotkeyLookMicroseconds, lyricsWaitLeft);
         us = us < 0 ? look : std::min(us, look);
       }
       if (us >= 0) CueWake->ArmIn(us);
@@ -122,7 +122,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
 
     // Stopped: only the lyrics follow a position that moved.
     LyricClearDue = false;
-    LyricsWaitForRaiseSince = -1;
+    LyricsWaitForHotkeySince = -1;
     if (position == LastMoviePlayerPosition) return;
     LastMoviePlayerPosition = position;
     const int due = CueStepping::LastDueRow(LyricTimes.Get(), position);

@@ -186,14 +186,14 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // displays as they are while it is due.
   bool LyricClearDue = false;
   bool LyricsWaitForHeardStart() const { return LyricClearDue && ShowIsRunning; }
-  // The lyrics wait while a hotkey fired at this moment is raising its target
-  // (the pane's paint would hold the raise up on the display), from its
-  // firing (the clock's microseconds; -1: none waits) for at most
-  // kLyricsWaitForRaiseMicroseconds, looking again every
-  // kLyricsRaiseLookMicroseconds meanwhile.
-  qint64 LyricsWaitForRaiseSince = -1;
-  static constexpr qint64 kLyricsWaitForRaiseMicroseconds = 4000;
-  static constexpr qint64 kLyricsRaiseLookMicroseconds = 250;
+  // The lyrics wait while a hotkey fired at this moment is on its way to its
+  // target (the pane's paint would hold the raise and the keys up on the
+  // display), from its firing (the clock's microseconds; -1: none waits) for
+  // at most kLyricsWaitForHotkeyMicroseconds, looking again every
+  // kLyricsHotkeyLookMicroseconds meanwhile.
+  qint64 LyricsWaitForHotkeySince = -1;
+  static constexpr qint64 kLyricsWaitForHotkeyMicroseconds = 4000;
+  static constexpr qint64 kLyricsHotkeyLookMicroseconds = 250;
   // Makes every channel incomplete again; with `cuesPass` a running sender
   // sends them at once, otherwise its tick does.
   void SendDueLightStatePass(bool cuesPass = true);

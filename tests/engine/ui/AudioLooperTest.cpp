@@ -608,8 +608,8 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound
     const int64_t firstLength = int64_t(Decoded(a).size());
     for (int ms = 0; ms < int((double(firstLength) / SR + 0.1) * 1000); ++ms) {
       Run(0.001);
-      // The hotkey's target raised within the millisecond (the lyric line
-      // due with it waits for that).
+      // The hotkey at its target within the millisecond (the lyric line due
+      // with it waits for that).
       platform::KeySender::WaitUntilIdle();
       const int64_t heard = int64_t(out->Recorded().size() / 2);
       if (cueAt < 0 && window->IndexOfPlayingSong == 1 && window->HotkeySequence->ListIndex() == 0 &&
@@ -620,8 +620,8 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound
     ASSERT_TRUE(window->MovieLooper2->isPlaying());
     const int64_t start = firstLength;  // the next song's first frame, spliced on without a gap
     // Read once a millisecond: the hotkey seen in the millisecond of the
-    // first sound, the lyric line at the loop's next look, once the hotkey's
-    // target has been raised.
+    // first sound, the lyric line at the loop's next look, once the hotkey
+    // is at its target.
     for (const auto& [what, at, looks] :
          {std::tuple{"the hotkey cue at 0 s", cueAt, 1}, std::tuple{"the lyric at 0 s", lyricAt, 2}}) {
       SCOPED_TRACE(what);

@@ -147,7 +147,7 @@ TEST_F(CueReadAheadShowTest, PlayReadsNoCueFileBeforeTheSoundAndItsCuesAtZeroFir
   Run(0.002);
   EXPECT_EQ(window->LightShowSequence->ListIndex(), 0);
   EXPECT_EQ(window->HotkeySequence->ListIndex(), 0);
-  // The lyric line due with the hotkey: at the next look once its target is raised.
+  // The lyric line due with the hotkey: at the next look once the hotkey is at its target.
   platform::KeySender::WaitUntilIdle();
   Run(0.001);
   EXPECT_EQ(window->PLLyricList->ListIndex(), 0);

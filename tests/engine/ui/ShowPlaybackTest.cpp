@@ -359,11 +359,12 @@ class PaneAtEachKey : public testsupport::BlockingKeySender {
 }  // namespace
 
 // At a moment a hotkey shares with a lyric line, the key goes to the key
-// worker before the pane takes the new line, and the line waits while the
-// target is raised: its layout, and the paint after it, would hold the raise
-// up on the display. Not for long: at most a few milliseconds, and once the
-// raise is over the line goes up at the loop's next look.
-TEST_F(ShowPlaybackTest, AHotkeyGoesOutBeforeTheLyricLineDueWithItWhichWaitsForTheRaise) {
+// worker before the pane takes the new line, and the line waits until the
+// hotkey is at its target (raised, its keys delivered): its layout, and the
+// paint after it, would hold the raise and the keys up on the display. Not
+// for long: at most 4 ms, and once the keys are out the line goes up at the
+// loop's next look.
+TEST_F(ShowPlaybackTest, AHotkeyGoesOutBeforeTheLyricLineDueWithItWhichWaitsForItsKeys) {
   PaneAtEachKey sender(window);
   AddSong("Cued", "On", 1.0);
   window->Playlist->SetListIndex(0);
@@ -396,7 +397,7 @@ TEST_F(ShowPlaybackTest, AHotkeyGoesOutBeforeTheLyricLineDueWithItWhichWaitsForT
   EXPECT_GE(lineAt[1], 0.2035);
   EXPECT_LE(lineAt[1], 0.2055);
 
-  // A raise that is over at once: the line goes up at the loop's next look.
+  // A raise and keys that are over at once: the line goes up at the loop's next look.
   sender.Release();
   runUntilKey(1);
   EXPECT_EQ(sender.shown, (std::vector<QString>{"first line", "second line"}));
@@ -541,7 +542,7 @@ TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
   note(window->PLLyricList, "lyric");
   window->PlayButtonPressed();
   ASSERT_TRUE(window->WaveformPlayer1->isPlaying());
-  // A tick every 4 frames of sound; the hotkey's target raised between two.
+  // A tick every 4 frames of sound; the hotkey at its target between two.
   for (int i = 0; i < 300; ++i) {
     window->MainEventLoop_Action();
     platform::KeySender::WaitUntilIdle();
@@ -549,7 +550,7 @@ TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
   }
   const double heardAt = LateSoundOutput::kLatency * platform::media::kSampleRate;  // 441 frames
   // Due 0.5 ms (22 frames) before its time, at most one tick after; the
-  // lyric line due with the hotkey waits for its target's raise: one more.
+  // lyric line due with the hotkey waits for its keys to be out: one more.
   for (const auto& [name, ticks] : {std::pair{QString("hotkey"), 1}, std::pair{QString("lyric"), 2}}) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(firedAt.count(name)) << "the cue never fired";
