@@ -192,7 +192,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // at most kLyricsWaitForHotkeyMicroseconds, looking again every
   // kLyricsHotkeyLookMicroseconds meanwhile.
   qint64 LyricsWaitForHotkeySince = -1;
-  static constexpr qint64 kLyricsWaitForHotkeyMicroseconds = 4000;
+  static constexpr qint64 kLyricsWaitForHotkeyMicroseconds = 3000;
   static constexpr qint64 kLyricsHotkeyLookMicroseconds = 250;
   // Makes every channel incomplete again; with `cuesPass` a running sender
   // sends them at once, otherwise its tick does.

@@ -362,7 +362,7 @@ class PaneAtEachKey : public testsupport::BlockingKeySender {
 // worker before the pane takes the new line, and the line waits until the
 // hotkey is at its target (raised, its keys delivered): its layout, and the
 // paint after it, would hold the raise and the keys up on the display. Not
-// for long: at most 4 ms, and once the keys are out the line goes up at the
+// for long: at most 3 ms, and once the keys are out the line goes up at the
 // loop's next look.
 TEST_F(ShowPlaybackTest, AHotkeyGoesOutBeforeTheLyricLineDueWithItWhichWaitsForItsKeys) {
   PaneAtEachKey sender(window);
@@ -383,19 +383,19 @@ TEST_F(ShowPlaybackTest, AHotkeyGoesOutBeforeTheLyricLineDueWithItWhichWaitsForI
   };
   auto pane = [&] { return window->LyricDisplay->toPlainText().trimmed(); };
 
-  // The first key's raise is held: its line waits, up to 4 ms.
+  // The first key's raise is held: its line waits, up to 3 ms.
   runUntilKey(0);
   EXPECT_EQ(sender.shown, std::vector<QString>{"first line"}) << "the pane took the line due with the key first";
   ASSERT_TRUE(sender.WaitUntilBlocked());
-  for (int ms = 1; ms <= 3; ++ms) {
+  for (int ms = 1; ms <= 2; ++ms) {
     Run(0.001);
     EXPECT_EQ(pane(), "first line") << ms << " ms after the key, its target still being raised";
   }
   Run(0.002);
-  EXPECT_EQ(pane(), "second line") << "the line waited longer than 4 ms for the raise";
+  EXPECT_EQ(pane(), "second line") << "the line waited longer than 3 ms for the raise";
   ASSERT_EQ(lineAt.size(), 2u);
-  EXPECT_GE(lineAt[1], 0.2035);
-  EXPECT_LE(lineAt[1], 0.2055);
+  EXPECT_GE(lineAt[1], 0.2025);
+  EXPECT_LE(lineAt[1], 0.2045);
 
   // A raise and keys that are over at once: the line goes up at the loop's next look.
   sender.Release();
