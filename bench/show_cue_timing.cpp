@@ -53,7 +53,10 @@
 // Run: xvfb-run -a bench_show_cue_timing [--seconds N] [--period FRAMES] [--rate HZ], or with
 // every cue raising its target: QT_QPA_PLATFORM=xcb xvfb-run -a
 // scripts/with-window-manager.sh bench_show_cue_timing [--seconds N] [--period FRAMES]
-// [--output=null|jack|control|control-graph|both] [--trace]
+// [--output=null|jack|control|control-graph|both] [--trace] [--lyrics-at-keys]
+// (--lyrics-at-keys, with --output=null or jack: a lyric line changes at
+// every hotkey's moment, and the keys with and without one are given apart,
+// with the lyric pane's paint against each key's way to the target)
 // (the song's length, 600 by default; the cue counts stay the same; both,
 // the default, is all three runs; --trace adds a debug recording of the UI
 // thread during the song and what it says of the cues that fired late;
@@ -559,9 +562,19 @@ struct LoopPass {
 class TracingApplication : public QApplication {
  public:
   static constexpr int64_t kShortestSpanUs = 100;
-  TracingApplication(int& argc, char** argv) : QApplication(argc, argv) { spans.reserve(400000); }
+  TracingApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    spans.reserve(400000);
+    paneSpans.reserve(100000);
+  }
 
   bool notify(QObject* receiver, QEvent* event) override {
+    if (receiver == pane && event->type() == QEvent::Paint) {
+      // The lyric pane's paints, always: when each began and ended.
+      const int64_t start = SteadyMicroseconds();
+      const bool result = QApplication::notify(receiver, event);
+      if (paneSpans.size() < paneSpans.capacity()) paneSpans.push_back({start, SteadyMicroseconds()});
+      return result;
+    }
     if (recording && depth_ > 0 && event->type() == QEvent::Paint && QThread::currentThread() == thread()) {
       // Which widgets the window's repaints paint, and how long each takes.
       const std::string name = std::string(receiver->metaObject()->className()) + " '" +
@@ -595,6 +608,9 @@ class TracingApplication : public QApplication {
 
   bool recording = false;
   std::vector<UiSpan> spans;
+  // The lyric pane's viewport, whose paints are timed.
+  QObject* pane = nullptr;
+  std::vector<std::pair<int64_t, int64_t>> paneSpans;
   struct PaintFigures {
     int64_t count = 0, totalUs = 0, longestUs = 0;
   };
@@ -824,10 +840,12 @@ int main(int argc, char** argv) {
   double seconds = 600;
   std::string output = "both";
   bool trace = false;
+  bool lyricsAtKeys = false;
   int period = benchsupport::JackOutputRun::kPeriodFrames;
   int rate = platform::media::kSampleRate;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--trace") == 0) trace = true;
+    if (std::strcmp(argv[i], "--lyrics-at-keys") == 0) lyricsAtKeys = true;
     if (std::strcmp(argv[i], "--period") == 0 && i + 1 < argc) period = std::clamp(std::atoi(argv[i + 1]), 16, 4096);
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(10.0, std::atof(argv[i + 1]));
     if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc) rate = std::clamp(std::atoi(argv[i + 1]), 8000, 192000);
@@ -888,6 +906,13 @@ int main(int argc, char** argv) {
   ListFigures midi{"MIDI", CueTimes(500, seconds, random), {}};
   ListFigures hotkey{"hotkey", CueTimes(300, seconds, random), {}};
   ListFigures lyric{"lyric", CueTimes(400, seconds, random), {}};
+  if (lyricsAtKeys) {
+    // A lyric line changes at every hotkey's moment (and at 100 others).
+    lyric.times = hotkey.times;
+    const std::vector<double> others = CueTimes(100, seconds, random);
+    lyric.times.insert(lyric.times.end(), others.begin(), others.end());
+    std::sort(lyric.times.begin(), lyric.times.end());
+  }
   // The song's start: a light cue and a lyric line at 0 s.
   light.times.insert(light.times.begin(), 0.0);
   lyric.times.insert(lyric.times.begin(), 0.0);
@@ -951,6 +976,7 @@ int main(int argc, char** argv) {
   window->show();
   PaintWatch paints;
   window->LyricDisplay->viewport()->installEventFilter(&paints);
+  qapp.pane = window->LyricDisplay->viewport();
   QEventLoop settle;
   QTimer::singleShot(300, &settle, &QEventLoop::quit);
   settle.exec();
@@ -1191,6 +1217,63 @@ int main(int argc, char** argv) {
     std::printf("  raise request -> the target's FocusIn:    %s\n", SpreadFigures(toFocus).c_str());
     std::printf("  FocusIn -> key at the target:             %s\n", SpreadFigures(toKey).c_str());
     std::printf("  cue fired -> key at the target:           %s\n", SpreadFigures(whole).c_str());
+    // The keys whose moment a lyric line changes at too (within 5 ms), and
+    // the others, apart; for the first, how long after the lyric's row was
+    // selected the key's was, and where the pane's paint of that line lay
+    // against the key's way (ms after the key's firing).
+    {
+      auto lyricAtMoment = [&](double t) {
+        const auto it = std::lower_bound(lyric.times.begin(), lyric.times.end(), t - 0.005);
+        return it != lyric.times.end() && *it <= t + 0.005;
+      };
+      std::map<double, int64_t> lyricFiredAt;  // lyric time -> its row's selection
+      for (const Firing& f : lyric.firings) lyricFiredAt.emplace(lyric.times[size_t(f.row)], f.at);
+      std::vector<double> withLyric[4], withoutLyric[4];  // to raise, to focus, to key, whole
+      std::vector<double> lyricToKeyFired, paintStart, paintEnd;
+      int paintBeforeFocus = 0, paintsSeen = 0;
+      for (const auto& [i, keyAt] : keyOfFiring) {
+        const Firing& firing = hotkey.firings[i];
+        if (firing.at <= frontAt) continue;
+        const auto raise = std::lower_bound(raises.begin(), raises.end(), firing.at);
+        auto focus = std::upper_bound(focuses.begin(), focuses.end(), keyAt);
+        if (raise == raises.end() || *raise > keyAt || focus == focuses.begin() || *std::prev(focus) < *raise) continue;
+        const int64_t focusAt = *std::prev(focus);
+        const double t = hotkey.times[size_t(firing.row)];
+        const bool with = lyricAtMoment(t);
+        std::vector<double>* parts = with ? withLyric : withoutLyric;
+        parts[0].push_back(double(*raise - firing.at) / 1000.0);
+        parts[1].push_back(double(focusAt - *raise) / 1000.0);
+        parts[2].push_back(double(keyAt - focusAt) / 1000.0);
+        parts[3].push_back(double(keyAt - firing.at) / 1000.0);
+        if (!with) continue;
+        const auto l = lyricFiredAt.lower_bound(t - 0.005);
+        if (l != lyricFiredAt.end() && l->first <= t + 0.005) {
+          lyricToKeyFired.push_back(double(firing.at - l->second) / 1000.0);
+          // The pane's first paint from the lyric's selection on.
+          const auto& spans = qapp.paneSpans;
+          const auto p = std::lower_bound(spans.begin(), spans.end(), std::pair<int64_t, int64_t>(l->second, 0));
+          if (p != spans.end() && p->first < keyAt + 50000) {
+            ++paintsSeen;
+            paintStart.push_back(double(p->first - firing.at) / 1000.0);
+            paintEnd.push_back(double(p->second - firing.at) / 1000.0);
+            if (p->first < focusAt) ++paintBeforeFocus;
+          }
+        }
+      }
+      for (const auto& [name, parts] : {std::pair{"with a lyric line at its moment", withLyric},
+                                        std::pair{"without a lyric line at its moment", withoutLyric}}) {
+        std::printf("  keys %s (%zu):\n", name, parts[3].size());
+        std::printf("    cue fired -> raise request: %s\n", SpreadFigures(parts[0]).c_str());
+        std::printf("    raise request -> FocusIn:   %s\n", SpreadFigures(parts[1]).c_str());
+        std::printf("    FocusIn -> key:             %s\n", SpreadFigures(parts[2]).c_str());
+        std::printf("    cue fired -> key:           %s\n", SpreadFigures(parts[3]).c_str());
+      }
+      std::printf("  the lyric line at a key's moment: its row selected -> the key's row selected %s\n",
+                  SpreadFigures(lyricToKeyFired).c_str());
+      std::printf("  its pane paint against the key's firing: starts %s; ends %s; %d of %d painted before the "
+                  "target's FocusIn\n",
+                  SpreadFigures(paintStart).c_str(), SpreadFigures(paintEnd).c_str(), paintBeforeFocus, paintsSeen);
+    }
     // A cue whose key never came: what the target saw in the 100 ms after
     // its firing (ms after it).
     const std::vector<int64_t> unfocuses = keys.UnfocusesAt();
@@ -1284,11 +1367,13 @@ int main(int argc, char** argv) {
       int unmatched = 0;
       double latestAt = -1;  // the song time of the cue that left latest
       std::vector<int64_t> leftHeard = {};  // when the sound of each in `left` was heard
+      std::vector<double> leftSongTime = {};  // the song time of each in `left`
       double firedAtStart = NAN, leftAtStart = NAN;  // the cue at 0 s, when there is one
       void Left(double delay, double songTime, int64_t heard) {
         if (left.empty() || delay > *std::max_element(left.begin(), left.end())) latestAt = songTime;
         left.push_back(delay);
         leftHeard.push_back(heard);
+        leftSongTime.push_back(songTime);
         if (songTime == 0) leftAtStart = delay;
       }
     };
@@ -1354,6 +1439,20 @@ int main(int argc, char** argv) {
       }
       std::printf("hotkey against the cue's sound: fired %s; key at the target %s\n", SpreadFigures(e.fired).c_str(),
                   SpreadFigures(e.left).c_str());
+      {
+        // Apart: the keys whose moment a lyric line changes at (within 5 ms).
+        std::vector<double> with, without;
+        for (size_t j = 0; j < e.left.size(); ++j) {
+          bool at = false;
+          for (double t : lyric.times)
+            if (std::abs(t - e.leftSongTime[j]) <= 0.005) at = true;
+          (at ? with : without).push_back(e.left[j]);
+        }
+        std::printf("hotkey key at the target against the cue's sound, with a lyric line at its moment (%zu): %s\n",
+                    with.size(), SpreadFigures(with).c_str());
+        std::printf("hotkey key at the target against the cue's sound, without (%zu): %s\n", without.size(),
+                    SpreadFigures(without).c_str());
+      }
       rows.push_back(std::move(e));
     }
     // Lyrics: the first paint of the main lyric pane after its line changed.

@@ -64,6 +64,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,7 @@ class PanePaints : public QObject {
   explicit PanePaints(RunWindow* window) : window_(window) {}
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::Paint) {
+      if (window_->LyricDisplay->document()->isEmpty()) emptyAt.push_back(SteadyMicroseconds());
       const QString& lyric = window_->CurrentLyric;
       for (int at = lyric.indexOf(QLatin1String("Song ")); at >= 0 && at + 5 < lyric.size(); at = -1) {
         const QString after = lyric.mid(at + 5);
@@ -239,6 +241,7 @@ class PanePaints : public QObject {
   }
   std::map<int, int64_t> paintedAt;
   std::map<int, std::map<int, int64_t>> linePaintedAt;
+  std::vector<int64_t> emptyAt;  // every paint of the pane with nothing on it
 
  private:
   RunWindow* window_;
@@ -734,6 +737,30 @@ int main(int argc, char** argv) {
       const double goal = Seen(w) == Seen::LightCueOnLine || Seen(w) == Seen::LyricPainted ? 20.0 : 10.0;
       if ((ms > goal || ms < -0.5) && k > 0) std::printf("  song %d (%s): %s %.2f ms\n", k, kind.c_str(), kSeenNames[w], ms);
     }
+  }
+  // The song before's last line leaves the pane: the first paint of it
+  // empty in the half second before the next song's first line is painted,
+  // or that paint itself (the line replaced the one before).
+  std::map<std::string, std::vector<double>> clearedByKind;
+  for (int k = 1; k < songs; ++k) {
+    const int64_t start = songStarts[size_t(k)] < 0 ? -1 : frameLeftAt(songStarts[size_t(k)]);
+    if (start < 0 || !paints.paintedAt.count(k)) continue;
+    const int64_t line = paints.paintedAt[k];
+    int64_t gone = line;
+    for (const int64_t at : paints.emptyAt)
+      if (at >= start - 500000 && at <= line) {
+        gone = at;
+        break;
+      }
+    const double ms = double(gone - start) / 1000.0;
+    clearedByKind[std::string(kindOf(before(k))) + " -> " + kindOf(k)].push_back(ms);
+    if (ms < 0 || ms > 10) std::printf("  song %d: the song before's last line left the pane %.2f ms after the sound\n", k, ms);
+  }
+  std::printf("the song before's last line leaves the lyric pane (cleared, or replaced by the next song's line), ms "
+              "after the next song's sound, min / p50 / max:\n");
+  for (auto& [kind, v] : clearedByKind) {
+    std::sort(v.begin(), v.end());
+    std::printf("  %-18s %9.2f%9.2f%9.2f (%zu)\n", kind.c_str(), v.front(), v[v.size() / 2], v.back(), v.size());
   }
   std::printf("the next song's start, ms after its sound (its due time) left the server, p50 and max:\n");
   std::printf("  %-44s", "");

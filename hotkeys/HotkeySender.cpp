@@ -2,7 +2,9 @@
 
 #include <QSet>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "hotkeys/HotkeyKeys.h"
@@ -30,10 +32,30 @@ MissingTargets& Missing() {
   return missing;
 }
 
+// Hotkeys fired and not yet at their target.
+std::atomic<int> hotkeysUnderWay{0};
 platform::ModuleReset reset("GlobalMethods.HotkeySender", [] {
   state = State();
   ForgetMissingHotkeyTargets();
+  hotkeysUnderWay.store(0);
 });
+
+// A hotkey on its way to its target, from its firing until its keys are
+// delivered (or it failed, or found no target), or until its job is dropped
+// unrun.
+class UnderWay {
+ public:
+  UnderWay() { hotkeysUnderWay.fetch_add(1); }
+  ~UnderWay() { Over(); }
+  UnderWay(const UnderWay&) = delete;
+  UnderWay& operator=(const UnderWay&) = delete;
+  void Over() {
+    if (!over_.exchange(true)) hotkeysUnderWay.fetch_sub(1);
+  }
+
+ private:
+  std::atomic<bool> over_{false};
+};
 
 // The pause a "<pause>" writes: 6 ticks of 1/60 s.
 constexpr int kPauseMilliseconds = 100;
@@ -103,7 +125,12 @@ std::function<void()> ReportMissing(HotkeyFiredFrom from, const QString& applica
 
 // The hotkey's work on the key worker; what is to be told on the UI thread.
 std::function<void()> Send(platform::KeySender& sender, const QString& application, const QString& codes,
-                           bool returnWhenDone, quintptr self, HotkeyFiredFrom from) {
+                           bool returnWhenDone, quintptr self, HotkeyFiredFrom from, UnderWay& underWay) {
+  // Over by the job's end at the latest, before the worker counts it done.
+  const struct OverAtEnd {
+    UnderWay& underWay;
+    ~OverAtEnd() { underWay.Over(); }
+  } overAtEnd{underWay};
   QString reason;
   if (!sender.CanSend(&reason)) {
     if (reason.isEmpty()) reason = QStringLiteral("Keystrokes cannot be sent to other applications here.");
@@ -136,12 +163,15 @@ std::function<void()> Send(platform::KeySender& sender, const QString& applicati
 
   TypeCodeList(codes, sender);
   sender.WaitUntilDelivered();
+  underWay.Over();
   if (returnWhenDone) sender.ActivateSelf(self);
   return {};
 }
 }  // namespace
 
 QString& LastHotkeyFailure = state.LastHotkeyFailure;
+
+bool HotkeyUnderWay() { return hotkeysUnderWay.load() > 0; }
 
 HotkeyFailureNotice InstallHotkeyFailureNotice(HotkeyFailureNotice notice) {
   return FailureNotice().Install(std::move(notice));
@@ -187,8 +217,10 @@ void SendHotKeyOSX(const QString& application, const QString& keyText, bool retu
   // The window to come back to is known only here: once the target is in
   // front, this program's windows may hear that they lost the focus.
   const quintptr self = returnWhenDone ? platform::KeySender::Current().FocusedWindowOfThisProgram() : 0;
-  platform::KeySender::Post([application, codes, returnWhenDone, self, from](platform::KeySender& sender) {
-    return Send(sender, application, codes, returnWhenDone, self, from);
+  // Over once the keys are delivered, or at the latest when the job has gone (run or dropped).
+  auto underWay = std::make_shared<UnderWay>();
+  platform::KeySender::Post([application, codes, returnWhenDone, self, from, underWay](platform::KeySender& sender) {
+    return Send(sender, application, codes, returnWhenDone, self, from, *underWay);
   });
 }
 

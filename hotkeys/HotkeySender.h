@@ -35,6 +35,12 @@ enum class HotkeyFiredFrom { Stage, Editor };
 void SendHotKeyOSX(const QString& application, const QString& keyText, bool returnWhenDone,
                    HotkeyFiredFrom from = HotkeyFiredFrom::Stage);
 
+// Whether a hotkey fired on the UI thread has yet to reach its target (its
+// target raised and its keys delivered, or the hotkey failed or dropped):
+// what is drawn on the display meanwhile holds the raise and the keys up, as
+// the display serves one client at a time.
+bool HotkeyUnderWay();
+
 // The sender of the other desktop platform, the only one that took the
 // window title; it does nothing here.
 void SendHotKeyWin32(const QString& application, const QString& keyText, bool returnWhenDone,

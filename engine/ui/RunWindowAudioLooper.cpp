@@ -290,6 +290,9 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     // The sounding player now holds this row's song.
     LoadedSongKey = SongKeyOf(row);
     MovieLength = L.mPlayer2->Duration();
+    // The song before is still heard for the output's latency: its line stays
+    // on show until this song is.
+    LyricClearDue = true;
     UpdateEventSequences();
     UpdateDisplayInfo();
     DeferIdlePreload = true;

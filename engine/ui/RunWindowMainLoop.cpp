@@ -6,10 +6,12 @@
 
 #include "engine/CueStepping.h"
 #include "engine/SoundLooper.h"
+#include "hotkeys/HotkeySender.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/MIDISongPlayerState.h"
+#include "platform/Clock.h"
 #include "platform/EventGuard.h"
 #include "platform/ListBox.h"
 #include "platform/PreciseWake.h"
@@ -19,11 +21,13 @@
 
 namespace {
 
-// One row forward when the next row is due; the list's change event fires it.
-void StepOneRow(platform::ListBox& list, CueStepping::ColumnTimes& times, double position,
+// One row forward when the next row is due; the list's change event fires
+// it. Whether one fired.
+bool StepOneRow(platform::ListBox& list, CueStepping::ColumnTimes& times, double position,
                 double margin = CueStepping::DueMargin) {
-  if (const auto row = CueStepping::OneRowStep(times.Get(), list.ListIndex(), position, margin))
-    list.SetListIndex(*row);
+  const auto row = CueStepping::OneRowStep(times.Get(), list.ListIndex(), position, margin);
+  if (row) list.SetListIndex(*row);
+  return row.has_value();
 }
 
 }  // namespace
@@ -41,16 +45,39 @@ void RunWindowShowEngine::MainEventLoop_Action() {
     const double position = sounding->HeardPosition();
 
     if (ShowIsRunning) {
-      // The menu and the opening keep ManualLyricsControl equal to its
-      // preference, so the tick need not look preferences up.
-      if (!w.ManualLyricsControl) {
-        const int due = CueStepping::DueWalk(LyricTimes.Get(), position);
-        if (due != PLLyricList->ListIndex()) PLLyricList->SetListIndex(due);
-      }
+      // What leaves the program goes first at a moment, the hotkeys first of
+      // all: their way to the target (a raise, then the keys) is the longest.
+      const bool hotkeyFired = StepOneRow(*HotkeySequence, HotkeyTimes, position);
       StepOneRow(*LightShowSequence, LightTimes, position);
       if (position + CueStepping::DueMargin >= 0) SendDueLightStatePass();
       StepOneRow(*MIDIEventSequence, MIDITimes, position);
-      StepOneRow(*HotkeySequence, HotkeyTimes, position);
+      // The lyrics come once the hotkey is at its target: their layout here
+      // and their paint right after this tick would hold up its raise and
+      // its keys. Not for long: a line is due with its sound too.
+      const qint64 now = platform::Clock::NowMicroseconds();
+      if (hotkeyFired) LyricsWaitForHotkeySince = now;
+      qint64 lyricsWaitLeft = -1;
+      if (LyricsWaitForHotkeySince >= 0) {
+        lyricsWaitLeft = LyricsWaitForHotkeySince + kLyricsWaitForHotkeyMicroseconds - now;
+        if (lyricsWaitLeft <= 0 || !GlobalMethods::HotkeyUnderWay()) {
+          LyricsWaitForHotkeySince = -1;
+          lyricsWaitLeft = -1;
+        }
+      }
+      if (lyricsWaitLeft < 0) {
+        // The song handed over to is heard: the song before's line goes (the
+        // walk below puts up this song's line of the moment in its place).
+        if (LyricClearDue && position + CueStepping::DueMargin >= 0) {
+          LyricClearDue = false;
+          if (w.ManualLyricsControl || CueStepping::DueWalk(LyricTimes.Get(), position) < 0) w.ClearLyricDisplays();
+        }
+        // The menu and the opening keep ManualLyricsControl equal to its
+        // preference, so the tick need not look preferences up.
+        if (!w.ManualLyricsControl) {
+          const int due = CueStepping::DueWalk(LyricTimes.Get(), position);
+          if (due != PLLyricList->ListIndex()) PLLyricList->SetListIndex(due);
+        }
+      }
       // The song after this one is loaded once this one's first cues are
       // out: on the line and painted too, which the event loop does after
       // this tick, so the load waits for its next turns.
@@ -78,14 +105,24 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       if (LightStatePassDue) next = std::min(next, 0.0);  // the song's first sound
       consider(*MIDIEventSequence, MIDITimes);
       consider(*HotkeySequence, HotkeyTimes);
-      if (!w.ManualLyricsControl) consider(*PLLyricList, LyricTimes);
-      const qint64 us = CueStepping::CueWakeDelayMicroseconds(next, position, sounding->Rate(), MainEventLoop->Period(),
-                                                              sounding->HeardPositionKnown());
+      if (lyricsWaitLeft < 0) {
+        if (LyricClearDue) next = std::min(next, 0.0);
+        if (!w.ManualLyricsControl) consider(*PLLyricList, LyricTimes);
+      }
+      qint64 us = CueStepping::CueWakeDelayMicroseconds(next, position, sounding->Rate(), MainEventLoop->Period(),
+                                                        sounding->HeardPositionKnown());
+      // Waiting lyrics look again soon, whatever else is due.
+      if (lyricsWaitLeft >= 0) {
+        const qint64 look = std::min(kLyricsHotkeyLookMicroseconds, lyricsWaitLeft);
+        us = us < 0 ? look : std::min(us, look);
+      }
       if (us >= 0) CueWake->ArmIn(us);
       return;
     }
 
     // Stopped: only the lyrics follow a position that moved.
+    LyricClearDue = false;
+    LyricsWaitForHotkeySince = -1;
     if (position == LastMoviePlayerPosition) return;
     LastMoviePlayerPosition = position;
     const int due = CueStepping::LastDueRow(LyricTimes.Get(), position);

@@ -182,6 +182,20 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // sent again, once the song is heard (with the hand-over or Play, not up
   // to a whole period later) unless a cue's pass sends them first.
   bool LightStatePassDue = false;
+  // A hand-over keeps the song before's last lyric on show until the next
+  // song is heard: the show loop then clears the lyric displays, or puts up
+  // the next song's line of that moment in its place. The lyrics leave the
+  // displays as they are while it is due.
+  bool LyricClearDue = false;
+  bool LyricsWaitForHeardStart() const { return LyricClearDue && ShowIsRunning; }
+  // The lyrics wait while a hotkey fired at this moment is on its way to its
+  // target (the pane's paint would hold the raise and the keys up on the
+  // display), from its firing (the clock's microseconds; -1: none waits) for
+  // at most kLyricsWaitForHotkeyMicroseconds, looking again every
+  // kLyricsHotkeyLookMicroseconds meanwhile.
+  qint64 LyricsWaitForHotkeySince = -1;
+  static constexpr qint64 kLyricsWaitForHotkeyMicroseconds = 3000;
+  static constexpr qint64 kLyricsHotkeyLookMicroseconds = 250;
   // Makes every channel incomplete again; with `cuesPass` a running sender
   // sends them at once, otherwise its tick does.
   void SendDueLightStatePass(bool cuesPass = true);

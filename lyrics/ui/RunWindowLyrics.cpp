@@ -58,8 +58,9 @@ void RunWindowLyrics::PLLyricList_Change() {
   const int row = PLLyricList->ListIndex();
   if (row < 0) {
     // The lyric window and CurrentLyric stay: whoever clears the selection
-    // clears them itself.
-    LyricDisplays::ClearLyric(*LyricDisplay);
+    // clears them itself. At a hand-over the show loop clears the pane once
+    // the next song is heard.
+    if (!LyricsWaitForHeardStart()) LyricDisplays::ClearLyric(*LyricDisplay);
     return;
   }
   const QString rtf = PLLyricList->Cell(row, 0);
@@ -119,7 +120,8 @@ void RunWindowLyrics::CureKaraokeBug(const platform::FolderItem& file) {
 // --- loading ---------------------------------------------------------------
 
 void RunWindowLyrics::FillLyricList(bool handOver, const CueReading* cues) {
-  CurrentLyric.clear();
+  // At a hand-over the song before's line is on show until the next song is heard.
+  if (!LyricsWaitForHeardStart()) CurrentLyric.clear();
   CurrentLyricFile = {};
   LyricDisplay->setEnabled(true);
   const int row = Playlist->ListIndex();
@@ -221,7 +223,10 @@ std::vector<LyricRow> RunWindowLyrics::AssembleMIDILyrics(int row, bool karaoke)
 void RunWindowLyrics::DisplayTimeZeroLyric() {
   // Loaded on the way to its sound (a Play, a hand-over): even a lyric due at
   // 0 s goes up when that sound is heard (the main loop selects it then),
-  // never before it; the pane holds nothing of the song before meanwhile.
+  // never before it. At a Play the pane holds nothing meanwhile; at a
+  // hand-over the song before is heard until then, and its line stays: the
+  // main loop clears the displays, or shows the new line, at that moment.
+  if (LyricsWaitForHeardStart()) return;
   if (PLLyricList->ListCount() == 0) {
     LyricDisplays::ClearLyric(*LyricDisplay);
     LyricDisplays::ClearLyricWindow();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "engine/SoundLooper.h"
@@ -17,6 +18,7 @@
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiSystem.h"
+#include "platform/KeySender.h"
 #include "platform/RichTextField.h"
 #include "platform/media/BackgroundJobs.h"
 #include "platform/media/Movie.h"
@@ -606,6 +608,9 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound
     const int64_t firstLength = int64_t(Decoded(a).size());
     for (int ms = 0; ms < int((double(firstLength) / SR + 0.1) * 1000); ++ms) {
       Run(0.001);
+      // The hotkey at its target within the millisecond (the lyric line due
+      // with it waits for that).
+      platform::KeySender::WaitUntilIdle();
       const int64_t heard = int64_t(out->Recorded().size() / 2);
       if (cueAt < 0 && window->IndexOfPlayingSong == 1 && window->HotkeySequence->ListIndex() == 0 &&
           window->HotkeySequence->Cell(0, 3) == "Keynote")
@@ -614,13 +619,17 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound
     }
     ASSERT_TRUE(window->MovieLooper2->isPlaying());
     const int64_t start = firstLength;  // the next song's first frame, spliced on without a gap
-    for (const auto& [what, at] : {std::pair{"the hotkey cue at 0 s", cueAt}, std::pair{"the lyric at 0 s", lyricAt}}) {
+    // Read once a millisecond: the hotkey seen in the millisecond of the
+    // first sound, the lyric line at the loop's next look, once the hotkey
+    // is at its target.
+    for (const auto& [what, at, looks] :
+         {std::tuple{"the hotkey cue at 0 s", cueAt, 1}, std::tuple{"the lyric at 0 s", lyricAt, 2}}) {
       SCOPED_TRACE(what);
       ASSERT_GE(at, 0) << "never seen";
-      // Read once a millisecond: seen in the millisecond of the first sound.
       EXPECT_GT(at, start) << "before the next song's first sound";
-      EXPECT_LE(at, start + SR / 1000 + c.period) << (at - start) << " frames after the next song's first sound";
+      EXPECT_LE(at, start + looks * SR / 1000 + c.period) << (at - start) << " frames after the next song's first sound";
     }
+    EXPECT_GE(lyricAt, cueAt) << "the lyric line went up before the hotkey due with it";
     Run(0.6);
   }
 }
@@ -733,6 +742,70 @@ TEST_F(ContinueHandOverTest, AMIDISongsLyricsGoUpWithItsFirstSoundAfterAHandOver
   EXPECT_LE(lyricAt, firstLength + SR / 1000 + 1);
   Run(1.2);
   EXPECT_EQ(Counts(), QStringList({"1", "1"}));
+}
+
+// On an output whose sound is heard a while after it was mixed (a device's
+// latency), the song before is still heard when the hand-over has been made:
+// its last line stays on the lyric pane until the next song is heard, and
+// then gives way to the next song's line of 0 s, or to an empty pane when
+// its first line comes later. (The lyric window follows the pane.)
+TEST_F(ContinueHandOverTest, AtAHandOverTheLyricPaneChangesWhenTheNextSongIsHeardNotWhenItIsMixed) {
+  const struct {
+    const char* name;
+    int latencyMs;         // from mixed to heard
+    double nextFirstLine;  // the next song's first line, seconds
+  } cases[] = {
+      {"a line at 0 s, heard 12 ms after it is mixed", 12, 0.0},
+      {"a line at 0 s, heard 30 ms after it is mixed", 30, 0.0},
+      {"the first line at 0.2 s, heard 30 ms after it is mixed", 30, 0.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    out->ClearRecorded();
+    out->LatencyFrames = SR * c.latencyMs / 1000;
+    const QString first = QStringLiteral("A%1").arg(songs++);
+    const QString next = QStringLiteral("B%1").arg(songs++);
+    const QString a = AddWav(first, "Off", 0.3);
+    AddWav(next, "On", 0.5, OtherRamp);
+    WriteSongLyrics(first, {{0, "Last line before"}});
+    WriteSongLyrics(next, {{c.nextFirstLine, "Opening line"}});
+    PlayFirstRow();
+    const int64_t nextHeardFrom = int64_t(Decoded(a).size());  // in frames heard
+    int64_t handedOverAt = -1, goneAt = -1, lineAt = -1;
+    QString shownWhenGone;
+    for (int ms = 0; ms < 600 && lineAt < 0; ++ms) {
+      Run(0.001);
+      const int64_t heard = int64_t(out->Recorded().size() / 2) - out->LatencyFrames;
+      const QString shown = window->LyricDisplay->toPlainText();
+      if (handedOverAt < 0 && window->IndexOfPlayingSong == 1) handedOverAt = heard;
+      if (goneAt < 0 && handedOverAt >= 0 && !shown.contains("Last line before")) {
+        goneAt = heard;
+        shownWhenGone = shown;
+        EXPECT_EQ(window->CurrentLyric.contains("Last line before"), false);
+      }
+      if (lineAt < 0 && shown.contains("Opening line")) lineAt = heard;
+    }
+    ASSERT_GE(handedOverAt, 0) << "no hand-over";
+    ASSERT_LT(handedOverAt, nextHeardFrom) << "the case needs a hand-over made before the next song is heard";
+    ASSERT_GE(goneAt, 0) << "the song before's line never left the pane";
+    // Seen once a millisecond: in the millisecond of the next song's sound,
+    // never before it.
+    const int64_t step = SR / 1000 + 1;
+    EXPECT_GE(goneAt, nextHeardFrom - SR / 2000) << "the line before left " << nextHeardFrom - goneAt
+                                                 << " frames before the next song was heard";
+    EXPECT_LE(goneAt, nextHeardFrom + step) << goneAt - nextHeardFrom << " frames after it";
+    ASSERT_GE(lineAt, 0) << "the next song's first line never went up";
+    if (c.nextFirstLine == 0) {
+      EXPECT_EQ(lineAt, goneAt) << "the next song's line of 0 s replaces the line before";
+    } else {
+      EXPECT_TRUE(shownWhenGone.trimmed().isEmpty()) << shownWhenGone.toStdString();
+      EXPECT_GE(lineAt, nextHeardFrom + int64_t(c.nextFirstLine * SR) - SR / 2000);
+      EXPECT_LE(lineAt, nextHeardFrom + int64_t(c.nextFirstLine * SR) + step);
+    }
+    Run(0.6);
+    EXPECT_FALSE(window->ShowIsRunning);
+  }
 }
 
 namespace {

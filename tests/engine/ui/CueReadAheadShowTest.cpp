@@ -19,6 +19,7 @@
 #include "hotkeys/QRVNHotkeySequence.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
+#include "platform/KeySender.h"
 #include "platform/ListBox.h"
 #include "platform/TextStreams.h"
 #include "platform/media/MoviePlayer.h"
@@ -146,6 +147,9 @@ TEST_F(CueReadAheadShowTest, PlayReadsNoCueFileBeforeTheSoundAndItsCuesAtZeroFir
   Run(0.002);
   EXPECT_EQ(window->LightShowSequence->ListIndex(), 0);
   EXPECT_EQ(window->HotkeySequence->ListIndex(), 0);
+  // The lyric line due with the hotkey: at the next look once the hotkey is at its target.
+  platform::KeySender::WaitUntilIdle();
+  Run(0.001);
   EXPECT_EQ(window->PLLyricList->ListIndex(), 0);
   window->StopButtonPressed();
 }

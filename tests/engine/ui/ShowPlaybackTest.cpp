@@ -26,6 +26,7 @@
 #include "midi/MIDIPlayer.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
+#include "platform/KeySender.h"
 #include "platform/ListBox.h"
 #include "platform/PedalInput.h"
 #include "platform/Timer.h"
@@ -376,6 +377,78 @@ TEST_F(ShowPlaybackTest, AHotkeyCueWhoseTargetIsNotRunningIsToldOncePerTargetInE
   Run(0.01);
 }
 
+namespace {
+
+// Notes what the main lyric pane shows when each hotkey is handed to the key
+// worker (the sender is asked for this program's window just before); the
+// raise waits until it is released.
+class PaneAtEachKey : public testsupport::BlockingKeySender {
+ public:
+  explicit PaneAtEachKey(RunWindow*& window) : window_(window) { running = {"Program"}; }
+  quintptr FocusedWindowOfThisProgram() override {
+    shown.push_back(window_->LyricDisplay->toPlainText().trimmed());
+    return 0;
+  }
+  std::vector<QString> shown;
+
+ private:
+  RunWindow*& window_;
+};
+
+}  // namespace
+
+// At a moment a hotkey shares with a lyric line, the key goes to the key
+// worker before the pane takes the new line, and the line waits until the
+// hotkey is at its target (raised, its keys delivered): its layout, and the
+// paint after it, would hold the raise and the keys up on the display. Not
+// for long: at most 3 ms, and once the keys are out the line goes up at the
+// loop's next look.
+TEST_F(ShowPlaybackTest, AHotkeyGoesOutBeforeTheLyricLineDueWithItWhichWaitsForItsKeys) {
+  PaneAtEachKey sender(window);
+  AddSong("Cued", "On", 1.0);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  for (const char* t : {"0.2", "0.3"}) window->HotkeySequence->AddRow(QStringList{"Key", "", t, "Program", "a", "Yes", ""});
+  window->PLLyricList->DeleteAllRows();
+  for (const auto& [text, t] : {std::pair{"first line", "0.1"}, {"second line", "0.2"}, {"third line", "0.3"}})
+    window->PLLyricList->AddRow(QStringList{QStringLiteral("{\\rtf1 %1}").arg(text), "", t});
+  std::vector<double> lineAt;  // the player's position when each line went up
+  QObject::connect(window->PLLyricList, &platform::ListBox::SelectedRowsChanged, [&] {
+    if (window->PLLyricList->ListIndex() >= 0) lineAt.push_back(window->WaveformPlayer1->Position());
+  });
+  auto runUntilKey = [&](int row) {
+    for (int ms = 0; ms < 400 && window->HotkeySequence->ListIndex() < row; ++ms) Run(0.001);
+    ASSERT_EQ(window->HotkeySequence->ListIndex(), row);
+  };
+  auto pane = [&] { return window->LyricDisplay->toPlainText().trimmed(); };
+
+  // The first key's raise is held: its line waits, up to 3 ms.
+  runUntilKey(0);
+  EXPECT_EQ(sender.shown, std::vector<QString>{"first line"}) << "the pane took the line due with the key first";
+  ASSERT_TRUE(sender.WaitUntilBlocked());
+  for (int ms = 1; ms <= 2; ++ms) {
+    Run(0.001);
+    EXPECT_EQ(pane(), "first line") << ms << " ms after the key, its target still being raised";
+  }
+  Run(0.002);
+  EXPECT_EQ(pane(), "second line") << "the line waited longer than 3 ms for the raise";
+  ASSERT_EQ(lineAt.size(), 2u);
+  EXPECT_GE(lineAt[1], 0.2025);
+  EXPECT_LE(lineAt[1], 0.2045);
+
+  // A raise and keys that are over at once: the line goes up at the loop's next look.
+  sender.Release();
+  runUntilKey(1);
+  EXPECT_EQ(sender.shown, (std::vector<QString>{"first line", "second line"}));
+  platform::KeySender::WaitUntilIdle();  // raised and typed
+  Run(0.001);
+  EXPECT_EQ(pane(), "third line");
+  ASSERT_EQ(lineAt.size(), 3u);
+  EXPECT_NEAR(lineAt[2], 0.3, 0.0025);
+  EXPECT_EQ(sender.Steps().size(), 6u);  // raise, key, back to this program, twice
+  EXPECT_FALSE(sender.TimedOut());
+}
+
 TEST_F(ShowPlaybackTest, AStoppedSongsLyricsFollowItsPosition) {
   AddSong("Sung", "On", 2.0);
   window->Playlist->SetListIndex(0);
@@ -508,19 +581,22 @@ TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
   note(window->PLLyricList, "lyric");
   window->PlayButtonPressed();
   ASSERT_TRUE(window->WaveformPlayer1->isPlaying());
-  // A tick every 4 frames of sound.
+  // A tick every 4 frames of sound; the hotkey at its target between two.
   for (int i = 0; i < 300; ++i) {
     window->MainEventLoop_Action();
+    platform::KeySender::WaitUntilIdle();
     output.AdvanceFrames(4);
   }
   const double heardAt = LateSoundOutput::kLatency * platform::media::kSampleRate;  // 441 frames
-  for (const QString& name : {QString("hotkey"), QString("lyric")}) {
+  // Due 0.5 ms (22 frames) before its time, at most one tick after; the
+  // lyric line due with the hotkey waits for its keys to be out: one more.
+  for (const auto& [name, ticks] : {std::pair{QString("hotkey"), 1}, std::pair{QString("lyric"), 2}}) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(firedAt.count(name)) << "the cue never fired";
-    // Due 0.5 ms (22 frames) before its time, at most one tick after.
     EXPECT_GE(double(firedAt[name]), heardAt - 22.05) << "fired before its sound was heard";
-    EXPECT_LE(double(firedAt[name]), heardAt + 4) << "fired late";
+    EXPECT_LE(double(firedAt[name]), heardAt + 4 * ticks) << "fired late";
   }
+  EXPECT_GT(firedAt["lyric"], firedAt["hotkey"]) << "the lyric line went up before the hotkey due with it";
 }
 
 // A Play that loads the song puts its lyric of 0 s up when the song's first
