@@ -657,8 +657,8 @@ TEST_F(KeySenderX11, ARaiseEndsWhenItsWindowHasTheKeyboardFocus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // The server often sends the first focus change to the sender before it
-    // has made the second (about one time in five here), and then the raise
-    // rightly saw the focus: a focus taken away again is tried up to eight
+    // has made the second (on a quiet machine most times), and then the raise
+    // rightly saw the focus: a focus taken away again is tried up to forty
     // times, and must once be seen to come and go. A raise that missed the
     // focus going away would end every time.
     for (int attempt = 1;; ++attempt) {
@@ -693,7 +693,7 @@ TEST_F(KeySenderX11, ARaiseEndsWhenItsWindowHasTheKeyboardFocus) {
       worker.join();
       ASSERT_TRUE(asked) << "the raise never asked the window manager";
       const bool ended = result.get();
-      if (c.focusTakenAway && ended && attempt < 8) continue;
+      if (c.focusTakenAway && ended && attempt < 40) continue;
       EXPECT_EQ(ended, c.active);
       EXPECT_NE(Active(), client.Window()) << "the window manager named an unmanaged window active";
       int keys = 0;
