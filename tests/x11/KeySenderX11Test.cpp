@@ -958,7 +958,8 @@ TEST_F(KeySenderX11, ActivateSelfBringsThisProgramsWindowBack) {
   // A hotkey that asks for it brings this program back after typing.
   GlobalMethods::SendHotKeyOSX(kRecorderClass, QStringLiteral("<command>s"), true);
   platform::KeySender::WaitUntilIdle();
-  EXPECT_EQ(Active(), first.winId());
+  // The window manager names it active once it has heard of the focus.
+  EXPECT_EQ(WaitFor([&] { return Active() == first.winId() ? 1UL : 0UL; }), 1UL) << "active: " << Active();
   ASSERT_TRUE(sender_.Activate(kRecorderClass));
   EXPECT_EQ(TypedKeys(Send(recorder, {})), QStringList{"s control"});
 }
