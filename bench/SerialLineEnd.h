@@ -159,12 +159,13 @@ inline RunWindow* OpenShowWindow() {
 }
 
 // The light interface on the window's serial line, whose other end is
-// `line`: channel n at address n, in the seven-byte form (which the other
-// end reads frame by frame) on the port's own settings; or as the connection
-// sets it up for a controller of `kind`, in that kind's form and with its
-// line settings. False when the line cannot be opened.
+// `line`: channel n at address n, as the connection sets it up for a
+// controller of `kind` (the light interface card's, 230,400 baud, by
+// default), in that kind's form and with its line settings; Kind::None
+// keeps the port's own settings with the seven-byte form. False when the
+// line cannot be opened.
 inline bool ConnectLightLine(RunWindow& window, const SerialLineEnd& line,
-                             FootControllerConnection::Kind kind = FootControllerConnection::Kind::None) {
+                             FootControllerConnection::Kind kind = FootControllerConnection::Kind::WithCard) {
   GlobalMethods::FootControllerHasLumivexCard = kind != FootControllerConnection::Kind::WithoutCard;
   for (int ch = 1; ch <= 32; ++ch) App()->Channel[size_t(ch)] = ch;
   if (kind != FootControllerConnection::Kind::None)
