@@ -28,12 +28,15 @@ constexpr int kSendWaitMilliseconds = 500;
 // is never more than this plus one held pass behind the sliders: 10 ms of
 // the card's line, a quarter of a second of the plain controller's (where
 // it is three and a half passes of the two-byte form).
-// The show's sender adds no pass while this much waits (LineFull), so the
-// show's lights are never more than this plus a pass behind its rows either.
-// The card's line carries a pass and its second copy in 20 ms, within the
-// sender's period, so there it holds back at most a cue that comes within
-// 10 ms of another, until the sender's next tick.
 constexpr qint64 kChannelFrameRoom = 32 * 7;
+// The show's sender adds no pass while more waits than this room, or what
+// the line carries in this time when that is more (LineFull), so the show's
+// lights are never more than that plus a pass behind its rows either. Every
+// pass goes out twice: on the card's line a pass of 32 channels and its copy
+// are 448 bytes, 19 ms, so a cue that comes right after another leaves at
+// once, not at the sender's next tick; the plain controller's line keeps
+// the room above, a quarter of a second.
+constexpr int kShowPassRoomMilliseconds = 25;
 // How often held frames look for room: 10 ms of the plain controller's line
 // is 9 bytes (of the card's 230), so the line never runs dry for long while
 // frames are held.
@@ -113,7 +116,9 @@ class ProgramLightOutput : public LightOutput {
   bool LineFull() const override {
     if (!port) return false;
     std::lock_guard lock(mutex);
-    return BytesWaitingLocked() >= kChannelFrameRoom;
+    const qint64 room =
+        std::max(kChannelFrameRoom, qint64(port->BytesPerSecond() * kShowPassRoomMilliseconds / 1000));
+    return BytesWaitingLocked() >= room;
   }
 
   void SendMIDILight(LightFrames::LightMessage message, qint32 address, qint32 value) override {

@@ -127,6 +127,42 @@ TEST_F(SerialLightLine, TheLineIsBusyUntilWhatWasWrittenHasLeft) {
   EXPECT_FALSE(LightOutput::Current().LineBusy());
 }
 
+// Every pass of the show goes out twice. On the card's line a whole pass
+// and its copy leave in 19 ms, so the line is not full for the next cue's
+// pass after one of them, only after two; the plain controller's line keeps
+// a room of a quarter of a second. The hand clock stands still: nothing has
+// left the line between the writes.
+TEST(ShowPassRoom, APassAndItsCopyLeaveTheLineOpenToTheNextCuesPass) {
+  const struct {
+    const char* line;
+    qint32 baud;
+    QSerialPort::StopBits stopBits;
+    bool card;  // the card's seven-byte frames, else the two-byte ones
+    bool fullAfterOne, fullAfterTwo;
+  } cases[] = {{"the light interface card's, 230,400 baud 8N1", 230400, QSerialPort::OneStop, true, false, true},
+               {"the plain controller's, 9600 baud 8N2", 9600, QSerialPort::TwoStop, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    platform::Clock::InstallHandClock(0);
+    testsupport::PtyPair pty;
+    platform::SerialPort port;
+    ASSERT_TRUE(pty.IsOpen());
+    port.Port().setPortName(pty.PortName());
+    port.Port().setBaudRate(c.baud);
+    port.Port().setStopBits(c.stopBits);
+    ASSERT_TRUE(port.Port().open(QIODevice::ReadWrite));
+    GlobalMethods::FootControllerHasLumivexCard = c.card;
+    LightOutput::ConnectSerialLine(&port);
+    QByteArray pass;
+    for (qint32 address = 1; address <= 32; ++address) pass += LightFrames::SerialLightFrame(address, 100, c.card);
+    LightOutput::Current().WritePass(pass);
+    EXPECT_EQ(LightOutput::Current().LineFull(), c.fullAfterOne);
+    LightOutput::Current().WritePass(pass);
+    EXPECT_EQ(LightOutput::Current().LineFull(), c.fullAfterTwo);
+    LightOutput::ConnectSerialLine(nullptr);
+  }
+}
+
 TEST_F(SerialLightLine, AClosedOrMissingLineDropsFramesQuietly) {
   port.Port().close();
   EXPECT_FALSE(port.Write("005255*"));
