@@ -29,6 +29,7 @@
 #include "platform/KeySender.h"
 #include "platform/ListBox.h"
 #include "platform/PedalInput.h"
+#include "platform/RichTextField.h"
 #include "platform/Timer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/media/AudioOutput.h"
