@@ -27,6 +27,7 @@ struct State {
   QPointer<GeneralAlertBox> sharedAlert;
   QPointer<QuickTimeAlert> quickTimeAlert;
   QPointer<StageNotice> stageNotice;
+  NoticeCause stageNoticeCause = NoticeCause::General;
   std::function<void()> QuitProgram = LeaveEventLoop;
 };
 State state;
@@ -126,10 +127,19 @@ void StageNotice::showEvent(QShowEvent* event) {
 }
 
 void ShowStageNotice(const QString& bigText, const QString& smallText) {
+  ShowStageNotice(NoticeCause::General, bigText, smallText);
+}
+
+void ShowStageNotice(NoticeCause cause, const QString& bigText, const QString& smallText) {
   StageNotice* notice = StageNotice::Shared();
+  state.stageNoticeCause = cause;
   notice->BigText->setText(bigText);
   notice->SmallText->setText(smallText);
   platform::Dialogs::ShowWithoutActivating(*notice);
+}
+
+void EndStageNotice(NoticeCause cause) {
+  if (StageNotice::Open() && state.stageNoticeCause == cause) CloseStageNotice();
 }
 
 void CloseStageNotice() {

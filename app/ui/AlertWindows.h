@@ -69,8 +69,16 @@ class StageNotice : public InformingAlert {
   void showEvent(QShowEvent* event) override;
 };
 
+// What a stage notice tells of. A notice whose cause has ended (the database
+// unlocked, the device back) is taken down by that cause's end, so that it
+// never says "locked" long after the work was written.
+enum class NoticeCause { General, SoundOutput, SerialLine, SongDatabase, CueFile, PassedOverSong, Settings };
+
 // Shows the stage notice and returns at once.
 void ShowStageNotice(const QString& bigText, const QString& smallText);
+void ShowStageNotice(NoticeCause cause, const QString& bigText, const QString& smallText);
+// Takes the stage notice down if what it shows is still of that cause.
+void EndStageNotice(NoticeCause cause);
 // Closes the stage notice, if one is open.
 void CloseStageNotice();
 

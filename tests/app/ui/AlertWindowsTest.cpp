@@ -242,6 +242,20 @@ TEST_F(AlertWindowsTest, TheStageNoticeNeitherBlocksNorTakesTheKeyboard) {
   EXPECT_EQ(StageNotice::Open(), nullptr);
   CloseStageNotice();  // none open: nothing happens
 
+  // A cause that ends takes down only its own notice: the database's end
+  // leaves a later notice of the sound output standing.
+  ShowStageNotice(NoticeCause::SongDatabase, QStringLiteral("Locked"), QString());
+  EndStageNotice(NoticeCause::SoundOutput);
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  EndStageNotice(NoticeCause::SongDatabase);
+  EXPECT_EQ(StageNotice::Open(), nullptr);
+  ShowStageNotice(NoticeCause::SongDatabase, QStringLiteral("Locked"), QString());
+  ShowStageNotice(NoticeCause::SoundOutput, QStringLiteral("Lost"), QString());
+  EndStageNotice(NoticeCause::SongDatabase);
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  EXPECT_EQ(StageNotice::Open()->BigText->text(), "Lost");
+  CloseStageNotice();
+
   // Tests see it as a window shown without waiting.
   auto responder = testsupport::ScriptedResponder::Install();
   ShowStageNotice(QStringLiteral("Could not open the file Gone.wav."), QStringLiteral("Why"));
