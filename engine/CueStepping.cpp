@@ -22,10 +22,11 @@ qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int p
 
 ColumnTimes::~ColumnTimes() { QObject::disconnect(connection_); }
 
-void ColumnTimes::Follow(platform::ListBox* list, int column) {
+void ColumnTimes::Follow(platform::ListBox* list, int column, std::function<Times()> prepared) {
   QObject::disconnect(connection_);
   list_ = list;
   column_ = column;
+  prepared_ = std::move(prepared);
   stale_ = true;
   if (list_) connection_ = QObject::connect(list_, &platform::ListBox::ContentChanged, list_, [this] { stale_ = true; });
 }
@@ -33,7 +34,10 @@ void ColumnTimes::Follow(platform::ListBox* list, int column) {
 Times ColumnTimes::Get() {
   if (stale_ || (!list_ && !times_.empty())) {
     times_.clear();
-    if (list_) {
+    if (list_ && prepared_) {
+      const Times prepared = prepared_();
+      times_.assign(prepared.begin(), prepared.end());
+    } else if (list_) {
       const int count = list_->ListCount();
       times_.reserve(count);
       for (int row = 0; row < count; ++row) times_.push_back(CueTime(list_->Cell(row, column_)));

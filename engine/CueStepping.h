@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "timeline/DueRows.h"
@@ -55,8 +56,11 @@ class ColumnTimes {
   ColumnTimes(const ColumnTimes&) = delete;
   ColumnTimes& operator=(const ColumnTimes&) = delete;
 
-  // Follows `list`'s column `column`; nullptr follows nothing.
-  void Follow(platform::ListBox* list, int column);
+  // Follows `list`'s column `column`; nullptr follows nothing. `prepared`,
+  // when given, gives the column's times as the list's rows hold them read
+  // already (as CueTime reads the cells), so a list of many rows is not read
+  // cell by cell after each change.
+  void Follow(platform::ListBox* list, int column, std::function<Times()> prepared = {});
   Times Get();
   // The cell texts themselves (placing compares texts).
   std::vector<QString> Texts() const;
@@ -64,6 +68,7 @@ class ColumnTimes {
  private:
   QPointer<platform::ListBox> list_;
   int column_ = 0;
+  std::function<Times()> prepared_;
   bool stale_ = true;
   std::vector<double> times_;
   QMetaObject::Connection connection_;

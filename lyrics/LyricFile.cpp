@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QStringList>
+#include <array>
+#include <functional>
 
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
@@ -16,8 +18,6 @@ namespace LyricFile {
 namespace {
 
 const QChar kTab = QLatin1Char('\t');
-
-QString Field(const QStringList& fields, qsizetype index) { return index < fields.size() ? fields[index] : QString(); }
 
 QString RichText(const QString& text) { return platform::Rtf::IsRtf(text) ? text : GlobalMethods::MakeRichText(text); }
 
@@ -90,15 +90,83 @@ bool PassesHeaderTest(const QString& text) {
   return second.compare(QLatin1String("4"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<std::vector<LyricRow>> ParseVersion4(const QString& text) {
-  if (!PassesHeaderTest(text)) return std::nullopt;
-  const QStringList records = text.split(RecordTerminator());
-  std::vector<LyricRow> rows;
-  // The last part is what follows the last terminator: never a record.
-  for (qsizetype i = 1; i + 1 < records.size(); ++i) {
-    const QStringList fields = records[i].split(FieldSeparator());
-    rows.push_back(LyricRow{RichText(Field(fields, 0)), Field(fields, 1), Field(fields, 2), Field(fields, 3)});
+namespace {
+
+// The fields of a record, up to `count` (the rest "" when it has fewer),
+// as views of it.
+template <size_t count>
+std::array<QStringView, count> FieldsOf(QStringView record, QStringView separator) {
+  std::array<QStringView, count> fields{};
+  qsizetype from = 0;
+  for (size_t n = 0; n < count; ++n) {
+    const qsizetype at = record.indexOf(separator, from);
+    if (at < 0) {
+      fields[n] = record.sliced(from);
+      break;
+    }
+    fields[n] = record.sliced(from, at - from);
+    from = at + separator.size();
   }
+  return fields;
+}
+
+// The rows of a version-4 text handed to `take` one at a time, each parsed
+// from its place in the text; false when the header test fails or `take`
+// refuses a row.
+bool EachVersion4Row(const QString& text, const std::function<bool(LyricRow&&)>& take) {
+  if (!PassesHeaderTest(text)) return false;
+  const QString terminator = RecordTerminator();
+  const QString separator = FieldSeparator();
+  const QStringView all(text);
+  // The first record is the header; what follows the last terminator is
+  // never a record.
+  qsizetype start = all.indexOf(terminator);
+  if (start < 0) return true;
+  start += terminator.size();
+  for (qsizetype end = all.indexOf(terminator, start); end >= 0; end = all.indexOf(terminator, start)) {
+    const std::array<QStringView, 4> f = FieldsOf<4>(all.sliced(start, end - start), separator);
+    if (!take(LyricRow{RichText(f[0].toString()), f[1].toString(), f[2].toString(), f[3].toString()})) return false;
+    start = end + terminator.size();
+  }
+  return true;
+}
+
+// The rows of an older text handed to `take` one at a time; false when
+// `take` refuses a row.
+bool EachOlderRow(const QString& text, OldMargins margins, const std::function<bool(LyricRow&&)>& take) {
+  const QStringView all(text);
+  std::array<QStringView, 3> triple;
+  size_t held = 0;
+  qsizetype start = 0;
+  while (start < all.size()) {
+    const qsizetype at = all.indexOf(kTab, start);
+    // Every field is followed by its TAB: the text after the last one is a
+    // field only when it is not empty.
+    triple[held++] = at < 0 ? all.sliced(start) : all.sliced(start, at - start);
+    start = at < 0 ? all.size() : at + 1;
+    if (held < triple.size()) continue;
+    held = 0;
+    QString lyric = RichText(triple[0].toString());
+    if (margins == OldMargins::Convert) lyric = GlobalMethods::ConvertOldLyricMargins(lyric);
+    if (!take(LyricRow{lyric, triple[1].toString(), triple[2].toString(), QString()})) return false;
+  }
+  return true;
+}
+
+bool RowIsOfItsKind(const LyricRow& row) {
+  return platform::IsTimeCodeText(row.TimeCode) && (row.Seconds.isEmpty() || platform::IsDecimalNumber(row.Seconds)) &&
+         (row.Color.isEmpty() || platform::IsWholeNumber(row.Color));
+}
+
+}  // namespace
+
+std::optional<std::vector<LyricRow>> ParseVersion4(const QString& text) {
+  std::vector<LyricRow> rows;
+  if (!EachVersion4Row(text, [&](LyricRow&& row) {
+        rows.push_back(std::move(row));
+        return true;
+      }))
+    return std::nullopt;
   return rows;
 }
 
@@ -111,34 +179,31 @@ bool EndsInsideARecord(const QString& text) {
 }
 
 std::vector<LyricRow> ParseOlder(const QString& text, OldMargins margins) {
-  QStringList fields = text.split(kTab);
-  // Every field is followed by its TAB: the empty text after the last one is
-  // no field, so an incomplete last triple is never taken for a row.
-  if (fields.last().isEmpty()) fields.removeLast();
   std::vector<LyricRow> rows;
-  for (qsizetype k = 0; k + 3 <= fields.size(); k += 3) {
-    QString lyric = RichText(fields[k]);
-    if (margins == OldMargins::Convert) lyric = GlobalMethods::ConvertOldLyricMargins(lyric);
-    rows.push_back(LyricRow{lyric, fields[k + 1], fields[k + 2], QString()});
-  }
+  EachOlderRow(text, margins, [&](LyricRow&& row) {
+    rows.push_back(std::move(row));
+    return true;
+  });
   return rows;
 }
 
+bool ReadRowsInto(const QString& text, Kind kind, OldMargins margins, const std::function<void(LyricRow&&)>& take) {
+  if (!platform::HoldsOnlyText(text)) return false;
+  bool any = false;
+  const auto checked = [&](LyricRow&& row) {
+    if (!RowIsOfItsKind(row)) return false;
+    any = true;
+    take(std::move(row));
+    return true;
+  };
+  if (kind == Kind::Version4) return EachVersion4Row(text, checked);
+  if (!EachOlderRow(text, margins, checked)) return false;
+  return any || text.trimmed().isEmpty();
+}
+
 std::optional<std::vector<LyricRow>> ReadRows(const QString& text, Kind kind, OldMargins margins) {
-  if (!platform::HoldsOnlyText(text)) return std::nullopt;
-  std::optional<std::vector<LyricRow>> rows;
-  if (kind == Kind::Version4) {
-    rows = ParseVersion4(text);
-    if (!rows) return std::nullopt;
-  } else {
-    rows = ParseOlder(text, margins);
-    if (rows->empty() && !text.trimmed().isEmpty()) return std::nullopt;
-  }
-  for (const LyricRow& row : *rows) {
-    if (!platform::IsTimeCodeText(row.TimeCode)) return std::nullopt;
-    if (!row.Seconds.isEmpty() && !platform::IsDecimalNumber(row.Seconds)) return std::nullopt;
-    if (!row.Color.isEmpty() && !platform::IsWholeNumber(row.Color)) return std::nullopt;
-  }
+  std::vector<LyricRow> rows;
+  if (!ReadRowsInto(text, kind, margins, [&](LyricRow&& row) { rows.push_back(std::move(row)); })) return std::nullopt;
   return rows;
 }
 

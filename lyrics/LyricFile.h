@@ -14,6 +14,7 @@
 // cannot be read changes nothing. Writers build the whole text first and save
 // it safely: the old file stays unless the new one was written completely.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -83,6 +84,10 @@ std::vector<LyricRow> ParseOlder(const QString& text, OldMargins margins);
 // empty nor a whole number, or an older text with more than blanks in it
 // gives no row. Every reader of lyric files reads through it.
 std::optional<std::vector<LyricRow>> ReadRows(const QString& text, Kind kind, OldMargins margins);
+// The same rows handed to `take` one at a time as they are read, so that a
+// long file's rows need not all be held at once. False when the text is no
+// lyric file of that kind: the rows already handed are then none of it.
+bool ReadRowsInto(const QString& text, Kind kind, OldMargins margins, const std::function<void(LyricRow&&)>& take);
 
 // --- writing --------------------------------------------------------------
 //

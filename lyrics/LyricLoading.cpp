@@ -15,6 +15,21 @@ Source ChooseSource(const QString& lyricSourceCell, const QString& fileKindCell,
                                                                                        : Source::MIDILyrics;
 }
 
+namespace {
+
+// A lyric file's lines, made as they are read (a long file's rows are never
+// all held as rows); nothing when the text is no lyric file of its kind.
+std::optional<LyricLines> LinesOf(const QString& text, LyricFile::Kind kind, LyricFile::OldMargins margins) {
+  LyricLines lines;
+  // The lines' text is about as long as the file's (its markup goes).
+  lines.Reserve(text.size(), 0);
+  if (!LyricFile::ReadRowsInto(text, kind, margins, [&](LyricRow&& row) { lines.Append(row); })) return std::nullopt;
+  lines.Squeeze();
+  return lines;
+}
+
+}  // namespace
+
 FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected) {
   if (!rowSelected) return {};
   return ReadOlderSongLyrics(title, rowSelected, LyricFile::LyricsFolder());
@@ -30,13 +45,12 @@ FileLyrics ReadOlderSongLyrics(const QString& title, bool rowSelected, const pla
       result.unreadable.push_back(file);
       continue;
     }
-    std::optional<std::vector<LyricRow>> rows =
-        LyricFile::ReadRows(*text, LyricFile::Kind::Older, LyricFile::OldMargins::Convert);
-    if (!rows) {
+    std::optional<LyricLines> lines = LinesOf(*text, LyricFile::Kind::Older, LyricFile::OldMargins::Convert);
+    if (!lines) {
       result.notOfItsKind.push_back(file);
       continue;
     }
-    result.rows = std::move(*rows);
+    result.rows = std::move(*lines);
     break;
   }
   return result;
@@ -72,9 +86,8 @@ FileLyrics ReadSongLyrics(const QString& title, bool rowSelected, const platform
       unreadable.push_back(file);
       continue;
     }
-    std::optional<std::vector<LyricRow>> rows =
-        LyricFile::ReadRows(*text, LyricFile::Kind::Version4, LyricFile::OldMargins::Keep);
-    if (!rows) {
+    std::optional<LyricLines> lines = LinesOf(*text, LyricFile::Kind::Version4, LyricFile::OldMargins::Keep);
+    if (!lines) {
       // An empty file holds no lyrics, but nothing of another kind either.
       std::vector<platform::FolderItem> notOfItsKind;
       if (!text->trimmed().isEmpty()) notOfItsKind.push_back(file);
@@ -84,7 +97,7 @@ FileLyrics ReadSongLyrics(const QString& title, bool rowSelected, const platform
     }
     FileLyrics result;
     result.file = file;
-    result.rows = std::move(*rows);
+    result.rows = std::move(*lines);
     result.unreadable = std::move(unreadable);
     return result;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lyrics/LyricFile.h"
+#include "lyrics/LyricLines.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 
@@ -28,7 +29,8 @@ Source ChooseSource(const QString& lyricSourceCell, const QString& fileKindCell,
 
 // What reading a song's lyric files gave.
 struct FileLyrics {
-  std::vector<LyricRow> rows;
+  // Made here, off the show's thread when read ahead; a copy shares them.
+  LyricLines rows;
   platform::FolderItem file;   // the lyric file the rows came from (or the last one tried)
   bool headerTestFailed = false;  // a version-4 file failed its header test
   // The files of the title that exist but could not be read, in the order

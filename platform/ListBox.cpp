@@ -251,8 +251,13 @@ void ListBox::AddRow(const QStringList& cells) { InsertRow(d_->RowCount(), cells
 void ListBox::AddRow(const QString& firstCell) { InsertRow(d_->RowCount(), QStringList{firstCell}); }
 
 void ListBox::InsertRow(int row, const QStringList& cells) {
-  if (d_->source) return;
   row = std::clamp(row, 0, d_->RowCount());
+  if (d_->source) {
+    if (!d_->sourceEdits.insertRow) return;
+    d_->sourceEdits.insertRow(row, cells);
+    SourceRowsInserted(row, 1);
+    return;
+  }
   std::vector<QString> r(static_cast<size_t>(d_->ColumnCount()));
   for (int c = 0; c < d_->ColumnCount() && c < cells.size(); ++c) r[static_cast<size_t>(c)] = cells[c];
   ShiftEditing(row, +1);
@@ -268,7 +273,13 @@ void ListBox::InsertRow(int row, const QStringList& cells) {
 }
 
 void ListBox::RemoveRow(int row) {
-  if (d_->source || !d_->ValidRow(row)) return;
+  if (!d_->ValidRow(row)) return;
+  if (d_->source) {
+    if (!d_->sourceEdits.removeRow) return;
+    d_->sourceEdits.removeRow(row);
+    SourceRowsRemoved(row, 1);
+    return;
+  }
   ShiftEditing(row, -1);
   if (d_->model) d_->model->BeginRemove(row);
   d_->cells.erase(d_->cells.begin() + row);
@@ -285,7 +296,15 @@ void ListBox::RemoveRow(int row) {
 }
 
 void ListBox::DeleteAllRows() {
-  if (d_->source) return;
+  if (d_->source) {
+    if (!d_->sourceEdits.clear) return;
+    const bool hadSelection = d_->SelCount() > 0;
+    if (d_->RowCount() == 0 && !hadSelection) return;
+    d_->sourceEdits.clear();
+    d_->scrollPosition = 0;
+    SourceReset();
+    return;
+  }
   if (d_->editor) EndEditing(false, false);
   const bool hadSelection = d_->SelCount() > 0;
   if (d_->RowCount() == 0 && !hadSelection) return;
@@ -551,9 +570,10 @@ void ListBox::EndUpdate() {
 bool ListBox::HasCellSource() const { return d_->source.has_value(); }
 
 
-void ListBox::SetCellSource(CellSource source) {
+void ListBox::SetCellSource(CellSource source, SourceEdits edits) {
   if (d_->editor) EndEditing(false, false);
   d_->source = std::move(source);
+  d_->sourceEdits = std::move(edits);
   SourceReset();
 }
 

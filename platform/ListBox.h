@@ -117,15 +117,25 @@ class ListBox : public QWidget {
   // follows row by row and a selection stays with its rows: rows inserted
   // and removed (positions as they stand at that moment), rows whose cells
   // changed, or everything anew (no row selected). The source's order is
-  // the list's: Sort, drag reordering, AddRow, InsertRow, RemoveRow and
-  // DeleteAllRows do nothing on such a list.
+  // the list's: Sort and drag reordering do nothing on such a list, nor do
+  // AddRow, InsertRow, RemoveRow and DeleteAllRows unless the source takes
+  // them (SourceEdits).
   struct CellSource {
     std::function<int()> rowCount;
     std::function<QString(int row, int column)> cell;
     std::function<void(int row, int column, const QString& text)> setCell;
   };
+  // The list's own edits made in the source: `insertRow` (a row of these
+  // cells, missing ones "", to go at `row`, 0..rowCount), `removeRow` (a row
+  // in range) and `clear`; the list then follows the change as it follows
+  // one the owner tells of. An edit without its function does nothing.
+  struct SourceEdits {
+    std::function<void(int row, const QStringList& cells)> insertRow;
+    std::function<void(int row)> removeRow;
+    std::function<void()> clear;
+  };
   // Takes the source's rows as they are, none selected.
-  void SetCellSource(CellSource source);
+  void SetCellSource(CellSource source, SourceEdits edits = {});
   bool HasCellSource() const;
   void SourceRowsInserted(int first, int count);
   // Removing a selected row is a change, as RemoveRow's.

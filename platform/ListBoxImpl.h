@@ -125,6 +125,7 @@ struct ListBox::Impl {
 
   // The cells' source; rows then keep no cell text.
   std::optional<ListBox::CellSource> source;
+  ListBox::SourceEdits sourceEdits;
 
   bool hasHeading = false;
   bool columnsResizable = false;

@@ -18,7 +18,7 @@ void RunWindowShowEngine::InstallShowHandlers() {
   MainEventLoop->Action = [this] { MainEventLoop_Action(); };
   CueWake = new platform::PreciseWake(this);
   CueWake->OnWake = [this] { MainEventLoop_Action(); };
-  LyricTimes.Follow(PLLyricList, QRVNLyricList::kSecondsColumn);
+  LyricTimes.Follow(PLLyricList, QRVNLyricList::kSecondsColumn, [list = PLLyricList] { return list->Lines().Seconds(); });
   LightTimes.Follow(LightShowSequence, LightEventRow::SecondsField);
   MIDITimes.Follow(MIDIEventSequence, MIDISequenceRow::SecondsField);
   HotkeyTimes.Follow(HotkeySequence, HotkeySequenceRow::SecondsField);

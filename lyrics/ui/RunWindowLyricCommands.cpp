@@ -19,7 +19,10 @@ void ResizeLyrics(const std::function<qint64(qint64)>& rule) {
   RunWindow* w = GlobalMethods::PlayListEditor;
   if (!w) return;
   QRVNLyricList& list = *w->PLLyricList;
-  for (int r = 0; r < list.ListCount(); ++r) list.SetCell(r, 0, GlobalMethods::ResizeStoredLyric(list.Cell(r, 0), rule));
+  // Every row anew, then the list takes them at once; the selected row stays.
+  std::vector<LyricRow> rows = list.Lines().Rows();
+  for (LyricRow& row : rows) row.Text = GlobalMethods::ResizeStoredLyric(row.Text, rule);
+  list.ChangeLines(LyricLines(std::move(rows)));
   // The lyric on show changes with them, at whatever size it is shown.
   const QString shown = GlobalMethods::ScaleLyricFontSizes(w->LyricDisplay->GetRTF(), rule);
   w->LyricDisplay->DeleteAll();

@@ -180,7 +180,8 @@ void RunWindowLyrics::GetLyricsFromLyricFile(const LyricLoading::FileLyrics* rea
   // Told without waiting, like an unreadable file: the show goes on.
   for (size_t i = 0; i < found.notOfItsKind.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
   CurrentLyricFile = found.file;
-  SetLyricRows(found.rows);
+  // The lines as they were read: the list shows them without a copy.
+  PLLyricList->SetLines(found.rows);
   if (found.headerTestFailed) {
     MainEventLoop->SetPeriod(period);
     MainEventLoop->SetMode(platform::Timer::ModeMultiple);

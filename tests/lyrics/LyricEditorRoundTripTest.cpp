@@ -301,7 +301,8 @@ bool LyricEditorRoundTrip::RunCase(unsigned seed, int& rowsChecked) {
   LyricsDocument reopened(reopenedRows, nullptr, FileSteps());
   reopened.Opening(QStringLiteral("Song"));
   const std::vector<LyricRow> again = LyricSlicing::LyricRows(reopenedRows);
-  for (const auto& [reader, back] : {std::pair{"the show", &read.rows}, std::pair{"the editor", &again}}) {
+  const std::vector<LyricRow> shown = read.rows.Rows();
+  for (const auto& [reader, back] : {std::pair{"the show", &shown}, std::pair{"the editor", &again}}) {
     SCOPED_TRACE(reader);
     EXPECT_EQ(back->size(), saved.size());
     if (::testing::Test::HasFailure()) return false;

@@ -1613,3 +1613,64 @@ TEST(ListBoxSource, AnEditDrawsOnlyTheRowsInSightThatChanged) {
   EXPECT_EQ(painted.areas[0].top(), row1.top());
   EXPECT_EQ(painted.areas[0].bottom(), row3.bottom());
 }
+
+// A source that takes the list's own edits: AddRow, InsertRow, RemoveRow and
+// DeleteAllRows change the source's rows, and the view and the selection
+// follow as they follow a change the owner tells of; a source without them
+// is left alone.
+TEST(ListBoxSource, AddInsertRemoveAndDeleteAllGoToASourceThatTakesThem) {
+  struct Case {
+    const char* name;
+    std::function<void(ListBox&)> edit;
+    QStringList shown;  // column 0 afterwards
+    int selected;       // ListIndex afterwards (row 1, "b", selected before)
+    int changes;        // Change raised
+    int lastIndex;
+  };
+  const Case cases[] = {
+      {"added at the end", [](ListBox& l) { l.AddRow(QStringList{"d", "d!"}); }, {"a", "b", "c", "d"}, 1, 0, 3},
+      {"inserted above the selection", [](ListBox& l) { l.InsertRow(0, QStringList{"z"}); }, {"z", "a", "b", "c"}, 2,
+       0, 0},
+      {"inserted past the end", [](ListBox& l) { l.InsertRow(9, QStringList{"y"}); }, {"a", "b", "c", "y"}, 1, 0, 3},
+      {"a row above removed", [](ListBox& l) { l.RemoveRow(0); }, {"b", "c"}, 0, 0, -1},
+      {"the selected row removed", [](ListBox& l) { l.RemoveRow(1); }, {"a", "c"}, -1, 1, -1},
+      {"a row out of range", [](ListBox& l) { l.RemoveRow(3); }, {"a", "b", "c"}, 1, 0, -1},
+      {"everything", [](ListBox& l) { l.DeleteAllRows(); }, {}, -1, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownList shown(2, 0);
+    ListBox& list = shown.list;
+    SourceStore store = StoreOf({"a", "b", "c"});
+    ListBox::SourceEdits edits;
+    edits.insertRow = [&](int row, const QStringList& cells) {
+      store.rows.insert(store.rows.begin() + row, QStringList{cells.value(0), cells.value(1)});
+    };
+    edits.removeRow = [&](int row) { store.rows.erase(store.rows.begin() + row); };
+    edits.clear = [&] { store.rows.clear(); };
+    list.SetCellSource(store.Source(), edits);
+    list.SetListIndex(1);
+    int changes = 0, contentChanges = 0;
+    list.Change = [&] { ++changes; };
+    QObject::connect(&list, &ListBox::ContentChanged, [&] { ++contentChanges; });
+    c.edit(list);
+    QApplication::processEvents();
+    EXPECT_EQ(Column0(list), c.shown);
+    EXPECT_EQ(static_cast<int>(store.rows.size()), c.shown.size());
+    EXPECT_EQ(shown.view->model()->rowCount(), c.shown.size());
+    for (int r = 0; r < c.shown.size(); ++r)
+      EXPECT_EQ(shown.view->model()->data(shown.view->model()->index(r, 0)).toString(), c.shown[r]);
+    EXPECT_EQ(list.ListIndex(), c.selected);
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_EQ(list.LastIndex(), c.lastIndex);
+    EXPECT_EQ(contentChanges, (c.shown == QStringList{"a", "b", "c"} ? 0 : 1));
+  }
+  // Without them the list's own edits change nothing.
+  ListBox list(nullptr, 2);
+  SourceStore store = StoreOf({"a", "b"});
+  list.SetCellSource(store.Source());
+  list.AddRow(QStringList{"x"});
+  list.RemoveRow(0);
+  list.DeleteAllRows();
+  EXPECT_EQ(Column0(list), (QStringList{"a", "b"}));
+}
