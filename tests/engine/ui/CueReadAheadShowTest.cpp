@@ -18,6 +18,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "hotkeys/HotkeyEventUpdate.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "lighting/LightShowFile.h"
 #include "lyrics/LyricFile.h"
@@ -35,6 +36,7 @@
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/ShowSizedCues.h"
 #include "tests/support/TestSupport.h"
+#include "timeline/SavedSequenceUpdate.h"
 
 namespace {
 
@@ -421,6 +423,14 @@ TEST_F(CueReadAheadShowTest, TheLoadedSongPlaysItsHotkeysAsWrittenSinceItWasLoad
     std::function<void(const QString& path)> write;
   } cases[] = {
       {"saved as bytes", [&](const QString& path) { ASSERT_TRUE(platform::SaveBytes(platform::FolderItem(path), rewritten)); }},
+      {"by an event's update of the saved sequences",
+       [&](const QString& path) {
+         QStringList event = HotkeyEventUpdate::CreateEventArray(
+             "Key 0.htk", HotkeyEventDefinition{"Slides", "Show Window", "<left>", false, 0});
+         ASSERT_EQ(timeline::UpdateEventInSavedSequence(platform::FolderItem(path), event,
+                                                        HotkeyEventUpdate::Kind().Format),
+                   timeline::SequenceUpdate::Updated);
+       }},
       {"by another program",
        [&](const QString& path) {
          QFile file(path);
@@ -435,10 +445,11 @@ TEST_F(CueReadAheadShowTest, TheLoadedSongPlaysItsHotkeysAsWrittenSinceItWasLoad
     Run(0.05);
     window->Playlist->SetListIndex(0);
     Run(0.2);
-    ASSERT_EQ(ListRows(*window->HotkeySequence), Read(0).keys);
+    const std::vector<QStringList> loaded = Read(0).keys;
+    ASSERT_EQ(ListRows(*window->HotkeySequence), loaded);
     c.write(files[0][2]);
     const std::vector<QStringList> now = Read(0).keys;
-    ASSERT_EQ(now.size(), size_t(kCueRows / 2));
+    ASSERT_NE(now, loaded);
     testsupport::FileCalls calls;
     window->PlayButtonPressed();
     calls.Stop();
