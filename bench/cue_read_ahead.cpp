@@ -4,9 +4,11 @@
 // of 480 looks, a hotkey sequence of 480 keys and a lyric file of 480 lines.
 //
 // Printed: the median time (ms) of a Take right after one ask (one reading),
-// of a Take right after twenty asks, and their ratio, over 15 runs each
-// (every run asks for rows not asked before, so each Take waits for its
-// reading; the files are in the page cache after the first run).
+// of a Take right after twenty asks made back to back, and after twenty
+// asks 4 ms apart (each comes while the one before is being read, as a key
+// held down on a slow disk), and their ratios, over 15 runs each (every run
+// asks for rows not asked before, so each Take waits for its reading; the
+// files are in the page cache after the first run).
 // Goal: the Take after twenty asks <= 1.2 x one reading.
 // Run: bench_cue_read_ahead (beside a build of the commit before, to compare)
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "app/util/TextRoutines.h"
@@ -79,18 +82,27 @@ int main(int argc, char** argv) {
   const auto ms = [](Steady::time_point from) {
     return std::chrono::duration<double, std::milli>(Steady::now() - from).count();
   };
-  std::vector<double> one, twenty;
+  std::vector<double> one, twenty, spaced;
   size_t lightRows = 0;
+  // Twenty asks, `apart` between them, and the Take of the last: its time.
+  const auto twentyAsks = [&](int run, std::chrono::milliseconds apart) {
+    for (int s = 0; s < kSongs; ++s) {
+      if (s > 0) std::this_thread::sleep_for(apart);
+      ahead.Ask(key(run, s), rows[size_t(s)]);
+    }
+    const Steady::time_point start = Steady::now();
+    const CueReading last = ahead.Take(key(run, kSongs - 1), rows[kSongs - 1]);
+    const double took = ms(start);
+    return last.lightShow.rows.size() == size_t(kCueRows) ? took : -1.0;
+  };
   for (int run = 0; run < kRuns; ++run) {
     ahead.Ask(key(run, -1), rows[0]);
-    Steady::time_point start = Steady::now();
+    const Steady::time_point start = Steady::now();
     lightRows = ahead.Take(key(run, -1), rows[0]).lightShow.rows.size();
     one.push_back(ms(start));
-    for (int s = 0; s < kSongs; ++s) ahead.Ask(key(run, s), rows[size_t(s)]);
-    start = Steady::now();
-    const CueReading last = ahead.Take(key(run, kSongs - 1), rows[kSongs - 1]);
-    twenty.push_back(ms(start));
-    if (last.lightShow.rows.size() != size_t(kCueRows)) {
+    twenty.push_back(twentyAsks(2 * run, std::chrono::milliseconds(0)));
+    spaced.push_back(twentyAsks(2 * run + 1, std::chrono::milliseconds(4)));
+    if (twenty.back() < 0 || spaced.back() < 0) {
       std::fprintf(stderr, "the last row's light show was not read\n");
       return 1;
     }
@@ -99,9 +111,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the light show was not read\n");
     return 1;
   }
-  const double oneMs = Median(one), twentyMs = Median(twenty);
+  const double oneMs = Median(one), twentyMs = Median(twenty), spacedMs = Median(spaced);
   std::printf("one reading: Take %.2f ms (median of %d)\n", oneMs, kRuns);
-  std::printf("after %d quick asks: Take %.2f ms (median of %d)\n", kSongs, twentyMs, kRuns);
-  std::printf("ratio: %.2f x one reading (goal <= 1.2)\n", twentyMs / oneMs);
+  std::printf("after %d asks back to back: Take %.2f ms, %.2f x one reading (goal <= 1.2)\n", kSongs, twentyMs,
+              twentyMs / oneMs);
+  std::printf("after %d asks 4 ms apart: Take %.2f ms, %.2f x one reading\n", kSongs, spacedMs, spacedMs / oneMs);
   return 0;
 }

@@ -73,11 +73,11 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::fun
   CueReading reading;
   reading.key = key;
   reading.title = cells.title;
-  reading.lightShow = ReadReferencedCueFile(CueFileKind::LightShow, cells.lightShowReference);
+  // The light show, much the longest to read, comes last: a reading that a
+  // newer choice replaces is then most often stopped before it.
+  reading.hotkeys = ReadReferencedCueFile(CueFileKind::Hotkeys, cells.hotkeysReference);
   if (stop()) return reading;
   reading.midiEvents = ReadReferencedCueFile(CueFileKind::MIDIEvents, cells.midiEventsReference);
-  if (stop()) return reading;
-  reading.hotkeys = ReadReferencedCueFile(CueFileKind::Hotkeys, cells.hotkeysReference);
   if (stop()) return reading;
   if (cells.fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
     reading.songFileName = ResolveSavedFileReference(cells.songReference, false).Name();
@@ -87,6 +87,8 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::fun
     reading.lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
     reading.lyrics = LyricLoading::ReadSongLyrics(cells.title, true, reading.lyricsFolder);
   }
+  if (stop()) return reading;
+  reading.lightShow = ReadReferencedCueFile(CueFileKind::LightShow, cells.lightShowReference);
   return reading;
 }
 
@@ -203,11 +205,10 @@ void CueReadAhead::Ask(const QString& key, const CueRowCells& cells) {
   const std::uint64_t generation = latest_->fetch_add(1) + 1;
   auto pending = std::make_shared<Pending>(key, cells, generation);
   pending_ = pending;
-  worker_.Post([pending, latest = latest_] {
-    const auto superseded = [&] { return latest->load() != pending->generation; };
-    // A newer ask came before this one started: it is dropped unread.
-    if (superseded()) return;
-    Read(*pending, superseded);
+  // A newer ask that comes before this one starts drops it unread (the
+  // queue's key); one that comes while it reads stops it at its next file.
+  worker_.Post(asks_, [pending, latest = latest_] {
+    Read(*pending, [&] { return latest->load() != pending->generation; });
   });
 }
 

@@ -17,7 +17,7 @@
 #include "lyrics/LyricLoading.h"
 #include "platform/FileWrites.h"
 #include "platform/FolderItem.h"
-#include "platform/media/BackgroundJobs.h"
+#include "platform/WorkQueue.h"
 
 // What the reading needs of a row, taken on the window's thread: the cells as
 // texts, and the lyric folder's setting as stored (the worker resolves both).
@@ -112,7 +112,7 @@ class CueReadAhead {
   // Whether the row's reading is there to take without a wait.
   bool Ready(const QString& key) const;
   // The worker, for tests that hold it to see what waits.
-  platform::media::BackgroundJobs& Worker() { return worker_; }
+  platform::WorkQueue& Worker() { return worker_; }
 
  private:
   struct Pending {
@@ -140,6 +140,8 @@ class CueReadAhead {
   void LookAndWait(const std::shared_ptr<Pending>& pending);
   std::shared_ptr<Pending> pending_;
   std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+  // The asks' key: a newer ask drops the ones still waiting unrun.
+  const platform::WorkQueue::Key asks_ = platform::WorkQueue::NewKey();
   // Last: its thread ends, with what it still runs, before the rest goes.
-  platform::media::BackgroundJobs worker_;
+  platform::WorkQueue worker_{platform::WorkQueue::Options{"quorvane-cues", false}};
 };
