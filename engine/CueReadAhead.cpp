@@ -126,18 +126,21 @@ bool WrittenSince(const CueReading& reading, std::uint64_t mark) {
   });
 }
 
-// The files a reading depends on, each with what the disk says of it now:
-// its cue files, and the title's lyric files (there or not: one another
-// program puts there counts too).
-std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueReading& reading) {
+// The files a row's reading depends on, each with what the disk says of it
+// now: its cue files, and the title's lyric files (there or not: one another
+// program puts there counts too). Taken before the files are read, so that
+// a change while they are read is seen at the next look.
+std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueRowCells& cells) {
   std::vector<std::pair<QString, platform::FileStamp>> stamps;
   const auto add = [&](const platform::FolderItem& file) {
     if (file) stamps.emplace_back(file.Path(), platform::StampOf(file.Path()));
   };
-  for (const CueFileRows* cue : {&reading.lightShow, &reading.midiEvents, &reading.hotkeys}) add(cue->file);
-  if (reading.fromLyricFile && reading.lyricsFolder)
+  for (const QString* reference : {&cells.lightShowReference, &cells.midiEventsReference, &cells.hotkeysReference})
+    if (!reference->isEmpty()) add(ResolveSavedFileReference(*reference, false));
+  const platform::FolderItem lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
+  if (lyricsFolder)
     for (LyricFile::Kind kind : {LyricFile::Kind::Version4, LyricFile::Kind::Older})
-      add(reading.lyricsFolder.Child(reading.title + LyricFile::Extension(kind)));
+      add(lyricsFolder.Child(cells.title + LyricFile::Extension(kind)));
   return stamps;
 }
 
@@ -172,10 +175,11 @@ void KeepEarlierReadings(CueReading& fresh, const CueReading& before) {
 void CueReadAhead::Read(Pending& pending, const std::function<bool()>& superseded) {
   // Taken before the files are read: a save while they are read counts.
   const std::uint64_t mark = platform::FileWriteMark();
+  std::vector<std::pair<QString, platform::FileStamp>> stamps = StampsOf(pending.cells);
   CueReading reading = ReadCues(pending.key, pending.cells, superseded);
   if (superseded && superseded()) return;
   pending.mark = mark;
-  pending.stamps = StampsOf(reading);
+  pending.stamps = std::move(stamps);
   if (pending.readings > 0) KeepEarlierReadings(reading, pending.reading);
   const std::lock_guard<std::mutex> hold(pending.lock);
   pending.reading = std::move(reading);
