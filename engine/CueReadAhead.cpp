@@ -68,13 +68,17 @@ CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file) {
   return result;
 }
 
-CueReading ReadCues(const QString& key, const CueRowCells& cells) {
+CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::function<bool()>& superseded) {
+  const auto stop = [&] { return superseded && superseded(); };
   CueReading reading;
   reading.key = key;
   reading.title = cells.title;
-  reading.lightShow = ReadReferencedCueFile(CueFileKind::LightShow, cells.lightShowReference);
-  reading.midiEvents = ReadReferencedCueFile(CueFileKind::MIDIEvents, cells.midiEventsReference);
+  // The light show, much the longest to read, comes last: a reading that a
+  // newer choice replaces is then most often stopped before it.
   reading.hotkeys = ReadReferencedCueFile(CueFileKind::Hotkeys, cells.hotkeysReference);
+  if (stop()) return reading;
+  reading.midiEvents = ReadReferencedCueFile(CueFileKind::MIDIEvents, cells.midiEventsReference);
+  if (stop()) return reading;
   if (cells.fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
     reading.songFileName = ResolveSavedFileReference(cells.songReference, false).Name();
   reading.fromLyricFile = LyricLoading::ChooseSource(cells.lyricSource, cells.fileKind, reading.songFileName) ==
@@ -83,10 +87,21 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells) {
     reading.lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
     reading.lyrics = LyricLoading::ReadSongLyrics(cells.title, true, reading.lyricsFolder);
   }
+  if (stop()) return reading;
+  reading.lightShow = ReadReferencedCueFile(CueFileKind::LightShow, cells.lightShowReference);
   return reading;
 }
 
+QString CueFileNoticeReason(bool earlierReadingPlays) {
+  return earlierReadingPlays ? QStringLiteral(
+                                   "The file is either damaged, missing, or of the wrong format. Its earlier reading, "
+                                   "from when the song was chosen, plays.")
+                             : QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+}
+
 CueReadAhead::~CueReadAhead() = default;
+
+// --- the asks and the freshness of what was read --------------------------
 
 namespace {
 
@@ -99,7 +114,7 @@ bool WrittenSince(const CueReading& reading, std::uint64_t mark) {
       if (cue->file && cue->file.Path() == written.Path()) return true;
     if (!reading.fromLyricFile || !reading.lyricsFolder) return false;
     if (written.Parent().Path() != reading.lyricsFolder.Path()) return false;
-    // By the name alone: this runs on the show's thread, which asks the disk nothing.
+    // By the name alone, as the lyric files of the title are found.
     const QString name = written.Name();
     for (LyricFile::Kind kind : {LyricFile::Kind::Version4, LyricFile::Kind::Older}) {
       const QString extension = LyricFile::Extension(kind);
@@ -111,19 +126,93 @@ bool WrittenSince(const CueReading& reading, std::uint64_t mark) {
   });
 }
 
+// The files a row's reading depends on, each with what the disk says of it
+// now: its cue files, and the title's lyric files (there or not: one another
+// program puts there counts too). Taken before the files are read, so that
+// a change while they are read is seen at the next look.
+std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueRowCells& cells) {
+  std::vector<std::pair<QString, platform::FileStamp>> stamps;
+  const auto add = [&](const platform::FolderItem& file) {
+    if (file) stamps.emplace_back(file.Path(), platform::StampOf(file.Path()));
+  };
+  for (const QString* reference : {&cells.lightShowReference, &cells.midiEventsReference, &cells.hotkeysReference})
+    if (!reference->isEmpty()) add(ResolveSavedFileReference(*reference, false));
+  const platform::FolderItem lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
+  if (lyricsFolder)
+    for (LyricFile::Kind kind : {LyricFile::Kind::Version4, LyricFile::Kind::Older})
+      add(lyricsFolder.Child(cells.title + LyricFile::Extension(kind)));
+  return stamps;
+}
+
+bool Damaged(CueFileOutcome outcome) {
+  return outcome == CueFileOutcome::NotOfItsKind || outcome == CueFileOutcome::Unreadable;
+}
+
+// A file read well before and damaged now (by another program, a disk
+// fault) keeps its earlier reading, so that the song still gets its cues.
+void KeepEarlierReadings(CueReading& fresh, const CueReading& before) {
+  for (CueFileRows CueReading::*kind : {&CueReading::lightShow, &CueReading::midiEvents, &CueReading::hotkeys}) {
+    CueFileRows& now = fresh.*kind;
+    const CueFileRows& then = before.*kind;
+    if (Damaged(now.outcome) && then.outcome == CueFileOutcome::Read && then.file == now.file) {
+      now = then;
+      now.fromEarlierReading = true;
+    }
+  }
+  const LyricLoading::FileLyrics& then = before.lyrics;
+  LyricLoading::FileLyrics& now = fresh.lyrics;
+  if (fresh.fromLyricFile && before.fromLyricFile && now.rows.empty() && !then.rows.empty() &&
+      (!now.unreadable.empty() || !now.notOfItsKind.empty())) {
+    now.rows = then.rows;
+    now.file = then.file;
+    now.headerTestFailed = then.headerTestFailed;
+    fresh.lyricsFromEarlierReading = true;
+  }
+}
+
 }  // namespace
 
-void CueReadAhead::Ask(const QString& key, const CueRowCells& cells) {
-  auto pending = std::make_shared<Pending>(key);
+void CueReadAhead::Read(Pending& pending, const std::function<bool()>& superseded) {
   // Taken before the files are read: a save while they are read counts.
-  pending->mark = platform::FileWriteMark();
+  const std::uint64_t mark = platform::FileWriteMark();
+  std::vector<std::pair<QString, platform::FileStamp>> stamps = StampsOf(pending.cells);
+  CueReading reading = ReadCues(pending.key, pending.cells, superseded);
+  if (superseded && superseded()) return;
+  pending.mark = mark;
+  pending.stamps = std::move(stamps);
+  if (pending.readings > 0) KeepEarlierReadings(reading, pending.reading);
+  const std::lock_guard<std::mutex> hold(pending.lock);
+  pending.reading = std::move(reading);
+  ++pending.readings;
+  pending.ready = true;
+  pending.done.notify_all();
+}
+
+void CueReadAhead::LookAgain(Pending& pending, const std::function<bool()>& superseded) {
+  if (superseded && superseded()) return;
+  bool changed = !pending.ready;  // never read (its reading was cut short)
+  if (!changed) changed = WrittenSince(pending.reading, pending.mark);
+  for (size_t i = 0; !changed && i < pending.stamps.size(); ++i)
+    changed = platform::StampOf(pending.stamps[i].first) != pending.stamps[i].second;
+  if (changed) Read(pending, superseded);
+}
+
+void CueReadAhead::Ask(const QString& key, const CueRowCells& cells) {
+  if (pending_ && pending_->key == key) {
+    // Chosen again: what was read stays, and is read again once a file of
+    // it changed; a file damaged since keeps its reading.
+    worker_.Post([pending = pending_, latest = latest_] {
+      LookAgain(*pending, [&] { return latest->load() != pending->generation; });
+    });
+    return;
+  }
+  const std::uint64_t generation = latest_->fetch_add(1) + 1;
+  auto pending = std::make_shared<Pending>(key, cells, generation);
   pending_ = pending;
-  worker_.Post([pending, cells] {
-    CueReading reading = ReadCues(pending->key, cells);
-    const std::lock_guard<std::mutex> hold(pending->lock);
-    pending->reading = std::move(reading);
-    pending->ready = true;
-    pending->done.notify_all();
+  // A newer ask that comes before this one starts drops it unread (the
+  // queue's key); one that comes while it reads stops it at its next file.
+  worker_.Post(asks_, [pending, latest = latest_] {
+    Read(*pending, [&] { return latest->load() != pending->generation; });
   });
 }
 
@@ -133,21 +222,39 @@ bool CueReadAhead::Ready(const QString& key) const {
   return pending_->ready;
 }
 
-CueReading CueReadAhead::WaitFor(Pending& pending) {
-  std::unique_lock<std::mutex> hold(pending.lock);
-  // The wait is only for a reading not done yet (a row chosen a moment
-  // ago, or one never asked for): its files are read on the worker either
-  // way, so the window's thread waits for them rather than read them
-  // itself, which would hold it up as long and put the disk on it.
-  pending.done.wait(hold, [&] { return pending.ready; });
-  return pending.reading;
+void CueReadAhead::LookAndWait(const std::shared_ptr<Pending>& pending) {
+  std::unique_lock<std::mutex> hold(pending->lock);
+  const std::uint64_t look = ++pending->looksAsked;
+  hold.unlock();
+  // After the row's reading in the worker's order: the wait is for that
+  // reading (when it is not done yet) and a stat of each of its files. The
+  // window's thread waits rather than read them itself, which would hold
+  // it up as long and put the disk on it.
+  worker_.Post([pending] {
+    LookAgain(*pending, {});
+    const std::lock_guard<std::mutex> done(pending->lock);
+    ++pending->looksDone;
+    pending->done.notify_all();
+  });
+  hold.lock();
+  pending->done.wait(hold, [&] { return pending->looksDone >= look; });
 }
 
 CueReading CueReadAhead::Take(const QString& key, const CueRowCells& cells) {
   if (!pending_ || pending_->key != key) Ask(key, cells);
-  CueReading reading = WaitFor(*pending_);
-  if (!WrittenSince(reading, pending_->mark)) return reading;
-  // Saved since it was read (an editor's save): read again.
-  Ask(key, cells);
-  return WaitFor(*pending_);
+  const std::shared_ptr<Pending> pending = pending_;
+  LookAndWait(pending);
+  const std::lock_guard<std::mutex> hold(pending->lock);
+  pending->readingTaken = pending->readings;
+  return pending->reading;
+}
+
+bool CueReadAhead::ChangedSinceTaken(const QString& key) {
+  // Lists not filled from a reading of this row (a file just attached to
+  // it was read there and then) are what the row names.
+  if (!pending_ || pending_->key != key) return false;
+  const std::shared_ptr<Pending> pending = pending_;
+  LookAndWait(pending);
+  const std::lock_guard<std::mutex> hold(pending->lock);
+  return pending->readings != pending->readingTaken;
 }

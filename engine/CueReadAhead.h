@@ -5,7 +5,9 @@
 // its cue lists from memory: the show's thread goes to no disk for them.
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <condition_variable>
@@ -13,8 +15,9 @@
 #include <vector>
 
 #include "lyrics/LyricLoading.h"
+#include "platform/FileWrites.h"
 #include "platform/FolderItem.h"
-#include "platform/media/BackgroundJobs.h"
+#include "platform/WorkQueue.h"
 
 // What the reading needs of a row, taken on the window's thread: the cells as
 // texts, and the lyric folder's setting as stored (the worker resolves both).
@@ -41,6 +44,10 @@ struct CueFileRows {
   CueFileOutcome outcome = CueFileOutcome::NoFile;
   platform::FolderItem file;     // the resolved file (none when missing)
   std::vector<QStringList> rows;  // the cue list's rows
+  // Read once, then damaged before its song started: `rows` are of that
+  // earlier reading (outcome Read), and the window tells that it could not
+  // be read again.
+  bool fromEarlierReading = false;
 };
 
 struct CueReading {
@@ -55,20 +62,31 @@ struct CueReading {
   LyricLoading::FileLyrics lyrics;
   platform::FolderItem lyricsFolder;
   QString title;
+  // The lyric file read once, then damaged: `lyrics.rows` are of the earlier
+  // reading, its unreadable lists say what failed now.
+  bool lyricsFromEarlierReading = false;
 };
 
 // Reads the row's files as the song's loading reads them (a light show of
 // any version, its seconds in the cue cells; the MIDI events' cells 0-32;
-// the hotkeys' cells up to the window title). Any thread.
-CueReading ReadCues(const QString& key, const CueRowCells& cells);
+// the hotkeys' cells up to the window title). Any thread. `superseded`, when
+// given, is asked between the files: once it says so, the reading stops
+// there (its result is of no use).
+CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::function<bool()>& superseded = {});
 // The reading of one file of a kind, for a file repaired by the user.
 enum class CueFileKind { LightShow, MIDIEvents, Hotkeys };
 CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file);
 // The same for the file a row's reference names (Missing when it leads to none).
 CueFileRows ReadReferencedCueFile(CueFileKind kind, const QString& reference);
 
+// What the notice of a cue or lyric file that cannot be read says below its
+// first line; with an earlier reading that plays in its place, that too.
+QString CueFileNoticeReason(bool earlierReadingPlays);
+
 // One row read ahead at a time, by its key (the song and the settings that
-// name its files): asking for another row supersedes the one before.
+// name its files): the latest ask wins. An ask that a newer one replaces is
+// dropped before its worker starts it, or stops at its next file, so
+// that a Take after many quick selections waits for the one reading it needs.
 class CueReadAhead {
  public:
   CueReadAhead() = default;
@@ -78,30 +96,52 @@ class CueReadAhead {
 
   // Starts a reading of the row on the worker, of its files as they are
   // now (the row has just been chosen); what was read or is being read for
-  // a row before is superseded.
+  // a row before is superseded. The row asked for already: the worker looks
+  // whether its files changed since, and reads them again if so.
   void Ask(const QString& key, const CueRowCells& cells);
-  // The row's reading. Ready: at once. Still being read: waited for. Asked
-  // for another row, or a file of it written by the program since it was
-  // asked: asked again and waited for.
+  // The row's reading, as its files are now. The worker looks at them first
+  // (the program's own writes since the reading, and a stat of each: another
+  // program's change) and reads them again when one changed; a file read
+  // before that cannot be read now keeps its earlier reading, marked so.
+  // Asked for another row: asked and waited for. The window's thread waits;
+  // it goes to no disk itself.
   CueReading Take(const QString& key, const CueRowCells& cells);
+  // Whether the row's files changed since its last Take (the loaded song's
+  // lists came from it): the worker looks, the window's thread waits for it.
+  bool ChangedSinceTaken(const QString& key);
   // Whether the row's reading is there to take without a wait.
   bool Ready(const QString& key) const;
   // The worker, for tests that hold it to see what waits.
-  platform::media::BackgroundJobs& Worker() { return worker_; }
+  platform::WorkQueue& Worker() { return worker_; }
 
  private:
   struct Pending {
-    explicit Pending(QString k) : key(std::move(k)) {}
+    Pending(QString k, CueRowCells c, std::uint64_t g) : key(std::move(k)), cells(std::move(c)), generation(g) {}
     const QString key;
-    std::mutex lock;
+    const CueRowCells cells;
+    const std::uint64_t generation;  // of its ask
+    mutable std::mutex lock;
     std::condition_variable done;
     bool ready = false;
     CueReading reading;
-    std::uint64_t mark = 0;  // the program's file writes before the ask
+    // Written by the worker only. The program's file writes before the
+    // reading; what the disk said of each file it read (or looked for).
+    std::uint64_t mark = 0;
+    std::vector<std::pair<QString, platform::FileStamp>> stamps;
+    std::uint64_t readings = 0;     // how many times it was read
+    std::uint64_t readingTaken = 0;  // which of them the last Take gave
+    std::uint64_t looksAsked = 0, looksDone = 0;
   };
-  // The reading of the pending row, once the worker is done with it.
-  static CueReading WaitFor(Pending& pending);
+  // Reads the row into `pending` on the worker, unless superseded.
+  static void Read(Pending& pending, const std::function<bool()>& superseded);
+  // On the worker: reads the row again when a file of it changed, unless superseded.
+  static void LookAgain(Pending& pending, const std::function<bool()>& superseded);
+  // Has the worker look at the pending row's files, and waits for it.
+  void LookAndWait(const std::shared_ptr<Pending>& pending);
   std::shared_ptr<Pending> pending_;
+  std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+  // The asks' key: a newer ask drops the ones still waiting unrun.
+  const platform::WorkQueue::Key asks_ = platform::WorkQueue::NewKey();
   // Last: its thread ends, with what it still runs, before the rest goes.
-  platform::media::BackgroundJobs worker_;
+  platform::WorkQueue worker_{platform::WorkQueue::Options{"quorvane-cues", false}};
 };

@@ -1,7 +1,7 @@
 #include "midievents/MIDITrackTool.h"
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <system_error>
 
@@ -210,10 +210,8 @@ bool MoveFile(const platform::FolderItem& from, const platform::FolderItem& to) 
     return false;
   }
   if (from == to) return true;
-  std::error_code error;
-  std::filesystem::rename(QFile::encodeName(from.Path()).toStdString(), QFile::encodeName(to.Path()).toStdString(),
-                          error);
-  if (!error) return true;
+  if (platform::RenameFileOver(from.Path(), to.Path())) return true;
+  const std::error_code error(errno, std::generic_category());
   // Another volume (or a rename the system refuses for another reason): a
   // copy that replaces the target only when it is complete, then the
   // working copy goes.

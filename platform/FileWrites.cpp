@@ -1,7 +1,9 @@
 #include "platform/FileWrites.h"
 
+#include <QFile>
 #include <QHash>
 #include <mutex>
+#include <sys/stat.h>
 
 #include "platform/ModuleState.h"
 
@@ -47,6 +49,18 @@ bool WrittenSince(std::uint64_t mark, const std::function<bool(const QString& pa
   for (auto it = Written().lastWrite.cbegin(); it != Written().lastWrite.cend(); ++it)
     if (it.value() > mark && names(it.key())) return true;
   return false;
+}
+
+FileStamp StampOf(const QString& path) {
+  FileStamp stamp;
+  struct stat info;
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.size = info.st_size;
+  stamp.modifiedNanoseconds = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  return stamp;
 }
 
 }  // namespace platform

@@ -213,7 +213,6 @@ bool TextOutputStream::Close() {
     return false;
   }
   if (!CommitSaveFile(*file_)) failed_ = true;
-  if (!failed_) NoteFileWritten(file_->fileName());
   return !failed_;
 }
 
@@ -249,11 +248,17 @@ bool SaveScratchBytes(const FolderItem& file, const QByteArray& bytes) {
     return false;  // the destructor removes it
   }
   out.close();
-  if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(file.Path()).constData()) != 0) {
+  if (!RenameFileOver(out.fileName(), file.Path())) {
     SetLastFileError(SystemErrorText(errno));
     return false;
   }
   out.setAutoRemove(false);
+  return true;
+}
+
+bool RenameFileOver(const QString& from, const QString& to) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;
+  NoteFileWritten(to);
   return true;
 }
 
@@ -265,7 +270,13 @@ bool CommitSaveFile(QSaveFile& out) {
     out.cancelWriting();
     return false;
   }
-  if (out.commit()) return true;
+  if (out.commit()) {
+    // Every writer that puts a finished file in place comes through here
+    // (a text stream's close, SaveBytes, a copy): what holds a file's
+    // contents in memory learns of each write from this one place.
+    NoteFileWritten(out.fileName());
+    return true;
+  }
   SetLastFileError(out.errorString());
   return false;
 }

@@ -82,7 +82,11 @@ bool SaveBytes(const FolderItem& file, const QByteArray& bytes);
 // which would hold the caller for as long as the disk is busy.
 bool SaveScratchBytes(const FolderItem& file, const QByteArray& bytes);
 
-// Puts a finished QSaveFile in place of its target. The buffered bytes are
+// Renames the file at `from` over `to` (one volume), noted as a write of
+// `to` (platform/FileWrites). False with errno set when the system refuses.
+bool RenameFileOver(const QString& from, const QString& to);
+
+// Puts a finished QSaveFile in place of its target (noted as a write of it). The buffered bytes are
 // flushed and checked first: commit() alone can accept a write that the disk
 // cut short (a full disk) and put the truncated file in place.
 bool CommitSaveFile(QSaveFile& out);

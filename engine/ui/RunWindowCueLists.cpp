@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kDamaged = QStringLiteral("The file is either damaged, missing, or of the wrong format.");
+const QString kDamaged = CueFileNoticeReason(false);
 
 // What tells the three kinds apart.
 struct CueListKind {
@@ -77,6 +77,11 @@ CueReading RunWindowShowEngine::TakeCuesOf(int row) {
   return CueFilesAhead.Take(ReadingKey(*this, row), CueCellsOf(row));
 }
 
+bool RunWindowShowEngine::LoadedCuesChanged(int row) {
+  if (row < 0 || row >= Playlist->ListCount()) return false;
+  return CueFilesAhead.ChangedSinceTaken(ReadingKey(*this, row));
+}
+
 void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
   if (ShowIsRunning) return;  // the show does not wait for a question
   const int row = Playlist->ListIndex();
@@ -124,17 +129,23 @@ void FillCueList(RunWindowShowEngine& w, const CueListKind& kind, const CueFileR
       break;
     case CueFileOutcome::Read:
       for (const QStringList& cells : rows.rows) list->AddRow(cells);
+      // Damaged since it was read: its earlier reading plays, and is told.
+      if (rows.fromEarlierReading) ShowStageNotice(NoticeCause::CueFile, failure, CueFileNoticeReason(true));
       break;
     case CueFileOutcome::NotOfItsKind:
       // Told without waiting, once for the file: it gives no cues, and the
-      // song loading (a show may be running) goes on.
-      ShowAlert(failure, kDamaged);
+      // song loading (a show may be running) goes on; at a song's start on
+      // the stage notice.
+      if (w.ShowIsRunning)
+        ShowStageNotice(NoticeCause::CueFile, failure, kDamaged);
+      else
+        ShowAlert(failure, kDamaged);
       break;
     case CueFileOutcome::Missing:
     case CueFileOutcome::Unreadable:
       // During a show the stage notice tells it: the show goes on.
       if (w.ShowIsRunning)
-        ShowStageNotice(failure, kDamaged);
+        ShowStageNotice(NoticeCause::CueFile, failure, kDamaged);
       else
         ShowAlertAndWait(failure, kDamaged);
       break;

@@ -95,6 +95,12 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     LoadingToPlay = true;
     GuardReset loading{LoadingToPlay};
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
+  } else if (LoadedCuesChanged(R)) {
+    // A cue or lyric file of the loaded song was written since its lists
+    // were filled (an editor's save, an event's update of the sequences,
+    // another program): the song plays what the files hold now.
+    PlayCues = TakeCuesOf(R);
+    PlayCuesPending = true;
   }
   // A show starts: no song of it has been passed over yet, no hotkey target
   // of it told missing. (A notice still in sight stays, until its OK:

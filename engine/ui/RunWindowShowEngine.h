@@ -381,6 +381,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void AskCuesOf(int row);
   // The row's reading: at once when it was read ahead, else waited for.
   CueReading TakeCuesOf(int row);
+  // Whether a file of the loaded row changed since its lists were filled.
+  bool LoadedCuesChanged(int row);
   // While no show runs, a file of the reading that is gone is looked for
   // under the song's title or asked for, as the song's loading always did,
   // and read here; the user is told when none is found.

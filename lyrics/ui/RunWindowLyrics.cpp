@@ -137,6 +137,7 @@ void RunWindowLyrics::FillLyricList(bool handOver, const CueReading* cues) {
   switch (LyricLoading::ChooseSource(Playlist->Cell(row, PlaylistRow::TrackforLyricText), fileKind, songFileName)) {
     case LyricLoading::Source::LyricFile:
       GetLyricsFromLyricFile(cues && cues->fromLyricFile ? &cues->lyrics : nullptr);
+      if (cues && cues->fromLyricFile && ShowIsRunning) TellLyricFileOnStage(*cues);
       break;
     case LyricLoading::Source::MIDILyrics:
       FillFromScreens(false, handOver);
@@ -176,9 +177,12 @@ void RunWindowLyrics::GetLyricsFromLyricFile(const LyricLoading::FileLyrics* rea
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
   const LyricLoading::FileLyrics found =
       readAhead && row >= 0 ? *readAhead : LyricLoading::ReadSongLyrics(title, row >= 0);
-  for (size_t i = 0; i < found.unreadable.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
+  // At a song's start in a show its reading is told on the stage notice
+  // (TellLyricFileOnStage), never in the middle of the stage.
+  const bool onStage = readAhead && ShowIsRunning;
+  for (size_t i = 0; !onStage && i < found.unreadable.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
   // Told without waiting, like an unreadable file: the show goes on.
-  for (size_t i = 0; i < found.notOfItsKind.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
+  for (size_t i = 0; !onStage && i < found.notOfItsKind.size(); ++i) LyricFileWindow::ReportUnreadableForTitle(title);
   CurrentLyricFile = found.file;
   // The lines as they were read: the list shows them without a copy.
   PLLyricList->SetLines(found.rows);
@@ -186,6 +190,12 @@ void RunWindowLyrics::GetLyricsFromLyricFile(const LyricLoading::FileLyrics* rea
     MainEventLoop->SetPeriod(period);
     MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   }
+}
+
+void RunWindowLyrics::TellLyricFileOnStage(const CueReading& cues) {
+  if (cues.lyrics.unreadable.empty() && cues.lyrics.notOfItsKind.empty()) return;
+  ShowStageNotice(NoticeCause::CueFile, QStringLiteral("Could not open the lyrics file for ") + cues.title + QStringLiteral("."),
+                  CueFileNoticeReason(cues.lyricsFromEarlierReading));
 }
 
 void RunWindowLyrics::GenerateEmbeddedLyricsMIDI() { FillFromScreens(false, false); }

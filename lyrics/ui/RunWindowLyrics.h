@@ -56,6 +56,8 @@ class RunWindowLyrics : public RunWindowShowEngine {
   void PrepareFollowingLyrics(int row, const QString& songFileName);
   // From `found` when given (read ahead), else read from the lyric files.
   void GetLyricsFromLyricFile(const LyricLoading::FileLyrics* found = nullptr);
+  // A lyric file of the song starting in a show that could not be read, on the stage notice.
+  void TellLyricFileOnStage(const CueReading& cues);
   void GenerateEmbeddedLyricsMIDI();
   void GenerateEmbeddedLyricsKaraoke();
   // Puts up the lyric due at time zero of a freshly filled list.

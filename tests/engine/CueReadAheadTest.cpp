@@ -169,9 +169,11 @@ TEST_F(CueReadAheadTest, TheLyricsComeFromTheTitlesLyricFileUnlessTheRowTakesThe
   }
 }
 
-// What was read ahead is what is taken, until the program saves a file of
-// it: then the file is read again. Another row's key reads that row.
-TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterTheProgramSavedOneOfItsFiles) {
+// What was read ahead is what is taken, until a file of it changes, by
+// whatever write of the program (a text stream, SaveBytes, a copy, a rename
+// over it) or by another program: then it is read again. Another row's key
+// reads that row.
+TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterOneOfItsFilesChanged) {
   const QString first = testsupport::WriteFile("Cues/First.hks", FixtureBytes("hotkeys/sequences/Show.hks"));
   const QString second = testsupport::WriteFile("Cues/Second.hks", FixtureBytes("hotkeys/sequences/Short Lines.hks"));
   const QString other = testsupport::WriteFile("Cues/Other.hks", FixtureBytes("hotkeys/sequences/Show.hks"));
@@ -190,7 +192,7 @@ TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterTheProgramSavedOneOfItsFiles
     out->Write(QString::fromUtf8(bytes));
     ASSERT_TRUE(out->Close());
   };
-  // Written behind the program's back: not seen until read again.
+  // Written behind the program's back.
   const auto overwrite = [](const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -208,6 +210,20 @@ TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterTheProgramSavedOneOfItsFiles
       {"another file saved by the program", [&](CueReadAhead&) { save(other, shortLines); }, "first", true,
        firstRows},
       {"the file saved by the program", [&](CueReadAhead&) { save(first, shortLines); }, "first", true, secondRows},
+      {"the file saved as bytes",
+       [&](CueReadAhead&) { ASSERT_TRUE(platform::SaveBytes(platform::FolderItem(first), shortLines)); }, "first",
+       true, secondRows},
+      {"a file copied over it",
+       [&](CueReadAhead&) { ASSERT_TRUE(platform::FolderItem(second).CopyFileTo(platform::FolderItem(first))); },
+       "first", true, secondRows},
+      {"a file renamed over it",
+       [&](CueReadAhead&) {
+         const QString fresh = testsupport::WriteFile("Cues/Fresh.hks", shortLines);
+         ASSERT_TRUE(platform::RenameFileOver(fresh, first));
+       },
+       "first", true, secondRows},
+      {"the file changed by another program", [&](CueReadAhead&) { overwrite(first, shortLines); }, "first", true,
+       secondRows},
       {"the row's lyric file saved",
        [&](CueReadAhead&) {
          overwrite(first, shortLines);
@@ -231,8 +247,6 @@ TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterTheProgramSavedOneOfItsFiles
     // Read before anything changes, as when the row was chosen a while ago.
     ahead.Worker().WaitUntilIdle();
     ASSERT_TRUE(ahead.Ready("first"));
-    // A change the program did not make is not looked for.
-    if (c.expected == firstRows) overwrite(first, shortLines);
     c.between(ahead);
     const CueReading reading = ahead.Take(c.takenKey, c.firstCells ? cells : secondCells);
     EXPECT_EQ(reading.key, c.takenKey);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/FileErrors.h"
 #include "platform/FileReference.h"
+#include "platform/FileWrites.h"
 #include "platform/FolderItem.h"
 #include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
@@ -239,6 +241,78 @@ TEST(FolderItemTest, CopyFileToReplacesSafelyAndCopiesIntoFolders) {
   EXPECT_FALSE(source.CopyFileTo(home.Child("no such folder").Child("x")));
   EXPECT_FALSE(source.CopyFileTo(source));
   EXPECT_EQ(testsupport::ReadFile(source.Path()), "new content");
+}
+
+// Every writer that puts a finished file in place notes it as written, so
+// that what holds the file's contents in memory reads it again; a write
+// that failed notes nothing.
+TEST(FileWritesTest, EveryWriterOfAFinishedFileNotesIt) {
+  const FolderItem home = Home();
+  const FolderItem source = home.Child("source.hks");
+  const FolderItem target = home.Child("target.hks");
+  ASSERT_TRUE(platform::SaveBytes(source, "new"));
+  const struct {
+    const char* what;
+    std::function<bool()> write;
+    bool noted;
+  } cases[] = {
+      {"a text stream's close",
+       [&] {
+         const auto out = platform::TextOutputStream::Create(target);
+         if (!out) return false;
+         out->Write("new");
+         return out->Close();
+       },
+       true},
+      {"SaveBytes", [&] { return platform::SaveBytes(target, "new"); }, true},
+      {"a scratch file", [&] { return platform::SaveScratchBytes(target, "new"); }, true},
+      {"a copy", [&] { return source.CopyFileTo(target); }, true},
+      {"a copy into its folder",
+       [&] {
+         const FolderItem folder = home.Child("Copies");
+         return folder.CreateAsFolder() && source.CopyFileTo(folder) &&
+                platform::FolderItem(folder.Child("source.hks")).CopyFileTo(target);
+       },
+       true},
+      {"a rename over it",
+       [&] {
+         const FolderItem fresh = home.Child("fresh.hks");
+         return platform::SaveBytes(fresh, "new") && platform::RenameFileOver(fresh.Path(), target.Path());
+       },
+       true},
+      {"a copy that failed", [&] { return !home.Child("missing").CopyFileTo(target); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::SaveBytes(target, "old"));
+    const std::uint64_t mark = platform::FileWriteMark();
+    ASSERT_TRUE(c.write());
+    EXPECT_EQ(platform::WrittenSince(mark, [&](const QString& path) { return path == target.Path(); }), c.noted);
+  }
+}
+
+// What the disk says of a file changes with another program's write in
+// place or a file renamed over it, not with a read.
+TEST(FileWritesTest, AFilesStampChangesWithEveryWriteOfIt) {
+  const FolderItem file = Home().Child("stamped.lsh");
+  EXPECT_FALSE(platform::StampOf(file.Path()).exists);
+  ASSERT_TRUE(platform::SaveBytes(file, "first"));
+  const platform::FileStamp first = platform::StampOf(file.Path());
+  EXPECT_TRUE(first.exists);
+  EXPECT_EQ(testsupport::ReadFile(file.Path()), "first");
+  EXPECT_EQ(platform::StampOf(file.Path()), first);
+  {
+    QFile inPlace(file.Path());
+    ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    inPlace.write("longer text");
+  }
+  const platform::FileStamp second = platform::StampOf(file.Path());
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(platform::SaveBytes(Home().Child("other.lsh"), "longer text"));
+  ASSERT_EQ(std::rename(QFile::encodeName(Home().Child("other.lsh").Path()).constData(),
+                        QFile::encodeName(file.Path()).constData()),
+            0);
+  EXPECT_NE(platform::StampOf(file.Path()).inode, second.inode);
 }
 
 TEST(FolderItemTest, DefaultFolderHoldsTheProgram) {

@@ -1,18 +1,27 @@
 // A song's cue files and lyrics are read ahead when its row is chosen and
 // filled from memory at its start: Play sounds before it fills them and
 // reads none of them on the show's thread, each hand-over fills the next
-// song's lists without going to the disk, and a cue file the program saved
-// in between is what plays.
+// song's lists without going to the disk, a cue file written in between
+// (by the program or another one) is what plays, a reading that a newer
+// choice replaced is never made, and a file damaged since it was read plays
+// its earlier reading and is told on the stage notice.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include "hotkeys/HotkeyEventUpdate.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "lighting/LightShowFile.h"
+#include "lyrics/LyricFile.h"
 #include "lyrics/LyricLoading.h"
 #include "midi/MIDIPlayer.h"
 #include "midievents/MIDISequenceFile.h"
@@ -27,6 +36,7 @@
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/ShowSizedCues.h"
 #include "tests/support/TestSupport.h"
+#include "timeline/SavedSequenceUpdate.h"
 
 namespace {
 
@@ -63,6 +73,34 @@ QStringList CueFileCalls(const std::string& report) {
       found << line;
   return found;
 }
+
+// The names of the files opened in a folder, by any thread, while it lives
+// (the system's own notes of each open).
+class FolderOpens {
+ public:
+  explicit FolderOpens(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_GE(inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN), 0);
+  }
+  ~FolderOpens() { close(fd_); }
+  FolderOpens(const FolderOpens&) = delete;
+  FolderOpens& operator=(const FolderOpens&) = delete;
+  // The names opened since the last call.
+  QStringList Opened() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0) opened_ << QString::fromUtf8(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    return opened_;
+  }
+
+ private:
+  int fd_;
+  QStringList opened_;
+};
 
 class CueReadAheadShowTest : public ShowFixture {
  protected:
@@ -119,6 +157,49 @@ class CueReadAheadShowTest : public ShowFixture {
     Run(0.05);
     ASSERT_FALSE(window->ShowIsRunning);
     ASSERT_EQ(window->Playlist->ListIndex(), 1);
+  }
+
+  // Runs the show until the song of `row` plays (or the show ends).
+  void RunUntilPlaying(int row) {
+    for (int ms = 0; ms < 10000 && window->ShowIsRunning && window->IndexOfPlayingSong != row; ++ms) Run(0.001);
+    ASSERT_EQ(window->IndexOfPlayingSong, row);
+  }
+
+  // Another program (a sync tool, a disk fault) puts bytes that are no file
+  // of its kind in place of the song's hotkey sequence and lyric file.
+  void DamageHotkeysAndLyrics(int row) {
+    const QString title = window->Playlist->Cell(row, PlaylistRow::Song);
+    for (const QString& path :
+         {files[size_t(row)][2], LyricFile::FileForTitle(title, LyricFile::Kind::Version4).Path()}) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+      file.write(cuefilesamples::RandomBytes(4096, 11));
+    }
+  }
+
+  // The song's start was told on the stage notice alone, never in the middle
+  // of the screen: each file that could not be read once, its earlier
+  // reading playing.
+  void ExpectDamageToldOnTheStage(const QString& title) {
+    const QStringList texts = responder->ShownTexts();
+    for (const QString& first : {QStringLiteral("Could not open the hotkey event file for %1.").arg(title),
+                                 QStringLiteral("Could not open the lyrics file for %1.").arg(title)})
+      EXPECT_EQ(texts.count(first), 1) << first.toStdString() << "\n" << texts.join('\n').toStdString();
+    EXPECT_EQ(responder->shown.size(), 2u) << texts.join('\n').toStdString();
+    for (const auto& shown : responder->shown) {
+      EXPECT_EQ(shown.window, "StageNotice") << shown.texts.join(" / ").toStdString();
+      EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
+      EXPECT_TRUE(shown.texts.join(' ').contains("earlier reading")) << shown.texts.join(" / ").toStdString();
+    }
+  }
+
+  // The hotkeys due at 0 s reached the key sender.
+  void ExpectTheFirstKeySent() {
+    Run(0.002);
+    EXPECT_EQ(window->HotkeySequence->ListIndex(), 0);
+    const auto& steps = keys.Steps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), testsupport::RecordingKeySender::Activated("Slides")), steps.end());
+    EXPECT_FALSE(keys.Presses().empty());
   }
 
   std::vector<std::array<QString, 3>> files;  // per row: light show, MIDI events, hotkeys
@@ -231,7 +312,153 @@ TEST_F(CueReadAheadShowTest, ACueFileGoneOrDamagedAtAHandOverIsToldWithoutAWait)
   for (const char* first : {"Could not open the lightshow file for Second.", "Could not open the hotkey event file for Second."})
     EXPECT_EQ(texts.count(first), 1) << first << "\n" << texts.join('\n').toStdString();
   EXPECT_EQ(responder->shown.size(), 2u) << texts.join('\n').toStdString();
-  for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
+  for (const auto& shown : responder->shown) {
+    EXPECT_FALSE(shown.modal) << shown.texts.join(" / ").toStdString();
+    // At the foot of the screen, not in the middle of the stage.
+    EXPECT_EQ(shown.window, "StageNotice") << shown.texts.join(" / ").toStdString();
+  }
+}
+
+// A musician goes down the playlist with the arrow keys while a song plays:
+// twenty rows chosen one after the other, faster than their files are read,
+// then the hand-over into the last. A reading a newer choice replaced is
+// dropped before it starts: the hand-over waits for the one reading it needs
+// (the other rows' files are never opened), and fills that song's lists
+// from it without a file call of the show's thread.
+TEST_F(CueReadAheadShowTest, TwentyQuickSelectionsBeforeAHandOverReadOnlyTheLastChosenRow) {
+  AddCuedSong("Opener", "Off", 0.5);
+  for (int r = 1; r <= 20; ++r) AddCuedSong(QStringLiteral("Song %1").arg(r), "Off", 0.4);
+  AddCuedSong("Closer", "On", 0.4);
+  const Expected expected = Read(20);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->ShowIsRunning);
+  window->CueFilesAhead.Worker().WaitUntilIdle();
+  FolderOpens opens(QDir(testsupport::TestHome()).filePath("Cues"));
+  // The worker is busy meanwhile (as with a slow disk): every choice comes
+  // before a reading of the ones before it could start.
+  window->CueFilesAhead.Worker().SetHeld(true);
+  for (int r = 1; r <= 20; ++r) {
+    window->Playlist->SetListIndex(r);
+    Run(0.001);
+  }
+  window->CueFilesAhead.Worker().SetHeld(false);
+  testsupport::FileCalls calls;
+  RunUntilPlaying(20);
+  calls.Stop();
+  ExpectListsOf(expected);
+  EXPECT_EQ(CueFileCalls(calls.Report()), QStringList()) << calls.Report();
+  const QStringList opened = opens.Opened();
+  EXPECT_TRUE(opened.contains("Song 20.lsh")) << opened.join(", ").toStdString();
+  for (int r = 1; r < 20; ++r)
+    for (const char* kind : {"lsh", "mds", "hks"})
+      EXPECT_FALSE(opened.contains(QStringLiteral("Song %1.%2").arg(r).arg(kind)))
+          << "the superseded row " << r << " was read: " << opened.join(", ").toStdString();
+  window->StopButtonPressed();
+}
+
+// The song's hotkey sequence and lyric file are damaged by another program
+// after the song was chosen (and read ahead): at Play, the worker sees the
+// change and reads them again; they cannot be read, so their earlier
+// readings play, the song's keys are sent, and the stage notice tells it.
+// The show's thread opens none of the files.
+TEST_F(CueReadAheadShowTest, CueFilesDamagedBetweenTheChoiceAndPlayPlayTheirEarlierReadingAndAreToldOnTheStage) {
+  keys.running = QStringList{"Slides"};
+  AddCuedSong("Opener", "Off", 2.0);
+  AddCuedSong("Second", "Off", 2.0);
+  PlayTheFirstAndStop();
+  window->CueFilesAhead.Worker().WaitUntilIdle();
+  const Expected before = Read(1);
+  DamageHotkeysAndLyrics(1);
+  keys.ClearSteps();
+  responder->shown.clear();
+  testsupport::FileCalls calls;
+  window->PlayButtonPressed();
+  calls.Stop();
+  ASSERT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_EQ(CueFileCalls(calls.Report()), QStringList()) << calls.Report();
+  ExpectListsOf(before);
+  ExpectDamageToldOnTheStage("Second");
+  ExpectTheFirstKeySent();
+  window->StopButtonPressed();
+}
+
+// The same damage while the song before plays: the hand-over plays the
+// earlier readings, tells them on the stage notice and sends the keys.
+TEST_F(CueReadAheadShowTest, CueFilesDamagedBeforeTheirHandOverPlayTheirEarlierReadingAndAreToldOnTheStage) {
+  keys.running = QStringList{"Slides"};
+  AddCuedSong("Opener", "Off", 0.4);
+  AddCuedSong("Second", "On", 2.0);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  window->PlayButtonPressed();
+  // The next song is chosen, and read ahead, once the first is heard.
+  Run(0.1);
+  window->CueFilesAhead.Worker().WaitUntilIdle();
+  ASSERT_TRUE(window->CueFilesAhead.Ready(window->SongKeyOf(1) + QChar(0) + "Second"));
+  const Expected before = Read(1);
+  DamageHotkeysAndLyrics(1);
+  keys.ClearSteps();
+  responder->shown.clear();
+  testsupport::FileCalls calls;
+  RunUntilPlaying(1);
+  calls.Stop();
+  EXPECT_EQ(CueFileCalls(calls.Report()), QStringList()) << calls.Report();
+  ExpectListsOf(before);
+  ExpectDamageToldOnTheStage("Second");
+  ExpectTheFirstKeySent();
+  window->StopButtonPressed();
+}
+
+// The loaded song's cue file is written after its lists were filled, by
+// another way than a text stream or by another program (once, after an
+// event's update rewrote the saved sequences, the song played its old
+// hotkeys): Play plays the file as it is now.
+TEST_F(CueReadAheadShowTest, TheLoadedSongPlaysItsHotkeysAsWrittenSinceItWasLoaded) {
+  AddCuedSong("Opener", "On", 2.0);
+  const QByteArray rewritten = showcues::Hotkeys(kCueRows / 2);
+  const struct {
+    const char* what;
+    std::function<void(const QString& path)> write;
+  } cases[] = {
+      {"saved as bytes", [&](const QString& path) { ASSERT_TRUE(platform::SaveBytes(platform::FolderItem(path), rewritten)); }},
+      {"by an event's update of the saved sequences",
+       [&](const QString& path) {
+         QStringList event = HotkeyEventUpdate::CreateEventArray(
+             "Key 0.htk", HotkeyEventDefinition{"Slides", "Show Window", "<left>", false, 0});
+         ASSERT_EQ(timeline::UpdateEventInSavedSequence(platform::FolderItem(path), event,
+                                                        HotkeyEventUpdate::Kind().Format),
+                   timeline::SequenceUpdate::Updated);
+       }},
+      {"by another program",
+       [&](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         file.write(rewritten);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::SaveBytes(platform::FolderItem(files[0][2]), showcues::Hotkeys(kCueRows)));
+    window->Playlist->SetListIndex(-1);
+    Run(0.05);
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+    const std::vector<QStringList> loaded = Read(0).keys;
+    ASSERT_EQ(ListRows(*window->HotkeySequence), loaded);
+    c.write(files[0][2]);
+    const std::vector<QStringList> now = Read(0).keys;
+    ASSERT_NE(now, loaded);
+    testsupport::FileCalls calls;
+    window->PlayButtonPressed();
+    calls.Stop();
+    ASSERT_TRUE(window->ShowIsRunning);
+    EXPECT_EQ(ListRows(*window->HotkeySequence), now);
+    EXPECT_EQ(CueFileCalls(calls.Report()), QStringList()) << calls.Report();
+    window->StopButtonPressed();
+    Run(0.05);
+  }
 }
 
 }  // namespace
