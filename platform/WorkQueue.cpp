@@ -21,10 +21,12 @@ WorkQueue::WorkQueue(Options options) : options_(options) {}
 
 WorkQueue::~WorkQueue() {
   // A job posted while the worker was ending starts it again: end that too.
+  // (A queue its own job destroys cannot join its worker: that ends the
+  // program, as a thread left joinable does, rather than hang it.)
   for (;;) {
     Shutdown(Leftover::Run);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) break;
+    if (!thread_.joinable() || std::this_thread::get_id() == workerId_) break;
   }
 }
 
