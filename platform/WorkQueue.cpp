@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "platform/EventGuard.h"
 #include "platform/ThreadPriority.h"
@@ -178,7 +179,12 @@ std::optional<WorkQueue::Entry> WorkQueue::TakeNext(std::vector<Entry>& dropped)
 
 void WorkQueue::Run() {
   if (options_.shortSlices) AskForShortSliceForCurrentThread();
-  if (options_.threadName) pthread_setname_np(pthread_self(), options_.threadName);
+  if (options_.threadName) {
+    // The system takes at most 15 characters and refuses a longer name.
+    char name[16] = {};
+    std::strncpy(name, options_.threadName, sizeof name - 1);
+    pthread_setname_np(pthread_self(), name);
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     std::vector<Entry> dropped;

@@ -42,7 +42,7 @@ class WorkQueue {
   enum class Outcome { Done, TryAgain };
 
   struct Options {
-    // The worker's name as the system shows it (at most 15 characters).
+    // The worker's name as the system shows it (its first 15 characters).
     const char* threadName = "quorvane-work";
     // A worker whose jobs must run as soon as they are posted (the keys of
     // a hotkey) asks for a short time slice.
