@@ -10,7 +10,7 @@ BackgroundJobs& OpeningJobs() {
 }
 
 BackgroundJobs& ReleaseJobs() {
-  static BackgroundJobs jobs(WorkQueue::Options{"quorvane-release"});
+  static BackgroundJobs jobs(WorkQueue::Options{"quorvane-let-go"});
   return jobs;
 }
 

@@ -167,7 +167,7 @@ class LengthPrefetch {
     for (qsizetype i = 0; i < paths_.size(); ++i) index_.insert(paths_.at(i), size_t(i));
     const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
     for (int w = 0; w < workers && w < paths_.size(); ++w) {
-      workers_.push_back(std::make_unique<platform::WorkQueue>(platform::WorkQueue::Options{"quorvane-lengths"}));
+      workers_.push_back(std::make_unique<platform::WorkQueue>(platform::WorkQueue::Options{"quorvane-length"}));
       workers_.back()->Post([this] { Work(); });
     }
   }
