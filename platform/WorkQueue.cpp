@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 #include "platform/EventGuard.h"
 #include "platform/ThreadPriority.h"
