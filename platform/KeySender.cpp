@@ -1,16 +1,13 @@
 #include "platform/KeySender.h"
 
 #include <QCoreApplication>
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/EventGuard.h"
 #include "platform/ModuleState.h"
-#include "platform/ThreadPriority.h"
+#include "platform/WorkQueue.h"
 #include "platform/X11KeySender.h"
 
 namespace platform {
@@ -26,30 +23,36 @@ struct State {
 };
 State state;
 
-// The thread that does the senders' work, one job after the other.
+// The senders' work, one job after the other, on a queue of its own.
 class Worker {
  public:
   ~Worker() { Stop(); }
 
   void Post(KeySender& sender, KeySender::Job job) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!thread_.joinable()) {
-        stopping_ = false;
-        thread_ = std::thread([this] { Run(); });
+    queue_.Post([this, target = &sender, job = std::move(job)] {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        running_ = target;
       }
-      jobs_.push_back({&sender, std::move(job)});
-      ++posted_;
-    }
-    wake_.notify_all();
+      std::function<void()> report;
+      // A job that throws must not end the program from this thread; what
+      // it reports goes to the error report as every guarded call's does.
+      GuardedCall([&] { report = job(*target); });
+      std::lock_guard<std::mutex> lock(mutex_);
+      running_ = nullptr;
+      if (report && !stopping_) {
+        reports_.push_back(std::move(report));
+        // Told on the UI thread when its event loop comes round (or at once
+        // by a wait until idle there).
+        if (QCoreApplication* app = QCoreApplication::instance())
+          QMetaObject::invokeMethod(app, [this] { RunReports(); }, Qt::QueuedConnection);
+      }
+    });
   }
 
   void WaitUntilIdle() {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      const unsigned long long target = posted_;
-      idle_.wait(lock, [&] { return done_ >= target; });
-    }
+    queue_.WaitUntilIdle();
     RunReports();
   }
 
@@ -59,17 +62,13 @@ class Worker {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
-      done_ += jobs_.size();
-      jobs_.clear();
       if (running_) running_->Interrupt();
       reports_.clear();
     }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    queue_.Shutdown(WorkQueue::Leftover::Drop);
     std::lock_guard<std::mutex> lock(mutex_);
-    thread_ = std::thread();
+    stopping_ = false;
     reports_.clear();
-    idle_.notify_all();
   }
 
   // On the UI thread: what the jobs handed back, in their order.
@@ -84,49 +83,14 @@ class Worker {
   }
 
  private:
-  struct Entry {
-    KeySender* sender;
-    KeySender::Job job;
-  };
-
-  void Run() {
-    // Each key goes out after a string of round trips to the X server, each
-    // a wake-up of this thread: it should not wait behind a busy thread.
-    AskForShortSliceForCurrentThread();
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      Entry entry = std::move(jobs_.front());
-      jobs_.pop_front();
-      running_ = entry.sender;
-      lock.unlock();
-      std::function<void()> report;
-      // A job that throws must not end the program from this thread; what
-      // it reports goes to the error report as every guarded call's does.
-      GuardedCall([&] { report = entry.job(*entry.sender); });
-      lock.lock();
-      running_ = nullptr;
-      if (report && !stopping_) {
-        reports_.push_back(std::move(report));
-        // Told on the UI thread when its event loop comes round (or at once
-        // by a wait until idle there).
-        if (QCoreApplication* app = QCoreApplication::instance())
-          QMetaObject::invokeMethod(app, [this] { RunReports(); }, Qt::QueuedConnection);
-      }
-      ++done_;
-      idle_.notify_all();
-    }
-  }
-
   std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<Entry> jobs_;
   std::vector<std::function<void()>> reports_;
   KeySender* running_ = nullptr;  // the sender of the job under way
-  unsigned long long posted_ = 0, done_ = 0;
   bool stopping_ = false;
-  std::thread thread_;
+  // Last: its worker ends before the rest goes. Each key goes out after a
+  // string of round trips to the X server, each a wake-up of the worker: it
+  // asks not to wait behind a busy thread.
+  WorkQueue queue_{WorkQueue::Options{"quorvane-keys", true}};
 };
 
 // Dynamically initialised after the constant-initialised state, so it is

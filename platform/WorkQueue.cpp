@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
 
 #include "platform/EventGuard.h"
 #include "platform/ThreadPriority.h"
@@ -21,10 +23,12 @@ WorkQueue::WorkQueue(Options options) : options_(options) {}
 
 WorkQueue::~WorkQueue() {
   // A job posted while the worker was ending starts it again: end that too.
+  // (A queue its own job destroys cannot join its worker: that ends the
+  // program, as a thread left joinable does, rather than hang it.)
   for (;;) {
     Shutdown(Leftover::Run);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) break;
+    if (!thread_.joinable() || std::this_thread::get_id() == workerId_) break;
   }
 }
 
@@ -176,7 +180,12 @@ std::optional<WorkQueue::Entry> WorkQueue::TakeNext(std::vector<Entry>& dropped)
 
 void WorkQueue::Run() {
   if (options_.shortSlices) AskForShortSliceForCurrentThread();
-  if (options_.threadName) pthread_setname_np(pthread_self(), options_.threadName);
+  if (options_.threadName) {
+    // The system takes at most 15 characters and refuses a longer name.
+    char name[16] = {};
+    std::strncpy(name, options_.threadName, sizeof name - 1);
+    pthread_setname_np(pthread_self(), name);
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     std::vector<Entry> dropped;

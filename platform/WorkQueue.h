@@ -9,12 +9,13 @@
 //   worker after its delay. Parked, it holds nobody up: the jobs behind it
 //   run meanwhile, so a job that must come after it belongs in it. Once its
 //   delay is over it runs before the jobs still waiting. A newer job of its
-//   key drops it, as it drops a waiting one.
+//   key drops it, as it drops a waiting one. The delay is real time (it paces
+//   tries at a disk or a device, not the show); RetryNow cuts it short.
 // - A job that throws is reported (platform::GuardedCall) and counts as done;
 //   the worker goes on with the next.
 //
-// Posting takes the queue's lock for a few pointer moves and never waits for
-// a job; the jobs are destroyed on the worker (or by Shutdown), never by
+// Posting takes the queue's lock for a moment (a look along the waiting jobs
+// for its key) and never waits for a job; the jobs are destroyed on the worker (or by Shutdown), never by
 // Post, so what they hold is not let go on the poster's thread. The worker
 // starts with the first post: a queue never used has no thread.
 #include <chrono>
@@ -42,7 +43,7 @@ class WorkQueue {
   enum class Outcome { Done, TryAgain };
 
   struct Options {
-    // The worker's name as the system shows it (at most 15 characters).
+    // The worker's name as the system shows it (its first 15 characters).
     const char* threadName = "quorvane-work";
     // A worker whose jobs must run as soon as they are posted (the keys of
     // a hotkey) asks for a short time slice.

@@ -24,9 +24,9 @@ bool TakesFile(View view, const platform::FolderItem& file) {
 
 Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deliver deliver, Finish finish)
     : state_(std::make_shared<State>()) {
-  // The context outlives the scan: its owner ends the scan (and this thread)
+  // The context outlives the scan: its owner ends the scan (and this job)
   // before it goes.
-  thread_ = std::thread([state = state_, folder, view, target = context, deliver = std::move(deliver),
+  worker_.Post([state = state_, folder, view, target = context, deliver = std::move(deliver),
                          finish = std::move(finish)] {
     const auto post = [&](std::function<void()> call) {
       if (state->cancelled.load()) return;
@@ -61,7 +61,7 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
 
 Scan::~Scan() {
   Cancel();
-  if (thread_.joinable()) thread_.join();
+  worker_.Shutdown(platform::WorkQueue::Leftover::Drop);
 }
 
 void Scan::Cancel() { state_->cancelled.store(true); }

@@ -1,5 +1,5 @@
 #pragma once
-// The walk of the audio folder for a library view, on a thread of its own:
+// The walk of the audio folder for a library view, on a worker of its own:
 // the folder's files, which of them the view takes, and each song the song
 // database does not know yet opened for its length. Whoever shows the view
 // gets what was found in batches, on the thread of a context object, and
@@ -8,10 +8,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "platform/FolderItem.h"
+#include "platform/WorkQueue.h"
 
 namespace platform::media {
 class Movie;
@@ -40,7 +40,7 @@ class Scan {
   // number of names the walk could not read. Neither runs once the scan is
   // cancelled or gone; the context must outlive the scan.
   Scan(const platform::FolderItem& folder, View view, QObject* context, Deliver deliver, Finish finish);
-  // Cancels and waits for the thread (at most the file it is opening).
+  // Cancels and waits for the worker (at most the file it is opening).
   ~Scan();
   Scan(const Scan&) = delete;
   Scan& operator=(const Scan&) = delete;
@@ -56,7 +56,7 @@ class Scan {
     std::atomic<bool> cancelled{false};
   };
   std::shared_ptr<State> state_;
-  std::thread thread_;
+  platform::WorkQueue worker_{platform::WorkQueue::Options{"quorvane-scan"}};
 };
 
 }  // namespace LibraryScan

@@ -8,11 +8,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "app/util/MediaFacts.h"
 #include "platform/FolderItem.h"
+#include "platform/WorkQueue.h"
 
 namespace timeline {
 
@@ -111,7 +111,9 @@ struct WaveBuilder::Shared {
   bool movieTaken = false;
   std::deque<std::function<void(Shared&)>> ready;  // under lock: results not yet delivered, in order
   bool wakePending = false;                 // under lock: a wake-up is on its way
-  std::thread worker;
+  // The build's own worker, so that one editor's wave never waits for
+  // another's. Last: its worker ends before the rest goes.
+  platform::WorkQueue worker{platform::WorkQueue::Options{"quorvane-wave"}};
 
   // Worker: queues `call` for the receiver's thread, where it runs unless the
   // builder closed first.
@@ -153,7 +155,7 @@ struct WaveBuilder::Shared {
       self->cancel = true;
     }
     self->handed.notify_all();
-    if (self->worker.joinable()) self->worker.join();
+    self->worker.Shutdown(platform::WorkQueue::Leftover::Drop);
     // What was on its way is dropped: the movie and picture go now.
     std::deque<std::function<void(Shared&)>> dropped;
     {
@@ -186,7 +188,7 @@ bool WaveBuilder::Start(WaveRequest request) {
   if (started_ || shared_->closed) return false;
   started_ = true;
   std::shared_ptr<Shared> self = shared_;
-  self->worker = std::thread([self, request = std::move(request)] {
+  self->worker.Post([self, request = std::move(request)] {
     double reported = -1;
     WaveBuildSteps steps;
     steps.movieReady = [&](std::shared_ptr<platform::media::Movie> movie) {

@@ -1,7 +1,6 @@
 #include "platform/media/Media.h"
 
-#include <thread>
-
+#include "platform/WorkQueue.h"
 #include "platform/media/FFmpegLibrary.h"
 #include "platform/media/FluidSynthLibrary.h"
 
@@ -10,10 +9,14 @@ namespace platform::media {
 bool MediaLayerPresent() { return true; }
 
 void LoadLibrariesInBackground() {
-  std::thread([] {
+  // A queue of its own, so that no song's opening waits behind a library it
+  // does not need; it is joined at the program's end rather than left
+  // running into it.
+  static WorkQueue loading(WorkQueue::Options{"quorvane-load"});
+  loading.Post([] {
     ffmpeg::Get();
     fluidsynth::Get();
-  }).detach();
+  });
 }
 
 }  // namespace platform::media

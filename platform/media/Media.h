@@ -8,7 +8,8 @@ bool MediaLayerPresent();
 
 // Loads the decoding and synthesizer libraries (FFmpeg, FluidSynth), which
 // the program does not load at its start, on a thread of their own, so that
-// the first song does not wait for them; returns at once.
+// the first song does not wait for them; returns at once. A program that
+// ends meanwhile waits for the load rather than end under it.
 void LoadLibrariesInBackground();
 
 }  // namespace platform::media

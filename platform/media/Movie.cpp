@@ -105,10 +105,18 @@ MovieOpening::MovieOpening(const QString& path) : MovieOpening(std::function<QSt
 MovieOpening::MovieOpening(std::function<QString()> prepare) : state_(std::make_shared<State>()) {
   // The job holds the state, not the opening: one dropped meanwhile still ends.
   OpeningJobs().Post([state = state_, prepare = std::move(prepare)] {
-    if (state->dropped.load())
+    if (state->dropped.load()) {
       state->Finish(QString(), nullptr);
-    else
+      return;
+    }
+    try {
       state->Open(prepare);
+    } catch (...) {
+      // Ended as a file that cannot be opened, so that a taker does not
+      // wait for it without end; the queue reports what was thrown.
+      state->Finish(QString(), nullptr);
+      throw;
+    }
   });
 }
 

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "app/ui/AlertWindows.h"
@@ -32,6 +32,7 @@
 #include "platform/media/MoviePlayer.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "platform/Timer.h"
+#include "platform/WorkQueue.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/LyricFileCheck.h"
@@ -165,11 +166,14 @@ class LengthPrefetch {
     results_.resize(size_t(paths.size()));
     for (qsizetype i = 0; i < paths_.size(); ++i) index_.insert(paths_.at(i), size_t(i));
     const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
-    for (int w = 0; w < workers && w < paths_.size(); ++w) threads_.emplace_back([this] { Work(); });
+    for (int w = 0; w < workers && w < paths_.size(); ++w) {
+      workers_.push_back(std::make_unique<platform::WorkQueue>(platform::WorkQueue::Options{"quorvane-length"}));
+      workers_.back()->Post([this] { Work(); });
+    }
   }
   ~LengthPrefetch() {
     stop_ = true;
-    for (std::thread& thread : threads_) thread.join();
+    workers_.clear();  // each ends after the length it is working out
   }
   LengthPrefetch(const LengthPrefetch&) = delete;
   LengthPrefetch& operator=(const LengthPrefetch&) = delete;
@@ -217,7 +221,8 @@ class LengthPrefetch {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::condition_variable done_;
-  std::vector<std::thread> threads_;
+  // Last: they end before what they fill goes.
+  std::vector<std::unique_ptr<platform::WorkQueue>> workers_;
 };
 
 }  // namespace OpeningLengths

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <future>
+#include <stdexcept>
 
 #include "app/PrefsStore.h"
 #include "midi/CoreMIDI.h"
@@ -10,6 +11,7 @@
 #include "midi/MidiJobs.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
+#include "platform/EventGuard.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/DeliveredMessages.h"
 #include "tests/support/midi/SetUpFailureRecorder.h"
@@ -145,6 +147,18 @@ TEST_F(MidiOutput, SendsCallNeverWaitForTheWorker) {
   EXPECT_TRUE(MidiSystem::Virtual::Delivered().empty());
   release.set_value();
   EXPECT_EQ(Delivered().size(), 1u);
+}
+
+// A job of the worker that throws ends neither the program nor the worker:
+// it is reported, and the messages asked for after it still go out.
+TEST_F(MidiOutput, AJobThatThrowsOnTheWorkerLeavesTheLaterMessagesGoingOut) {
+  int reported = 0;
+  platform::SetUnhandledExceptionHandler([&](const QString&, const QString&) { ++reported; });
+  EXPECT_EQ(MidiLinkNoteOn(0, 60, 1, 100), 0);
+  MidiJobs::Post([] { throw std::runtime_error("a send failed"); });
+  EXPECT_EQ(MidiLinkNoteOff(0, 60, 1), 0);
+  EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth A", {0x90, 0x3C, 0x64}}, {"Synth A", {0x80, 0x3C, 0x00}}}));
+  EXPECT_EQ(reported, 1);
 }
 
 TEST_F(MidiOutput, AMessageKeepsItsDestinationWhenTheListIsReadAgain) {

@@ -2,6 +2,7 @@
 // dropped before they start, retries that hold nobody up, its end with jobs
 // still waiting, and a job that throws.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <QString>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -98,6 +100,20 @@ TEST(WorkQueueTest, RunsItsJobsOneAtATimeInTheOrderPostedOnOneWorkerThread) {
   const std::vector<std::thread::id> threads = record.Threads();
   for (const std::thread::id& id : threads) EXPECT_EQ(id, threads.front());
   EXPECT_NE(threads.front(), std::this_thread::get_id());
+}
+
+// What the system (ps, a debugger) shows for the worker: its name, cut to
+// the 15 characters the system keeps rather than refused.
+TEST(WorkQueueTest, TheWorkerCarriesItsNameAsTheSystemShowsIt) {
+  WorkQueue queue(WorkQueue::Options{"quorvane-a-long-name"});
+  std::string seen;
+  queue.Post([&] {
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    seen = name;
+  });
+  queue.WaitUntilIdle();
+  EXPECT_EQ(seen, "quorvane-a-long");
 }
 
 // The worker is held by a first job while the asks of one key come, as a

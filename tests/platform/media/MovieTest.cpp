@@ -5,9 +5,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
+#include "platform/EventGuard.h"
 #include "platform/media/BackgroundJobs.h"
 #include "platform/media/FFmpegSource.h"
 #include "platform/media/Movie.h"
@@ -250,4 +252,22 @@ TEST(MovieOpeningTest, GivesWhatOpeningGivesAlwaysFromTheWorker) {
     }
   }
   platform::media::WaitForBackgroundMediaJobs();
+}
+
+// A step on the worker that throws (no memory for what it reads, say): the
+// program goes on, the exception is reported, the taker gets "cannot be
+// opened" instead of a wait without end, and the next opening works.
+TEST(MovieOpeningTest, AStepThatThrowsOnTheWorkerEndsAsAFileThatCannotBeOpened) {
+  int reported = 0;
+  platform::SetUnhandledExceptionHandler([&](const QString&, const QString&) { ++reported; });
+  platform::media::MovieOpening failing(std::function<QString()>([]() -> QString { throw std::bad_alloc(); }));
+  EXPECT_EQ(failing.Take(), nullptr);
+  EXPECT_TRUE(failing.Ready());
+  const QString good = mediatest::WriteTestFile("after.wav", mediatest::MakeWav(4410, 44100, 2));
+  platform::media::MovieOpening next(good);
+  const std::shared_ptr<Movie> movie = next.Take();
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->FrameCount(), 4410);
+  platform::media::WaitForBackgroundMediaJobs();
+  EXPECT_EQ(reported, 1);
 }
