@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ShowCueList.h"
 #include "lyrics/LyricLoading.h"
 #include "platform/FolderItem.h"
 #include "platform/media/BackgroundJobs.h"
@@ -39,8 +40,11 @@ enum class CueFileOutcome {
 
 struct CueFileRows {
   CueFileOutcome outcome = CueFileOutcome::NoFile;
-  platform::FolderItem file;     // the resolved file (none when missing)
-  std::vector<QStringList> rows;  // the cue list's rows
+  platform::FolderItem file;  // the resolved file (none when missing)
+  // The cue rows, typed as the show fires them: those of the file's kind.
+  std::vector<LightCueRow> lights;
+  std::vector<MIDICueRow> midiEvents;
+  std::vector<HotkeyCueRow> hotkeys;
 };
 
 struct CueReading {
@@ -59,7 +63,8 @@ struct CueReading {
 
 // Reads the row's files as the song's loading reads them (a light show of
 // any version, its seconds in the cue cells; the MIDI events' cells 0-32;
-// the hotkeys' cells up to the window title). Any thread.
+// the hotkeys' cells up to the window title), each row's numbers read here,
+// once. Any thread.
 CueReading ReadCues(const QString& key, const CueRowCells& cells);
 // The reading of one file of a kind, for a file repaired by the user.
 enum class CueFileKind { LightShow, MIDIEvents, Hotkeys };

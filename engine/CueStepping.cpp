@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ShowCueList.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 
@@ -22,8 +23,14 @@ qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int p
 
 ColumnTimes::~ColumnTimes() { QObject::disconnect(connection_); }
 
+void ColumnTimes::Follow(ShowCueList* cues) {
+  Follow(nullptr, 0);
+  cues_ = cues;
+}
+
 void ColumnTimes::Follow(platform::ListBox* list, int column) {
   QObject::disconnect(connection_);
+  cues_ = nullptr;
   list_ = list;
   column_ = column;
   stale_ = true;
@@ -31,6 +38,7 @@ void ColumnTimes::Follow(platform::ListBox* list, int column) {
 }
 
 Times ColumnTimes::Get() {
+  if (cues_) return cues_->Times();
   if (stale_ || (!list_ && !times_.empty())) {
     times_.clear();
     if (list_) {
@@ -44,6 +52,7 @@ Times ColumnTimes::Get() {
 }
 
 std::vector<QString> ColumnTimes::Texts() const {
+  if (cues_) return cues_->TimeTexts();
   std::vector<QString> texts;
   if (!list_) return texts;
   for (int row = 0; row < list_->ListCount(); ++row) texts.push_back(list_->Cell(row, column_));
