@@ -1,21 +1,30 @@
-// Two songs with their light shows played through the whole show path (the
-// cue files read ahead, the song loads, the show loop, the fades and the
-// sender) on the hand clock, the card's serial line read at the far end of a
-// pseudo-terminal: every byte the line carries is the recording's, made when
-// the cue lists still held their rows as text. The rows hold what a light
-// show's cells can hold: plain levels, "999", empty values, a MIDI kind
-// letter, decimals, levels outside 0-255, fade speeds 0-25, cues that share a
-// time, and one at a time the song never reaches.
+// Two songs with their light shows, MIDI event sequences and hotkey
+// sequences played through the whole show path (the cue files read ahead,
+// the song loads, the show loop, the fades and the sender) on the hand clock,
+// the card's serial line read at the far end of a pseudo-terminal, the MIDI
+// events at two virtual MIDI destinations and the hotkeys at a recording key
+// sender: every byte the line carries, every MIDI message and every key step
+// is the recording's, made when the cue lists still held their rows as text.
+// The light rows hold what a light show's cells can hold: plain levels,
+// "999", empty values, a MIDI kind letter, decimals, levels outside 0-255,
+// fade speeds 0-25, cues that share a time, and one at a time the song never
+// reaches; the MIDI rows every type of sub-event and none, on every channel,
+// to destinations that are there and ones that are not.
 #include <QCoreApplication>
 #include <QFile>
 
+#include "midi/MIDIDestinations.h"
+#include "midi/MidiLink.h"
+#include "midi/MidiSystem.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "tests/engine/ui/LightLineShow.h"
+#include "tests/support/RecordingKeySender.h"
 
 namespace {
 
 constexpr const char* kRecording = "lighting/lines/two-songs-card-line.bin";
+constexpr const char* kMIDIAndKeysRecording = "lighting/lines/two-songs-midi-and-keys.txt";
 
 QString Show(int song) {
   QString lines;
@@ -36,8 +45,85 @@ QString Show(int song) {
   return lines;
 }
 
+QByteArray MIDIEvents(int song) {
+  QByteArray lines;
+  const char* destinations[] = {"Synth A", "Synth B", "Gone", "synth a"};
+  const char* types[] = {"1", "2", "3", "4", "0", "", "2"};
+  for (int r = 0; r < 8; ++r) {
+    QStringList fields{QStringLiteral("Event %1").arg(r), QStringLiteral("00:00:00:000")};
+    for (int k = 0; k < 6; ++k) {
+      const int n = r * 6 + k + song;
+      fields << types[n % 7] << destinations[n % 4] << QString::number(n % 16) << QString::number((n * 41) % 128)
+             << QString::number((n * 23) % 128);
+    }
+    fields << QString::number(0.07 + r * 0.23) << QStringLiteral("0");
+    lines += fields.join('\t').toUtf8() + '\r';
+  }
+  return lines;
+}
+
+QByteArray Hotkeys(int song) {
+  QByteArray lines;
+  const char* keys[] = {"<right>", "a", "<command>s", "B<pause>c"};
+  for (int r = 0; r < 5; ++r)
+    lines += QStringList{QStringLiteral("Key %1").arg(r), QStringLiteral("00:00:00:000"),
+                         QString::number(0.11 + r * 0.37 + song * 0.05), r % 3 ? QStringLiteral("Program")
+                                                                                : QStringLiteral("Other"),
+                         QString::fromLatin1(keys[(r + song) % 4]), QString::fromLatin1(r == 0 ? "no" : r % 2 ? "Yes" : "yEs"),
+                         QStringLiteral("Window"), QStringLiteral("0")}
+                 .join('\t')
+                 .toUtf8() +
+             '\r';
+  return lines;
+}
+
 class LightShowLineBytesTest : public LightLineShow {
  protected:
+  void SetUp() override {
+    LightLineShow::SetUp();
+    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth A"));
+    MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
+    MidiLink::MidiLinkInitialize();
+    GlobalMethods::SetupMIDIDestinations();
+    keys.running = {"Program", "Other"};
+  }
+
+  void AttachCues(int row, int column, const QString& name, const QByteArray& bytes) {
+    const QString path = QDir(testsupport::TestHome()).filePath(name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    window->Playlist->SetCell(row, column, MakeSavedFileReference(platform::FolderItem(path)));
+  }
+
+  // The MIDI messages and the key steps, one a line.
+  QByteArray MIDIAndKeys() {
+    MidiLink::WaitForPendingJobs();
+    QByteArray text;
+    for (const MidiSystem::Virtual::Message& m : MidiSystem::Virtual::Delivered()) {
+      text += m.Destination.toUtf8() + ':';
+      for (const quint8 b : m.Bytes) text += ' ' + QByteArray::number(b, 16);
+      text += '\n';
+    }
+    using Step = testsupport::RecordingKeySender::Step;
+    for (const Step& step : keys.Steps()) {
+      switch (step.kind) {
+        case Step::Activate: text += "activate " + step.application.toUtf8(); break;
+        case Step::Press:
+          text += "press " + QByteArray::number(step.key.keyCode) + (step.key.shift ? " shift" : "") +
+                  (step.key.command ? " command" : "") + (step.key.option ? " option" : "") +
+                  (step.key.control ? " control" : "");
+          break;
+        case Step::Pause: text += "pause " + QByteArray::number(step.milliseconds); break;
+        case Step::ActivateSelf: text += "back"; break;
+      }
+      text += '\n';
+    }
+    return text;
+  }
+
+  testsupport::RecordingKeySender keys;
   // The show a millisecond at a time for `seconds`, the line read after each.
   void RunAndRead(double seconds) {
     const int steps = static_cast<int>(seconds * 1000 + 0.5);
@@ -57,6 +143,10 @@ TEST_F(LightShowLineBytesTest, ALightShowPutsTheRecordedBytesOnTheLine) {
   AttachLights(0, Show(0));
   AddSong("Closer", "On", 2.0);
   AttachLights(1, Show(1));
+  for (int row : {0, 1}) {
+    AttachCues(row, PlaylistRow::MIDIEventsFilename, QStringLiteral("Events %1.mds").arg(row), MIDIEvents(row));
+    AttachCues(row, PlaylistRow::HotkeyEventsFilename, QStringLiteral("Keys %1.hks").arg(row), Hotkeys(row));
+  }
   window->Playlist->SetListIndex(0);
   // Through the hand-over into the second song and on past its end.
   window->PlayButtonPressed();
@@ -76,13 +166,21 @@ TEST_F(LightShowLineBytesTest, ALightShowPutsTheRecordedBytesOnTheLine) {
   line += pty.ReadAvailable(200);
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
 
+  const QByteArray midiAndKeys = MIDIAndKeys();
   ASSERT_GT(line.size(), 20000) << "the show sent too little to tell";
+  ASSERT_GT(midiAndKeys.count('\n'), 30) << "the show sent too little to tell";
   if (const QByteArray to = qgetenv("QUORVANE_RECORD_LINE"); !to.isEmpty()) {
     QFile file(QString::fromLocal8Bit(to));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(line);
+    QFile other(QString::fromLocal8Bit(to) + ".txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(midiAndKeys);
     GTEST_SKIP() << "recorded " << line.size() << " bytes";
   }
+  QFile recordedMIDIAndKeys(testsupport::TestFixture(kMIDIAndKeysRecording));
+  ASSERT_TRUE(recordedMIDIAndKeys.open(QIODevice::ReadOnly));
+  EXPECT_EQ(midiAndKeys.toStdString(), recordedMIDIAndKeys.readAll().toStdString());
   QFile file(testsupport::TestFixture(kRecording));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray recorded = file.readAll();
