@@ -6,6 +6,8 @@
 //                 read again at each firing (how the rows were kept before);
 //   typed rows  - the rows as the read-ahead hands them to the show's light
 //                 cue list now, their numbers read once.
+// The read-ahead's own copy of its last reading, which it keeps until the
+// next row is asked for, is measured the same two ways.
 // The heap in use (mallinfo2) is taken before the reading and after it, with
 // only the kept rows left; each way is measured 5 times, the median printed.
 // Run: QT_QPA_PLATFORM=offscreen bench_cue_rows_memory
@@ -77,9 +79,23 @@ int main(int argc, char** argv) {
     return std::shared_ptr<void>(list);
   });
   if (rows != kRows) return 1;
+  // The read-ahead keeps its last reading until the next row is asked for:
+  // the rows as it handed them out before (cells) and now (typed).
+  const double aheadCells = MedianHeld([&] {
+    auto kept = std::make_shared<std::vector<QStringList>>();
+    const LightShowFile::Reading reading = LightShowFile::Load(file, {});
+    for (const LightEventRow& row : reading.rows) kept->push_back(row.CueCells(reading.version));
+    return std::shared_ptr<void>(kept);
+  });
+  const double aheadTyped = MedianHeld([&] {
+    auto kept = std::make_shared<CueFileRows>(ReadCueFile(CueFileKind::LightShow, file));
+    return std::shared_ptr<void>(kept);
+  });
   std::printf("light show: %d rows, %.1f KB on disk\n", rows, double(fileBytes) / 1024);
   std::printf("held as text cells: %.2f MB (%.0f bytes a row)\n", textCells / 1e6, textCells / rows);
   std::printf("held as typed rows: %.2f MB (%.0f bytes a row)\n", typedRows / 1e6, typedRows / rows);
   std::printf("typed / text: %.3f\n", typedRows / textCells);
+  std::printf("kept by the read-ahead as cells: %.2f MB, as typed rows: %.2f MB\n", aheadCells / 1e6,
+              aheadTyped / 1e6);
   return 0;
 }
