@@ -77,7 +77,8 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
     Post(this, [this, row] {
       // The cues of the song fire again from its start.
       if (PLLyricList) PLLyricList->SetListIndex(-1);
-      for (ShowCueList* list : {static_cast<ShowCueList*>(LightShowSequence), static_cast<ShowCueList*>(MIDIEventSequence),
+      for (ShowCueList* list : {static_cast<ShowCueList*>(LightShowSequence),
+                                static_cast<ShowCueList*>(MIDIEventSequence),
                                 static_cast<ShowCueList*>(HotkeySequence)})
         if (list) list->SetListIndex(-1);
       DatabaseModule::SaveCountAndDateToDatabase(row);
