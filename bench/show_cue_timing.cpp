@@ -104,7 +104,7 @@
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "hotkeys/HotkeySender.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
 #include "lyrics/QRVNLyricList.h"
@@ -951,22 +951,22 @@ int main(int argc, char** argv) {
     row << number(light.times[size_t(r)]);
     row << QStringLiteral("0");
     for (int ch = 2; ch <= 32; ++ch) row << QString::number(ch % 3);
-    window->LightShowSequence->AddRow(row);
+    window->LightShowSequence->AddRow(LightCueRowOf(row));
   }
   for (double t : midi.times) {
     QStringList row{QStringLiteral("Cue"), QString()};
     for (int c = 2; c < 32; ++c) row << QString();
     row << number(t);
-    window->MIDIEventSequence->AddRow(row);
+    window->MIDIEventSequence->AddRow(MIDICueRowOf(row));
   }
   // Each hotkey cue types one letter, the next of the alphabet, by which
   // the target's keys are told apart, and gives the focus back: the next cue
   // has to raise the target again.
   auto hotkeyLetter = [](int row) { return char('a' + row % 26); };
   for (int r = 0; r < int(hotkey.times.size()); ++r)
-    window->HotkeySequence->AddRow(QStringList{QStringLiteral("Key"), QString(), number(hotkey.times[size_t(r)]),
+    window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{QStringLiteral("Key"), QString(), number(hotkey.times[size_t(r)]),
                                                QLatin1String(KeyTarget::kApplication),
-                                               QString(QLatin1Char(hotkeyLetter(r))), QStringLiteral("Yes"), QString()});
+                                               QString(QLatin1Char(hotkeyLetter(r))), QStringLiteral("Yes"), QString()}));
   for (int r = 0; r < int(lyric.times.size()); ++r)
     window->PLLyricList->AddRow(
         QStringList{QStringLiteral("{\\rtf1 line %1}").arg(r + 1), QString(), number(lyric.times[size_t(r)])});
@@ -981,8 +981,9 @@ int main(int argc, char** argv) {
   QTimer::singleShot(300, &settle, &QEventLoop::quit);
   settle.exec();
 
-  auto follow = [&](platform::ListBox* list, ListFigures& figures) {
-    QObject::connect(list, &platform::ListBox::SelectedRowsChanged, [&figures, &lyric, &paints, list, window] {
+  auto follow = [&](auto* list, ListFigures& figures) {
+    using List = std::remove_pointer_t<decltype(list)>;
+    QObject::connect(list, &List::SelectedRowsChanged, [&figures, &lyric, &paints, list, window] {
       const int row = list->ListIndex();
       if (row < 0) return;
       figures.firings.push_back({row, window->WaveformPlayer1->Position(), SteadyMicroseconds()});
@@ -1005,12 +1006,12 @@ int main(int argc, char** argv) {
     timerSpans.reserve(400000);
     auto nextCueDueAt = [&](int64_t now) -> int64_t {
       double next = HUGE_VAL;
-      const std::pair<platform::ListBox*, const ListFigures*> lists[] = {{window->LightShowSequence, &light},
-                                                                         {window->MIDIEventSequence, &midi},
-                                                                         {window->HotkeySequence, &hotkey},
-                                                                         {window->PLLyricList, &lyric}};
-      for (const auto& [list, f] : lists) {
-        const size_t i = size_t(list->ListIndex() + 1);
+      const std::pair<int, const ListFigures*> lists[] = {{window->LightShowSequence->ListIndex(), &light},
+                                                          {window->MIDIEventSequence->ListIndex(), &midi},
+                                                          {window->HotkeySequence->ListIndex(), &hotkey},
+                                                          {window->PLLyricList->ListIndex(), &lyric}};
+      for (const auto& [selected, f] : lists) {
+        const size_t i = size_t(selected + 1);
         if (i < f->times.size()) next = std::min(next, f->times[i]);
       }
       const double rate = window->WaveformPlayer1->Rate();

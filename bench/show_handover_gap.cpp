@@ -78,6 +78,7 @@
 #include <map>
 #include <string>
 
+#include "engine/ShowCueList.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
@@ -401,12 +402,12 @@ int main(int argc, char** argv) {
     int64_t& at = it->second[size_t(what)];
     if (at < 0) at = SteadyMicroseconds();
   };
-  QObject::connect(window->MIDIEventSequence, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->MIDIEventSequence, &ShowCueList::SelectedRowsChanged, [&] {
     if (window->MIDIEventSequence->ListIndex() == 0) note(window->IndexOfPlayingSong, Seen::MIDICue);
   });
   // When each light row of each song's first pass was selected (fired).
   std::map<int, std::map<int, int64_t>> rowFired;
-  QObject::connect(window->LightShowSequence, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->LightShowSequence, &ShowCueList::SelectedRowsChanged, [&] {
     const int row = window->LightShowSequence->ListIndex();
     if (row >= 0 && window->IndexOfPlayingSong >= 0)
       rowFired[window->IndexOfPlayingSong].try_emplace(row, SteadyMicroseconds());

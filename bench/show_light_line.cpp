@@ -51,6 +51,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ShowCueList.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
@@ -143,7 +144,7 @@ int RunOne(int argc, char** argv, const std::string& show, bool card, bool atLin
       values[1] = r % 2 ? 0 : 255;
       speeds[1] = 1;
     }
-    window->LightShowSequence->AddRow(CueRow(values, speeds));
+    window->LightShowSequence->AddRow(LightCueRowOf(CueRow(values, speeds)));
   }
 
   std::vector<int64_t> fired(size_t(rows), 0);

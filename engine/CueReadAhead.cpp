@@ -45,14 +45,15 @@ CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file) {
       const LightShowFile::Reading reading = LightShowFile::Load(file, {});
       outcome = reading.outcome;
       if (outcome == platform::FileReading::Read)
-        for (const LightEventRow& row : reading.rows) result.rows.push_back(row.CueCells(reading.version));
+        for (const LightEventRow& row : reading.rows)
+          result.lights.push_back(LightCueRowOf(row.CueCells(reading.version)));
       break;
     }
     case CueFileKind::MIDIEvents: {
       const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
       outcome = reading.outcome;
       if (outcome == platform::FileReading::Read)
-        for (const MIDISequenceRow& row : reading.rows) result.rows.push_back(row.CueCells());
+        for (const MIDISequenceRow& row : reading.rows) result.midiEvents.push_back(MIDICueRowOf(row.CueCells()));
       break;
     }
     case CueFileKind::Hotkeys: {
@@ -60,7 +61,7 @@ CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file) {
       outcome = reading.outcome;
       if (outcome == platform::FileReading::Read)
         for (const HotkeySequenceRow& row : reading.rows)
-          result.rows.push_back(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
+          result.hotkeys.push_back(HotkeyCueRowOf(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1)));
       break;
     }
   }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ShowCueList.h"
 #include "lyrics/LyricLoading.h"
 #include "platform/FileWrites.h"
 #include "platform/FolderItem.h"
@@ -42,9 +43,12 @@ enum class CueFileOutcome {
 
 struct CueFileRows {
   CueFileOutcome outcome = CueFileOutcome::NoFile;
-  platform::FolderItem file;     // the resolved file (none when missing)
-  std::vector<QStringList> rows;  // the cue list's rows
-  // Read once, then damaged before its song started: `rows` are of that
+  platform::FolderItem file;  // the resolved file (none when missing)
+  // The cue rows, typed as the show fires them: those of the file's kind.
+  std::vector<LightCueRow> lights;
+  std::vector<MIDICueRow> midiEvents;
+  std::vector<HotkeyCueRow> hotkeys;
+  // Read once, then damaged before its song started: the rows are of that
   // earlier reading (outcome Read), and the window tells that it could not
   // be read again.
   bool fromEarlierReading = false;
@@ -69,9 +73,9 @@ struct CueReading {
 
 // Reads the row's files as the song's loading reads them (a light show of
 // any version, its seconds in the cue cells; the MIDI events' cells 0-32;
-// the hotkeys' cells up to the window title). Any thread. `superseded`, when
-// given, is asked between the files: once it says so, the reading stops
-// there (its result is of no use).
+// the hotkeys' cells up to the window title), each row's numbers read here,
+// once. Any thread. `superseded`, when given, is asked between the files:
+// once it says so, the reading stops there (its result is of no use).
 CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::function<bool()>& superseded = {});
 // The reading of one file of a kind, for a file repaired by the user.
 enum class CueFileKind { LightShow, MIDIEvents, Hotkeys };

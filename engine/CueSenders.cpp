@@ -178,7 +178,9 @@ std::optional<HotkeyCue> PedalHotkeyCue(int slot) {
 }
 
 void SendHotkeyCue(const std::optional<HotkeyCue>& cue) {
-  if (cue) SendHotKeyOSX(cue->Application, cue->KeyText, cue->ReturnWhenDone);
+  if (cue) SendHotkey(*cue);
 }
+
+void SendHotkey(const HotkeyCue& cue) { SendHotKeyOSX(cue.Application, cue.KeyText, cue.ReturnWhenDone); }
 
 }  // namespace CueSenders

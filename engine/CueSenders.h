@@ -112,5 +112,6 @@ std::optional<HotkeyCue> PedalHotkeyCue(int slot);
 // the key worker: returns at once, the keys going out after those of every
 // hotkey fired before.
 void SendHotkeyCue(const std::optional<HotkeyCue>& cue);
+void SendHotkey(const HotkeyCue& cue);
 
 }  // namespace CueSenders

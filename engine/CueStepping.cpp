@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ShowCueList.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
 
@@ -22,8 +23,14 @@ qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int p
 
 ColumnTimes::~ColumnTimes() { QObject::disconnect(connection_); }
 
+void ColumnTimes::Follow(ShowCueList* cues) {
+  Follow(nullptr, 0);
+  cues_ = cues;
+}
+
 void ColumnTimes::Follow(platform::ListBox* list, int column, std::function<Times()> prepared) {
   QObject::disconnect(connection_);
+  cues_ = nullptr;
   list_ = list;
   column_ = column;
   prepared_ = std::move(prepared);
@@ -32,6 +39,7 @@ void ColumnTimes::Follow(platform::ListBox* list, int column, std::function<Time
 }
 
 Times ColumnTimes::Get() {
+  if (cues_) return cues_->Times();
   if (stale_ || (!list_ && !times_.empty())) {
     times_.clear();
     if (list_ && prepared_) {
@@ -48,6 +56,7 @@ Times ColumnTimes::Get() {
 }
 
 std::vector<QString> ColumnTimes::Texts() const {
+  if (cues_) return cues_->TimeTexts();
   std::vector<QString> texts;
   if (!list_) return texts;
   for (int row = 0; row < list_->ListCount(); ++row) texts.push_back(list_->Cell(row, column_));

@@ -10,6 +10,7 @@
 
 #include "timeline/DueRows.h"
 
+class ShowCueList;
 namespace platform {
 class ListBox;
 }
@@ -47,8 +48,9 @@ double CueTime(const QString& cell);
 constexpr qint64 kUnheardLookMicroseconds = 1000;
 qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int periodMs, bool heard = true);
 
-// The times of one column of a cue list, read again only when the list's
-// content has changed, so a show tick reads no text.
+// The times of a cue list: those of one column of a list of texts, read
+// again only when the list's content has changed, so a show tick reads no
+// text; or those a list of typed cues keeps.
 class ColumnTimes {
  public:
   ColumnTimes() = default;
@@ -61,12 +63,15 @@ class ColumnTimes {
   // already (as CueTime reads the cells), so a list of many rows is not read
   // cell by cell after each change.
   void Follow(platform::ListBox* list, int column, std::function<Times()> prepared = {});
+  // Follows the times of `cues`.
+  void Follow(ShowCueList* cues);
   Times Get();
   // The cell texts themselves (placing compares texts).
   std::vector<QString> Texts() const;
 
  private:
   QPointer<platform::ListBox> list_;
+  QPointer<ShowCueList> cues_;
   int column_ = 0;
   std::function<Times()> prepared_;
   bool stale_ = true;

@@ -128,19 +128,30 @@ void StartLightFades() {
   LightsAreStreaming = true;
 }
 
-bool ApplyLightCue(int row, const LightEventRow& cue, qint64 nowMicroseconds, bool showIsRunning,
+LightCue::LightCue(const LightEventRow& row) : seconds(row.Seconds()) {
+  for (int i = 0; i < LightEventRow::Channels; ++i) {
+    const QString value = row.Value(i);
+    Channel& c = channels[static_cast<size_t>(i)];
+    c.hasKind = !value.isEmpty();
+    if (c.hasKind) c.kind = value.back();
+    c.unchanged = platform::Val(value) == 999;
+    c.value = platform::ValInt(value);
+    c.speed = row.Speed(i);
+  }
+}
+
+bool ApplyLightCue(int row, const LightCue& cue, qint64 nowMicroseconds, bool showIsRunning,
                    double playerPosition) {
   LightComplete.fill(false);
   if (row < 0) return false;
   // Positioned before play, an event already passed starts its fades that
   // far in the past, so the first pass finds them part way.
   const double startTime =
-      showIsRunning ? double(nowMicroseconds)
-                    : double(nowMicroseconds) + (cue.Seconds() - playerPosition) * 1000000.0;
+      showIsRunning ? double(nowMicroseconds) : double(nowMicroseconds) + (cue.seconds - playerPosition) * 1000000.0;
   for (int i = 1; i <= ChannelCount(); ++i) {
-    const QString value = cue.Value(i - 1);
-    const QString kind = value.isEmpty() ? QString() : value.right(1);
-    if (platform::Val(value) == 999) {
+    const LightCue::Channel& c = cue.channels[static_cast<size_t>(i - 1)];
+    const QString kind = c.hasKind ? QString(c.kind) : QString();
+    if (c.unchanged) {
       // The channel is left as it is, its kind too: the digit would send a
       // MIDI light channel's value down the serial line.
       if (row == 0) {
@@ -154,8 +165,8 @@ bool ApplyLightCue(int row, const LightEventRow& cue, qint64 nowMicroseconds, bo
     }
     LightType[i] = kind;
     LightStartValue[i] = row == 0 ? 0 : LightEndValue[i];
-    LightEndValue[i] = platform::ValInt(value);
-    LightSpeed[i] = cue.Speed(i - 1);
+    LightEndValue[i] = c.value;
+    LightSpeed[i] = c.speed;
     LightChangeStartTime[i] = startTime;
   }
   StartLightFades();

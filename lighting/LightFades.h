@@ -68,13 +68,33 @@ SenderPass RunSenderPass(qint64 nowMicroseconds, const GlobalMethods::LightChann
 // again until it reaches its target. The writer then starts the sender.
 void StartLightFades();
 
+// A light row with its numbers read, as a show keeps it from its reading to
+// its firing. Made from the row's fields (a cue list row: fields 0-66).
+struct LightCue {
+  struct Channel {
+    qint32 value = 0;          // the number the value starts with
+    qint32 speed = 0;          // the fade speed, 0-20 s
+    QChar kind;                // the value's last character (its MIDI kind letter, or a digit)
+    bool hasKind = false;      // false for an empty value
+    bool unchanged = false;    // "999": the channel is left as it is
+    bool operator==(const Channel&) const = default;
+  };
+  double seconds = 0;
+  std::array<Channel, LightEventRow::Channels> channels{};
+
+  LightCue() = default;
+  // Not explicit: a row reads as its cue wherever one is asked for.
+  LightCue(const LightEventRow& row);
+  bool operator==(const LightCue&) const = default;
+};
+
 // A light cue: the cue list's selection moved to `row` (-1: none), whose
-// cells are `cue`. Sets up the fade of every channel from the row; with no
+// cue is `cue`. Sets up the fade of every channel from the row; with no
 // row it only makes every channel incomplete. While no show runs the fades
 // start where the event lies relative to `playerPosition` (seconds), so a
 // cue positioned before play begins part way through. Returns whether the
 // sender is to be started.
-bool ApplyLightCue(int row, const LightEventRow& cue, qint64 nowMicroseconds, bool showIsRunning,
+bool ApplyLightCue(int row, const LightCue& cue, qint64 nowMicroseconds, bool showIsRunning,
                    double playerPosition);
 
 }  // namespace LightFades

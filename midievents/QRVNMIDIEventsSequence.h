@@ -5,6 +5,8 @@
 //
 // Columns: fields 0-32 of a MIDISequenceRow (0 event name, 1 time code,
 // 2-31 the six sub-events in stored form, 32 time in seconds).
+#include <QStringList>
+
 #include "platform/CueList.h"
 
 class QRVNMIDIEventsSequence : public platform::CueList {

@@ -17,7 +17,7 @@
 #include "engine/SoundLooper.h"
 #include "engine/SongReadAhead.h"
 #include "midi/MIDIPlayer.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"

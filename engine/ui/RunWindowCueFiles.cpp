@@ -10,7 +10,7 @@
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/HotkeySequenceFile.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "lighting/LightShowFile.h"
 #include "platform/ui/Dialogs.h"
@@ -35,32 +35,14 @@ struct CueKind {
   const char* folderPref;
   QString fileType;
   int column;
-  platform::ListBox* list;
+  ShowCueList* list;
   bool Main::* addFlag;
   bool Main::* deleteFlag;
-  Reading (*read)(platform::ListBox& list, const platform::FolderItem& file);
+  CueFileKind fileKind;
+  // The loaded song's list takes the rows as they were read.
+  void (*assign)(RunWindowShowEngine& w, const CueFileRows& rows);
   bool stepsMainLoop;  // light shows and MIDI sequences need the loop running
 };
-
-Reading ReadLightShow(platform::ListBox& list, const platform::FolderItem& file) {
-  // Read as the song loading reads it: the seconds end in field 34, a file
-  // takes the fields its version has (no fade speeds before version 5).
-  const LightShowFile::Reading reading = LightShowFile::Load(file, {});
-  if (reading.outcome != platform::FileReading::Read) return Reading::Failed;
-  for (const LightEventRow& row : reading.rows) list.AddRow(row.CueCells(reading.version));
-  return Reading::Read;
-}
-
-Reading ReadMIDISequence(platform::ListBox& list, const platform::FolderItem& file) {
-  return MIDISequenceFile::LoadCueList(list, file) == platform::FileReading::Read ? Reading::Read : Reading::Failed;
-}
-
-Reading ReadHotkeySequence(platform::ListBox& list, const platform::FolderItem& file) {
-  const HotkeySequenceFile::Reading reading = HotkeySequenceFile::Load(file);
-  if (reading.outcome != platform::FileReading::Read) return Reading::Failed;
-  for (const HotkeySequenceRow& row : reading.rows) list.AddRow(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
-  return Reading::Read;
-}
 
 // Told without waiting: an attach during a show must not hold the show up.
 void ReportUnreadable(const platform::FolderItem& file) {
@@ -118,11 +100,15 @@ void Attach(RunWindowShowEngine& w, const CueKind& kind, int row, bool rowIsLoad
     w.Playlist->SetCell(row, PlaylistRow::FX, QStringLiteral(" "));
     // Another row's file is only read to learn whether it can be: the cue
     // list keeps the cues of the song that is loaded (or playing).
-    platform::ListBox scratch(nullptr, kind.list->ColumnCount());
-    platform::ListBox& list = rowIsLoadedSong ? *kind.list : scratch;
-    list.DeleteAllRows();
-    const Reading reading =
-        platform::TextInputStream::Open(*chosen) ? kind.read(list, *chosen) : Reading::CannotOpen;
+    if (rowIsLoadedSong) kind.list->DeleteAllRows();
+    Reading reading = Reading::CannotOpen;
+    if (platform::TextInputStream::Open(*chosen)) {
+      // Read as the song loading reads it: the seconds end in field 34, a
+      // file takes the fields its version has (no fade speeds before version 5).
+      const CueFileRows rows = ReadCueFile(kind.fileKind, *chosen);
+      reading = rows.outcome == CueFileOutcome::Read ? Reading::Read : Reading::Failed;
+      if (reading == Reading::Read && rowIsLoadedSong) kind.assign(w, rows);
+    }
     if (reading == Reading::Read) {
       if (rowIsLoadedSong) SetFlags(kind.addFlag, kind.deleteFlag, true);
       w.KeepRowChange(row);
@@ -130,7 +116,7 @@ void Attach(RunWindowShowEngine& w, const CueKind& kind, int row, bool rowIsLoad
       ReportUnreadable(*chosen);
       if (reading == Reading::Failed) {
         // Opened but not readable: the row forgets it again.
-        list.DeleteAllRows();
+        if (rowIsLoadedSong) kind.list->DeleteAllRows();
         w.Playlist->SetCell(row, kind.column, QString());
         if (rowIsLoadedSong) SetFlags(kind.addFlag, kind.deleteFlag, false);
       }
@@ -158,20 +144,23 @@ void Detach(RunWindowShowEngine& w, const CueKind& kind) {
 CueKind LightShowKind(RunWindowShowEngine& w) {
   return {"LightShowFolder",     FileTypes::pLightshow.Name,     PlaylistRow::LightshowFilename,
           w.LightShowSequence,   &Main::AddLightshowMenuState,   &Main::DeleteLightshowMenuState,
-          ReadLightShow,         true};
+          CueFileKind::LightShow,
+          [](RunWindowShowEngine& w, const CueFileRows& rows) { w.LightShowSequence->Assign(rows.lights); }, true};
 }
 
 CueKind MIDISequenceKind(RunWindowShowEngine& w) {
   return {"MIDISequencesFolder", FileTypes::pMIDISequence.Name,  PlaylistRow::MIDIEventsFilename,
           w.MIDIEventSequence,   &Main::AddMIDIEventsMenuState,  &Main::DeleteMIDIEventsMenuState,
-          ReadMIDISequence,      true};
+          CueFileKind::MIDIEvents,
+          [](RunWindowShowEngine& w, const CueFileRows& rows) { w.MIDIEventSequence->Assign(rows.midiEvents); }, true};
 }
 
 CueKind HotkeySequenceKind(RunWindowShowEngine& w) {
   // Hotkey cues are stepped by the loop the other lists already run.
   return {"HotkeySequencesFolder", FileTypes::pHotkeySequence.Name, PlaylistRow::HotkeyEventsFilename,
           w.HotkeySequence,        &Main::AddHotkeysMenuState,      &Main::DeleteHotkeysMenuState,
-          ReadHotkeySequence,      false};
+          CueFileKind::Hotkeys,
+          [](RunWindowShowEngine& w, const CueFileRows& rows) { w.HotkeySequence->Assign(rows.hotkeys); }, false};
 }
 
 }  // namespace

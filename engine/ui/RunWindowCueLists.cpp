@@ -1,10 +1,9 @@
 // A song's light show, MIDI event sequence and hotkey sequence in the main
-// window's hidden cue lists: read ahead by a worker when the row is chosen,
-// filled from memory when the song starts.
+// window's cue lists: read ahead by a worker when the row is chosen, their
+// rows typed there, and handed to the lists as they are when the song starts.
 #include "app/ui/AlertWindows.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/LyricFile.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -108,7 +107,7 @@ void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
 
 namespace {
 
-platform::ListBox* ListOf(RunWindowShowEngine& w, CueFileKind kind) {
+ShowCueList* ListOf(RunWindowShowEngine& w, CueFileKind kind) {
   switch (kind) {
     case CueFileKind::LightShow:
       return w.LightShowSequence;
@@ -120,15 +119,29 @@ platform::ListBox* ListOf(RunWindowShowEngine& w, CueFileKind kind) {
   return w.HotkeySequence;
 }
 
+// The rows as they were read: the show fires them as they are.
+void AssignRows(RunWindowShowEngine& w, CueFileKind kind, const CueFileRows& rows) {
+  switch (kind) {
+    case CueFileKind::LightShow:
+      w.LightShowSequence->Assign(rows.lights);
+      return;
+    case CueFileKind::MIDIEvents:
+      w.MIDIEventSequence->Assign(rows.midiEvents);
+      return;
+    case CueFileKind::Hotkeys:
+      w.HotkeySequence->Assign(rows.hotkeys);
+      return;
+  }
+}
+
 void FillCueList(RunWindowShowEngine& w, const CueListKind& kind, const CueFileRows& rows) {
-  platform::ListBox* list = ListOf(w, kind.kind);
-  list->DeleteAllRows();
+  ListOf(w, kind.kind)->DeleteAllRows();
   const QString failure = FailureFor(w.Playlist->Cell(w.Playlist->ListIndex(), PlaylistRow::Song), kind.words);
   switch (rows.outcome) {
     case CueFileOutcome::NoFile:
       break;
     case CueFileOutcome::Read:
-      for (const QStringList& cells : rows.rows) list->AddRow(cells);
+      AssignRows(w, kind.kind, rows);
       // Damaged since it was read: its earlier reading plays, and is told.
       if (rows.fromEarlierReading) ShowStageNotice(NoticeCause::CueFile, failure, CueFileNoticeReason(true));
       break;

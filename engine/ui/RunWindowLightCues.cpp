@@ -1,30 +1,17 @@
 // The show's light cue and the 35 ms light sender.
+#include "engine/ShowCueList.h"
 #include "app/Main.h"
 #include "engine/CueSenders.h"
-#include "lighting/LightEventRow.h"
 #include "lighting/LightFades.h"
 #include "lighting/LightOutput.h"
 #include "platform/Clock.h"
-#include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
 
-namespace {
-
-constexpr int kLightCueColumns = 67;     // name, time code, 32 values, seconds, 32 fade speeds
-
-}  // namespace
-
 void RunWindowShowEngine::InstallLightHandlers() {
-  LightShowSequence->Open = [this] { LightShowSequence_Open(); };
   LightShowSequence->Change = [this] { LightShowSequence_Change(); };
   LightshowSender->Action = [this] { LightshowSender_Action(); };
-}
-
-void RunWindowShowEngine::LightShowSequence_Open() {
-  LightShowSequence->SetColumnCount(kLightCueColumns);
-  LightShowSequence->hide();
 }
 
 void RunWindowShowEngine::LightShowSequence_Change() {
@@ -39,7 +26,9 @@ void RunWindowShowEngine::LightShowSequence_Change() {
     LightStatePassDue = true;
     return;
   }
-  const LightEventRow cue = row >= 0 ? LightEventRow::FromCells(LightShowSequence->RowCells(row)) : LightEventRow();
+  // The row's cue as it was read: its numbers are not read again here.
+  static const LightFades::LightCue noCue;
+  const LightFades::LightCue& cue = row >= 0 ? LightShowSequence->CueAt(row) : noCue;
   const qint64 now = platform::Clock::NowMicroseconds();
   LightStatePassDue = false;  // a cue's pass sends every channel
   if (!LightFades::ApplyLightCue(row, cue, now, ShowIsRunning, WaveformPlayer1->Position())) return;
@@ -51,7 +40,7 @@ void RunWindowShowEngine::SendDueLightStatePass(bool cuesPass) {
   LightStatePassDue = false;
   // Every channel incomplete: the pass sends them all.
   const qint64 now = platform::Clock::NowMicroseconds();
-  LightFades::ApplyLightCue(-1, LightEventRow(), now, ShowIsRunning, 0);
+  LightFades::ApplyLightCue(-1, {}, now, ShowIsRunning, 0);
   // A sender switched off meanwhile (an editor came to the front, or the
   // fades ended) sends nothing until the next cue.
   if (cuesPass && LightshowSender->Mode() != platform::Timer::ModeOff) RunLightshowSenderPass(now, true);
@@ -110,6 +99,6 @@ void RunWindowShowEngine::SendLightStateToNewLine() {
   // to: what the cues set while the line was gone reaches the lights. The
   // fades go on as they were; a sender at rest stays at rest.
   const qint64 now = platform::Clock::NowMicroseconds();
-  LightFades::ApplyLightCue(-1, LightEventRow(), now, ShowIsRunning, 0);
+  LightFades::ApplyLightCue(-1, {}, now, ShowIsRunning, 0);
   SendLightshowPass(now);
 }

@@ -7,8 +7,7 @@
 #include "engine/CueStepping.h"
 #include "engine/SoundLooper.h"
 #include "hotkeys/HotkeySender.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/MIDISongPlayerState.h"
 #include "platform/Clock.h"
@@ -23,7 +22,7 @@ namespace {
 
 // One row forward when the next row is due; the list's change event fires
 // it. Whether one fired.
-bool StepOneRow(platform::ListBox& list, CueStepping::ColumnTimes& times, double position,
+bool StepOneRow(ShowCueList& list, CueStepping::ColumnTimes& times, double position,
                 double margin = CueStepping::DueMargin) {
   const auto row = CueStepping::OneRowStep(times.Get(), list.ListIndex(), position, margin);
   if (row) list.SetListIndex(*row);
@@ -98,7 +97,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
 
       // Between two periods, wake when the next cue falls due.
       double next = HUGE_VAL;
-      auto consider = [&](platform::ListBox& list, CueStepping::ColumnTimes& times) {
+      auto consider = [&](const auto& list, CueStepping::ColumnTimes& times) {
         if (const auto t = CueStepping::NextCueTime(times.Get(), list.ListIndex())) next = std::min(next, *t);
       };
       consider(*LightShowSequence, LightTimes);
@@ -136,7 +135,7 @@ void RunWindowShowEngine::FindEventPositions() {
   // fires it once its sound is heard, not at the press of the button.
   const double position = WaveformPlayer1->isPlaying() ? WaveformPlayer1->HeardPosition()
                                                        : WaveformPlayer1->Position() - 2 * CueStepping::PlaceMargin;
-  auto place = [position](platform::ListBox& list, CueStepping::ColumnTimes& times, bool clearFirst,
+  auto place = [position](ShowCueList& list, CueStepping::ColumnTimes& times, bool clearFirst,
                           bool stopAtFirstLate) {
     if (clearFirst) list.SetListIndex(-1);
     list.SetListIndex(CueStepping::PlacedRow(times.Get(), times.Texts(), position, stopAtFirstLate));

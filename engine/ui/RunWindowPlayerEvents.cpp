@@ -17,7 +17,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "engine/CueStepping.h"
 #include "engine/HeaderReadouts.h"

@@ -166,7 +166,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
 
   // --- light fades: the show's light cue and the 35 ms light sender ----------
   void InstallLightHandlers();
-  void LightShowSequence_Open();
   void LightShowSequence_Change();
   void LightshowSender_Action();
   // What every writer of the fades does once they are set up: the sender runs

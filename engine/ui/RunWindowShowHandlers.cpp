@@ -3,7 +3,7 @@
 #include "midievents/MIDISequenceRow.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "engine/SoundLooper.h"
 #include "hotkeys/HotkeySequenceRow.h"
@@ -19,9 +19,9 @@ void RunWindowShowEngine::InstallShowHandlers() {
   CueWake = new platform::PreciseWake(this);
   CueWake->OnWake = [this] { MainEventLoop_Action(); };
   LyricTimes.Follow(PLLyricList, QRVNLyricList::kSecondsColumn, [list = PLLyricList] { return list->Lines().Seconds(); });
-  LightTimes.Follow(LightShowSequence, LightEventRow::SecondsField);
-  MIDITimes.Follow(MIDIEventSequence, MIDISequenceRow::SecondsField);
-  HotkeyTimes.Follow(HotkeySequence, HotkeySequenceRow::SecondsField);
+  LightTimes.Follow(LightShowSequence);
+  MIDITimes.Follow(MIDIEventSequence);
+  HotkeyTimes.Follow(HotkeySequence);
   WaveformPlayer1->Open = [this] { WaveformPlayer1_Open(); };
   WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };
   WaveformPlayer1->Stop = [this] { WaveformPlayer1_Stop(); };

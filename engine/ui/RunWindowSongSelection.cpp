@@ -10,7 +10,7 @@
 #include "engine/ShowContinuation.h"
 #include "engine/SongReadAhead.h"
 #include "engine/ui/SongVolumePopups.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "platform/Canvas.h"
 #include "platform/FileReference.h"
 #include "engine/SoundLooper.h"

@@ -10,7 +10,7 @@
 #include "app/PrefsStore.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/ui/MainWindowMIDI.h"
@@ -76,9 +76,10 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   host.PassStarting = [this, row](int) {
     Post(this, [this, row] {
       // The cues of the song fire again from its start.
-      for (platform::ListBox* list :
-           {static_cast<platform::ListBox*>(PLLyricList), LightShowSequence,
-            static_cast<platform::ListBox*>(MIDIEventSequence), static_cast<platform::ListBox*>(HotkeySequence)})
+      if (PLLyricList) PLLyricList->SetListIndex(-1);
+      for (ShowCueList* list : {static_cast<ShowCueList*>(LightShowSequence),
+                                static_cast<ShowCueList*>(MIDIEventSequence),
+                                static_cast<ShowCueList*>(HotkeySequence)})
         if (list) list->SetListIndex(-1);
       DatabaseModule::SaveCountAndDateToDatabase(row);
     });

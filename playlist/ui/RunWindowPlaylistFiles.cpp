@@ -21,7 +21,7 @@
 #include "app/ui/SettingsMessages.h"
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/ui/Dialogs.h"

@@ -28,22 +28,34 @@ QByteArray FixtureBytes(const QString& name) {
 
 QString Reference(const QString& path) { return MakeSavedFileReference(platform::FolderItem(path)); }
 
+// The typed rows of a reading, all kinds together.
+struct Rows {
+  std::vector<LightCueRow> lights;
+  std::vector<MIDICueRow> midiEvents;
+  std::vector<HotkeyCueRow> hotkeys;
+  bool operator==(const Rows&) const = default;
+  bool empty() const { return lights.empty() && midiEvents.empty() && hotkeys.empty(); }
+};
+
+Rows RowsOf(const CueFileRows& rows) { return {rows.lights, rows.midiEvents, rows.hotkeys}; }
+
 // The cue rows the song's loading takes from each kind of file, read at once.
-std::vector<QStringList> DirectRows(CueFileKind kind, const QString& path) {
-  std::vector<QStringList> rows;
+Rows DirectRows(CueFileKind kind, const QString& path) {
+  Rows rows;
   const platform::FolderItem file(path);
   switch (kind) {
     case CueFileKind::LightShow: {
       const LightShowFile::Reading reading = LightShowFile::Load(file, {});
-      for (const LightEventRow& row : reading.rows) rows.push_back(row.CueCells(reading.version));
+      for (const LightEventRow& row : reading.rows) rows.lights.push_back(LightCueRowOf(row.CueCells(reading.version)));
       break;
     }
     case CueFileKind::MIDIEvents:
-      for (const MIDISequenceRow& row : MIDISequenceFile::Load(file).rows) rows.push_back(row.CueCells());
+      for (const MIDISequenceRow& row : MIDISequenceFile::Load(file).rows)
+        rows.midiEvents.push_back(MIDICueRowOf(row.CueCells()));
       break;
     case CueFileKind::Hotkeys:
       for (const HotkeySequenceRow& row : HotkeySequenceFile::Load(file).rows)
-        rows.push_back(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
+        rows.hotkeys.push_back(HotkeyCueRowOf(row.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1)));
       break;
   }
   return rows;
@@ -108,10 +120,10 @@ TEST_F(CueReadAheadTest, EachFileOfARowIsReadIntoTheRowsADirectReadGivesOrToldWh
                                                               : reading.hotkeys;
     EXPECT_EQ(rows.outcome, c.outcome);
     if (c.readPath.isEmpty()) {
-      EXPECT_TRUE(rows.rows.empty());
+      EXPECT_TRUE(RowsOf(rows).empty());
     } else {
-      EXPECT_FALSE(rows.rows.empty());
-      EXPECT_EQ(rows.rows, DirectRows(c.kind, c.readPath));
+      EXPECT_FALSE(RowsOf(rows).empty());
+      EXPECT_EQ(RowsOf(rows), DirectRows(c.kind, c.readPath));
     }
     // The kinds the row does not name give nothing.
     for (const CueFileRows* other : {&reading.lightShow, &reading.midiEvents, &reading.hotkeys}) {
@@ -178,8 +190,8 @@ TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterOneOfItsFilesChanged) {
   const QString second = testsupport::WriteFile("Cues/Second.hks", FixtureBytes("hotkeys/sequences/Short Lines.hks"));
   const QString other = testsupport::WriteFile("Cues/Other.hks", FixtureBytes("hotkeys/sequences/Show.hks"));
   Put("First.ly4", FixtureBytes("lyrics/v4/Full.ly4"));
-  const std::vector<QStringList> firstRows = DirectRows(CueFileKind::Hotkeys, first);
-  const std::vector<QStringList> secondRows = DirectRows(CueFileKind::Hotkeys, second);
+  const Rows firstRows = DirectRows(CueFileKind::Hotkeys, first);
+  const Rows secondRows = DirectRows(CueFileKind::Hotkeys, second);
   ASSERT_NE(firstRows, secondRows);
   CueRowCells cells = Cells("First");
   cells.hotkeysReference = Reference(first);
@@ -204,7 +216,7 @@ TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterOneOfItsFilesChanged) {
     std::function<void(CueReadAhead&)> between;  // after the ask, before the take
     QString takenKey;
     bool firstCells;
-    std::vector<QStringList> expected;
+    Rows expected;
   } cases[] = {
       {"nothing changed", [](CueReadAhead&) {}, "first", true, firstRows},
       {"another file saved by the program", [&](CueReadAhead&) { save(other, shortLines); }, "first", true,
@@ -250,7 +262,7 @@ TEST_F(CueReadAheadTest, TakenByKeyAndReadAgainAfterOneOfItsFilesChanged) {
     c.between(ahead);
     const CueReading reading = ahead.Take(c.takenKey, c.firstCells ? cells : secondCells);
     EXPECT_EQ(reading.key, c.takenKey);
-    EXPECT_EQ(reading.hotkeys.rows, c.expected);
+    EXPECT_EQ(RowsOf(reading.hotkeys), c.expected);
   }
 }
 
@@ -266,7 +278,7 @@ TEST_F(CueReadAheadTest, ATakeOfARowStillBeingReadWaitsForItsReading) {
   const CueReading reading = ahead.Take("song", cells);
   release.join();
   EXPECT_TRUE(ahead.Ready("song"));
-  EXPECT_EQ(reading.lightShow.rows, DirectRows(CueFileKind::LightShow, light));
+  EXPECT_EQ(RowsOf(reading.lightShow), DirectRows(CueFileKind::LightShow, light));
   EXPECT_FALSE(ahead.Ready("another"));
 }
 

@@ -42,7 +42,7 @@
 #include "hotkeys/HotkeySequenceDocument.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "platform/ListBox.h"
 #include "platform/media/AudioOutput.h"
@@ -1205,7 +1205,7 @@ class HotkeyCueOverOurPopupsX11 : public KeySenderX11 {
   // Fires the hotkey cue the way the show's main loop does: its selection
   // moves onto the cue's row.
   void FireCue(const QString& keyText) {
-    window_->HotkeySequence->AddRow(QStringList{"", "", "1", kRecorderClass, keyText, "No", ""});
+    window_->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"", "", "1", kRecorderClass, keyText, "No", ""}));
     window_->HotkeySequence->SetListIndex(window_->HotkeySequence->ListCount() - 1);
   }
 

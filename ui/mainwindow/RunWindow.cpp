@@ -5,10 +5,9 @@
 
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
+#include "engine/ShowCueList.h"
 #include "engine/SoundLooper.h"
-#include "hotkeys/QRVNHotkeySequence.h"
 #include "lighting/LightOutput.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/MIDISongPlayerState.h"
@@ -294,16 +293,11 @@ void RunWindow::CreateControls() {
   PLLyricList = new QRVNLyricList(w);
   ConfigureCueList(PLLyricList);
   place(PLLyricList, QStringLiteral("PLLyricList"), 1186, 616, 15, 15, Anchors::None());
-  // A light cue row: name, time code, 32 channel values, seconds, 32 fade speeds.
-  LightShowSequence = new platform::ListBox(w, 67);
-  ConfigureCueList(LightShowSequence);
-  place(LightShowSequence, QStringLiteral("LightShowSequence"), 1206, 616, 15, 15, Anchors::None());
-  MIDIEventSequence = new QRVNMIDIEventsSequence(w);
-  ConfigureCueList(MIDIEventSequence);
-  place(MIDIEventSequence, QStringLiteral("MIDIEventSequence"), 1186, 640, 15, 15, Anchors::None());
-  HotkeySequence = new QRVNHotkeySequence(w);
-  ConfigureCueList(HotkeySequence);
-  place(HotkeySequence, QStringLiteral("HotkeySequence"), 1206, 640, 15, 15, Anchors::None());
+  // A light cue fires through the list's Change (the light handlers); a MIDI
+  // event row and a hotkey row are sent as the list reaches them.
+  LightShowSequence = new LightCueList(w);
+  MIDIEventSequence = new MIDICueList(w, &SendMIDICue);
+  HotkeySequence = new HotkeyCueList(w, &CueSenders::SendHotkey);
 
   SystemVolumeCheck = MakeTimer(QStringLiteral("SystemVolumeCheck"), Timer::ModeOff, 500);
   LoadNextSongTimer = MakeTimer(QStringLiteral("LoadNextSongTimer"), Timer::ModeOff, 1);

@@ -31,10 +31,20 @@ class DoubleClickCanvas;
 class ButtonViewCanvas;
 class ButtonViewDir;
 class QRVNLyricList;
-class QRVNMIDIEventsSequence;
-class QRVNHotkeySequence;
 class SoundLooper;
 class AudioEndingTimer;
+template <class Cue>
+class TypedCueList;
+namespace LightFades {
+struct LightCue;
+}
+namespace CueSenders {
+struct HotkeyCue;
+}
+struct MIDICue;
+using LightCueList = TypedCueList<LightFades::LightCue>;
+using MIDICueList = TypedCueList<MIDICue>;
+using HotkeyCueList = TypedCueList<CueSenders::HotkeyCue>;
 
 class RunWindowControls : public platform::Window {
  public:
@@ -60,9 +70,11 @@ class RunWindowControls : public platform::Window {
   platform::media::NotePlayer* NotePlayer1 = nullptr;
   platform::Timer* TunerTimer = nullptr;
   QRVNLyricList* PLLyricList = nullptr;
-  platform::ListBox* LightShowSequence = nullptr;
-  QRVNMIDIEventsSequence* MIDIEventSequence = nullptr;
-  QRVNHotkeySequence* HotkeySequence = nullptr;
+  // The loaded song's light, MIDI event and hotkey cues, typed as they were
+  // read (no widgets: nothing shows them).
+  LightCueList* LightShowSequence = nullptr;
+  MIDICueList* MIDIEventSequence = nullptr;
+  HotkeyCueList* HotkeySequence = nullptr;
   platform::Timer* SystemVolumeCheck = nullptr;
   platform::Timer* LoadNextSongTimer = nullptr;
   platform::Timer* LoadSongAndWait = nullptr;

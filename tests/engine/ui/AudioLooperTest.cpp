@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/SoundLooper.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "app/PrefsStore.h"
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
@@ -240,9 +240,9 @@ TEST_F(AudioLooperTest, TheNextSongStartsAtTheFrameAfterTheLastFrameOfALoopsLast
 TEST_F(AudioLooperTest, EveryPassFiresTheSongsCuesOnceAgain) {
   AddWav("A", "LoopStop", 0.3);
   PlayFirstRow();
-  for (const char* t : {"0.05", "0.2"}) window->HotkeySequence->AddRow(QStringList{"Key", "", t, "Program", "a", "No", ""});
+  for (const char* t : {"0.05", "0.2"}) window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", t, "Program", "a", "No", ""}));
   std::vector<std::pair<int, double>> fired;
-  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->HotkeySequence, &ShowCueList::SelectedRowsChanged, [&] {
     if (window->HotkeySequence->ListIndex() >= 0)
       fired.emplace_back(window->HotkeySequence->ListIndex(), window->WaveformPlayer1->Position());
   });
@@ -326,9 +326,9 @@ TEST_F(AudioLooperTest, ALoopModeChosenDuringTheLastPassResumesTheLoopWithoutFir
   AddWav("A", "LoopStop", 0.3);
   AddWav("B", "On", 0.5);
   PlayFirstRow();
-  window->HotkeySequence->AddRow(QStringList{"Key", "", "0.05", "Program", "a", "No", ""});
+  window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", "0.05", "Program", "a", "No", ""}));
   int fired = 0;
-  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->HotkeySequence, &ShowCueList::SelectedRowsChanged, [&] {
     if (window->HotkeySequence->ListIndex() >= 0) ++fired;
   });
   Run(0.4);
@@ -545,7 +545,7 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstFrameFollowsTheLastFrameOfAContinu
     EXPECT_EQ(window->MostRecentSongTitle, QStringLiteral("B%1").arg(songs - 1));
     EXPECT_EQ(Counts(), QStringList({"1", "1"}));
     ASSERT_GE(window->HotkeySequence->ListCount(), 2);
-    EXPECT_EQ(window->HotkeySequence->Cell(0, 3), "Keynote");
+    EXPECT_EQ(window->HotkeySequence->CueAt(0).Application, "Keynote");
     EXPECT_EQ(window->RefreshTimcodeTimer->Mode(), platform::Timer::ModeMultiple);
     EXPECT_NEAR(window->SoundingPlayer()->Position(), double(int64_t(Heard().size()) - start) / SR, 1e-6);
     Run(0.6);  // the next song ends the show ("On")
@@ -613,7 +613,7 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstCuesAndLyricGoOutWithItsFirstSound
       platform::KeySender::WaitUntilIdle();
       const int64_t heard = int64_t(out->Recorded().size() / 2);
       if (cueAt < 0 && window->IndexOfPlayingSong == 1 && window->HotkeySequence->ListIndex() == 0 &&
-          window->HotkeySequence->Cell(0, 3) == "Keynote")
+          window->HotkeySequence->CueAt(0).Application == "Keynote")
         cueAt = heard;
       if (lyricAt < 0 && window->CurrentLyric.contains("Opening line")) lyricAt = heard;
     }
@@ -644,7 +644,7 @@ TEST_F(ContinueHandOverTest, TheSongAfterTheNextIsLoadedOnlyOnceTheNextSongsFirs
   GiveHotkeyCueAtZero(1, "B");
   bool cueFired = false;
   QString idleAtCue;  // what the idle player held when the next song's first cue went out
-  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->HotkeySequence, &ShowCueList::SelectedRowsChanged, [&] {
     if (cueFired || window->IndexOfPlayingSong != 1 || window->HotkeySequence->ListIndex() != 0) return;
     cueFired = true;
     idleAtCue = window->WaveformPlayer1->HasMovie() ? window->WaveformPlayer1->GetMovie()->Path() : QString();
@@ -672,7 +672,7 @@ TEST_F(ContinueHandOverTest, TheSongAfterTheNextIsOpenedBesideTheShowWhichGoesOn
   const QString c = AddWav("C", "On", 0.5);
   GiveHotkeyCueAt(1, "B", "00:00:00:200\t0.2\t");
   int64_t cueAt = -1;
-  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->HotkeySequence, &ShowCueList::SelectedRowsChanged, [&] {
     if (cueAt < 0 && window->IndexOfPlayingSong == 1 && window->HotkeySequence->ListIndex() == 0)
       cueAt = int64_t(out->Recorded().size() / 2);
   });
@@ -868,7 +868,7 @@ TEST_F(ContinueHandOverTest, APlaysFirstCuesGoOutBeforeTheNextSongIsLoaded) {
   window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
   GiveHotkeyCueAtZero(0, "A");
   bool fired = false, loadedBefore = false;
-  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->HotkeySequence, &ShowCueList::SelectedRowsChanged, [&] {
     if (fired || window->IndexOfPlayingSong != 0 || window->HotkeySequence->ListIndex() != 0) return;
     fired = true;
     loadedBefore = window->TemporaryMIDIFileOf(1).Exists();

@@ -16,7 +16,8 @@
 #include "app/PrefsStore.h"
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
+#include "tests/support/CueRowLists.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
@@ -56,15 +57,17 @@ struct Kind {
   void (RunWindowShowEngine::*fill)();  // the song load's reading of the kind
 };
 
-// Every cell of a list, row by row.
-QList<QStringList> CellsOf(const platform::ListBox& list) {
-  QList<QStringList> rows;
-  for (int r = 0; r < list.ListCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < list.ColumnCount(); ++c) cells << list.Cell(r, c);
-    rows << cells;
-  }
-  return rows;
+// Every row of the three cue lists.
+struct CueRows {
+  std::vector<LightCueRow> lights;
+  std::vector<MIDICueRow> midiEvents;
+  std::vector<HotkeyCueRow> hotkeys;
+  bool operator==(const CueRows&) const = default;
+  size_t size() const { return lights.size() + midiEvents.size() + hotkeys.size(); }
+};
+CueRows RowsOf(const RunWindow& w) {
+  return {testsupport::RowsOf(*w.LightShowSequence), testsupport::RowsOf(*w.MIDIEventSequence),
+          testsupport::RowsOf(*w.HotkeySequence)};
 }
 
 class CueFilesTest : public OpenedMainWindow {
@@ -122,8 +125,8 @@ const Kind kKinds[] = {
      &Main::AddHotkeysMenuState, &Main::DeleteHotkeysMenuState, &RunWindowShowEngine::FillHotkeySequence},
 };
 
-// The MIDI and hotkey lists are of their own classes; this gives each kind's list.
-platform::ListBox& ListOf(RunWindow& w, const Kind& k) {
+// Each kind's list.
+ShowCueList& ListOf(RunWindow& w, const Kind& k) {
   if (k.column == PlaylistRow::MIDIEventsFilename) return *w.MIDIEventSequence;
   if (k.column == PlaylistRow::HotkeyEventsFilename) return *w.HotkeySequence;
   return *w.LightShowSequence;
@@ -152,11 +155,12 @@ TEST_F(CueFilesTest, AttachFillsTheCueListAtOnceAndDetachEmptiesIt) {
     EXPECT_EQ(CellPath(k.column), copy);
     EXPECT_EQ(Cell(PlaylistRow::FX), " ");
     // The list holds what loading the song would put there.
-    platform::ListBox& list = ListOf(*w, k);
-    const QList<QStringList> attached = CellsOf(list);
-    EXPECT_GT(attached.size(), 1);
+    ShowCueList& list = ListOf(*w, k);
+    const CueRows attached = RowsOf(*w);
+    EXPECT_GT(list.ListCount(), 1);
+    EXPECT_EQ(attached.size(), size_t(list.ListCount()));
     std::invoke(k.fill, w);
-    EXPECT_EQ(CellsOf(list), attached);
+    EXPECT_EQ(RowsOf(*w), attached);
     // Still the loaded song: Play does not load it again.
     EXPECT_EQ(w->LoadedSongKey, w->SongKeyOf(0));
     EXPECT_FALSE(app.*k.addFlag);
@@ -196,12 +200,12 @@ TEST_F(CueFilesTest, OlderLightShowsAttachAsTheSongLoadReadsThem) {
   const struct {
     const char* fixture;
     int row;
-    const char* name;
+    int channel2;
     const char* seconds;  // column 34 in every version
   } cases[] = {
-      {"lighting/lightshows/version0.lsh", 0, "Wash", "1.5"},
-      {"lighting/lightshows/version4.lsh", 0, "Red", "3"},
-      {"lighting/lightshows/version6.lsh", 0, "Wash", "1.5"},
+      {"lighting/lightshows/version0.lsh", 0, 10, "1.5"},
+      {"lighting/lightshows/version4.lsh", 0, 101, "3"},
+      {"lighting/lightshows/version6.lsh", 0, 101, "1.5"},
   };
   AddSong("Song");
   w->Playlist->SetListIndex(0);
@@ -209,8 +213,8 @@ TEST_F(CueFilesTest, OlderLightShowsAttachAsTheSongLoadReadsThem) {
     responder->files.push_back(CopyOf(c.fixture));
     w->LightsAddLightshow_Action();
     ASSERT_GT(w->LightShowSequence->ListCount(), c.row) << c.fixture;
-    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 0), c.name) << c.fixture;
-    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 34), c.seconds) << c.fixture;
+    EXPECT_EQ(w->LightShowSequence->CueAt(c.row).channels[1].value, c.channel2) << c.fixture;
+    EXPECT_EQ(w->LightShowSequence->TimeTexts()[size_t(c.row)], c.seconds) << c.fixture;
   }
   EXPECT_TRUE(responder->shown.empty());
 }
@@ -228,23 +232,25 @@ TEST_F(CueFilesTest, AttachingALightShowTakesTheFieldsOfItsVersion) {
   const struct {
     const char* file;
     QByteArray bytes;
-    const char* channel20;
+    bool channel20;  // holds its value 20
     const char* seconds;
-    const char* speed1;
+    int speed;
   } cases[] = {
-      {"Four.lsh", "Version=4\r" + line, "20", "9", ""},
-      {"Headerless.lsh", line, "", "17", ""},
-      {"Six.lsh", "Version=6\r" + line, "20", "9", "5"},
+      {"Four.lsh", "Version=4\r" + line, true, "9", 0},
+      {"Headerless.lsh", line, false, "17", 0},
+      {"Six.lsh", "Version=6\r" + line, true, "9", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     responder->files.push_back(testsupport::WriteFile(QStringLiteral("Cues/") + c.file, c.bytes));
     w->LightsAddLightshow_Action();
     ASSERT_EQ(w->LightShowSequence->ListCount(), 1);
-    EXPECT_EQ(w->LightShowSequence->Cell(0, 21), c.channel20);
-    EXPECT_EQ(w->LightShowSequence->Cell(0, 34), c.seconds);
-    EXPECT_EQ(w->LightShowSequence->Cell(0, 35), c.speed1);
-    EXPECT_EQ(w->LightShowSequence->Cell(0, 66), c.speed1);
+    const LightFades::LightCue& cue = w->LightShowSequence->CueAt(0);
+    EXPECT_EQ(cue.channels[19].hasKind, c.channel20);
+    EXPECT_EQ(cue.channels[19].value, c.channel20 ? 20 : 0);
+    EXPECT_EQ(w->LightShowSequence->TimeTexts()[0], c.seconds);
+    EXPECT_EQ(cue.channels[0].speed, c.speed);
+    EXPECT_EQ(cue.channels[31].speed, c.speed);
   }
   EXPECT_TRUE(responder->shown.empty());
 }

@@ -9,7 +9,7 @@
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "platform/FolderItem.h"
 #include "platform/Clock.h"
@@ -76,21 +76,35 @@ QByteArray CurrentFormLine() {
   return fields.join('\t').toUtf8() + '\r';
 }
 
+// What a light row gave a channel: its value, "" for none.
+QString ValueOf(const LightFades::LightCue::Channel& channel) {
+  return channel.hasKind ? QString::number(channel.value) + (channel.kind.isDigit() ? QString() : QString(channel.kind))
+                         : QString();
+}
+
 }  // namespace
 
 TEST_F(CueListsTest, ChoosingASongFillsItsThreeCueLists) {
   AddSong("Song", "lighting/lightshows/version6.lsh", "midievents/sequences/Show.mds", "hotkeys/sequences/Show.hks");
   w->Playlist->SetListIndex(0);
   ASSERT_EQ(w->LightShowSequence->ListCount(), 2);  // the version line gives no row
-  EXPECT_EQ(w->LightShowSequence->Cell(0, 0), "Wash");
-  EXPECT_EQ(w->LightShowSequence->Cell(0, 34), "1.5");
-  EXPECT_EQ(w->LightShowSequence->Cell(0, 66), "10");  // the last fade speed; colour and id are not held
-  EXPECT_EQ(w->LightShowSequence->Cell(1, 33), "15");
-  EXPECT_GT(w->MIDIEventSequence->ListCount(), 0);
-  EXPECT_EQ(w->MIDIEventSequence->Cell(0, 0), "Intro");
+  EXPECT_EQ(w->LightShowSequence->TimeTexts()[0], "1.5");
+  EXPECT_EQ(w->LightShowSequence->Times()[1], 62.034);
+  EXPECT_EQ(w->LightShowSequence->CueAt(0).channels[0].value, 100);
+  EXPECT_EQ(w->LightShowSequence->CueAt(0).channels[31].speed, 10);  // the last fade speed
+  EXPECT_EQ(w->LightShowSequence->CueAt(1).channels[31].value, 15);
+  EXPECT_TRUE(w->LightShowSequence->CueAt(1).channels[0].unchanged);
+  ASSERT_GT(w->MIDIEventSequence->ListCount(), 0);
+  EXPECT_EQ(w->MIDIEventSequence->TimeTexts()[0], "5.25");
+  const MIDICue::SubEvent& first = w->MIDIEventSequence->CueAt(0).subEvents[0];
+  EXPECT_EQ(first.type, 1);
+  EXPECT_EQ(first.destination, "Synth A");
+  EXPECT_EQ(first.channel, 1);  // stored 0
+  EXPECT_EQ(first.parameter1, 5);
   ASSERT_GE(w->HotkeySequence->ListCount(), 2);
-  EXPECT_EQ(w->HotkeySequence->Cell(0, 3), "Keynote");
-  EXPECT_EQ(w->HotkeySequence->Cell(0, 6), "Show Window");
+  EXPECT_EQ(w->HotkeySequence->TimeTexts()[0], "1.5");
+  EXPECT_EQ(w->HotkeySequence->CueAt(0), (CueSenders::HotkeyCue{"Keynote", "<right>", true}));
+  EXPECT_EQ(w->HotkeySequence->CueAt(1), (CueSenders::HotkeyCue{"Light Desk", "<command>1", false}));
   EXPECT_TRUE(responder->shown.empty());
 
   // A song without cue files empties the lists, silently.
@@ -106,27 +120,29 @@ TEST_F(CueListsTest, OlderLightShowsEndWithTheirSecondsInColumn34) {
   const struct {
     const char* fixture;
     int row;  // the first event's row
-    const char* name;
     const char* seconds;
+    const char* channel2;
     const char* channel17;  // column 18
-    const char* speed1;     // column 35
+    int speed2;             // column 36
   } cases[] = {
       // No version line: 16 channels, the seconds moved from column 18.
-      {"lighting/lightshows/version0.lsh", 0, "Wash", "1.5", "", ""},
+      {"lighting/lightshows/version0.lsh", 0, "1.5", "10", "", 0},
       // Below version 3 the first line is read as an event like the others.
-      {"lighting/lightshows/version2.lsh", 1, "Wash", "1.5", "", ""},
-      {"lighting/lightshows/version4.lsh", 0, "Red", "3", "116", ""},
-      {"lighting/lightshows/version6.lsh", 0, "Wash", "1.5", "116", "0"},
+      {"lighting/lightshows/version2.lsh", 1, "1.5", "10", "", 0},
+      {"lighting/lightshows/version4.lsh", 0, "3", "101", "116", 0},
+      {"lighting/lightshows/version6.lsh", 0, "1.5", "101", "116", 1},
   };
   for (const auto& c : cases) {
     w->Playlist->DeleteAllRows();
     AddSong("Song", c.fixture, "", "");
     w->Playlist->SetListIndex(0);
     ASSERT_GT(w->LightShowSequence->ListCount(), c.row) << c.fixture;
-    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 0), c.name) << c.fixture;
-    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 34), c.seconds) << c.fixture;
-    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 18), c.channel17) << c.fixture;
-    EXPECT_EQ(w->LightShowSequence->Cell(c.row, 35), c.speed1) << c.fixture;
+    const LightFades::LightCue& cue = w->LightShowSequence->CueAt(c.row);
+    EXPECT_EQ(w->LightShowSequence->TimeTexts()[size_t(c.row)], c.seconds) << c.fixture;
+    EXPECT_EQ(cue.seconds, QString(c.seconds).toDouble()) << c.fixture;
+    EXPECT_EQ(ValueOf(cue.channels[1]), c.channel2) << c.fixture;
+    EXPECT_EQ(ValueOf(cue.channels[16]), c.channel17) << c.fixture;
+    EXPECT_EQ(cue.channels[1].speed, c.speed2) << c.fixture;
   }
 }
 
@@ -176,11 +192,12 @@ TEST_F(CueListsTest, ALightShowGivesTheCueListOnlyTheFieldsOfItsVersion) {
     w->Playlist->SetListIndex(-1);
     w->Playlist->SetListIndex(0);
     ASSERT_EQ(w->LightShowSequence->ListCount(), 1);
-    const QStringList cells = w->LightShowSequence->RowCells(0);
+    const LightFades::LightCue& cue = w->LightShowSequence->CueAt(0);
     for (int ch = 1; ch <= 32; ++ch)
-      EXPECT_EQ(cells.value(ch + 1), ch <= c.lastChannel ? QString::number(ch) : QString()) << "channel " << ch;
-    EXPECT_EQ(cells.value(34), c.seconds);
-    for (int i = 35; i <= 66; ++i) EXPECT_EQ(cells.value(i), c.speeds ? "5" : "") << "field " << i;
+      EXPECT_EQ(ValueOf(cue.channels[size_t(ch - 1)]), ch <= c.lastChannel ? QString::number(ch) : QString())
+          << "channel " << ch;
+    EXPECT_EQ(w->LightShowSequence->TimeTexts()[0], c.seconds);
+    for (int ch = 1; ch <= 32; ++ch) EXPECT_EQ(cue.channels[size_t(ch - 1)].speed, c.speeds ? 5 : 0) << "channel " << ch;
   }
   EXPECT_TRUE(responder->shown.empty());
 }

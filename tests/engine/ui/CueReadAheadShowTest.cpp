@@ -25,7 +25,8 @@
 #include "lyrics/LyricLoading.h"
 #include "midi/MIDIPlayer.h"
 #include "midievents/MIDISequenceFile.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
+#include "tests/support/CueRowLists.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/KeySender.h"
@@ -48,19 +49,13 @@ QByteArray FixtureBytes(const QString& name) {
   return file.readAll();
 }
 
-std::vector<QStringList> ListRows(const platform::ListBox& list) {
-  std::vector<QStringList> rows;
-  for (int r = 0; r < list.ListCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < list.ColumnCount(); ++c) cells << list.Cell(r, c);
-    rows.push_back(cells);
-  }
-  return rows;
-}
+using testsupport::RowsOf;
 
 // What a read of the row's files gives at once, in the lists' columns.
 struct Expected {
-  std::vector<QStringList> light, events, keys;
+  std::vector<LightCueRow> light;
+  std::vector<MIDICueRow> events;
+  std::vector<HotkeyCueRow> keys;
   std::vector<LyricRow> lyrics;
 };
 
@@ -129,20 +124,20 @@ class CueReadAheadShowTest : public ShowFixture {
   Expected Read(int row) const {
     Expected e;
     const LightShowFile::Reading light = LightShowFile::Load(platform::FolderItem(files[row][0]), {});
-    for (const LightEventRow& r : light.rows) e.light.push_back(r.CueCells(light.version));
+    for (const LightEventRow& r : light.rows) e.light.push_back(LightCueRowOf(r.CueCells(light.version)));
     for (const MIDISequenceRow& r : MIDISequenceFile::Load(platform::FolderItem(files[row][1])).rows)
-      e.events.push_back(r.CueCells());
+      e.events.push_back(MIDICueRowOf(r.CueCells()));
     for (const HotkeySequenceRow& r : HotkeySequenceFile::Load(platform::FolderItem(files[row][2])).rows)
-      e.keys.push_back(r.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1));
+      e.keys.push_back(HotkeyCueRowOf(r.Fields().mid(0, HotkeySequenceRow::WindowTitleField + 1)));
     e.lyrics = LyricLoading::ReadSongLyrics(window->Playlist->Cell(row, PlaylistRow::Song), true).rows;
     return e;
   }
 
   void ExpectListsOf(const Expected& e) {
     ASSERT_EQ(e.light.size(), size_t(kCueRows));
-    EXPECT_EQ(ListRows(*window->LightShowSequence), e.light);
-    EXPECT_EQ(ListRows(*window->MIDIEventSequence), e.events);
-    EXPECT_EQ(ListRows(*window->HotkeySequence), e.keys);
+    EXPECT_EQ(RowsOf(*window->LightShowSequence), e.light);
+    EXPECT_EQ(RowsOf(*window->MIDIEventSequence), e.events);
+    EXPECT_EQ(RowsOf(*window->HotkeySequence), e.keys);
     EXPECT_EQ(window->LyricRows(), e.lyrics);
   }
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/ShowCueList.h"
 #include "app/PrefsStore.h"
 #include "lighting/ConfigStore.h"
 #include "lighting/LightConfiguration.h"
@@ -89,16 +90,15 @@ class LightCuesTest : public OpenedMainWindow {
   platform::HandClock* clock = nullptr;
 };
 
-TEST_F(LightCuesTest, TheListIsSetUpHiddenWithTheCueColumns) {
-  w->LightShowSequence->SetColumnCount(3);
-  w->LightShowSequence_Open();
-  EXPECT_EQ(w->LightShowSequence->ColumnCount(), 67);
-  EXPECT_TRUE(w->LightShowSequence->isHidden());
+TEST_F(LightCuesTest, TheCueListsAreNoWidgetsOfTheWindow) {
+  // Nothing shows the cue rows: the window holds no list of them.
+  for (const char* name : {"LightShowSequence", "MIDIEventSequence", "HotkeySequence"})
+    EXPECT_EQ(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
 TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitchesItOff) {
   testsupport::RecordingLightOutput recording;
-  w->LightShowSequence->AddRow(CueRow({"255"}, {"1"}));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"255"}, {"1"})));
   w->LightShowSequence->SetListIndex(0);
   EXPECT_EQ(w->LightshowSender->Mode(), platform::Timer::ModeMultiple);
   EXPECT_EQ(w->LightshowSender->Period(), 35);
@@ -144,7 +144,7 @@ TEST_F(LightCuesTest, ASelectedRowFadesThroughTheSenderUntilOneFinalPassSwitches
 // sends where the fade has got to, and the fade still ends on its target.
 TEST_F(LightCuesTest, ABusyLineDefersPassesWithoutWaitingAndLosesNoValue) {
   testsupport::RecordingLightOutput recording;
-  w->LightShowSequence->AddRow(CueRow({"255"}, {"1"}));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"255"}, {"1"})));
   w->LightShowSequence->SetListIndex(0);
   ASSERT_EQ(recording.writes.size(), 2u);
 
@@ -176,8 +176,8 @@ TEST_F(LightCuesTest, ABusyLineDefersPassesWithoutWaitingAndLosesNoValue) {
 // pass with room sends the cue's values.
 TEST_F(LightCuesTest, OnlyAFullLineHoldsACuesPassBack) {
   testsupport::RecordingLightOutput recording;
-  w->LightShowSequence->AddRow(CueRow({"10"}, {}));
-  w->LightShowSequence->AddRow(CueRow({"20"}, {}));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"10"}, {})));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"20"}, {})));
   recording.busy = true;
   w->LightShowSequence->SetListIndex(0);
   ASSERT_EQ(recording.writes.size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(LightCuesTest, OnlyAFullLineHoldsACuesPassBack) {
 // when it fires, none waits for a pass that the next cue would put off again.
 TEST_F(LightCuesTest, EachCueOfADenseRunLeavesWhenItFires) {
   testsupport::RecordingLightOutput recording;
-  for (int r = 0; r < 6; ++r) w->LightShowSequence->AddRow(CueRow({QString::number(10 * (r + 1))}, {"2"}));
+  for (int r = 0; r < 6; ++r) w->LightShowSequence->AddRow(LightCueRowOf(CueRow({QString::number(10 * (r + 1))}, {"2"})));
   QStringList sent;
   for (int r = 0; r < 6; ++r) {
     w->LightShowSequence->SetListIndex(r);
@@ -215,7 +215,7 @@ TEST_F(LightCuesTest, EachCueOfADenseRunLeavesWhenItFires) {
 
 TEST_F(LightCuesTest, ClearingTheSelectionMakesARunningSenderSendEveryChannelAgain) {
   testsupport::RecordingLightOutput recording;
-  w->LightShowSequence->AddRow(CueRow({"200"}, {"10"}));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"200"}, {"10"})));
   w->LightShowSequence->SetListIndex(0);
   clock->AdvanceMilliseconds(70);
   EXPECT_EQ(LastPass(recording), QStringList{"001001*"});
@@ -240,7 +240,7 @@ TEST_F(LightCuesTest, ACuePositionedBeforePlayStartsPartWayThroughItsFades) {
   w->WaveformPlayer1->SetMovie(movie);
   w->WaveformPlayer1->SetPosition(30.0);
   ASSERT_FALSE(w->ShowIsRunning);
-  w->LightShowSequence->AddRow(CueRow({"200"}, {"10"}, "25"));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"200"}, {"10"}, "25")));
   w->LightShowSequence->SetListIndex(0);
   clock->AdvanceMilliseconds(35);
   EXPECT_EQ(LastPass(recording).value(0), "001100*");  // 5.035 s of 10
@@ -256,8 +256,8 @@ TEST_F(LightCuesTest, TheSenderWritesBothFrameFormsOnTheSerialLine) {
   testsupport::PtyPair pty;
   ASSERT_TRUE(pty.IsOpen());
   ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName()));
-  w->LightShowSequence->AddRow(CueRow({"255", "7"}, {}));
-  w->LightShowSequence->AddRow(CueRow({"16", "999", "300"}, {}));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"255", "7"}, {})));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"16", "999", "300"}, {})));
 
   QByteArray text;
   for (int i = 1; i <= 32; ++i)
@@ -296,9 +296,9 @@ TEST_F(LightCuesTest, TheCueAfterAFadeSendsTheFadesTargetOnTheLine) {
   // Channel 1 fades up to 255, 2 down to 0, 3 up to 128, each over 1 s, and
   // the next cue fades them the other way; channel 4 fades up to 255 and the
   // next cue leaves it alone.
-  w->LightShowSequence->AddRow(CueRow({"0", "255", "0", "0"}, {}));
-  w->LightShowSequence->AddRow(CueRow({"255", "0", "128", "255"}, {"1", "1", "1", "1"}));
-  w->LightShowSequence->AddRow(CueRow({"0", "255", "0", "999"}, {"1", "1", "1", "1"}));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"0", "255", "0", "0"}, {})));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"255", "0", "128", "255"}, {"1", "1", "1", "1"})));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow({"0", "255", "0", "999"}, {"1", "1", "1", "1"})));
   const struct {
     const char* when;
     qint64 nextCueAfter;  // microseconds after the fade began
@@ -344,7 +344,7 @@ TEST_F(LightCuesTest, MIDIKindChannelsGoToTheMIDILightDevice) {
 
   QStringList values{"64N", "5P", "100A", "127C"};
   for (int i = 5; i <= 32; ++i) values << QStringLiteral("5C");
-  w->LightShowSequence->AddRow(CueRow(values, {}));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow(values, {})));
   w->LightShowSequence->SetListIndex(0);  // the first pass goes out with the cue
   MidiLink::WaitForPendingJobs();
   std::vector<std::vector<quint8>> delivered;
@@ -396,7 +396,7 @@ TEST_F(LightCuesTest, EachChannelIsSentTheWayItsDeviceTakesValues) {
     EXPECT_TRUE(unreadable.isEmpty());
     testsupport::RecordingLightOutput recording;
     w->LightShowSequence->DeleteAllRows();
-    w->LightShowSequence->AddRow(CueRow({QString::fromLatin1(c.value)}, {}));
+    w->LightShowSequence->AddRow(LightCueRowOf(CueRow({QString::fromLatin1(c.value)}, {})));
     w->LightShowSequence->SetListIndex(0);  // the first pass goes out with the cue
     EXPECT_EQ(recording.midi, c.midi);
     ASSERT_FALSE(recording.writes.empty());
@@ -467,10 +467,10 @@ TEST_F(LightCuesTest, EachRowsPassesLeaveTheLineTwiceAndTheFinalPassSendsEveryCh
   atOnce[0] = "255";
   fading[0] = "1";
   fading[1] = "200";  // channel 2 fades from 2 to 200 over 1 s
-  w->LightShowSequence->AddRow(CueRow(levels, {}));
-  w->LightShowSequence->AddRow(CueRow(atOnce, {}));
-  w->LightShowSequence->AddRow(CueRow(fading, {"0", "1"}));
-  w->LightShowSequence->AddRow(noteRow);
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow(levels, {})));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow(atOnce, {})));
+  w->LightShowSequence->AddRow(LightCueRowOf(CueRow(fading, {"0", "1"})));
+  w->LightShowSequence->AddRow(LightCueRowOf(noteRow));
   w->ShowIsRunning = true;
 
   // Every DMX channel at a level: all but the strobe and the empty device.
@@ -560,7 +560,7 @@ TEST_P(LightChaseTest, EveryPassGoesOutTwiceAndTheLightsKeepUpWithTheRowsForFive
   for (int r = 0; r < kRows; ++r) {
     QStringList values;
     for (int c = 1; c <= 32; ++c) values << QString::number(value(r, c));
-    w->LightShowSequence->AddRow(CueRow(values, {}));
+    w->LightShowSequence->AddRow(LightCueRowOf(CueRow(values, {})));
   }
 
   // The show, a millisecond at a time; each byte is carried by the line as

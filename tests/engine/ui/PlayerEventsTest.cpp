@@ -9,7 +9,7 @@
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
@@ -30,14 +30,17 @@ namespace {
 
 class PlayerEventsTest : public ShowFixture {
  protected:
+  static void AddCells(platform::ListBox& list, const QStringList& cells) { list.AddRow(cells); }
+  static void AddCells(MIDICueList& list, const QStringList& cells) { list.AddRow(MIDICueRowOf(cells)); }
+  static void AddCells(HotkeyCueList& list, const QStringList& cells) { list.AddRow(HotkeyCueRowOf(cells)); }
   // Rows with these times in a cue list (the time in its own column).
-  static void FillTimes(platform::ListBox& list, int timeColumn, int columns, std::initializer_list<const char*> times) {
+  static void FillTimes(auto& list, int timeColumn, int columns, std::initializer_list<const char*> times) {
     list.DeleteAllRows();
     for (const char* t : times) {
       QStringList cells;
       for (int c = 0; c < columns; ++c) cells << QString();
       cells[timeColumn] = t;
-      list.AddRow(cells);
+      AddCells(list, cells);
     }
   }
 };

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/ui/AlertWindows.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "platform/ListBox.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/BackgroundJobs.h"
@@ -166,7 +166,7 @@ TEST_F(ShowGoesOnTest, ASongFileCutWhileItPlaysEndsWhereItsSoundEndsAndItsEnding
     ASSERT_TRUE(window->ShowIsRunning);
     // One cue before the cut, six after it.
     for (const char* t : {"1.0", "3.5", "4.0", "4.5", "5.0", "5.5", "5.9"})
-      window->HotkeySequence->AddRow(QStringList{"Key", "", t, "Program", "a", "No", ""});
+      window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", t, "Program", "a", "No", ""}));
     Run(0.5);
     keys.ClearSteps();
     // The file now ends at 3 s; what was read ahead reaches 2.2 s at most.

@@ -21,7 +21,7 @@
 #include "app/ShowSettings.h"
 #include "engine/PedalCueTables.h"
 #include "footcontroller/PedalMapping.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/Clock.h"
@@ -281,10 +281,10 @@ TEST_F(ShowPlaybackTest, CuesFireOnTimeOneRowPerTickAndTheLyricsFollowTheSong) {
   // Two hotkeys at one time and one later.
   for (const char* t : {"0.2", "0.2", "0.5"}) {
     QStringList cells{"Key", "", t, "Program", "a", "No", ""};
-    window->HotkeySequence->AddRow(cells);
+    window->HotkeySequence->AddRow(HotkeyCueRowOf(cells));
   }
   std::vector<std::pair<int, double>> fired;
-  QObject::connect(window->HotkeySequence, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->HotkeySequence, &ShowCueList::SelectedRowsChanged, [&] {
     fired.emplace_back(window->HotkeySequence->ListIndex(), window->WaveformPlayer1->Position());
   });
   Run(0.8);
@@ -314,8 +314,8 @@ TEST_F(ShowPlaybackTest, AHotkeyCueWhoseTargetIsSlowToComeForwardHoldsUpNoOtherC
   AddSong("Cued", "On", 1.0);
   window->Playlist->SetListIndex(0);
   window->PlayButtonPressed();
-  window->HotkeySequence->AddRow(QStringList{"Key", "", "0.2", "Program", "a", "No", ""});
-  window->HotkeySequence->AddRow(QStringList{"Key", "", "0.3", "Program", "b", "No", ""});
+  window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", "0.2", "Program", "a", "No", ""}));
+  window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", "0.3", "Program", "b", "No", ""}));
   window->PLLyricList->DeleteAllRows();
   for (const char* t : {"0.25", "0.5"}) window->PLLyricList->AddRow(QStringList{"{\\rtf1 line}", "", t});
   std::vector<double> lyricAt;
@@ -352,7 +352,7 @@ TEST_F(ShowPlaybackTest, AHotkeyCueWhoseTargetIsNotRunningIsToldOncePerTargetInE
     return texts;
   };
   const auto cue = [&](const char* at, const char* target) {
-    window->HotkeySequence->AddRow(QStringList{"Key", "", at, target, "a", "No", ""});
+    window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", at, target, "a", "No", ""}));
   };
   window->PlayButtonPressed();
   cue("0.1", "Absent");
@@ -409,7 +409,7 @@ TEST_F(ShowPlaybackTest, AHotkeyGoesOutBeforeTheLyricLineDueWithItWhichWaitsForI
   AddSong("Cued", "On", 1.0);
   window->Playlist->SetListIndex(0);
   window->PlayButtonPressed();
-  for (const char* t : {"0.2", "0.3"}) window->HotkeySequence->AddRow(QStringList{"Key", "", t, "Program", "a", "Yes", ""});
+  for (const char* t : {"0.2", "0.3"}) window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", t, "Program", "a", "Yes", ""}));
   window->PLLyricList->DeleteAllRows();
   for (const auto& [text, t] : {std::pair{"first line", "0.1"}, {"second line", "0.2"}, {"third line", "0.3"}})
     window->PLLyricList->AddRow(QStringList{QStringLiteral("{\\rtf1 %1}").arg(text), "", t});
@@ -525,7 +525,7 @@ TEST_F(MainLoopFaultTest, AFaultInATickIsReportedAndTheNextTickRunsAsUsual) {
   window->Playlist->SetListIndex(0);
   window->PlayButtonPressed();
   ASSERT_TRUE(window->WaveformPlayer1->isPlaying());
-  window->HotkeySequence->AddRow(QStringList{"Key", "", "0.1", "Program", "a", "No", ""});
+  window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", "0.1", "Program", "a", "No", ""}));
   output.Advance(0.2);  // the cue is due
   // The user saves the report the error offers.
   const QString report = QDir::home().filePath(QStringLiteral("Documents/Quorvane Error.txt"));
@@ -570,11 +570,12 @@ TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
   output.PeriodFrames = 1;
   window->WaveformPlayer1->SetOutput(&output);
   window->Playlist->SetListIndex(0);
-  window->HotkeySequence->AddRow(QStringList{"Key", "", "0", "Program", "a", "No", ""});
+  window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", "0", "Program", "a", "No", ""}));
   window->PLLyricList->AddRow(QStringList{"{\\rtf1 first line}", "", "0"});
   std::map<QString, int64_t> firedAt;  // list -> frames handed over when its cue fired
-  auto note = [&](platform::ListBox* list, const QString& name) {
-    QObject::connect(list, &platform::ListBox::SelectedRowsChanged, [&, list, name] {
+  auto note = [&](auto* list, const QString& name) {
+    using List = std::remove_pointer_t<decltype(list)>;
+    QObject::connect(list, &List::SelectedRowsChanged, [&, list, name] {
       if (list->ListIndex() == 0 && !firedAt.count(name)) firedAt[name] = output.FramesOutput();
     });
   };

@@ -5,6 +5,7 @@
 // at 0 s, at Play and at a hand-over alike.
 #include <optional>
 
+#include "engine/ShowCueList.h"
 #include "engine/PedalCueTables.h"
 #include "lighting/LightOutputState.h"
 #include "platform/Timer.h"

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "engine/ShowCueList.h"
 #include "app/ui/WindowUtilities.h"
 #include "lighting/DeviceValueTable.h"
 #include "lighting/LightConfiguration.h"
@@ -622,7 +623,7 @@ TEST_F(LightShowEditorLife, ClosingDuringAShowGivesTheLoopItsLightShowPaceAndThe
     cue[LightEventRow::FirstSpeedField + c] = "0";
   }
   cue[LightEventRow::SecondsField] = "0";
-  window->LightShowSequence->AddRow(cue);
+  window->LightShowSequence->AddRow(LightCueRowOf(cue));
   window->LightShowSequence->SetListIndex(0);
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeMultiple);
   ASSERT_FALSE(lights.writes.empty());

@@ -1,7 +1,10 @@
-// The main window's hidden MIDI cue list: a song's sequence file loaded into
-// it, and the engine's selection of each row sending that row's MIDI.
+// The main window's MIDI cue list: a song's sequence file read into it as the
+// song's loading reads it, and the engine's move to each row sending that
+// row's MIDI.
 #include <gtest/gtest.h>
 
+#include "engine/CueReadAhead.h"
+#include "engine/ShowCueList.h"
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
 #include "midi/MIDIDestinations.h"
@@ -20,19 +23,20 @@ TEST(MainWindowMIDICueList, ASongsSequenceLoadsAndSendsAsItsRowsAreSelected) {
   GlobalMethods::SetupMIDIDestinations();
 
   RunWindow w;
-  QRVNMIDIEventsSequence* list = w.MIDIEventSequence;
+  MIDICueList* list = w.MIDIEventSequence;
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->ColumnCount(), QRVNMIDIEventsSequence::Columns);
-  EXPECT_FALSE(list->isVisible());
+  // Nothing shows the rows: the window holds no widget of them.
+  EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("MIDIEventSequence")), nullptr);
 
-  ASSERT_EQ(MIDISequenceFile::LoadCueList(
-                *list, platform::FolderItem(testsupport::TestFixture("midievents/sequences/Show.mds"))),
-            platform::FileReading::Read);
-  ASSERT_EQ(list->RowCount(), 3);
-  EXPECT_EQ(list->Cell(0, 32), "5.25");
+  const CueFileRows rows = ReadCueFile(
+      CueFileKind::MIDIEvents, platform::FolderItem(testsupport::TestFixture("midievents/sequences/Show.mds")));
+  ASSERT_EQ(rows.outcome, CueFileOutcome::Read);
+  list->Assign(rows.midiEvents);
+  ASSERT_EQ(list->ListCount(), 3);
+  EXPECT_EQ(list->TimeTexts()[0], "5.25");
 
   std::vector<std::pair<QString, std::vector<quint8>>> sent;
-  for (int row = 0; row < list->RowCount(); ++row) list->SetListIndex(row);
+  for (int row = 0; row < list->ListCount(); ++row) list->SetListIndex(row);
   MidiLink::WaitForPendingJobs();
   for (const MidiSystem::Virtual::Message& m : MidiSystem::Virtual::Delivered()) sent.emplace_back(m.Destination, m.Bytes);
   EXPECT_EQ(sent, (std::vector<std::pair<QString, std::vector<quint8>>>{{"Synth A", {0xC0, 0x05}},

@@ -13,7 +13,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
-#include "hotkeys/QRVNHotkeySequence.h"
+#include "engine/ShowCueList.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
@@ -89,24 +89,26 @@ class InfoEventsPageTest : public OpenedMainWindow {
     library.SetListIndex(4);
   }
 
-  std::array<platform::ListBox*, 3> CueLists() const {
+  std::array<ShowCueList*, 3> CueLists() const {
     return {w->LightShowSequence, w->MIDIEventSequence, w->HotkeySequence};
   }
 
-  // Every hidden cue list of the main window holds one cue of the song it
-  // has loaded, so that a test sees whether an edit reached it.
+  // Every cue list of the main window holds one cue of the song it has
+  // loaded (at a time no file of the tests has), so that a test sees
+  // whether an edit reached it.
   void GiveTheLoadedSongCues() {
-    for (platform::ListBox* list : CueLists()) {
-      list->DeleteAllRows();
-      list->AddRow(QStringLiteral("the loaded song's cue"));
-    }
+    for (ShowCueList* list : CueLists()) list->DeleteAllRows();
+    w->LightShowSequence->AddRow({kLoadedSongsCueTime, QString::number(kLoadedSongsCueTime), {}});
+    w->MIDIEventSequence->AddRow({kLoadedSongsCueTime, QString::number(kLoadedSongsCueTime), {}});
+    w->HotkeySequence->AddRow({kLoadedSongsCueTime, QString::number(kLoadedSongsCueTime), {}});
   }
   void ExpectTheLoadedSongsCuesStand() {
-    for (platform::ListBox* list : CueLists()) {
+    for (ShowCueList* list : CueLists()) {
       ASSERT_EQ(list->ListCount(), 1);
-      EXPECT_EQ(list->Cell(0, 0), "the loaded song's cue");
+      EXPECT_EQ(list->Times()[0], kLoadedSongsCueTime);
     }
   }
+  static constexpr double kLoadedSongsCueTime = 4321.5;
 
   // A song information window opened for `row`, its Events page filled.
   std::unique_ptr<InfoWindow> OpenInfo(int row) {
@@ -307,7 +309,7 @@ TEST_F(InfoEventsPageTest, OnTheLoadedSongTheCueListsFollowTheRow) {
   EXPECT_TRUE(app.AddLightshowMenuState);
   EXPECT_FALSE(app.DeleteLightshowMenuState);
   // An ending cue is only named by the row: no list to empty.
-  w->HotkeySequence->AddRow(QStringLiteral("cue"));
+  w->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{QStringLiteral("cue")}));
   info->EventsPage->RemoveEndingHotkeyButton_Action();
   EXPECT_EQ(w->HotkeySequence->ListCount(), 1);
 }

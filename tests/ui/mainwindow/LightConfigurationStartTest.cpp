@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "engine/ShowCueList.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/ui/MainEvents.h"
@@ -114,7 +115,7 @@ TEST_F(LightConfigurationStart, FromStartUpEachChannelIsSentTheWayItsDeviceTakes
     cue[LightEventRow::FirstValueField + c] = QStringLiteral("0");
     cue[LightEventRow::FirstSpeedField + c] = QStringLiteral("0");
   }
-  window->LightShowSequence->AddRow(cue);
+  window->LightShowSequence->AddRow(LightCueRowOf(cue));
   window->LightShowSequence->SetListIndex(0);  // the first pass goes out with the cue
   MidiLink::WaitForPendingJobs();
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "engine/ShowCueList.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "ui/buttonview/ButtonViewDir.h"
@@ -57,9 +58,6 @@ TEST(RunWindowDesign, ControlsStandAtTheirDesignBounds) {
       {"GlobalTuning", {1099, 7, 125, 24}, true, A::None()},
       {"Playlist", {187, 84, 682, 451}, true, A::LeftTopBottom()},
       {"PLLyricList", {1186, 616, 15, 15}, false, A::None()},
-      {"LightShowSequence", {1206, 616, 15, 15}, false, A::None()},
-      {"MIDIEventSequence", {1186, 640, 15, 15}, false, A::None()},
-      {"HotkeySequence", {1206, 640, 15, 15}, false, A::None()},
       {"PlayListLibraryList", {0, 84, 188, 451}, true, A::LeftTopBottom()},
       {"AddPlayListButton", {0, 535, 30, 22}, true, A::LeftBottom()},
       {"ActionButton", {30, 535, 31, 22}, true, A::LeftBottom()},
@@ -130,7 +128,7 @@ TEST(RunWindowDesign, TimersStartInTheirDesignModes) {
 TEST(RunWindowDesign, MembersAreCreatedInDesignOrder) {
   RunWindow w;
   QStringList names = w.MemberNames();
-  EXPECT_EQ(names.size(), 71);
+  EXPECT_EQ(names.size(), 68);  // the cue rows are no controls
   EXPECT_EQ(names.first(), "HeaderControlsBackground");
   EXPECT_EQ(names.last(), "UpdateChecker");
   EXPECT_LT(names.indexOf("Playlist"), names.indexOf("MainEventLoop"));
@@ -146,9 +144,8 @@ TEST(RunWindowDesign, DesignStateOfListsButtonsAndSliders) {
   EXPECT_EQ(w.PlayListLibraryList->ColumnCount(), 2);
   EXPECT_EQ(w.PlayListLibraryList->SelectionType(), 0);
   EXPECT_EQ(w.PlayListLibraryList->Heading(0), "Play Lists");
-  for (platform::ListBox* cue : {static_cast<platform::ListBox*>(w.LightShowSequence),
-                                 static_cast<platform::ListBox*>(w.ButtonViewDirectory)})
-    EXPECT_EQ(cue->ListIndex(), -1);
+  EXPECT_EQ(w.LightShowSequence->ListIndex(), -1);
+  EXPECT_EQ(w.ButtonViewDirectory->ListIndex(), -1);
   EXPECT_TRUE(w.LockBtn->Value());
   EXPECT_FALSE(w.LockButton->Value());
   EXPECT_FALSE(w.PlayTunerButton->Value());
