@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
     const Steady::time_point start = Steady::now();
     const CueReading last = ahead.Take(key(run, kSongs - 1), rows[kSongs - 1]);
     const double took = ms(start);
-    return last.lightShow.rows.size() == size_t(kCueRows) ? took : -1.0;
+    return last.lightShow.lights.size() == size_t(kCueRows) ? took : -1.0;
   };
   for (int run = 0; run < kRuns; ++run) {
     ahead.Ask(key(run, -1), rows[0]);
     const Steady::time_point start = Steady::now();
-    lightRows = ahead.Take(key(run, -1), rows[0]).lightShow.rows.size();
+    lightRows = ahead.Take(key(run, -1), rows[0]).lightShow.lights.size();
     one.push_back(ms(start));
     twenty.push_back(twentyAsks(2 * run, std::chrono::milliseconds(0)));
     spaced.push_back(twentyAsks(2 * run + 1, std::chrono::milliseconds(4)));
