@@ -45,7 +45,7 @@ void TellNotSaved(const platform::SaveOutcome& outcome, Moment moment) {
       ShowAlert(texts.text, texts.detail);
       break;
     case Moment::RecentList:
-      ShowStageNotice(texts.text, texts.detail);
+      ShowStageNotice(NoticeCause::Settings, texts.text, texts.detail);
       break;
   }
 }
