@@ -1,6 +1,8 @@
 #include "app/ui/AlertWindows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
@@ -181,6 +183,25 @@ StageNotice::StageNotice() : InformingAlert(QStringLiteral("StageNotice")) {
   // Beside OK, where the eye goes to close the notice.
   MoreText = AddText(QRect(109, 111, 230, 16), 11, false, false);
   MoreText->hide();
+  // Above the program's other windows, the stage windows included: those are
+  // put above every window while another program is in front (a hotkey cue
+  // brings one forward), and the window manager then stacks them over the
+  // notice, which the screen would show as the lyric window's black.
+  qApp->installEventFilter(this);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { RaiseAgain(); });
+}
+
+bool StageNotice::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow())
+    RaiseAgain();
+  return InformingAlert::eventFilter(watched, event);
+}
+
+void StageNotice::RaiseAgain() {
+  // After the others have been restacked: queued behind their requests.
+  QMetaObject::invokeMethod(
+      this, [this] { if (isVisible()) raise(); }, Qt::QueuedConnection);
 }
 
 StageNotice* StageNotice::Shared() {

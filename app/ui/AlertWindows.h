@@ -72,6 +72,11 @@ class StageNotice : public InformingAlert {
  protected:
   void Place() override;
   void CancelButton_Action() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Raises the notice again once the window system has restacked the others.
+  void RaiseAgain();
 };
 
 // What a stage notice tells of. A notice whose cause has ended (the database

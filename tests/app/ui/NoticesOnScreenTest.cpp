@@ -27,6 +27,7 @@
 #include "platform/ui/Dialogs.h"
 #include "playlist/ui/SongDatabaseMessage.h"
 #include "tests/support/WindowManager.h"
+#include "ui/controls/StageWindows.h"
 #include "tests/support/windows/RootPixels.h"
 
 namespace {
@@ -191,4 +192,54 @@ TEST_F(NoticesUnderWindowManager, TheSharedAlertGrowsToItsTextsAndStaysOnTheScre
   QPointer<GeneralAlertBox> alive = box;
   ExpectWholeAndDrawn(box, {box->BigText, box->SmallText}, box->CancelButton, QStringLiteral("shared-alert"));
   if (alive) box->CancelButton->click();
+}
+
+// A hotkey cue brings another program to the front in the middle of a show:
+// the stage windows (the lyric window, dark, at the screen's foot) are then
+// kept above every window, and the notice must stay above them, in sight.
+TEST_F(NoticesUnderWindowManager, TheNoticeStaysAboveTheStageWindowsWhileAnotherProgramIsInFront) {
+  QWidget lyrics;
+  lyrics.setWindowTitle(QStringLiteral("Lyric Display"));
+  lyrics.setWindowFlag(Qt::Tool, true);
+  lyrics.setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+  lyrics.setAttribute(Qt::WA_ShowWithoutActivating, true);
+  QPalette black = lyrics.palette();
+  black.setColor(QPalette::Window, Qt::black);
+  lyrics.setPalette(black);
+  lyrics.setAutoFillBackground(true);
+  StageWindows::Mark(&lyrics);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  lyrics.setGeometry(area.left() + 40, area.bottom() - area.height() / 2, area.width() - 80, area.height() / 2 - 40);
+  lyrics.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&lyrics));
+
+  DeviceNotices::TellSoundOutput(SoundOutputChange::Lost, LostStatus(), true);
+  StageNotice* notice = StageNotice::Open();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  QTest::qWait(300);
+  // Another program comes to the front: the stage windows go above every
+  // window.
+  QProcess other;
+  other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("OtherProgram"),
+                                           QStringLiteral("-geometry"), QStringLiteral("+10+10"),
+                                           QStringLiteral("Another program")});
+  ASSERT_TRUE(other.waitForStarted(5000));
+  const auto activated = [] {
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                          QStringLiteral("--classname"), QStringLiteral("OtherProgram"),
+                                                          QStringLiteral("windowactivate")}) == 0;
+  };
+  EXPECT_TRUE(activated());
+  EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5000))
+      << "the other program never came to the front";
+  ExpectWholeAndDrawn(notice, {notice->BigText, notice->SmallText}, notice->CancelButton,
+                      QStringLiteral("above-the-stage-windows"));
+  // A stage window shown while the other program is in front.
+  lyrics.hide();
+  lyrics.show();
+  ExpectWholeAndDrawn(notice, {notice->BigText, notice->SmallText}, notice->CancelButton,
+                      QStringLiteral("above-a-stage-window-shown-again"));
+  other.kill();
+  other.waitForFinished(5000);
 }
