@@ -34,7 +34,11 @@ Texts NotSavedTexts(const platform::SaveOutcome& outcome, Moment moment) {
 }
 
 void TellNotSaved(const platform::SaveOutcome& outcome, Moment moment) {
-  if (!outcome.IsFailed()) return;
+  // Saved after all: what the stage was told of the settings is over.
+  if (!outcome.IsFailed()) {
+    if (outcome.IsWritten()) EndStageNotice(NoticeCause::Settings);
+    return;
+  }
   const Texts texts = NotSavedTexts(outcome, moment);
   switch (moment) {
     case Moment::Startup:
