@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <cstdio>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 
@@ -54,6 +55,9 @@ class SoundOutputUnderWindowManager : public ShowFixture {
   // The notice, whole on the screen's free area, above the main window, and
   // drawn there: the screen shows its text and its OK.
   void ExpectInSight(StageNotice* notice) {
+    const QRect frame = notice->frameGeometry(), area = window->screen()->availableGeometry();
+    std::printf("the notice: %dx%d at %d,%d in %dx%d\n", frame.width(), frame.height(), frame.x(), frame.y(),
+                area.width(), area.height());
     EXPECT_TRUE(window->screen()->availableGeometry().contains(notice->frameGeometry())) << "off the screen";
     EXPECT_TRUE(window->screen()->availableGeometry().contains(testsupport::OnScreen(notice->CancelButton)))
         << "its OK is off the screen";
