@@ -199,3 +199,23 @@ TEST_F(DeviceNoticesTest, TheSoundGoingOnAfterAStallGoesByItselfAndLeavesTheRest
   clock->AdvanceMilliseconds(kPassingNoticeMs);
   EXPECT_EQ(Shown(), "The sound output was lost: gone");
 }
+
+// The same notice told again (a song that ends early at every pass) does
+// not pile up; a show where something fails at every song keeps the last
+// eight, not an evening of OKs.
+TEST_F(DeviceNoticesTest, ARepeatedNoticeDoesNotPileUpAndAtMostEightWait) {
+  ShowStageNotice(QStringLiteral("The song ended early."), QStringLiteral("Its file is cut."));
+  ShowStageNotice(QStringLiteral("The song ended early."), QStringLiteral("Its file is cut."));
+  EXPECT_EQ(More(), "");
+  CloseStageNotice();
+  for (int k = 1; k <= 10; ++k) ShowStageNotice(QStringLiteral("Notice %1").arg(k), QString());
+  EXPECT_EQ(Shown(), "Notice 10");
+  EXPECT_EQ(More(), "7 more notices");
+  QStringList read;
+  while (StageNotice::Open()) {
+    read << Shown();
+    PressOK();
+  }
+  EXPECT_EQ(read, (QStringList{"Notice 10", "Notice 9", "Notice 8", "Notice 7", "Notice 6", "Notice 5", "Notice 4",
+                               "Notice 3"}));
+}
