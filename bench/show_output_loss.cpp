@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -29,13 +30,13 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "app/ui/AlertWindows.h"
 #include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MoviePlayer.h"
-#include "platform/media/SoundOutputWatch.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/JackRecorder.h"
@@ -128,13 +129,19 @@ int main(int argc, char** argv) {
     std::printf("Output loss: the output found no server: %s\n", qPrintable(output->Status().reason));
     return 3;
   }
-  // The notices, as the window layer would show them: when each came.
+  // The stage notice's first text, and when it first said so: looked at at
+  // each turn of the event loop.
   QString lastNotice;
   Clock::time_point noticeAt{};
-  platform::media::InstallSoundOutputNotice([&](const QString& big, const QString&) {
-    lastNotice = big;
-    noticeAt = Clock::now();
-  });
+  const auto noticeSays = [&](const QString& start) {
+    const StageNotice* notice = StageNotice::Open();
+    const QString text = notice ? notice->BigText->text() : QString();
+    if (text != lastNotice) {
+      lastNotice = text;
+      noticeAt = Clock::now();
+    }
+    return lastNotice.startsWith(start);
+  };
 
   Main app;
   auto* window = benchsupport::OpenShowWindow();
@@ -182,7 +189,7 @@ int main(int argc, char** argv) {
     const bool stops = Until([&] {
       if (window->ShowIsRunning) return false;
       if (stop == Clock::time_point{}) stop = Clock::now();
-      return lastNotice.startsWith(QStringLiteral("The sound output was lost"));
+      return noticeSays(QStringLiteral("The sound output was lost"));
     });
     if (!stops) {
       ++failed;
@@ -211,7 +218,7 @@ int main(int argc, char** argv) {
     if (!Until([&] {
           if (open == Clock::time_point{} && output->Status().state == platform::media::OutputState::Open)
             open = Clock::now();
-          return open != Clock::time_point{} && lastNotice.startsWith(QStringLiteral("The sound output is back"));
+          return noticeSays(QStringLiteral("The sound output is back")) && open != Clock::time_point{};
         })) {
       std::printf("round %d: the output never came back\n", round + 1);
       return 3;

@@ -36,6 +36,15 @@ under_window_manager 1600x1200 test_program
 under_window_manager 1600x1200 test_playlist_windows --gtest_filter='PlaylistUnderWindowManager.*'
 # A show's stage notice over the main window, with the keys still reaching it.
 under_window_manager 1600x1200 test_engine_windows --gtest_filter='ShowUnderWindowManager.*'
+# Every notice and informing box whole within the screen's free area, its OK
+# included, and drawn there (the root window's pixels): on a large screen and
+# on a laptop screen at 150 %.
+under_window_manager 1920x1080 test_app_windows --gtest_filter='NoticesUnderWindowManager.*'
+QT_SCALE_FACTOR=1.5 under_window_manager 1366x768 test_app_windows --gtest_filter='NoticesUnderWindowManager.*'
+# The sound output lost and stalled mid-show over the real main window, on
+# those two screens.
+under_window_manager 1920x1080 test_ui_mainwindow_windows --gtest_filter='SoundOutputUnderWindowManager.*'
+QT_SCALE_FACTOR=1.5 under_window_manager 1366x768 test_ui_mainwindow_windows --gtest_filter='SoundOutputUnderWindowManager.*'
 # Where the editors open, framed by the window manager: on the smallest screen
 # the program is made for and on a large one.
 for screen in 1280x720 1920x1080; do

@@ -1,6 +1,8 @@
 #include "app/ui/AlertWindows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,10 +10,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
+#include "platform/Timer.h"
 #include "ui/controls/WindowPlacing.h"
 
 namespace {
@@ -23,11 +28,20 @@ void LeaveEventLoop() {
       QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
+// A stage notice told and not yet closed.
+struct Told {
+  NoticeCause cause;
+  QString bigText;
+  QString smallText;
+  quint64 id;
+};
+
 struct State {
   QPointer<GeneralAlertBox> sharedAlert;
   QPointer<QuickTimeAlert> quickTimeAlert;
   QPointer<StageNotice> stageNotice;
-  NoticeCause stageNoticeCause = NoticeCause::General;
+  std::vector<Told> stageNotices;
+  quint64 lastNoticeId = 0;
   std::function<void()> QuitProgram = LeaveEventLoop;
 };
 State state;
@@ -94,6 +108,69 @@ void ShowAlertAndWait(const QString& bigText, const QString& smallText) {
 
 // --- StageNotice -----------------------------------------------------------
 
+namespace {
+
+// The notices told and not yet closed, the one shown last.
+std::vector<Told>& Notices() { return state.stageNotices; }
+
+// The most notices kept waiting: past that the oldest goes, so that a show
+// with something failing at every song does not leave an evening of OKs.
+constexpr size_t kMostNotices = 8;
+
+// The count of the notices beneath the one shown.
+void CountBeneath(StageNotice& notice) {
+  const size_t beneath = Notices().empty() ? 0 : Notices().size() - 1;
+  notice.MoreText->setText(beneath == 1 ? QStringLiteral("1 more notice")
+                                        : QStringLiteral("%1 more notices").arg(beneath));
+  notice.MoreText->setVisible(beneath > 0);
+}
+
+void ShowTopNotice() {
+  if (Notices().empty()) {
+    if (StageNotice* open = StageNotice::Open()) open->accept();
+    return;
+  }
+  StageNotice* notice = StageNotice::Shared();
+  const Told& top = Notices().back();
+  // Texts first, so that what is reported and what is shown are the same pair.
+  notice->BigText->setText(top.bigText);
+  notice->SmallText->setText(top.smallText);
+  CountBeneath(*notice);
+  platform::Dialogs::ShowWithoutActivating(*notice);
+}
+
+// One that waited beneath went: the one shown stays, with its count.
+void Recount() {
+  if (StageNotice* open = StageNotice::Open()) CountBeneath(*open);
+}
+
+std::vector<Told>::iterator FindCause(NoticeCause cause) {
+  return std::find_if(Notices().begin(), Notices().end(), [cause](const Told& t) { return t.cause == cause; });
+}
+
+// Takes one notice down: the one beneath comes up when it was on top.
+void TakeDown(std::vector<Told>::iterator it) {
+  if (it == Notices().end()) return;
+  const bool shown = it + 1 == Notices().end();
+  Notices().erase(it);
+  if (shown)
+    ShowTopNotice();
+  else
+    Recount();
+}
+
+// Good news goes by itself, whether it is on top by then or not.
+void PassLater(const Told& told) {
+  auto* timer = new platform::Timer(StageNotice::Shared(), platform::Timer::ModeOff, kPassingNoticeMs);
+  timer->Action = [timer, id = told.id] {
+    timer->deleteLater();
+    TakeDown(std::find_if(Notices().begin(), Notices().end(), [id](const Told& t) { return t.id == id; }));
+  };
+  timer->SetMode(platform::Timer::ModeSingle);
+}
+
+}  // namespace
+
 StageNotice::StageNotice() : InformingAlert(QStringLiteral("StageNotice")) {
   // Nothing waits for it and nothing is blocked by it.
   setModal(false);
@@ -103,6 +180,28 @@ StageNotice::StageNotice() : InformingAlert(QStringLiteral("StageNotice")) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setFocusPolicy(Qt::NoFocus);
   CancelButton->setFocusPolicy(Qt::NoFocus);
+  // Beside OK, where the eye goes to close the notice.
+  MoreText = AddText(QRect(109, 111, 230, 16), 11, false, false);
+  MoreText->hide();
+  // Above the program's other windows, the stage windows included: those are
+  // put above every window while another program is in front (a hotkey cue
+  // brings one forward), and the window manager then stacks them over the
+  // notice, which the screen would show as the lyric window's black.
+  qApp->installEventFilter(this);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { RaiseAgain(); });
+}
+
+bool StageNotice::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow())
+    RaiseAgain();
+  return InformingAlert::eventFilter(watched, event);
+}
+
+void StageNotice::RaiseAgain() {
+  // After the others have been restacked: queued behind their requests.
+  QMetaObject::invokeMethod(
+      this, [this] { if (isVisible()) raise(); }, Qt::QueuedConnection);
 }
 
 StageNotice* StageNotice::Shared() {
@@ -110,7 +209,10 @@ StageNotice* StageNotice::Shared() {
     auto* notice = new StageNotice;
     state.stageNotice = notice;
     QObject::connect(notice, &QDialog::finished, notice, [notice] {
-      if (state.stageNotice == notice) state.stageNotice = nullptr;
+      if (state.stageNotice != notice) return;
+      // The notices go with their window.
+      state.stageNotice = nullptr;
+      Notices().clear();
       notice->deleteLater();
     });
   }
@@ -119,11 +221,19 @@ StageNotice* StageNotice::Shared() {
 
 StageNotice* StageNotice::Open() { return state.stageNotice; }
 
-void StageNotice::showEvent(QShowEvent* event) {
-  AlertDialog::showEvent(event);
-  if (event->spontaneous()) return;
+void StageNotice::Place() {
   // At the foot of the screen, clear of the stage in its middle.
   WindowPlacing::Place(this, std::nullopt, WindowPlacement::Corner::BottomCentre);
+}
+
+void StageNotice::CancelButton_Action() {
+  // The one shown was read; the one beneath it comes back up.
+  if (!Notices().empty()) Notices().pop_back();
+  if (Notices().empty()) {
+    accept();
+    return;
+  }
+  ShowTopNotice();
 }
 
 void ShowStageNotice(const QString& bigText, const QString& smallText) {
@@ -131,19 +241,37 @@ void ShowStageNotice(const QString& bigText, const QString& smallText) {
 }
 
 void ShowStageNotice(NoticeCause cause, const QString& bigText, const QString& smallText) {
-  StageNotice* notice = StageNotice::Shared();
-  state.stageNoticeCause = cause;
-  notice->BigText->setText(bigText);
-  notice->SmallText->setText(smallText);
-  platform::Dialogs::ShowWithoutActivating(*notice);
+  // A notice whose window was shown some other way is the one the window
+  // shows now.
+  if (StageNotice::Open() && Notices().empty()) CloseStageNotice();
+  std::erase_if(Notices(), [&](const Told& t) {
+    return cause == NoticeCause::General ? t.cause == cause && t.bigText == bigText : t.cause == cause;
+  });
+  if (Notices().size() >= kMostNotices) Notices().erase(Notices().begin());
+  Notices().push_back({cause, bigText, smallText, ++state.lastNoticeId});
+  ShowTopNotice();
 }
 
-void EndStageNotice(NoticeCause cause) {
-  if (StageNotice::Open() && state.stageNoticeCause == cause) CloseStageNotice();
+void EndStageNotice(NoticeCause cause) { TakeDown(FindCause(cause)); }
+
+void EndStageNotice(NoticeCause cause, const QString& bigText, const QString& smallText, bool passes) {
+  auto it = FindCause(cause);
+  if (it == Notices().end()) {
+    // Its notice was closed: the word of its end covers no other notice.
+    if (!Notices().empty()) return;
+    if (StageNotice::Open()) CloseStageNotice();
+    Notices().push_back({cause, bigText, smallText, 0});
+    it = Notices().end() - 1;
+  }
+  *it = {cause, bigText, smallText, ++state.lastNoticeId};
+  const Told told = *it;
+  if (it + 1 == Notices().end()) ShowTopNotice();
+  if (passes) PassLater(told);
 }
 
 void CloseStageNotice() {
-  if (StageNotice* notice = StageNotice::Open()) notice->CancelButton->click();
+  Notices().clear();
+  if (StageNotice* notice = StageNotice::Open()) notice->accept();
 }
 
 // --- QuickTimeAlert --------------------------------------------------------

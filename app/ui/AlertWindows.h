@@ -25,9 +25,8 @@ class InformingAlert : public platform::AlertDialog {
 
  protected:
   explicit InformingAlert(const QString& name);
-
- private:
-  void CancelButton_Action();
+  // "OK": closes the window.
+  virtual void CancelButton_Action();
 };
 
 // The alert most subsystems report failures in. Callers either use the one
@@ -53,20 +52,31 @@ void ShowAlertAndWait(const QString& bigText, const QString& smallText);
 // is not modal, never becomes the active window, so the main window keeps
 // the keyboard and the pedals, and it sits at the foot of the screen rather
 // than in the middle of the stage, above the other windows. It stays until
-// its OK closes it, so that what it tells is not lost unread.
+// its OK closes it, so that what it tells is not lost unread: a notice told
+// while another stands goes on top, the other waits beneath it ("1 more
+// notice") and shows again when the one on top is closed or its cause ends.
 class StageNotice : public InformingAlert {
   Q_OBJECT
  public:
   StageNotice();
 
-  // The one notice, created when none is open; a later notice replaces its
-  // texts. It deletes itself when closed.
+  // How many notices wait beneath the one shown, when there are any.
+  QLabel* MoreText;
+
+  // The one notice window, created when none is open. It deletes itself when
+  // closed.
   static StageNotice* Shared();
   // The notice on screen, or nullptr.
   static StageNotice* Open();
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void Place() override;
+  void CancelButton_Action() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Raises the notice again once the window system has restacked the others.
+  void RaiseAgain();
 };
 
 // What a stage notice tells of. A notice whose cause has ended (the database
@@ -74,12 +84,21 @@ class StageNotice : public InformingAlert {
 // never says "locked" long after the work was written.
 enum class NoticeCause { General, SoundOutput, SerialLine, SongDatabase, CueFile, PassedOverSong, Settings };
 
-// Shows the stage notice and returns at once.
+// Shows a stage notice on top and returns at once. A notice of the same
+// cause still waiting is out of date and goes; one of another cause waits
+// beneath (notices of no stated cause each wait, unless they say the same).
 void ShowStageNotice(const QString& bigText, const QString& smallText);
 void ShowStageNotice(NoticeCause cause, const QString& bigText, const QString& smallText);
-// Takes the stage notice down if what it shows is still of that cause.
+// Takes down the notice of that cause, wherever it waits; the one beneath
+// shows again.
 void EndStageNotice(NoticeCause cause);
-// Closes the stage notice, if one is open.
+// The cause ended, with a word of its end (the device back): the word takes
+// the place of the cause's notice; when the musician has closed that, the
+// word is shown only if no other notice stands, never over one. `passes`:
+// good news that needs no OK goes by itself after kPassingNoticeMs.
+void EndStageNotice(NoticeCause cause, const QString& bigText, const QString& smallText, bool passes = false);
+constexpr int kPassingNoticeMs = 4000;
+// Closes the stage notice and all that wait beneath it, if one is open.
 void CloseStageNotice();
 
 // Told at start-up when the media layer is missing; the program quits after it.

@@ -34,7 +34,11 @@ Texts NotSavedTexts(const platform::SaveOutcome& outcome, Moment moment) {
 }
 
 void TellNotSaved(const platform::SaveOutcome& outcome, Moment moment) {
-  if (!outcome.IsFailed()) return;
+  // Saved after all: what the stage was told of the settings is over.
+  if (!outcome.IsFailed()) {
+    if (outcome.IsWritten()) EndStageNotice(NoticeCause::Settings);
+    return;
+  }
   const Texts texts = NotSavedTexts(outcome, moment);
   switch (moment) {
     case Moment::Startup:
@@ -45,7 +49,7 @@ void TellNotSaved(const platform::SaveOutcome& outcome, Moment moment) {
       ShowAlert(texts.text, texts.detail);
       break;
     case Moment::RecentList:
-      ShowStageNotice(texts.text, texts.detail);
+      ShowStageNotice(NoticeCause::Settings, texts.text, texts.detail);
       break;
   }
 }

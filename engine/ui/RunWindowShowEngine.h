@@ -313,8 +313,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void TellPlayWithoutSound();
   platform::Timer* SoundOutputTimer = nullptr;
   platform::media::SoundOutputWatch SoundOutput;
-  // Takes down the notice that the sound goes on after a stall, once read.
-  platform::Timer* SoundGoesOnNoticeTimer = nullptr;
 
   // --- the looping player, the global tuning and external MIDI playback ------
   bool LoopPlaying = false;          // the stop command goes to the player

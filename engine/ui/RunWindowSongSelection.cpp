@@ -124,20 +124,21 @@ int RunWindowShowEngine::PassOver(int row) {
   const int count = Playlist->ListCount();
   if (row < 0 || row >= count) return -1;
   if (!IsPassedOver(row)) PassedOverRows.push_back(row);
-  // One notice for the songs passed over in a row, so that none goes untold.
+  // One notice for the songs passed over in a row, so that none goes untold:
+  // it takes the place of the one before.
   QStringList titles;
   for (int r : PassedOverRows) titles << QChar(0x201C) + Playlist->Cell(r, PlaylistRow::Song) + QChar(0x201D);
   if (titles.size() == 1) {
     // Named from the reference itself: the show's thread does not go to the disk for it.
     const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
     const QString path = platform::PersistentReferencePath(reference);
-    ShowStageNotice(QStringLiteral("Could not open the file ") + (path.isEmpty() ? ReferencedPath(reference) : path) +
+    ShowStageNotice(NoticeCause::PassedOverSong, QStringLiteral("Could not open the file ") + (path.isEmpty() ? ReferencedPath(reference) : path) +
                         QStringLiteral("."),
                     titles.front() +
                         QStringLiteral(" is passed over: the file is damaged, missing, or of the wrong format."));
   } else {
     const QString last = titles.takeLast();
-    ShowStageNotice(QStringLiteral("Could not open the files of ") + titles.join(QStringLiteral(", ")) +
+    ShowStageNotice(NoticeCause::PassedOverSong, QStringLiteral("Could not open the files of ") + titles.join(QStringLiteral(", ")) +
                         QStringLiteral(" and ") + last + QStringLiteral("."),
                     QStringLiteral("They are passed over: the files are damaged, missing, or of the wrong format."));
   }

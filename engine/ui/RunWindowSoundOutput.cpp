@@ -3,7 +3,7 @@
 // missing at the start or at Play, and of its return; the output finds its
 // device again by itself, so the next Play sounds.
 #include "app/MainMenu.h"
-#include "app/ui/AlertWindows.h"
+#include "app/ui/DeviceNotices.h"
 #include "app/ShowSettings.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/AudioEndingTimer.h"
@@ -23,9 +23,6 @@ namespace {
 // the output's own notice of it, tens of milliseconds). Longer would keep
 // the stage waiting; shorter wakes an idle program more often for nothing.
 constexpr int kSoundOutputLookPeriodMs = 250;
-// How long the notice that the sound goes on after a stall stays up: good
-// news needs no OK, but must stand long enough to be read from the stage.
-constexpr int kGoesOnNoticeMs = 4000;
 
 void LoopingOff(platform::media::MoviePlayer* player) {
   if (player && bool(player->Looping)) player->Looping = false;
@@ -46,17 +43,7 @@ void RunWindowShowEngine::SoundOutputTimer_Action() {
   // A stall stops nothing: the players stand where the sound stopped and go
   // on with it.
   const bool stopped = change == platform::media::SoundOutputChange::Lost && StopShowForLostSound();
-  const platform::media::SoundOutputTexts texts = platform::media::TextsFor(change, output->Status(), stopped);
-  platform::media::TellSoundOutput(texts);
-  if (change != platform::media::SoundOutputChange::GoesOn) return;
-  if (!SoundGoesOnNoticeTimer)
-    SoundGoesOnNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, kGoesOnNoticeMs);
-  // Only this notice goes: one told since stays until its OK.
-  SoundGoesOnNoticeTimer->Action = [big = texts.bigText] {
-    if (const StageNotice* open = StageNotice::Open(); open && open->BigText->text() == big) CloseStageNotice();
-  };
-  SoundGoesOnNoticeTimer->SetPeriod(kGoesOnNoticeMs);
-  SoundGoesOnNoticeTimer->SetMode(platform::Timer::ModeSingle);
+  DeviceNotices::TellSoundOutput(change, output->Status(), stopped);
 }
 
 void RunWindowShowEngine::TellPlayWithoutSound() {
@@ -66,7 +53,7 @@ void RunWindowShowEngine::TellPlayWithoutSound() {
   if (status.state == platform::media::OutputState::Open || status.state == platform::media::OutputState::Stalled)
     return;
   output->Retry();
-  platform::media::TellSoundOutput(platform::media::TextsForSilentPlay(status));
+  DeviceNotices::TellSilentPlay(status);
 }
 
 bool RunWindowShowEngine::StopShowForLostSound() {

@@ -6,7 +6,7 @@
 
 #include <QSerialPort>
 
-#include "app/ui/AlertWindows.h"
+#include "app/ui/DeviceNotices.h"
 #include "engine/PedalCueTables.h"
 #include "footcontroller/ui/FootController.h"
 #include "footcontroller/FootControllerConnection.h"
@@ -163,40 +163,12 @@ void RunWindowFootController::LoseFootControllerLine() {
   TellOfLine(LineNotices.Lost(withLights, w.ShowIsRunning));
 }
 
-namespace {
-
-// The stage notice's first text for a lost line.
-QString LineLostText(bool withLights) {
-  return withLights ? QStringLiteral("The light interface and the foot controller are lost.")
-                    : QStringLiteral("The foot controller is lost.");
-}
-
-}  // namespace
-
 void RunWindowFootController::TellOfLine(FootControllerConnection::LineLossNotices::Tell tell) {
   using Tell = FootControllerConnection::LineLossNotices::Tell;
-  if (tell == Tell::Lost) {
-    const bool lights = LineNotices.LostWithLights();
-    // Without automatic reconnection only the menu command connects again.
-    const bool reconnects = ConnectFootController && ConnectFootController->Mode() == platform::Timer::ModeMultiple;
-    const QString why = lights ? QStringLiteral("Their serial line was unplugged or broke off. The show goes on; ")
-                               : QStringLiteral("Its serial line was unplugged or broke off. The show goes on; ");
-    const QString how = reconnects ? (lights ? QStringLiteral("they reconnect by themselves.")
-                                             : QStringLiteral("it reconnects by itself."))
-                                   : (lights ? QStringLiteral("reconnect them from the File menu.")
-                                             : QStringLiteral("reconnect it from the File menu."));
-    ShowStageNotice(LineLostText(lights), why + how);
-    return;
-  }
-  if (tell != Tell::Back) return;
-  // A notice about something else (a song passed over) matters more than
-  // the good news, and stays.
-  if (const StageNotice* open = StageNotice::Open();
-      open && open->BigText->text() != LineLostText(LineNotices.LostWithLights()))
-    return;
-  const bool lights = LineNotices.BackWithLights();
-  ShowStageNotice(lights ? QStringLiteral("The light interface and the foot controller are back.")
-                         : QStringLiteral("The foot controller is back."),
-                  lights ? QStringLiteral("Their serial line is connected again; the lights and the pedals work.")
-                         : QStringLiteral("Its serial line is connected again; the pedals work."));
+  // Without automatic reconnection only the menu command connects again.
+  const bool reconnects = ConnectFootController && ConnectFootController->Mode() == platform::Timer::ModeMultiple;
+  if (tell == Tell::Lost)
+    DeviceNotices::TellSerialLine(DeviceNotices::LineChange::Lost, LineNotices.LostWithLights(), reconnects);
+  else if (tell == Tell::Back)
+    DeviceNotices::TellSerialLine(DeviceNotices::LineChange::Back, LineNotices.BackWithLights(), reconnects);
 }

@@ -1,10 +1,9 @@
 #pragma once
-// What the musician is told of the sound output: it was lost, there is none,
-// it is back. The watch looks at an output's status (cheap: the output finds
-// its device on a thread of its own) and says what changed since its last
-// look; the texts go to the notice the window layer installs.
+// What changed of the sound output: it was lost, there is none, it is back.
+// The watch looks at an output's status (cheap: the output finds its device
+// on a thread of its own) and says what changed since its last look; the
+// window layer tells the musician (app/ui/DeviceNotices).
 #include <QString>
-#include <functional>
 
 #include "platform/media/AudioOutput.h"
 
@@ -27,19 +26,5 @@ class SoundOutputWatch {
   OutputState last_ = OutputState::Open;
   QString refusal_;  // the refusal told last, while it holds
 };
-
-struct SoundOutputTexts {
-  QString bigText;
-  QString smallText;
-};
-// The notice of a change; `showStopped`: a loss stopped the show.
-SoundOutputTexts TextsFor(SoundOutputChange change, const OutputStatus& status, bool showStopped = false);
-// The notice of a song that starts while there is no sound output.
-SoundOutputTexts TextsForSilentPlay(const OutputStatus& status);
-
-// The window layer installs the stage notice here; returns the one before.
-using SoundOutputNotice = std::function<void(const QString& bigText, const QString& smallText)>;
-SoundOutputNotice InstallSoundOutputNotice(SoundOutputNotice notice);
-void TellSoundOutput(const SoundOutputTexts& texts);
 
 }  // namespace platform::media

@@ -534,13 +534,17 @@ Canvas* AlertDialog::AddWarningIcon(const QPixmap& picture) {
 
 bool AlertDialog::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) Dialogs::PlayAlertSound();
-  // A text changed while the window is up (the shared alert's next report).
-  if (event->type() == QEvent::LayoutRequest && isVisible()) FitTexts();
+  // A text changed while the window is up (the shared alert's next report):
+  // a window that grew must not reach past the screen's foot.
+  if (event->type() == QEvent::LayoutRequest && isVisible() && FitTexts()) {
+    Place();
+    KeepOnScreen();
+  }
   return QDialog::event(event);
 }
 
-void AlertDialog::FitTexts() {
-  if (fitting_) return;
+bool AlertDialog::FitTexts() {
+  if (fitting_) return false;
   fitting_ = true;
   const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   // Each control's design bounds: where it was placed before the first fit,
@@ -555,6 +559,10 @@ void AlertDialog::FitTexts() {
     if (!text || text->isHidden()) return 0;
     return std::max(0, text->NeededHeight(design(w).width()) - design(w).height());
   };
+  // A size the window's own code has given it since the last fit is its
+  // design's size now.
+  if (!fittedSize_.isValid() || size() != fittedSize_) designSize_ = size();
+  const QSize before = size();
   int windowGrowth = 0;
   for (QWidget* w : controls) {
     const QRect bounds = design(w);
@@ -568,7 +576,23 @@ void AlertDialog::FitTexts() {
     windowGrowth = std::max(windowGrowth, shift + own);
   }
   setFixedSize(designSize_.width(), designSize_.height() + windowGrowth);
+  fittedSize_ = size();
   fitting_ = false;
+  return size() != before;
+}
+
+void AlertDialog::KeepOnScreen() {
+  QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shown) return;
+  const QRect area = shown->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (area.contains(frame)) return;
+  // move() places the frame. Its top-left corner is brought in last, so that
+  // on a screen too small for it the first line stays in sight.
+  QPoint to = frame.topLeft();
+  to.setX(std::max(area.left(), std::min(to.x(), area.right() + 1 - frame.width())));
+  to.setY(std::max(area.top(), std::min(to.y(), area.bottom() + 1 - frame.height())));
+  move(to);
 }
 
 void AlertDialog::keyPressEvent(QKeyEvent* event) {
@@ -604,6 +628,7 @@ void AlertDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     FitTexts();
     Place();
+    KeepOnScreen();
   }
   QDialog::showEvent(event);
 }

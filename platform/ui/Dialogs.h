@@ -197,7 +197,10 @@ class AlertDialog : public QDialog {
   // inside a word too long for a line, such as a path), and a text that
   // needs more lines than its bounds hold makes its label taller, moves the
   // controls below it down and the window with them. The design's size is
-  // the least the window has. This follows the texts whenever they change.
+  // the least the window has (a size the window's own code gives it later,
+  // say for a text it measured itself, becomes the design's size). This
+  // follows the texts whenever they change; a window on screen that grew is
+  // placed again, so that all of it stays within the screen's free area.
   // `multiLine` is the design's word; a single-line text wraps as well
   // rather than lose its end.
   QLabel* AddText(const QRect& bounds, int size, bool bold, bool multiLine,
@@ -213,14 +216,21 @@ class AlertDialog : public QDialog {
   void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Where the window goes when it is shown and when it grew on screen: by
+  // default as `placement` says. Whatever a window does here, its frame is
+  // then kept within the free area of its screen.
+  virtual void Place();
 
  private:
-  void Place();
-  // The texts' labels as tall as their texts, the rest moved below them.
-  void FitTexts();
+  // The texts' labels as tall as their texts, the rest moved below them;
+  // true when the window's size changed.
+  bool FitTexts();
+  // The whole frame within the free area of the window's screen.
+  void KeepOnScreen();
 
   Placement placement_;
   QSize designSize_;
+  QSize fittedSize_;  // the size the last fit gave; invalid before the first
   bool fitting_ = false;
   QPushButton* returnButton_ = nullptr;
   QPushButton* escapeButton_ = nullptr;

@@ -201,8 +201,8 @@ TEST_F(AlertWindowsTest, SharedAlertWithoutResponderIsOnScreenWhenTheCallReturns
 }
 
 // The notice a show gives when it stops by itself: the window in front keeps
-// the keyboard, nothing is blocked, a second notice replaces the first, and
-// it closes by its OK or from code.
+// the keyboard, nothing is blocked, a second notice goes on top of the first
+// in the same window, and it closes by its OK or from code.
 TEST_F(AlertWindowsTest, TheStageNoticeNeitherBlocksNorTakesTheKeyboard) {
   QWidget front;
   front.resize(400, 300);
@@ -231,6 +231,13 @@ TEST_F(AlertWindowsTest, TheStageNoticeNeitherBlocksNorTakesTheKeyboard) {
   ShowStageNotice(QStringLiteral("Could not open the file Other.wav."), QStringLiteral("Why not"));
   EXPECT_EQ(StageNotice::Open(), notice.data());
   EXPECT_EQ(notice->BigText->text(), "Could not open the file Other.wav.");
+  EXPECT_TRUE(notice->MoreText->isVisible());
+  EXPECT_EQ(notice->MoreText->text(), "1 more notice");
+  // Its OK brings the first back; the first's OK closes the window.
+  notice->CancelButton->click();
+  ASSERT_EQ(StageNotice::Open(), notice.data());
+  EXPECT_EQ(notice->BigText->text(), "Could not open the file Gone.wav.");
+  EXPECT_FALSE(notice->MoreText->isVisible());
   notice->CancelButton->click();
   EXPECT_EQ(StageNotice::Open(), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

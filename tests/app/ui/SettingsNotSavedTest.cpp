@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <optional>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/MainEvents.h"
 #include "platform/UserFolders.h"
 #include "playlist/PlaylistFile.h"
@@ -137,6 +140,39 @@ TEST_F(SettingsNotSaved, EveryWriterTellsWithTheReasonAndTheOldFileStaysWhole) {
       delete GlobalMethods::PlayListEditor.data();
     }
   }
+}
+
+// The recent list not saved on a full disk is told on the stage; the next
+// save that succeeds takes the notice down, and leaves another standing.
+TEST_F(SettingsNotSaved, TheStageNoticeGoesOnceTheSettingsAreSavedAgain) {
+  Main run;
+  ASSERT_EQ(MainEvents::Event_Open(run), Main::Startup::Running);
+  {
+    Refused refused(kRefusals[1]);
+    OpenAPlaylist(run);
+  }
+  ASSERT_TRUE(Told()) << responder->ShownTexts().join(" | ").toStdString();
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  EXPECT_EQ(StageNotice::Open()->BigText->text(), "Your settings could not be saved.");
+  // Room on the disk again: the next playlist opened saves the list.
+  const QString other = testsupport::WriteFile("Documents/Other.pls", QByteArray());
+  ASSERT_TRUE(PlaylistFile::Write(platform::FolderItem(other), std::vector<QStringList>{}, Main::MajorVersion));
+  GlobalMethods::PlayListEditor->OpenPlaylist(platform::FolderItem(other));
+  EXPECT_EQ(StageNotice::Open(), nullptr) << "the notice still says the settings could not be saved";
+
+  // Told again under a passed-over song's notice: the save takes down only
+  // its own.
+  {
+    Refused refused(kRefusals[1]);
+    OpenAPlaylist(run);
+  }
+  ShowStageNotice(NoticeCause::PassedOverSong, QStringLiteral("Could not open the file Gone.wav."), QString());
+  GlobalMethods::PlayListEditor->OpenPlaylist(platform::FolderItem(other));
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  EXPECT_EQ(StageNotice::Open()->BigText->text(), "Could not open the file Gone.wav.");
+  StageNotice::Open()->CancelButton->click();
+  EXPECT_EQ(StageNotice::Open(), nullptr);
+  delete GlobalMethods::PlayListEditor.data();
 }
 
 TEST_F(SettingsNotSaved, StartUpTellsWithTheReasonAndWaitsAndTheOldSettingsAreUsed) {

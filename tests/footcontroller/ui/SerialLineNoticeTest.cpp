@@ -30,6 +30,7 @@
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/windows/RootPixels.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -295,7 +296,7 @@ TEST_F(SerialLineNotice, ALineLostWhileNoShowPlaysIsLeftToTheStatusWindow) {
 }
 
 // The return takes the place of its own loss notice, or of none; another
-// notice that came since stays as it is.
+// notice that came since stays as it is, on top.
 TEST_F(SerialLineNotice, TheReturnNeverCoversAnotherNotice) {
   PlayShow();
   Run(0.5);
@@ -311,14 +312,19 @@ TEST_F(SerialLineNotice, TheReturnNeverCoversAnotherNotice) {
   ASSERT_NE(StageNotice::Open(), nullptr);
   EXPECT_EQ(StageNotice::Open()->BigText->text(), passedOver);
 
-  // A loss notice the musician closed: its return comes in a notice of its own.
+  // Lost again: on top, the notice of the song passed over waits beneath it
+  // and comes back with the loss's OK.
   HangUp();
   ASSERT_EQ(Notices().size(), 3);
+  StageNotice::Open()->CancelButton->click();
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  EXPECT_EQ(StageNotice::Open()->BigText->text(), passedOver);
+  // Both notices closed by the musician: the return comes in a notice of its own.
   StageNotice::Open()->CancelButton->click();
   ASSERT_EQ(StageNotice::Open(), nullptr);
   PlugBack();
   Run(4.0);
-  EXPECT_EQ(Notices(), (QStringList{kLostBoth, passedOver, kLostBoth, kBackBoth}));
+  EXPECT_EQ(Notices(), (QStringList{kLostBoth, passedOver, kLostBoth, passedOver, kBackBoth}));
   EXPECT_NE(StageNotice::Open(), nullptr);
 }
 
@@ -375,6 +381,13 @@ TEST_F(SerialLineUnderWindowManager, TheNoticesStayAboveTheMainWindowWhichKeepsT
       return notice && main >= 0 && testsupport::StackingPosition(notice) > main;
     };
     EXPECT_TRUE(QTest::qWaitFor(above, 5000)) << "the notice went below the main window";
+    // Whole on the screen's free area and drawn there, its OK included.
+    const QRect area = notice->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(notice->frameGeometry()));
+    EXPECT_TRUE(area.contains(testsupport::OnScreen(notice->CancelButton)));
+    QString why;
+    EXPECT_TRUE(testsupport::ScreenShowsAlert(notice, notice->BigText, notice->CancelButton, &why))
+        << "the screen does not show the notice: " << why.toStdString();
     QTest::qWait(300);  // the window manager has had its say
     EXPECT_TRUE(above());
     EXPECT_EQ(testsupport::ActiveWindow(), window->winId());

@@ -324,13 +324,8 @@ TEST(MediaJackOutputRate, AServerBackAtARateItCannotPlayAtIsToldAsSoAndAtItsOwnR
       << refused.reason.toStdString();
   EXPECT_FALSE(refused.reason.contains(QStringLiteral("ended"))) << refused.reason.toStdString();
   EXPECT_EQ(watch.Look(output), platform::media::SoundOutputChange::Refused);
-  const platform::media::SoundOutputTexts texts =
-      platform::media::TextsFor(platform::media::SoundOutputChange::Refused, refused);
-  EXPECT_TRUE(texts.bigText.contains(refused.reason)) << texts.bigText.toStdString();
-  EXPECT_FALSE(texts.smallText.contains(QStringLiteral("Start the audio server"))) << texts.smallText.toStdString();
-  const platform::media::SoundOutputTexts silent = platform::media::TextsForSilentPlay(refused);
-  EXPECT_TRUE(silent.bigText.contains(refused.reason)) << silent.bigText.toStdString();
-  EXPECT_FALSE(silent.smallText.contains(QStringLiteral("Start the audio server"))) << silent.smallText.toStdString();
+  // What the musician reads of a refusal (its reason, nothing to start or
+  // connect) is the window layer's (tests/app/ui/DeviceNoticesTest.cpp).
   // Told once, however often it is tried again.
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   EXPECT_EQ(watch.Look(output), platform::media::SoundOutputChange::None);

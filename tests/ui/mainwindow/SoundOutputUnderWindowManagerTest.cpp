@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <cstdio>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/windows/RootPixels.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -50,9 +52,18 @@ class SoundOutputUnderWindowManager : public ShowFixture {
     Run(0.5);
     ASSERT_TRUE(window->ShowIsRunning);
   }
-  // The notice, on the screen, above the main window.
+  // The notice, whole on the screen's free area, above the main window, and
+  // drawn there: the screen shows its text and its OK.
   void ExpectInSight(StageNotice* notice) {
-    EXPECT_TRUE(window->screen()->geometry().contains(notice->frameGeometry())) << "off the screen";
+    const QRect frame = notice->frameGeometry(), area = window->screen()->availableGeometry();
+    std::printf("the notice: %dx%d at %d,%d in %dx%d\n", frame.width(), frame.height(), frame.x(), frame.y(),
+                area.width(), area.height());
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(notice->frameGeometry())) << "off the screen";
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(testsupport::OnScreen(notice->CancelButton)))
+        << "its OK is off the screen";
+    QString why;
+    EXPECT_TRUE(testsupport::ScreenShowsAlert(notice, notice->BigText, notice->CancelButton, &why))
+        << "the screen does not show the notice: " << why.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return StackingPosition(notice) > StackingPosition(window) &&
                                              StackingPosition(window) >= 0; },
                                 5000))
@@ -89,8 +100,8 @@ TEST_F(SoundOutputUnderWindowManager, TheLostOutputsNoticeIsInSightAboveTheMainW
   Run(0.2);
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, 0);
-  // The notice stays until its OK, so nothing it said is lost unread; it
-  // now says that the sound is back.
+  // The word that the sound is back takes the loss's place, and stays until
+  // its OK.
   ASSERT_NE(StageNotice::Open(), nullptr);
   EXPECT_TRUE(StageNotice::Open()->BigText->text().startsWith(QStringLiteral("The sound output is back")));
 }
