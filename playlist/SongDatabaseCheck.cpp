@@ -42,9 +42,17 @@ int PrimaryCode(const QSqlError& error) {
   return ok ? code & 0xff : -1;
 }
 
+// A file that is no database is as lost as a damaged one: both are kept
+// aside and a sound file made in their place.
 bool IsDamage(const QSqlError& error) {
   const int code = PrimaryCode(error);
-  return code == kSqliteCorrupt;
+  return code == kSqliteCorrupt || code == kSqliteNotADatabase;
+}
+
+bool IsLocked(const QSqlError& error) {
+  constexpr int kSqliteBusy = 5, kSqliteLocked = 6;
+  const int code = PrimaryCode(error);
+  return code == kSqliteBusy || code == kSqliteLocked;
 }
 
 // A connection of its own to one file, for the length of one task on the
@@ -105,10 +113,12 @@ FileHealth CheckOpen(const QSqlDatabase& db) {
     findings.removeAll(QStringLiteral("*** in database main ***"));
     if (IsDamage(error)) {
       health.kind = FileHealth::Kind::Damaged;
+      health.notADatabase = PrimaryCode(error) == kSqliteNotADatabase;
       findings.append(error.databaseText());
       health.finding = findings.join(QLatin1Char('\n'));
     } else {
       health.kind = FileHealth::Kind::Unreadable;
+      health.locked = IsLocked(error);
       health.finding = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     }
     return health;
@@ -420,8 +430,10 @@ FileOpening TakePreparedFile(const QString& path) {
   if (taken.outcome.valid()) {
     const FileOpening opening = taken.outcome.get();
     // A check that could not read the file is tried again, now that the
-    // file may be free.
-    if (taken.path == path && opening.health.kind != FileHealth::Kind::Unreadable) return opening;
+    // file may be free; one that met another program's lock is not: the
+    // start must not wait for that lock a second time.
+    if (taken.path == path && (opening.health.kind != FileHealth::Kind::Unreadable || opening.health.locked))
+      return opening;
   }
   return PrepareFile(path);
 }

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <QThread>
+
 #include "app/GlobalState.h"
 #include "platform/Clock.h"
 #include "platform/FileErrors.h"
@@ -30,7 +32,9 @@ QString RowCell(const QStringList& row, int column) {
   return column >= 0 && column < row.size() ? row.at(column) : QString();
 }
 
-// A write as it was handed over: the cells, nothing resolved.
+// A write as it was handed over: the cells; the song's key once the writer
+// has resolved its reference (once: a write kept through a lock or a full
+// disk is not looked for on the disk again at every try).
 struct Handed {
   std::shared_ptr<SongStore> store;
   platform::FolderItem audioFolder;
@@ -39,10 +43,15 @@ struct Handed {
   bool wholeRow = false;
   QStringList rowCells;                          // whole row
   std::vector<std::pair<int, QString>> columns;  // otherwise
+  // No record: a try of the file itself (opened while another program held
+  // it), which also brings the table's columns up to date.
+  bool fileOnly = false;
+  bool resolved = false;
+  QString key;
 
   bool SameRecord(const Handed& other) const {
-    return store == other.store && reference == other.reference && type == other.type &&
-           audioFolder.Path() == other.audioFolder.Path();
+    return store == other.store && fileOnly == other.fileOnly && reference == other.reference &&
+           type == other.type && audioFolder.Path() == other.audioFolder.Path();
   }
   // Takes a newer write of the same record into this one.
   void Merge(const Handed& newer) {
@@ -91,6 +100,10 @@ struct Writer {
   std::thread::id threadId;
   bool stopping = false;
   bool writing = false;         // a pass is under way (its writes out of the queue)
+  // The records the pass under way writes (SongStore::FoldedKey), and whether
+  // some of its songs were not yet resolved when it began.
+  QStringList passingKeys;
+  bool passingUnresolved = false;
   // Flushing passes: the last one a waiting FlushSongWrites needs, the last
   // begun, the last ended.
   quint64 flushWanted = 0;
@@ -100,6 +113,9 @@ struct Writer {
   // The lock met last: since when (platform::Clock), and whether told.
   std::optional<qint64> lockedSinceMs;
   bool lockTold = false;
+  // A failure other than a lock (a full disk, a file read-only, moved or
+  // gone) told since the writes last went through.
+  bool failureTold = false;
 
   // An end that skipped the application's clean-up (StopSongWriter) must
   // not abort the program.
@@ -120,10 +136,21 @@ QString LockedText(const QString& reason) {
       reason);
 }
 
-// One pass: every write of the queue, resolved and written; the ones a lock
-// kept back go to the front of the queue again, the newer writes merged in.
-// True when some were kept back.
-bool WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
+QString FailedText(const QString& reason) {
+  return platform::WithReason(
+      QStringLiteral("The song database cannot be written. Play counts and song settings are kept and written once "
+                     "it can be."),
+      reason);
+}
+
+// What a pass left: nothing, writes kept back by a lock, or writes kept back
+// by another failure (tried again less often).
+enum class PassOutcome { Written, Busy, Failed };
+
+// One pass: every write of the queue, resolved (once) and written; the ones a
+// lock or a failure kept back go to the front of the queue again, the newer
+// writes merged in.
+PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> taken;
   taken.swap(w.queue);
   const bool flushing = w.flushWanted > w.flushPassesStarted;
@@ -131,71 +158,133 @@ bool WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   if (flushing) w.flushWaitWanted = false;
   const quint64 flushPass = flushing ? ++w.flushPassesStarted : 0;
   w.writing = true;
+  w.passingKeys.clear();
+  w.passingUnresolved = false;
+  for (const Handed& handed : taken) {
+    if (handed.fileOnly) continue;
+    if (handed.resolved)
+      w.passingKeys.append(SongStore::FoldedKey(handed.key, handed.type));
+    else
+      w.passingUnresolved = true;
+  }
   lock.unlock();
 
   // Resolved here, off the user interface's thread: the reference's file is
-  // looked for on the disk.
-  std::vector<std::pair<std::shared_ptr<SongStore>, std::vector<KeptWrite>>> byStore;
-  for (const Handed& handed : taken) {
-    if (!handed.store || handed.audioFolder.IsNull()) continue;
-    const platform::FolderItem file = ResolveSongReference(handed.reference);
-    if (file.IsNull()) continue;  // as before: a song not found is not written
-    KeptWrite write;
-    write.key = SongKeyIn(handed.audioFolder, file);
-    write.type = handed.type;
-    write.wholeRow = handed.wholeRow;
-    if (handed.wholeRow)
-      write.values = RecordValuesFromRow(handed.rowCells, write.key);
-    else
-      write.columns = handed.columns;
-    auto group = std::find_if(byStore.begin(), byStore.end(), [&](const auto& g) { return g.first == handed.store; });
-    if (group == byStore.end()) group = byStore.insert(byStore.end(), {handed.store, {}});
-    group->second.push_back(std::move(write));
+  // looked for on the disk, once for each write.
+  struct Group {
+    std::shared_ptr<SongStore> store;
+    std::vector<KeptWrite> writes;
+    std::vector<size_t> handed;  // each write's place in `kept`
+    bool fileOnly = false;
+  };
+  std::vector<Group> byStore;
+  std::deque<Handed> kept;
+  for (Handed& handed : taken) {
+    if (!handed.store) continue;
+    if (!handed.fileOnly) {
+      if (handed.audioFolder.IsNull()) continue;
+      if (!handed.resolved) {
+        const platform::FolderItem file = ResolveSongReference(handed.reference);
+        if (file.IsNull()) continue;  // as before: a song not found is not written
+        handed.key = SongKeyIn(handed.audioFolder, file);
+        handed.resolved = true;
+      }
+    }
+    auto group = std::find_if(byStore.begin(), byStore.end(), [&](const Group& g) { return g.store == handed.store; });
+    if (group == byStore.end()) group = byStore.insert(byStore.end(), Group{handed.store, {}, {}, false});
+    if (handed.fileOnly) {
+      group->fileOnly = true;
+    } else {
+      KeptWrite write;
+      write.key = handed.key;
+      write.type = handed.type;
+      write.wholeRow = handed.wholeRow;
+      if (handed.wholeRow)
+        write.values = RecordValuesFromRow(handed.rowCells, write.key);
+      else
+        write.columns = handed.columns;
+      group->writes.push_back(std::move(write));
+      group->handed.push_back(kept.size());
+    }
+    kept.push_back(std::move(handed));
   }
   bool busy = false;
+  bool failed = false;
   bool lockedByAnother = false;
-  QString busyReason;
-  std::vector<std::shared_ptr<SongStore>> busyStores;
-  for (const auto& [store, writes] : byStore) {
+  QString busyReason, failedReason;
+  std::vector<std::shared_ptr<SongStore>> keptStores;
+  std::vector<bool> givenUp(kept.size(), false);
+  for (const Group& group : byStore) {
     QString reason;
-    if (store->WriteKept(writes, waitForLock, &reason) == WriteOutcome::Busy) {
-      busy = true;
-      busyStores.push_back(store);
-      // No reason: this program's own writer had the file for a moment.
-      if (!reason.isEmpty()) {
-        lockedByAnother = true;
-        busyReason = reason;
-      }
+    std::vector<size_t> refused;
+    const WriteOutcome outcome = group.store->WriteKept(group.writes, waitForLock, &reason, group.fileOnly, &refused);
+    // A record the file refuses on its own was told and is not tried again.
+    for (const size_t index : refused) givenUp[group.handed[index]] = true;
+    switch (outcome) {
+      case WriteOutcome::Written:
+        break;
+      case WriteOutcome::Busy:
+        busy = true;
+        keptStores.push_back(group.store);
+        // No reason: this program's own writer had the file for a moment.
+        if (!reason.isEmpty()) {
+          lockedByAnother = true;
+          busyReason = reason;
+        }
+        break;
+      case WriteOutcome::Failed:
+        failed = true;
+        failedReason = reason;
+        keptStores.push_back(group.store);
+        break;
     }
   }
 
   lock.lock();
   w.writing = false;
+  w.passingKeys.clear();
+  w.passingUnresolved = false;
   if (flushing) w.flushPassesDone = flushPass;
-  if (busy) {
+  if (w.queue.empty()) NoteSongWritesWaiting(false);
+  if (busy || failed) {
     // Kept, in their order, before what was handed over meanwhile.
     std::deque<Handed> newer;
     newer.swap(w.queue);
-    for (Handed& handed : taken)
-      if (std::find(busyStores.begin(), busyStores.end(), handed.store) != busyStores.end())
-        Append(w.queue, std::move(handed));
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (!givenUp[i] && std::find(keptStores.begin(), keptStores.end(), kept[i].store) != keptStores.end())
+        Append(w.queue, std::move(kept[i]));
     for (Handed& handed : newer) Append(w.queue, std::move(handed));
   }
+  // What to tell, said outside the lock.
+  QString tell;
+  bool allWritten = false;
   if (lockedByAnother) {
     const qint64 now = platform::Clock::NowMilliseconds();
     if (!w.lockedSinceMs) w.lockedSinceMs = now;
-    if (!w.lockTold && now - *w.lockedSinceMs >= kLockNoticeMs) {
+    if (!w.lockTold && !w.failureTold && now - *w.lockedSinceMs >= kLockNoticeMs) {
       w.lockTold = true;
-      lock.unlock();
-      TellDatabaseLocked(LockedText(busyReason));
-      lock.lock();
+      tell = LockedText(busyReason);
     }
   } else if (!busy) {
     w.lockedSinceMs.reset();
-    w.lockTold = false;
+  }
+  if (failed && !w.failureTold && !w.lockTold) {
+    // A full disk or a file gone does not end within a moment: told at once.
+    w.failureTold = true;
+    tell = FailedText(failedReason);
+  }
+  if (!busy && !failed && w.queue.empty() && (w.lockTold || w.failureTold)) {
+    w.lockTold = w.failureTold = false;
+    allWritten = true;
+  }
+  if (!tell.isEmpty() || allWritten) {
+    lock.unlock();
+    if (!tell.isEmpty()) TellWritesKept(tell);
+    if (allWritten) TellKeptWritesWritten();
+    lock.lock();
   }
   w.changed.notify_all();
-  return busy;
+  return failed ? PassOutcome::Failed : busy ? PassOutcome::Busy : PassOutcome::Written;
 }
 
 void RunWriter(Writer& w) {
@@ -206,11 +295,14 @@ void RunWriter(Writer& w) {
       w.changed.wait(lock);
       continue;
     }
-    // A file still locked is tried again a little later, or at once for a
-    // flush; a stop lets the last pass (a flush's) stand.
-    if (WritePass(w, lock) && !w.queue.empty()) {
+    // A file still locked is tried again a little later, one that failed
+    // otherwise later still, either at once for a flush; a stop lets the
+    // last pass (a flush's) stand.
+    const PassOutcome outcome = WritePass(w, lock);
+    if (outcome != PassOutcome::Written && !w.queue.empty()) {
       if (w.stopping) break;
-      w.changed.wait_for(lock, std::chrono::milliseconds(kLockRetryMs),
+      const int retryMs = outcome == PassOutcome::Failed ? kFailedRetryMs : kLockRetryMs;
+      w.changed.wait_for(lock, std::chrono::milliseconds(retryMs),
                          [&] { return w.stopping || w.flushWanted > w.flushPassesStarted; });
     }
   }
@@ -233,6 +325,7 @@ void StartIfNeeded(Writer& w) {
 void Hand(Handed write) {
   Writer& w = TheWriter();
   std::lock_guard<std::mutex> lock(w.mutex);
+  NoteSongWritesWaiting(true);
   Append(w.queue, std::move(write));
   StartIfNeeded(w);
   w.changed.notify_all();
@@ -245,6 +338,23 @@ Handed FromRow(const QStringList& row) {
   write.reference = RowCell(row, kHandedReferenceColumn);
   write.type = RowCell(row, kHandedTypeColumn);
   return write;
+}
+
+// Outside a show the song is resolved where it is handed over (the disk may
+// be read there), so that a later lookup of another song need not wait for
+// the writer; during one, the show's thread reads the row's cells only and
+// the writer resolves it. False for a song whose file is not found: it is
+// not written, as the writer would not write it.
+bool ResolveWhereHanded(Handed& write) {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const bool showThread = app && QThread::currentThread() == app->thread() && PerformanceIsRunning &&
+                          PerformanceIsRunning();
+  if (showThread || write.audioFolder.IsNull()) return true;
+  const platform::FolderItem file = ResolveSongReference(write.reference);
+  if (file.IsNull()) return false;
+  write.key = SongKeyIn(write.audioFolder, file);
+  write.resolved = true;
+  return true;
 }
 
 // A fresh start: nothing kept, no thread, no lock met.
@@ -263,9 +373,13 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.queue.clear();
   w.stopping = false;
   w.writing = false;
+  w.passingKeys.clear();
+  w.passingUnresolved = false;
+  NoteSongWritesWaiting(false);
   w.threadId = {};
   w.lockedSinceMs.reset();
   w.lockTold = false;
+  w.failureTold = false;
   w.flushWanted = w.flushPassesStarted = w.flushPassesDone = 0;
   w.flushWaitWanted = false;
 });
@@ -274,16 +388,24 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
 
 void KeepSongColumns(const QStringList& row, const std::vector<int>& positions) {
   Handed write = FromRow(row);
-  if (!write.store || write.reference.isEmpty()) return;
+  if (!write.store || write.reference.isEmpty() || !ResolveWhereHanded(write)) return;
   for (int position : positions) write.columns.emplace_back(position, RowCell(row, RowColumnForPosition(position)));
   Hand(std::move(write));
 }
 
 void KeepSongRow(const QStringList& row) {
   Handed write = FromRow(row);
-  if (!write.store || write.reference.isEmpty()) return;
+  if (!write.store || write.reference.isEmpty() || !ResolveWhereHanded(write)) return;
   write.wholeRow = true;
   write.rowCells = row;
+  Hand(std::move(write));
+}
+
+void WatchLockedFile() {
+  Handed write;
+  write.store = SongDatabase();
+  if (!write.store) return;
+  write.fileOnly = true;
   Hand(std::move(write));
 }
 
@@ -291,6 +413,26 @@ bool SongWritesPending() {
   Writer& w = TheWriter();
   std::lock_guard<std::mutex> lock(w.mutex);
   return !w.queue.empty() || w.writing;
+}
+
+bool SongWritesPendingFor(const QString& key, const QString* type) {
+  const QString folded = SongStore::FoldedKey(key, QString());
+  const QString wanted = type ? SongStore::FoldedKey(key, *type) : QString();
+  // A record's folded key and type, against the asked key (any type when
+  // none is asked for).
+  auto matches = [&](const QString& record) {
+    return type ? record == wanted : record.startsWith(folded);
+  };
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  if (w.passingUnresolved) return true;
+  for (const QString& record : std::as_const(w.passingKeys))
+    if (matches(record)) return true;
+  for (const Handed& handed : w.queue) {
+    if (handed.fileOnly) continue;
+    if (!handed.resolved || matches(SongStore::FoldedKey(handed.key, handed.type))) return true;
+  }
+  return false;
 }
 
 bool FlushSongWrites(bool waitForLock) {
