@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QThread>
@@ -18,6 +19,7 @@
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
+#include "platform/WorkQueue.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongDatabase.h"
 
@@ -91,37 +93,36 @@ void Append(std::deque<Handed>& queue, Handed write) {
   queue.push_back(std::move(write));
 }
 
-// The writer: its queue, its thread and the lock it may be waiting out.
+// The writer: its writes, the work queue its passes run on and the lock it
+// may be waiting out.
 struct Writer {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Handed> queue;
-  std::thread thread;
-  std::thread::id threadId;
-  bool stopping = false;
   bool writing = false;         // a pass is under way (its writes out of the queue)
   // The records the pass under way writes (SongStore::FoldedKey), and whether
   // some of its songs were not yet resolved when it began.
   QStringList passingKeys;
   bool passingUnresolved = false;
-  // Flushing passes: the last one a waiting FlushSongWrites needs, the last
-  // begun, the last ended.
-  quint64 flushWanted = 0;
-  bool flushWaitWanted = false;  // a waiting flusher lets the pass wait out a lock
-  quint64 flushPassesStarted = 0;
-  quint64 flushPassesDone = 0;
+  // Passes begun and ended, for FlushSongWrites to wait for one that began
+  // after it; the ends of the worker, for it not to wait for a pass dropped.
+  quint64 passesStarted = 0;
+  quint64 passesDone = 0;
+  quint64 shutdowns = 0;
+  bool flushWaitWanted = false;  // a waiting flusher lets the next pass wait out a lock
+  bool passWanted = false;       // a write handed over or a flush: the next pass is not put off
   // The lock met last: since when (platform::Clock), and whether told.
   std::optional<qint64> lockedSinceMs;
   bool lockTold = false;
   // A failure other than a lock (a full disk, a file read-only, moved or
-  // gone) told since the writes last went through.
+  // gone) told since the writes last went through; when the last pass met
+  // one (retries then come less often).
   bool failureTold = false;
+  std::optional<std::chrono::steady_clock::time_point> failedAt;
 
-  // An end that skipped the application's clean-up (StopSongWriter) must
-  // not abort the program.
-  ~Writer() {
-    if (thread.joinable()) thread.detach();
-  }
+  // Declared last: ended first, while the rest is still there for its jobs.
+  platform::WorkQueue work{platform::WorkQueue::Options{"quorvane-songdb", false}};
+  const platform::WorkQueue::Key passKey = platform::WorkQueue::NewKey();
 };
 
 Writer& TheWriter() {
@@ -153,10 +154,9 @@ enum class PassOutcome { Written, Busy, Failed };
 PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> taken;
   taken.swap(w.queue);
-  const bool flushing = w.flushWanted > w.flushPassesStarted;
-  const bool waitForLock = flushing && w.flushWaitWanted;
-  if (flushing) w.flushWaitWanted = false;
-  const quint64 flushPass = flushing ? ++w.flushPassesStarted : 0;
+  const bool waitForLock = std::exchange(w.flushWaitWanted, false);
+  w.passWanted = false;
+  const quint64 pass = ++w.passesStarted;
   w.writing = true;
   w.passingKeys.clear();
   w.passingUnresolved = false;
@@ -244,7 +244,11 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   w.writing = false;
   w.passingKeys.clear();
   w.passingUnresolved = false;
-  if (flushing) w.flushPassesDone = flushPass;
+  w.passesDone = pass;
+  if (failed)
+    w.failedAt = std::chrono::steady_clock::now();
+  else
+    w.failedAt.reset();
   if (w.queue.empty()) NoteSongWritesWaiting(false);
   if (busy || failed) {
     // Kept, in their order, before what was handed over meanwhile.
@@ -287,37 +291,27 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   return failed ? PassOutcome::Failed : busy ? PassOutcome::Busy : PassOutcome::Written;
 }
 
-void RunWriter(Writer& w) {
+// The writer's job on its work queue: a pass, and while writes stay kept,
+// another after kLockRetryMs (kFailedRetryMs after a failure other than a
+// lock). A newer job (a write handed over, a flush) takes the place of one
+// waiting out its delay and runs at once.
+platform::WorkQueue::Outcome PassJob() {
+  Writer& w = TheWriter();
   std::unique_lock<std::mutex> lock(w.mutex);
-  while (true) {
-    if (w.stopping && w.queue.empty()) break;
-    if (w.queue.empty()) {
-      w.changed.wait(lock);
-      continue;
-    }
-    // A file still locked is tried again a little later, one that failed
-    // otherwise later still, either at once for a flush; a stop lets the
-    // last pass (a flush's) stand.
-    const PassOutcome outcome = WritePass(w, lock);
-    if (outcome != PassOutcome::Written && !w.queue.empty()) {
-      if (w.stopping) break;
-      const int retryMs = outcome == PassOutcome::Failed ? kFailedRetryMs : kLockRetryMs;
-      w.changed.wait_for(lock, std::chrono::milliseconds(retryMs),
-                         [&] { return w.stopping || w.flushWanted > w.flushPassesStarted; });
-    }
-  }
-  // Its connections close as the thread ends.
+  if (w.queue.empty()) return platform::WorkQueue::Outcome::Done;
+  if (w.failedAt && !w.passWanted &&
+      std::chrono::steady_clock::now() - *w.failedAt < std::chrono::milliseconds(kFailedRetryMs))
+    return platform::WorkQueue::Outcome::TryAgain;
+  WritePass(w, lock);
+  return w.queue.empty() ? platform::WorkQueue::Outcome::Done : platform::WorkQueue::Outcome::TryAgain;
 }
 
-void StartIfNeeded(Writer& w) {
-  if (w.thread.joinable()) return;
-  w.stopping = false;
-  w.thread = std::thread([&w] {
-    RunWriter(w);
-  });
-  w.threadId = w.thread.get_id();
+// Under w.mutex.
+void PostPass(Writer& w) {
+  w.passWanted = true;
+  w.work.PostRetrying(w.passKey, std::chrono::milliseconds(kLockRetryMs), &PassJob);
   // The program's last moment: what is kept is written (or given up) and
-  // the thread ends before the statics it uses go.
+  // the worker ends before the statics it uses go.
   static const bool atExit = (qAddPostRoutine([] { StopSongWriter(); }), true);
   (void)atExit;
 }
@@ -327,7 +321,14 @@ void Hand(Handed write) {
   std::lock_guard<std::mutex> lock(w.mutex);
   NoteSongWritesWaiting(true);
   Append(w.queue, std::move(write));
-  StartIfNeeded(w);
+  PostPass(w);
+}
+
+// Ends the worker, dropping the job that waits (the writes stay queued).
+void EndWorker(Writer& w) {
+  w.work.Shutdown(platform::WorkQueue::Leftover::Drop);
+  std::lock_guard<std::mutex> lock(w.mutex);
+  ++w.shutdowns;
   w.changed.notify_all();
 }
 
@@ -357,31 +358,27 @@ bool ResolveWhereHanded(Handed& write) {
   return true;
 }
 
-// A fresh start: nothing kept, no thread, no lock met.
+// A fresh start: nothing kept, no worker, no lock met.
 platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   Writer& w = TheWriter();
-  std::thread ending;
   {
     std::lock_guard<std::mutex> lock(w.mutex);
     w.queue.clear();
-    w.stopping = true;
-    w.changed.notify_all();
-    ending.swap(w.thread);
   }
-  if (ending.joinable()) ending.join();
+  EndWorker(w);
   std::lock_guard<std::mutex> lock(w.mutex);
   w.queue.clear();
-  w.stopping = false;
   w.writing = false;
   w.passingKeys.clear();
   w.passingUnresolved = false;
   NoteSongWritesWaiting(false);
-  w.threadId = {};
   w.lockedSinceMs.reset();
   w.lockTold = false;
   w.failureTold = false;
-  w.flushWanted = w.flushPassesStarted = w.flushPassesDone = 0;
+  w.failedAt.reset();
+  w.passesStarted = w.passesDone = 0;
   w.flushWaitWanted = false;
+  w.passWanted = false;
 });
 
 }  // namespace
@@ -437,36 +434,29 @@ bool SongWritesPendingFor(const QString& key, const QString* type) {
 
 bool FlushSongWrites(bool waitForLock) {
   Writer& w = TheWriter();
+  if (w.work.OnWorker()) {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return w.queue.empty();
+  }
   std::unique_lock<std::mutex> lock(w.mutex);
-  if (std::this_thread::get_id() == w.threadId) return w.queue.empty();
   if (w.queue.empty() && !w.writing) return true;
   // A pass that began before this call may have left out what it did not
   // take: this waits for one that begins after it, or for an empty queue.
-  const quint64 target = w.flushPassesStarted + 1;
-  w.flushWanted = std::max(w.flushWanted, target);
+  const quint64 target = w.passesStarted + 1;
+  const quint64 shutdowns = w.shutdowns;
   if (waitForLock) w.flushWaitWanted = true;
-  w.changed.notify_all();
+  if (!w.queue.empty()) PostPass(w);
   w.changed.wait(lock, [&] {
-    return (w.queue.empty() && !w.writing) || w.flushPassesDone >= target || !w.thread.joinable();
+    return (w.queue.empty() && !w.writing) || w.passesDone >= target || w.shutdowns != shutdowns;
   });
   return w.queue.empty() && !w.writing;
 }
 
 void StopSongWriter() {
-  FlushSongWrites();
   Writer& w = TheWriter();
-  std::thread ending;
-  {
-    std::lock_guard<std::mutex> lock(w.mutex);
-    if (std::this_thread::get_id() == w.threadId) return;
-    w.stopping = true;
-    w.changed.notify_all();
-    ending.swap(w.thread);
-  }
-  if (ending.joinable()) ending.join();
-  std::lock_guard<std::mutex> lock(w.mutex);
-  w.stopping = false;
-  w.threadId = {};
+  if (w.work.OnWorker()) return;
+  FlushSongWrites();
+  EndWorker(w);
 }
 
 }  // namespace DatabaseModule
