@@ -4,11 +4,14 @@
 // writes took to go through after the lock ended. Meant to be watched from
 // outside, e.g. the writer's file calls over the lock:
 //   strace -f -c -e trace=access bench_songdb_locked_writes 140
-// Run: bench_songdb_locked_writes [seconds, default 140]
+// With "start" first, the database is opened again while the lock is held,
+// as a start meets it: prints how long the opening took and what it told.
+// Run: bench_songdb_locked_writes [start] [seconds, default 140]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -24,7 +27,10 @@
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 140;
+  QStringList arguments = application.arguments().mid(1);
+  const bool atStart = !arguments.isEmpty() && arguments.front() == QLatin1String("start");
+  if (atStart) arguments.removeFirst();
+  const int seconds = arguments.isEmpty() ? 140 : arguments.front().toInt();
   QTemporaryDir home;
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
@@ -63,6 +69,16 @@ int main(int argc, char** argv) {
                                "c.execute('rollback')\n"),
                 DatabaseModule::SongDatabaseFile().Path(), QString::number(seconds)});
   if (!locker.waitForReadyRead(10000)) return 1;
+  if (atStart) {
+    // What the start tells of goes to the log (qWarning) as to the user.
+    DatabaseModule::CloseDatabase();
+    QElapsedTimer opening;
+    opening.start();
+    DatabaseModule::PrepareDatabaseAhead();
+    DatabaseModule::OpenDatabase();
+    std::printf("opening with the file locked: %lld ms, database %s\n", static_cast<long long>(opening.elapsed()),
+                DatabaseModule::SongDatabase() ? "open" : "not open");
+  }
   for (QStringList& row : rows) {
     row[DatabaseModule::RowColumnForPosition(DatabaseModule::ColCount)] = QStringLiteral("1");
     DatabaseModule::KeepSongColumns(row, {DatabaseModule::ColCount, DatabaseModule::ColLast});

@@ -499,6 +499,8 @@ bool WriteBatch::FlushIfDue() { return !store_ || store_->FlushBatchIfDue(); }
 // --- button-view layouts ----------------------------------------------------------
 
 bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows) {
+  // The records the songs' writes handed over make come first.
+  SeeHandedWrites();
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store || AudioFolder().IsNull() || libraryRow < 0 || libraryRow > 3) return false;
   std::vector<std::pair<QString, QString>> layouts;
@@ -515,6 +517,7 @@ bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows) 
 
 void ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath) {
   GlobalMethods::BusyCursor busy;
+  SeeHandedWrites();
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return;
   store->RebasePaths(oldBasePath, newBasePath);

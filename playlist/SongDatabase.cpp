@@ -17,6 +17,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "app/GlobalState.h"
@@ -145,6 +146,13 @@ bool IsBusy(const QSqlError& error) {
   return ok && ((code & 0xff) == kSqliteBusy || (code & 0xff) == kSqliteLocked);
 }
 
+// Held by the song writer while it writes (SongStore::WriteKept): what the
+// window's thread may wait for outside a show, a commit of this program's.
+std::mutex& WritersCommit() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 // Writers of this process queue here rather than in the engine's busy
 // handler, which polls with growing sleeps and lets one busy thread starve
 // another; the busy timeout is left for other processes.
@@ -181,6 +189,14 @@ platform::Notice<const QString&>& KeptWritesNotice() {
 platform::Notice<>& KeptWritesWrittenNotice() {
   static platform::Notice<> notice;
   return notice;
+}
+
+// Whether the calling thread is the window's, outside a show: a lookup there
+// that met the song writer's commit waits for it.
+bool WaitsForTheWritersCommit() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread() &&
+         !(state.PerformanceIsRunning && state.PerformanceIsRunning());
 }
 
 // The user interface's thread runs the show, and outside one Play, Space and
@@ -570,6 +586,24 @@ void SongStore::WriteFailedLater(const QString& reason) const {
 
 Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found, QString* reason,
                        bool* busy) const {
+  bool locked = false;
+  const Lookup result = FindOnce(key, type, found, reason, &locked);
+  // The song writer's own commit holds the file for a moment: outside a
+  // show, the window's thread waits for that commit (never for another
+  // program) and looks again.
+  if (locked && WaitsForTheWritersCommit()) {
+    { const std::lock_guard<std::mutex> committed(WritersCommit()); }
+    locked = false;
+    const Lookup again = FindOnce(key, type, found, reason, &locked);
+    if (busy) *busy = locked;
+    return again;
+  }
+  if (busy) *busy = locked;
+  return result;
+}
+
+Lookup SongStore::FindOnce(const QString& key, const QString* type, SongRecord* found, QString* reason,
+                           bool* busy) const {
   if (busy) *busy = false;
   if (!Connect(reason)) return Lookup::Failed;
   const QString name = ConnectionName();
@@ -909,6 +943,7 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
   givenUp->clear();
   const TellingItsOwn quiet;
   const ThreadBusyTimeout timeout(waitForLock ? kBusyTimeoutMs : 0);
+  const std::lock_guard<std::mutex> committing(WritersCommit());
   if (!StillTheFile(ConnectionName(), path_)) CloseThisThread();
   const WriteOutcome outcome = WriteKeptOnce(writes, waitForLock, reason, addMissingFields, givenUp);
   // The next try connects afresh: a file made writable again, or put back in

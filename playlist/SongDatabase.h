@@ -233,6 +233,7 @@ class SongStore {
 
  private:
   QString ConnectionName() const;
+  Lookup FindOnce(const QString& key, const QString* type, SongRecord* found, QString* reason, bool* busy) const;
   WriteOutcome WriteKeptOnce(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
                              bool addMissingFields, std::vector<size_t>* givenUp) const;
   // Reports a write given up, past the song writer's own telling.

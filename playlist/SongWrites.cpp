@@ -110,7 +110,10 @@ struct Writer {
   quint64 passesDone = 0;
   quint64 shutdowns = 0;
   bool flushWaitWanted = false;  // a waiting flusher lets the next pass wait out a lock
-  bool passWanted = false;       // a write handed over or a flush: the next pass is not put off
+  bool flushWanted = false;      // a flush waits: the next pass is not put off
+  // When the last pass ended: writes handed over soon after it wait for the
+  // next, so that a run of them (a playlist's new songs) shares its commits.
+  std::optional<std::chrono::steady_clock::time_point> lastPassAt;
   // The lock met last: since when (platform::Clock), and whether told.
   std::optional<qint64> lockedSinceMs;
   bool lockTold = false;
@@ -155,7 +158,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> taken;
   taken.swap(w.queue);
   const bool waitForLock = std::exchange(w.flushWaitWanted, false);
-  w.passWanted = false;
+  w.flushWanted = false;
   const quint64 pass = ++w.passesStarted;
   w.writing = true;
   w.passingKeys.clear();
@@ -245,6 +248,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   w.passingKeys.clear();
   w.passingUnresolved = false;
   w.passesDone = pass;
+  w.lastPassAt = std::chrono::steady_clock::now();
   if (failed)
     w.failedAt = std::chrono::steady_clock::now();
   else
@@ -299,16 +303,23 @@ platform::WorkQueue::Outcome PassJob() {
   Writer& w = TheWriter();
   std::unique_lock<std::mutex> lock(w.mutex);
   if (w.queue.empty()) return platform::WorkQueue::Outcome::Done;
-  if (w.failedAt && !w.passWanted &&
-      std::chrono::steady_clock::now() - *w.failedAt < std::chrono::milliseconds(kFailedRetryMs))
-    return platform::WorkQueue::Outcome::TryAgain;
+  if (!w.flushWanted) {
+    // Put off (parked for kLockRetryMs): a retry after a failure until
+    // kFailedRetryMs have passed, and any pass until kLockRetryMs after the
+    // last, so that writes handed over in a run share a commit.
+    const auto now = std::chrono::steady_clock::now();
+    if (w.failedAt && now - *w.failedAt < std::chrono::milliseconds(kFailedRetryMs))
+      return platform::WorkQueue::Outcome::TryAgain;
+    if (w.lastPassAt && now - *w.lastPassAt < std::chrono::milliseconds(kLockRetryMs))
+      return platform::WorkQueue::Outcome::TryAgain;
+  }
   WritePass(w, lock);
   return w.queue.empty() ? platform::WorkQueue::Outcome::Done : platform::WorkQueue::Outcome::TryAgain;
 }
 
 // Under w.mutex.
-void PostPass(Writer& w) {
-  w.passWanted = true;
+void PostPass(Writer& w, bool flush = false) {
+  if (flush) w.flushWanted = true;
   w.work.PostRetrying(w.passKey, std::chrono::milliseconds(kLockRetryMs), &PassJob);
   // The program's last moment: what is kept is written (or given up) and
   // the worker ends before the statics it uses go.
@@ -376,9 +387,10 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.lockTold = false;
   w.failureTold = false;
   w.failedAt.reset();
+  w.lastPassAt.reset();
   w.passesStarted = w.passesDone = 0;
   w.flushWaitWanted = false;
-  w.passWanted = false;
+  w.flushWanted = false;
 });
 
 }  // namespace
@@ -445,7 +457,7 @@ bool FlushSongWrites(bool waitForLock) {
   const quint64 target = w.passesStarted + 1;
   const quint64 shutdowns = w.shutdowns;
   if (waitForLock) w.flushWaitWanted = true;
-  if (!w.queue.empty()) PostPass(w);
+  if (!w.queue.empty()) PostPass(w, true);
   w.changed.wait(lock, [&] {
     return (w.queue.empty() && !w.writing) || w.passesDone >= target || w.shutdowns != shutdowns;
   });

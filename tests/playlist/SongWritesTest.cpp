@@ -287,6 +287,8 @@ TEST_F(SongWritesTest, ALookupRightAfterAHandedWriteFindsIt) {
 // A write the file cannot take for another cause than a lock (a full disk,
 // the file moved away or deleted during the show) is kept too, told at once
 // and once, and written once the file can take it; then the notice comes down.
+// The writes are handed over as the show's thread hands them (the writer
+// resolves their songs).
 TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWrittenOnceItCanBe) {
   enum class Fault { FullDisk, Moved, Deleted };
   struct Case {
@@ -341,6 +343,7 @@ TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWritten
         ASSERT_TRUE(QFile::remove(path));
         break;
     }
+    db::PerformanceIsRunning = [] { return true; };
     Hand({{db::ColCount, "2"}, {db::ColLast, "5/2/26"}});
     Hand({{db::ColCategory, "Ballads"}});
     ASSERT_TRUE(Until([&] { return !told.texts.isEmpty(); })) << "the kept writes were never told";
@@ -363,6 +366,7 @@ TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWritten
     }
     ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
     ASSERT_TRUE(Until([&] { return told.ended == 1; })) << "the notice stays up after the writes went through";
+    db::PerformanceIsRunning = nullptr;
     {
       OtherProgram other;
       EXPECT_EQ(other.Stored("Count"), QStringList{"2"});
