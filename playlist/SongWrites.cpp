@@ -126,6 +126,10 @@ struct Writer {
   // Declared last: ended first, while the rest is still there for its jobs.
   platform::WorkQueue work{platform::WorkQueue::Options{"quorvane-songdb", false}};
   const platform::WorkQueue::Key passKey = platform::WorkQueue::NewKey();
+
+  // An end that skipped the application's clean-up (StopSongWriter) tries
+  // nothing more: the database's connections may be gone already.
+  ~Writer() { work.Shutdown(platform::WorkQueue::Leftover::Drop); }
 };
 
 Writer& TheWriter() {
