@@ -63,6 +63,11 @@ QString NotRebuiltReason(const FileOpening& opening) {
 
 QString RebuiltMessage(const FileOpening& opening) {
   const Rebuild& rebuild = opening.rebuild;
+  if (opening.health.notADatabase)
+    return platform::WithReason(QStringLiteral("The song database file was not a database; a new, empty one has been "
+                                               "made. The file that was there is kept as ") +
+                                    rebuild.keptCopy + QLatin1Char('.'),
+                                FirstFinding(opening.health));
   const QString text =
       rebuild.indexOnly
           ? QStringLiteral("The song database's index was damaged and has been rebuilt; no song's settings were lost.")
@@ -197,6 +202,10 @@ void OpenDatabase() {
   const FileOpening opening = TakePreparedFile(file.Path());
   switch (opening.health.kind) {
     case FileHealth::Kind::Unreadable:
+      // Another program's lock (a backup, a sync) ends by itself: the file is
+      // used as it is, what it cannot give now is read later, and the song
+      // writer keeps this run's writes until the lock ends and tells of it.
+      if (opening.health.locked) break;
       ReportDatabaseProblem(platform::WithReason(CannotOpen(file.Path()), opening.health.finding));
       return;
     case FileHealth::Kind::Damaged:
@@ -217,6 +226,7 @@ void OpenDatabase() {
   }
   SetSongDatabase(std::move(store));
   AddNewFieldsToDatabase();
+  if (opening.health.locked) WatchLockedFile();
 }
 
 void PrepareDatabaseAhead() {
@@ -287,25 +297,32 @@ QString SongKeyIn(const platform::FolderItem& audioFolder, const platform::Folde
 
 namespace {
 // Outside a show, what the user interface reads of the records includes what
-// it handed to the song writer: the writes are tried first, without waiting
-// for another program's lock (the read meets that lock anyway). During a show
-// the show's thread waits for none, and reads the records as they are.
-void SeeHandedWrites() {
+// it handed to the song writer: the writes of the record asked for (any, when
+// none is named) are tried first, without waiting for another program's lock
+// (the read meets that lock anyway); the thread's own batch first gives the
+// file back so that they can be committed. During a show the show's thread
+// waits for none, and reads the records as they are.
+void SeeHandedWrites(const QString* key = nullptr, const QString* type = nullptr) {
   const QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return;
   if (PerformanceIsRunning && PerformanceIsRunning()) return;
-  if (SongWritesPending()) FlushSongWrites(false);
+  if (!(key ? SongWritesPendingFor(*key, type) : SongWritesPending())) return;
+  if (const std::shared_ptr<SongStore> store = SongDatabase()) store->FlushBatch();
+  FlushSongWrites(false);
 }
 }  // namespace
 
 Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
-  SeeHandedWrites();
+  SeeHandedWrites(&key, type);
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return Lookup::Failed;
   QString reason;
-  const Lookup result = store->Find(key, type, found, &reason);
-  // A missing file was reported by the connection already.
-  if (result == Lookup::Failed && QFileInfo::exists(store->FilePath()))
+  bool busy = false;
+  const Lookup result = store->Find(key, type, found, &reason, &busy);
+  // A missing file was reported by the connection already; another
+  // program's lock is no fault of the file: the caller goes on with what it
+  // knows, and the song writer tells of the lock if writes wait for it.
+  if (result == Lookup::Failed && !busy && QFileInfo::exists(store->FilePath()))
     ReportDatabaseProblem(platform::WithReason(CannotOpen(store->FilePath()), reason));
   return result;
 }
@@ -465,16 +482,25 @@ WriteBatch::WriteBatch() : store_(SongDatabase()) {
 }
 
 WriteBatch::~WriteBatch() {
-  if (store_) store_->EndBatch();
+  if (!store_) return;
+  store_->EndBatch();
+  // What was handed to the song writer meanwhile is written when the work ends.
+  SeeHandedWrites();
 }
 
-bool WriteBatch::Flush() { return !store_ || store_->FlushBatch(); }
+bool WriteBatch::Flush() {
+  const bool committed = !store_ || store_->FlushBatch();
+  SeeHandedWrites();
+  return committed;
+}
 
 bool WriteBatch::FlushIfDue() { return !store_ || store_->FlushBatchIfDue(); }
 
 // --- button-view layouts ----------------------------------------------------------
 
 bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows) {
+  // The records the songs' writes handed over make come first.
+  SeeHandedWrites();
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store || AudioFolder().IsNull() || libraryRow < 0 || libraryRow > 3) return false;
   std::vector<std::pair<QString, QString>> layouts;
@@ -491,6 +517,7 @@ bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows) 
 
 void ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath) {
   GlobalMethods::BusyCursor busy;
+  SeeHandedWrites();
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return;
   store->RebasePaths(oldBasePath, newBasePath);

@@ -11,9 +11,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "app/GlobalState.h"
 #include "app/util/FileLists.h"
@@ -33,6 +38,9 @@ constexpr int kBusyTimeoutMs = 1000;
 
 std::atomic<quint64> nextSerial{1};
 
+// See NoteSongWritesWaiting.
+std::atomic<bool> songWritesWaiting{false};
+
 // The busy timeout the calling thread's statements get for the length of a
 // call (-1: the usual one); see WriteKept.
 thread_local int threadBusyTimeoutMs = -1;
@@ -41,6 +49,10 @@ thread_local int threadBusyTimeoutMs = -1;
 // A store released after that (the main thread's, during static clean-up)
 // finds the list gone and leaves it alone.
 thread_local bool threadConnectionsGone = false;
+
+// Set while the song writer writes: it keeps what fails and tells the user
+// itself, so the problems met on the way only go to the log.
+thread_local bool threadTellsItsOwn = false;
 
 QMutex& WriteMutex();
 
@@ -65,6 +77,9 @@ struct ThreadConnections {
   std::map<QString, Batch> batches;
   // The busy timeout each connection was last given, when not kBusyTimeoutMs.
   std::map<QString, int> busyTimeouts;
+  // The file each connection opened (device, inode), to see it moved or
+  // replaced under the connection.
+  std::map<QString, std::pair<dev_t, ino_t>> files;
   ~ThreadConnections() {
     threadConnectionsGone = true;
     for (const QString& name : names) Remove(name);
@@ -73,6 +88,7 @@ struct ThreadConnections {
     for (const char* statement : {"#0", "#1", "#insert", "#update"}) lookups.erase(name + QLatin1String(statement));
     lookupColumns.erase(name);
     busyTimeouts.erase(name);
+    files.erase(name);
     // Closing the connection undoes a transaction still open; the lock must
     // not outlive it.
     const auto batch = batches.find(name);
@@ -130,6 +146,13 @@ bool IsBusy(const QSqlError& error) {
   return ok && ((code & 0xff) == kSqliteBusy || (code & 0xff) == kSqliteLocked);
 }
 
+// Held by the song writer while it writes (SongStore::WriteKept): what the
+// window's thread may wait for outside a show, a commit of this program's.
+std::mutex& WritersCommit() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 // Writers of this process queue here rather than in the engine's busy
 // handler, which polls with growing sleeps and lets one busy thread starve
 // another; the busy timeout is left for other processes.
@@ -158,18 +181,31 @@ platform::Notice<const QString&>& Notice() {
   return notice;
 }
 
-platform::Notice<const QString&>& LockNotice() {
+platform::Notice<const QString&>& KeptWritesNotice() {
   static platform::Notice<const QString&> notice;
   return notice;
 }
 
-// While a show plays, the user interface's thread runs it: a statement made
-// there must not wait for another process's lock on the file (it fails at
-// once, and the failure is told); otherwise one waits up to kBusyTimeoutMs.
+platform::Notice<>& KeptWritesWrittenNotice() {
+  static platform::Notice<> notice;
+  return notice;
+}
+
+// Whether the calling thread is the window's, outside a show: a lookup there
+// that met the song writer's commit waits for it.
+bool WaitsForTheWritersCommit() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread() &&
+         !(state.PerformanceIsRunning && state.PerformanceIsRunning());
+}
+
+// The user interface's thread runs the show, and outside one Play, Space and
+// Quit must answer at once: a statement made there never waits for another
+// process's lock on the file (it fails at once); another thread waits up to
+// kBusyTimeoutMs.
 void KeepTheShowFromWaiting(const QSqlDatabase& db, const QString& name) {
   const QCoreApplication* app = QCoreApplication::instance();
-  const bool showThread = app && QThread::currentThread() == app->thread() && state.PerformanceIsRunning &&
-                          state.PerformanceIsRunning();
+  const bool showThread = app && QThread::currentThread() == app->thread();
   const int wanted = showThread ? 0 : threadBusyTimeoutMs >= 0 ? threadBusyTimeoutMs : kBusyTimeoutMs;
   const auto given = threadConnections.busyTimeouts.find(name);
   if ((given == threadConnections.busyTimeouts.end() ? kBusyTimeoutMs : given->second) == wanted) return;
@@ -322,10 +358,14 @@ bool SongStore::Connect(QString* reason) const {
     // Opening is lazy in the engine: a damaged file shows only when read.
     QSqlQuery probe(db);
     KeepTheShowFromWaiting(db, name);
+    struct stat opened {};
+    if (::stat(QFile::encodeName(path_).constData(), &opened) == 0)
+      threadConnections.files[name] = {opened.st_dev, opened.st_ino};
     if (probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return true;
-    // A caller that waits out another program's lock itself (WriteKept)
-    // takes the connection as it is and meets the lock in its statements.
-    if (threadBusyTimeoutMs >= 0 && IsBusy(probe.lastError())) return true;
+    // Another program's lock is no failure to open: the connection is taken
+    // as it is, its statements meet the lock (and the song writer keeps what
+    // they could not write), and the lock ends by itself.
+    if (IsBusy(probe.lastError())) return true;
     why = Reason(probe);
     probe = QSqlQuery();
     db.close();
@@ -536,15 +576,45 @@ void SongStore::WriteFailed(const QString& reason) const {
   ReportDatabaseProblem(platform::WithReason(QStringLiteral("Unable to write to ") + path_ + QLatin1Char('.'), reason));
 }
 
-Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found, QString* reason) const {
+void SongStore::WriteFailedLater(const QString& reason) const {
+  // A record given up is lost: the song writer's notice of kept writes does
+  // not tell of it, so it is told as any failed write is.
+  const bool telling = std::exchange(threadTellsItsOwn, false);
+  WriteFailed(reason);
+  threadTellsItsOwn = telling;
+}
+
+Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* found, QString* reason,
+                       bool* busy) const {
+  bool locked = false;
+  const Lookup result = FindOnce(key, type, found, reason, &locked);
+  // The song writer's own commit holds the file for a moment: outside a
+  // show, the window's thread waits for that commit (never for another
+  // program) and looks again.
+  if (locked && WaitsForTheWritersCommit()) {
+    { const std::lock_guard<std::mutex> committed(WritersCommit()); }
+    locked = false;
+    const Lookup again = FindOnce(key, type, found, reason, &locked);
+    if (busy) *busy = locked;
+    return again;
+  }
+  if (busy) *busy = locked;
+  return result;
+}
+
+Lookup SongStore::FindOnce(const QString& key, const QString* type, SongRecord* found, QString* reason,
+                           bool* busy) const {
+  if (busy) *busy = false;
   if (!Connect(reason)) return Lookup::Failed;
   const QString name = ConnectionName();
   if (Batch* batch = ActiveBatch(name); batch && !batch->inWrite) {
     // The lookups of a batch share one read transaction, so that each does
     // not take and drop the file's lock; it too ends after a short span,
-    // since it holds off the other connections' commits.
-    if ((batch->open || batch->reading) && batch->age.elapsed() >= kBatchSpanMs) FlushBatch();
-    if (!batch->open && !batch->reading) {
+    // since it holds off the other connections' commits, and none is held
+    // while the song writer waits to commit.
+    const bool writerWaits = songWritesWaiting.load();
+    if ((batch->open || batch->reading) && (writerWaits || batch->age.elapsed() >= kBatchSpanMs)) FlushBatch();
+    if (!batch->open && !batch->reading && !writerWaits) {
       QSqlQuery begin(QSqlDatabase::database(name, false));
       if (begin.exec(QStringLiteral("begin"))) {
         batch->reading = true;
@@ -573,6 +643,7 @@ Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* foun
     statement += QLatin1Char(')');
     if (!query->prepare(statement)) {  // prepared again next time
       if (reason) *reason = Reason(*query);
+      if (busy) *busy = IsBusy(query->lastError());
       return Lookup::Failed;
     }
     cached = std::move(query);
@@ -582,6 +653,7 @@ Lookup SongStore::Find(const QString& key, const QString* type, SongRecord* foun
   if (type) query.addBindValue(Text(*type));
   if (!query.exec()) {
     if (reason) *reason = Reason(query);
+    if (busy) *busy = IsBusy(query.lastError());
     query.finish();
     // A table that changed under the statement needs a new one.
     cached.reset();
@@ -677,7 +749,7 @@ void Forget(const QString& connection, const char* which) {
 }
 
 bool UpdateRecord(const QSqlDatabase& db, qint64 rowId, const std::vector<std::pair<int, QString>>& columns,
-                  QString* reason) {
+                  QString* reason, QSqlError* error = nullptr) {
   QStringList sets;
   for (const auto& [position, value] : columns) {
     (void)value;
@@ -687,12 +759,14 @@ bool UpdateRecord(const QSqlDatabase& db, qint64 rowId, const std::vector<std::p
   if (!query.prepare(QStringLiteral("update songinfo set ") + sets.join(QStringLiteral(", ")) +
                      QStringLiteral(" where rowid = ?"))) {
     *reason = Reason(query);
+    if (error) *error = query.lastError();
     return false;
   }
   for (const auto& column : columns) query.addBindValue(Text(column.second));
   query.addBindValue(rowId);
   if (!query.exec()) {
     *reason = Reason(query);
+    if (error) *error = query.lastError();
     return false;
   }
   return true;
@@ -801,7 +875,7 @@ class ThreadBusyTimeout {
   int before_;
 };
 
-bool InsertRecord(const QSqlDatabase& db, const QStringList& values, QString* reason) {
+bool InsertRecord(const QSqlDatabase& db, const QStringList& values, QString* reason, QSqlError* error = nullptr) {
   QStringList marks;
   for (qsizetype i = 0; i < values.size(); ++i) marks.append(QStringLiteral("?"));
   QSqlQuery query(db);
@@ -809,52 +883,130 @@ bool InsertRecord(const QSqlDatabase& db, const QStringList& values, QString* re
                      SongColumnNames().mid(0, kRowWrittenColumnCount).join(QStringLiteral(", ")) +
                      QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
     *reason = Reason(query);
+    if (error) *error = query.lastError();
     return false;
   }
   for (const QString& value : values) query.addBindValue(Text(value));
   if (!query.exec()) {
     *reason = Reason(query);
+    if (error) *error = query.lastError();
     return false;
   }
   return true;
 }
 }  // namespace
 
-WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* busyReason) const {
-  if (writes.empty()) return WriteOutcome::Written;
+namespace {
+// Whether the calling thread's connection still has the file at the path:
+// one moved, deleted or replaced by another program since would take writes
+// that no later start reads.
+bool StillTheFile(const QString& connection, const QString& path) {
+  if (threadConnectionsGone) return true;
+  const auto opened = threadConnections.files.find(connection);
+  if (opened == threadConnections.files.end()) return true;
+  struct stat now {};
+  return ::stat(QFile::encodeName(path).constData(), &now) == 0 && now.st_dev == opened->second.first &&
+         now.st_ino == opened->second.second;
+}
+
+// Whether the engine's refusal is of the file as a whole, not of one record:
+// every write would meet it, and it ends with the cause (space made, the
+// file writable or back in its place).
+bool IsFileFailure(const QSqlError& error) {
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+  if (!ok) return false;
+  constexpr int kPerm = 3, kNoMem = 7, kReadOnly = 8, kIoErr = 10, kCorrupt = 11, kFull = 13, kCantOpen = 14,
+                kProtocol = 15, kNoLfs = 22, kNotADb = 26;
+  for (const int file : {kPerm, kNoMem, kReadOnly, kIoErr, kCorrupt, kFull, kCantOpen, kProtocol, kNoLfs, kNotADb})
+    if (code == file) return true;
+  return false;
+}
+
+// Marks the calling thread as one that tells its own failures, for a call.
+class TellingItsOwn {
+ public:
+  TellingItsOwn() : before_(threadTellsItsOwn) { threadTellsItsOwn = true; }
+  ~TellingItsOwn() { threadTellsItsOwn = before_; }
+  TellingItsOwn(const TellingItsOwn&) = delete;
+  TellingItsOwn& operator=(const TellingItsOwn&) = delete;
+
+ private:
+  bool before_;
+};
+}  // namespace
+
+WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
+                                  bool addMissingFields, std::vector<size_t>* givenUp) const {
+  std::vector<size_t> refused;
+  if (!givenUp) givenUp = &refused;
+  givenUp->clear();
+  const TellingItsOwn quiet;
   const ThreadBusyTimeout timeout(waitForLock ? kBusyTimeoutMs : 0);
-  if (!Connect()) return WriteOutcome::Failed;
+  const std::lock_guard<std::mutex> committing(WritersCommit());
+  if (!StillTheFile(ConnectionName(), path_)) CloseThisThread();
+  const WriteOutcome outcome = WriteKeptOnce(writes, waitForLock, reason, addMissingFields, givenUp);
+  // The next try connects afresh: a file made writable again, or put back in
+  // its place, is then opened as it now is.
+  if (outcome == WriteOutcome::Failed) CloseThisThread();
+  return outcome;
+}
+
+WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
+                                      bool addMissingFields, std::vector<size_t>* givenUp) const {
+  auto failed = [&](const QString& text) {
+    if (reason) *reason = text;
+    qWarning("Song database %s: %s", qPrintable(path_), qPrintable(text));
+    return WriteOutcome::Failed;
+  };
+  QString why;
+  if (!Connect(&why)) return failed(why);
   // Another writer of this process (a batch of the user interface's): come
   // back later rather than queue behind it (Busy without a reason).
   if (!WriteMutex().tryLock(waitForLock ? kBusyTimeoutMs : 0)) {
-    if (busyReason) busyReason->clear();
+    if (reason) reason->clear();
     return WriteOutcome::Busy;
   }
   struct Unlock {
     ~Unlock() { WriteMutex().unlock(); }
   } unlock;
   const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
-  QSqlQuery query(db);
-  if (!query.exec(QStringLiteral("begin immediate"))) {
-    if (IsBusy(query.lastError())) {
-      if (busyReason) *busyReason = Reason(query).isEmpty() ? QStringLiteral("locked") : Reason(query);
+  auto busyOrFailed = [&](const QSqlError& error) {
+    if (IsBusy(error)) {
+      if (reason) *reason = Reason(error).isEmpty() ? QStringLiteral("locked") : Reason(error);
       return WriteOutcome::Busy;
     }
-    WriteFailed(Reason(query));
-    return WriteOutcome::Failed;
+    return failed(Reason(error));
+  };
+  {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("begin immediate"))) return busyOrFailed(query.lastError());
   }
-  for (const KeptWrite& write : writes) {
+  auto undone = [&](const QSqlError& error) {
+    QSqlQuery(db).exec(QStringLiteral("rollback"));
+    return busyOrFailed(error);
+  };
+  if (addMissingFields) AddMissingFields();
+  QSqlQuery statement(db);
+  for (size_t index = 0; index < writes.size(); ++index) {
+    const KeptWrite& write = writes[index];
     if (write.wholeRow && write.values.size() != kRowWrittenColumnCount) continue;
-    if (!query.exec(QStringLiteral("savepoint ") + kWriteSavepoint)) {
-      const QString reason = Reason(query);
-      query.exec(QStringLiteral("rollback"));
-      WriteFailed(reason);
-      return WriteOutcome::Failed;
-    }
+    if (givenUp && std::find(givenUp->begin(), givenUp->end(), index) != givenUp->end()) continue;
+    if (!statement.exec(QStringLiteral("savepoint ") + kWriteSavepoint)) return undone(statement.lastError());
     SongRecord record;
-    QString reason;
-    const Lookup found = Find(write.key, &write.type, &record, &reason);
-    bool written = found != Lookup::Failed;
+    QString failure;
+    QSqlError error;
+    bool busy = false;
+    const Lookup found = Find(write.key, &write.type, &record, &failure, &busy);
+    if (found == Lookup::Failed) {
+      QSqlQuery(db).exec(QStringLiteral("rollback"));
+      if (busy) {
+        if (reason) *reason = failure;
+        return WriteOutcome::Busy;
+      }
+      return failed(failure);
+    }
+    bool written = true;
     if (found == Lookup::Found) {
       std::vector<std::pair<int, QString>> columns = write.columns;
       if (write.wholeRow) {
@@ -862,29 +1014,31 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
         for (int position = 1; position <= kRowWrittenColumnCount; ++position)
           columns.emplace_back(position, write.values.at(position - 1));
       }
-      written = UpdateRecord(db, record.rowId, columns, &reason);
-    } else if (found == Lookup::NotFound && write.wholeRow) {
-      written = InsertRecord(db, write.values, &reason);
+      written = UpdateRecord(db, record.rowId, columns, &failure, &error);
+    } else if (write.wholeRow) {
+      written = InsertRecord(db, write.values, &failure, &error);
     }
-    if (!written) {
-      query.exec(QStringLiteral("rollback to ") + kWriteSavepoint);
-      query.exec(QStringLiteral("release ") + kWriteSavepoint);
-      WriteFailed(reason);
+    if (written) {
+      statement.exec(QStringLiteral("release ") + kWriteSavepoint);
       continue;
     }
-    query.exec(QStringLiteral("release ") + kWriteSavepoint);
+    // What the file as a whole refuses (a full disk, the file read-only or
+    // gone, a lock) keeps every write for the next try.
+    if (IsBusy(error) || IsFileFailure(error)) return undone(error);
+    // What this record alone is refused (a rule of the file's own) is given
+    // up and told, the others written; a refusal that ended the whole
+    // transaction has them tried again without it.
+    if (givenUp) givenUp->push_back(index);
+    WriteFailedLater(failure);
+    if (!statement.exec(QStringLiteral("rollback to ") + kWriteSavepoint)) {
+      QSqlQuery(db).exec(QStringLiteral("rollback"));
+      return WriteKeptOnce(writes, waitForLock, reason, false, givenUp);
+    }
+    statement.exec(QStringLiteral("release ") + kWriteSavepoint);
   }
   // A connection that is reading keeps the commit from going through.
-  if (!query.exec(QStringLiteral("commit"))) {
-    const QSqlError error = query.lastError();
-    query.exec(QStringLiteral("rollback"));
-    if (IsBusy(error)) {
-      if (busyReason) *busyReason = Reason(error).isEmpty() ? QStringLiteral("locked") : Reason(error);
-      return WriteOutcome::Busy;
-    }
-    WriteFailed(Reason(error));
-    return WriteOutcome::Failed;
-  }
+  QSqlQuery commit(db);
+  if (!commit.exec(QStringLiteral("commit"))) return undone(commit.lastError());
   return WriteOutcome::Written;
 }
 
@@ -914,11 +1068,17 @@ bool SongStore::RebasePaths(const QString& oldBase, const QString& newBase) cons
   return Commit();
 }
 
+void NoteSongWritesWaiting(bool waiting) { songWritesWaiting = waiting; }
+
 // --- problems -------------------------------------------------------------
 
 std::function<bool()>& PerformanceIsRunning = state.PerformanceIsRunning;
 
 void ReportDatabaseProblem(const QString& text) {
+  if (threadTellsItsOwn) {
+    qWarning("%s", qPrintable(text));
+    return;
+  }
   {
     // Once per problem: the reason on the lines after it may come in other
     // words from another statement that met the same problem.
@@ -945,13 +1105,23 @@ void ForgetReportedProblems() {
   Reported().clear();
 }
 
-void TellDatabaseLocked(const QString& text) {
+void TellWritesKept(const QString& text) {
   qWarning("%s", qPrintable(text));
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
-  QMetaObject::invokeMethod(app, [text] { LockNotice()(text); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(app, [text] { KeptWritesNotice()(text); }, Qt::QueuedConnection);
 }
 
-ProblemNotice InstallLockNotice(ProblemNotice notice) { return LockNotice().Install(std::move(notice)); }
+ProblemNotice InstallKeptWritesNotice(ProblemNotice notice) { return KeptWritesNotice().Install(std::move(notice)); }
+
+void TellKeptWritesWritten() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(app, [] { KeptWritesWrittenNotice()(); }, Qt::QueuedConnection);
+}
+
+EndedNotice InstallKeptWritesWrittenNotice(EndedNotice notice) {
+  return KeptWritesWrittenNotice().Install(std::move(notice));
+}
 
 }  // namespace DatabaseModule

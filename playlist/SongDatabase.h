@@ -131,7 +131,9 @@ class SongStore {
   const QString& FilePath() const { return path_; }
 
   // Opens the calling thread's connection (with a busy timeout) and checks
-  // that the file is a database that can be read. False otherwise, with the
+  // that the file is a database that can be read (a file another program
+  // holds locked counts as one: its statements meet the lock, and the lock
+  // ends by itself). False otherwise, with the
   // reason: the system's when the file is missing or cannot be made, else the
   // engine's; the problem is then reported ("Song Database file is missing."
   // or "Unable to open <path>.", each with the reason). The file's health is
@@ -148,8 +150,10 @@ class SongStore {
   // The one keyed lookup: the first record (in storage order) whose
   // SongFileName equals `key` and, unless `type` is null, whose Type equals
   // *type, both ignoring ASCII case. The key is compared in its stored form.
-  // Failed with the engine's or the system's reason in `reason`.
-  Lookup Find(const QString& key, const QString* type, SongRecord* found, QString* reason = nullptr) const;
+  // Failed with the engine's or the system's reason in `reason`, and `busy`
+  // set when another program's lock was the cause.
+  Lookup Find(const QString& key, const QString* type, SongRecord* found, QString* reason = nullptr,
+              bool* busy = nullptr) const;
 
   // At least the number of records (the highest row id; deleted records
   // may have left gaps), read without walking the table; -1 when it cannot
@@ -179,13 +183,21 @@ class SongStore {
   // one commit.
   bool SaveButtonViewConfigs(int position, const std::vector<std::pair<QString, QString>>& layouts) const;
   // Writes the kept writes in one transaction, each as UpdateSong or SaveSong
-  // would (one lookup, then one update or insert), each whole on its own: one
-  // that fails is undone alone and reported. Busy when another connection
-  // holds the file (the engine's words in `busyReason`) or another writer of
-  // this process does (`busyReason` empty): nothing is written then and
-  // nothing reported, for the caller to try again. It waits for such a lock up to the busy timeout when
-  // `waitForLock`, otherwise not at all.
-  WriteOutcome WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* busyReason) const;
+  // would (one lookup, then one update or insert). A write its record alone
+  // is refused (a rule of the file's own) is given up, reported and its index
+  // put in `givenUp`; the others are written. Busy when
+  // another connection holds the file (the engine's words in `reason`) or
+  // another writer of this process does (`reason` empty); Failed for any
+  // other cause (a full disk, the file read-only, moved or gone: the reason
+  // in `reason`). Nothing is written then and nothing reported: the caller
+  // keeps the writes, tries again and tells the user. A file moved or
+  // replaced since the thread connected is connected afresh, so that no write
+  // goes into a file that is no longer the database. It waits for a lock up
+  // to the busy timeout when `waitForLock`, otherwise not at all. With no
+  // writes it still takes and ends the write lock: whether the file can be
+  // written; `addMissingFields` brings the table's columns up to date first.
+  WriteOutcome WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
+                         bool addMissingFields = false, std::vector<size_t>* givenUp = nullptr) const;
   // Rewrites every stored SongFileName from the old base to the new base
   // (both FolderBasePath forms); one commit.
   bool RebasePaths(const QString& oldBase, const QString& newBase) const;
@@ -221,6 +233,11 @@ class SongStore {
 
  private:
   QString ConnectionName() const;
+  Lookup FindOnce(const QString& key, const QString* type, SongRecord* found, QString* reason, bool* busy) const;
+  WriteOutcome WriteKeptOnce(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
+                             bool addMissingFields, std::vector<size_t>* givenUp) const;
+  // Reports a write given up, past the song writer's own telling.
+  void WriteFailedLater(const QString& reason) const;
   bool Begin() const;
   bool Commit() const;
   void Rollback() const;
@@ -234,12 +251,16 @@ class SongStore {
   mutable std::atomic<quint64> columnsAdded_{0};
 };
 
+// Set by the song writer while it has writes to make: a batch of another
+// thread then holds no read transaction between its lookups, which would
+// keep the writer's commit from going through.
+void NoteSongWritesWaiting(bool waiting);
+
 // --- problems the user must hear of ---------------------------------------
 
 // Tells the user once per run of each problem (the text's first line; the
-// reason follows on the next), through the notice the
-// window layer installs (the song database's plain message box, or while a
-// song is performed the stage notice, which does not wait:
+// reason follows on the next), through the notice the window layer installs
+// (the stage notice, which does not wait, in a show and out:
 // playlist/ui/SongDatabaseMessage), from the user interface's event loop:
 // never inside the operation that met the problem, never on another thread.
 // Every problem also goes to the log. Safe from any thread.
@@ -250,17 +271,24 @@ void ReportDatabaseProblem(const QString& text);
 using ProblemNotice = std::function<void(const QString& text)>;
 ProblemNotice InstallProblemNotice(ProblemNotice notice);
 // Whether a song is being performed; the main window installs the question
-// (without it no show is running). While one is, the user interface's thread
-// waits for no other process's lock on the file: a statement it meets fails
-// at once and is told.
+// (without it no show is running). The user interface's thread waits for no
+// other process's lock on the file, in a show or out: a statement it meets
+// fails at once (a write is told, a lookup gives what is known).
 extern std::function<bool()>& PerformanceIsRunning;
 // Forgets which problems were reported (tests).
 void ForgetReportedProblems();
-// Tells the user that the file has stayed locked by another program, through
-// the lock notice the window layer installs (one that does not wait), from the
-// user interface's event loop; every call is told (the caller says it once per
-// lock). Safe from any thread.
-void TellDatabaseLocked(const QString& text);
-ProblemNotice InstallLockNotice(ProblemNotice notice);
+// Tells the user that writes are kept because the file cannot be written
+// (locked by another program, a full disk, gone), through the notice the
+// window layer installs (one that does not wait), from the user interface's
+// event loop; every call is told (the caller says it once). Safe from any
+// thread.
+void TellWritesKept(const QString& text);
+ProblemNotice InstallKeptWritesNotice(ProblemNotice notice);
+// Tells that the kept writes have all been written: the window layer takes
+// its notice down. Safe from any thread; from the event loop, after any
+// TellWritesKept before it.
+void TellKeptWritesWritten();
+using EndedNotice = std::function<void()>;
+EndedNotice InstallKeptWritesWrittenNotice(EndedNotice notice);
 
 }  // namespace DatabaseModule

@@ -14,12 +14,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <atomic>
-#include <future>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
+#include "platform/WorkQueue.h"
 #include "playlist/SongDatabase.h"
 
 namespace DatabaseModule {
@@ -42,9 +44,17 @@ int PrimaryCode(const QSqlError& error) {
   return ok ? code & 0xff : -1;
 }
 
+// A file that is no database is as lost as a damaged one: both are kept
+// aside and a sound file made in their place.
 bool IsDamage(const QSqlError& error) {
   const int code = PrimaryCode(error);
-  return code == kSqliteCorrupt;
+  return code == kSqliteCorrupt || code == kSqliteNotADatabase;
+}
+
+bool IsLocked(const QSqlError& error) {
+  constexpr int kSqliteBusy = 5, kSqliteLocked = 6;
+  const int code = PrimaryCode(error);
+  return code == kSqliteBusy || code == kSqliteLocked;
 }
 
 // A connection of its own to one file, for the length of one task on the
@@ -105,10 +115,12 @@ FileHealth CheckOpen(const QSqlDatabase& db) {
     findings.removeAll(QStringLiteral("*** in database main ***"));
     if (IsDamage(error)) {
       health.kind = FileHealth::Kind::Damaged;
+      health.notADatabase = PrimaryCode(error) == kSqliteNotADatabase;
       findings.append(error.databaseText());
       health.finding = findings.join(QLatin1Char('\n'));
     } else {
       health.kind = FileHealth::Kind::Unreadable;
+      health.locked = IsLocked(error);
       health.finding = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     }
     return health;
@@ -332,22 +344,28 @@ bool MendIndexes(const QString& path, Rebuild* result) {
   return true;
 }
 
+// The check made ahead runs on a work queue of its own (a long check of a
+// large file must not hold up other work); a later ask replaces it.
 struct Ahead {
-  QString path;
-  std::shared_future<FileOpening> outcome;
+  platform::WorkQueue work{platform::WorkQueue::Options{"quorvane-dbcheck", false}};
+  std::unique_ptr<platform::LatestAsk<FileOpening>> opening =
+      std::make_unique<platform::LatestAsk<FileOpening>>(work);
+  QString path;  // of the latest ask; empty when none waits to be taken
 };
 QMutex aheadMutex;
-Ahead ahead;  // under aheadMutex
+Ahead& TheAhead() {
+  static Ahead ahead;
+  return ahead;
+}
 
 // A check still running is waited for: its connection and its files are
 // its own until it ends.
 platform::ModuleReset reset("DatabaseModule.SongDatabaseCheck", [] {
-  Ahead finished;
-  {
-    QMutexLocker lock(&aheadMutex);
-    finished = std::exchange(ahead, Ahead());
-  }
-  if (finished.outcome.valid()) finished.outcome.wait();
+  Ahead& ahead = TheAhead();
+  ahead.work.Shutdown(platform::WorkQueue::Leftover::Drop);
+  QMutexLocker lock(&aheadMutex);
+  ahead.opening = std::make_unique<platform::LatestAsk<FileOpening>>(ahead.work);
+  ahead.path.clear();
 });
 
 }  // namespace
@@ -400,35 +418,33 @@ FileOpening PrepareFile(const QString& path) {
 
 void PrepareFileAhead(const QString& path) {
   if (!QFileInfo(path).isFile()) return;
-  std::shared_future<FileOpening> outcome = std::async(std::launch::async, [path] {
-                                              return PrepareFile(path);
-                                            }).share();
-  Ahead replaced;
-  {
-    QMutexLocker lock(&aheadMutex);
-    replaced = std::exchange(ahead, Ahead{path, std::move(outcome)});
-  }
-  if (replaced.outcome.valid()) replaced.outcome.wait();
+  Ahead& ahead = TheAhead();
+  QMutexLocker lock(&aheadMutex);
+  ahead.path = path;
+  ahead.opening->Ask([path] { return PrepareFile(path); });
 }
 
 FileOpening TakePreparedFile(const QString& path) {
-  Ahead taken;
+  Ahead& ahead = TheAhead();
+  QString asked;
+  std::optional<FileOpening> taken;
   {
     QMutexLocker lock(&aheadMutex);
-    taken = std::exchange(ahead, Ahead());
+    asked = std::exchange(ahead.path, QString());
+    if (!asked.isEmpty()) taken = ahead.opening->Take();
   }
-  if (taken.outcome.valid()) {
-    const FileOpening opening = taken.outcome.get();
+  if (taken) {
     // A check that could not read the file is tried again, now that the
-    // file may be free.
-    if (taken.path == path && opening.health.kind != FileHealth::Kind::Unreadable) return opening;
+    // file may be free; one that met another program's lock is not: the
+    // start must not wait for that lock a second time.
+    if (asked == path && (taken->health.kind != FileHealth::Kind::Unreadable || taken->health.locked)) return *taken;
   }
   return PrepareFile(path);
 }
 
 bool IsPreparedAhead(const QString& path) {
   QMutexLocker lock(&aheadMutex);
-  return ahead.outcome.valid() && ahead.path == path;
+  return !path.isEmpty() && TheAhead().path == path;
 }
 
 }  // namespace DatabaseModule

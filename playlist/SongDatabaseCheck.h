@@ -15,8 +15,8 @@ struct FileHealth {
   enum class Kind {
     Sound,
     Damaged,
-    // The file could not be read through (locked by another process, not a
-    // database, no permission): nothing is known of its health.
+    // The file could not be read through (locked by another process, no
+    // permission): nothing is known of its health.
     Unreadable,
   };
   Kind kind = Kind::Unreadable;
@@ -24,6 +24,12 @@ struct FileHealth {
   QString finding;
   // Damaged, and every finding is about an index: the table itself is whole.
   bool indexOnly = false;
+  // Damaged: the file is no database at all (random bytes, another kind of
+  // file); nothing in it can be read, so it is kept aside and a new one made.
+  bool notADatabase = false;
+  // Unreadable because another program holds the file's lock: it may well
+  // be sound, and is used as it is once the lock ends.
+  bool locked = false;
 };
 
 // Checks the file at `path` over a connection of its own (any thread; it
@@ -46,7 +52,9 @@ struct Rebuild {
 // the damaged one. No connection of this process may have the file open.
 Rebuild RebuildFile(const QString& path, const FileHealth& health);
 
-// The file made ready for opening: checked, and rebuilt when damaged.
+// The file made ready for opening: checked, and rebuilt when damaged (a
+// file that is no database is kept aside the same way and replaced by an
+// empty database).
 struct FileOpening {
   FileHealth health;
   Rebuild rebuild;  // when damaged

@@ -9,13 +9,17 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include <QThread>
 
 #include "app/GlobalState.h"
 #include "platform/Clock.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
+#include "platform/WorkQueue.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongDatabase.h"
 
@@ -30,7 +34,9 @@ QString RowCell(const QStringList& row, int column) {
   return column >= 0 && column < row.size() ? row.at(column) : QString();
 }
 
-// A write as it was handed over: the cells, nothing resolved.
+// A write as it was handed over: the cells; the song's key once the writer
+// has resolved its reference (once: a write kept through a lock or a full
+// disk is not looked for on the disk again at every try).
 struct Handed {
   std::shared_ptr<SongStore> store;
   platform::FolderItem audioFolder;
@@ -39,10 +45,15 @@ struct Handed {
   bool wholeRow = false;
   QStringList rowCells;                          // whole row
   std::vector<std::pair<int, QString>> columns;  // otherwise
+  // No record: a try of the file itself (opened while another program held
+  // it), which also brings the table's columns up to date.
+  bool fileOnly = false;
+  bool resolved = false;
+  QString key;
 
   bool SameRecord(const Handed& other) const {
-    return store == other.store && reference == other.reference && type == other.type &&
-           audioFolder.Path() == other.audioFolder.Path();
+    return store == other.store && fileOnly == other.fileOnly && reference == other.reference &&
+           type == other.type && audioFolder.Path() == other.audioFolder.Path();
   }
   // Takes a newer write of the same record into this one.
   void Merge(const Handed& newer) {
@@ -82,30 +93,43 @@ void Append(std::deque<Handed>& queue, Handed write) {
   queue.push_back(std::move(write));
 }
 
-// The writer: its queue, its thread and the lock it may be waiting out.
+// The writer: its writes, the work queue its passes run on and the lock it
+// may be waiting out.
 struct Writer {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Handed> queue;
-  std::thread thread;
-  std::thread::id threadId;
-  bool stopping = false;
   bool writing = false;         // a pass is under way (its writes out of the queue)
-  // Flushing passes: the last one a waiting FlushSongWrites needs, the last
-  // begun, the last ended.
-  quint64 flushWanted = 0;
-  bool flushWaitWanted = false;  // a waiting flusher lets the pass wait out a lock
-  quint64 flushPassesStarted = 0;
-  quint64 flushPassesDone = 0;
+  // The records the pass under way writes (SongStore::FoldedKey), and whether
+  // some of its songs were not yet resolved when it began.
+  QStringList passingKeys;
+  bool passingUnresolved = false;
+  // Passes begun and ended, for FlushSongWrites to wait for one that began
+  // after it; the ends of the worker, for it not to wait for a pass dropped.
+  quint64 passesStarted = 0;
+  quint64 passesDone = 0;
+  quint64 shutdowns = 0;
+  bool flushWaitWanted = false;  // a waiting flusher lets the next pass wait out a lock
+  bool flushWanted = false;      // a flush waits: the next pass is not put off
+  // When the last pass ended: writes handed over soon after it wait for the
+  // next, so that a run of them (a playlist's new songs) shares its commits.
+  std::optional<std::chrono::steady_clock::time_point> lastPassAt;
   // The lock met last: since when (platform::Clock), and whether told.
   std::optional<qint64> lockedSinceMs;
   bool lockTold = false;
+  // A failure other than a lock (a full disk, a file read-only, moved or
+  // gone) told since the writes last went through; when the last pass met
+  // one (retries then come less often).
+  bool failureTold = false;
+  std::optional<std::chrono::steady_clock::time_point> failedAt;
 
-  // An end that skipped the application's clean-up (StopSongWriter) must
-  // not abort the program.
-  ~Writer() {
-    if (thread.joinable()) thread.detach();
-  }
+  // Declared last: ended first, while the rest is still there for its jobs.
+  platform::WorkQueue work{platform::WorkQueue::Options{"quorvane-songdb", false}};
+  const platform::WorkQueue::Key passKey = platform::WorkQueue::NewKey();
+
+  // An end that skipped the application's clean-up (StopSongWriter) tries
+  // nothing more: the database's connections may be gone already.
+  ~Writer() { work.Shutdown(platform::WorkQueue::Leftover::Drop); }
 };
 
 Writer& TheWriter() {
@@ -120,112 +144,189 @@ QString LockedText(const QString& reason) {
       reason);
 }
 
-// One pass: every write of the queue, resolved and written; the ones a lock
-// kept back go to the front of the queue again, the newer writes merged in.
-// True when some were kept back.
-bool WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
+QString FailedText(const QString& reason) {
+  return platform::WithReason(
+      QStringLiteral("The song database cannot be written. Play counts and song settings are kept and written once "
+                     "it can be."),
+      reason);
+}
+
+// What a pass left: nothing, writes kept back by a lock, or writes kept back
+// by another failure (tried again less often).
+enum class PassOutcome { Written, Busy, Failed };
+
+// One pass: every write of the queue, resolved (once) and written; the ones a
+// lock or a failure kept back go to the front of the queue again, the newer
+// writes merged in.
+PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> taken;
   taken.swap(w.queue);
-  const bool flushing = w.flushWanted > w.flushPassesStarted;
-  const bool waitForLock = flushing && w.flushWaitWanted;
-  if (flushing) w.flushWaitWanted = false;
-  const quint64 flushPass = flushing ? ++w.flushPassesStarted : 0;
+  const bool waitForLock = std::exchange(w.flushWaitWanted, false);
+  w.flushWanted = false;
+  const quint64 pass = ++w.passesStarted;
   w.writing = true;
+  w.passingKeys.clear();
+  w.passingUnresolved = false;
+  for (const Handed& handed : taken) {
+    if (handed.fileOnly) continue;
+    if (handed.resolved)
+      w.passingKeys.append(SongStore::FoldedKey(handed.key, handed.type));
+    else
+      w.passingUnresolved = true;
+  }
   lock.unlock();
 
   // Resolved here, off the user interface's thread: the reference's file is
-  // looked for on the disk.
-  std::vector<std::pair<std::shared_ptr<SongStore>, std::vector<KeptWrite>>> byStore;
-  for (const Handed& handed : taken) {
-    if (!handed.store || handed.audioFolder.IsNull()) continue;
-    const platform::FolderItem file = ResolveSongReference(handed.reference);
-    if (file.IsNull()) continue;  // as before: a song not found is not written
-    KeptWrite write;
-    write.key = SongKeyIn(handed.audioFolder, file);
-    write.type = handed.type;
-    write.wholeRow = handed.wholeRow;
-    if (handed.wholeRow)
-      write.values = RecordValuesFromRow(handed.rowCells, write.key);
-    else
-      write.columns = handed.columns;
-    auto group = std::find_if(byStore.begin(), byStore.end(), [&](const auto& g) { return g.first == handed.store; });
-    if (group == byStore.end()) group = byStore.insert(byStore.end(), {handed.store, {}});
-    group->second.push_back(std::move(write));
+  // looked for on the disk, once for each write.
+  struct Group {
+    std::shared_ptr<SongStore> store;
+    std::vector<KeptWrite> writes;
+    std::vector<size_t> handed;  // each write's place in `kept`
+    bool fileOnly = false;
+  };
+  std::vector<Group> byStore;
+  std::deque<Handed> kept;
+  for (Handed& handed : taken) {
+    if (!handed.store) continue;
+    if (!handed.fileOnly) {
+      if (handed.audioFolder.IsNull()) continue;
+      if (!handed.resolved) {
+        const platform::FolderItem file = ResolveSongReference(handed.reference);
+        if (file.IsNull()) continue;  // as before: a song not found is not written
+        handed.key = SongKeyIn(handed.audioFolder, file);
+        handed.resolved = true;
+      }
+    }
+    auto group = std::find_if(byStore.begin(), byStore.end(), [&](const Group& g) { return g.store == handed.store; });
+    if (group == byStore.end()) group = byStore.insert(byStore.end(), Group{handed.store, {}, {}, false});
+    if (handed.fileOnly) {
+      group->fileOnly = true;
+    } else {
+      KeptWrite write;
+      write.key = handed.key;
+      write.type = handed.type;
+      write.wholeRow = handed.wholeRow;
+      if (handed.wholeRow)
+        write.values = RecordValuesFromRow(handed.rowCells, write.key);
+      else
+        write.columns = handed.columns;
+      group->writes.push_back(std::move(write));
+      group->handed.push_back(kept.size());
+    }
+    kept.push_back(std::move(handed));
   }
   bool busy = false;
+  bool failed = false;
   bool lockedByAnother = false;
-  QString busyReason;
-  std::vector<std::shared_ptr<SongStore>> busyStores;
-  for (const auto& [store, writes] : byStore) {
+  QString busyReason, failedReason;
+  std::vector<std::shared_ptr<SongStore>> keptStores;
+  std::vector<bool> givenUp(kept.size(), false);
+  for (const Group& group : byStore) {
     QString reason;
-    if (store->WriteKept(writes, waitForLock, &reason) == WriteOutcome::Busy) {
-      busy = true;
-      busyStores.push_back(store);
-      // No reason: this program's own writer had the file for a moment.
-      if (!reason.isEmpty()) {
-        lockedByAnother = true;
-        busyReason = reason;
-      }
+    std::vector<size_t> refused;
+    const WriteOutcome outcome = group.store->WriteKept(group.writes, waitForLock, &reason, group.fileOnly, &refused);
+    // A record the file refuses on its own was told and is not tried again.
+    for (const size_t index : refused) givenUp[group.handed[index]] = true;
+    switch (outcome) {
+      case WriteOutcome::Written:
+        break;
+      case WriteOutcome::Busy:
+        busy = true;
+        keptStores.push_back(group.store);
+        // No reason: this program's own writer had the file for a moment.
+        if (!reason.isEmpty()) {
+          lockedByAnother = true;
+          busyReason = reason;
+        }
+        break;
+      case WriteOutcome::Failed:
+        failed = true;
+        failedReason = reason;
+        keptStores.push_back(group.store);
+        break;
     }
   }
 
   lock.lock();
   w.writing = false;
-  if (flushing) w.flushPassesDone = flushPass;
-  if (busy) {
+  w.passingKeys.clear();
+  w.passingUnresolved = false;
+  w.passesDone = pass;
+  w.lastPassAt = std::chrono::steady_clock::now();
+  if (failed)
+    w.failedAt = std::chrono::steady_clock::now();
+  else
+    w.failedAt.reset();
+  if (w.queue.empty()) NoteSongWritesWaiting(false);
+  if (busy || failed) {
     // Kept, in their order, before what was handed over meanwhile.
     std::deque<Handed> newer;
     newer.swap(w.queue);
-    for (Handed& handed : taken)
-      if (std::find(busyStores.begin(), busyStores.end(), handed.store) != busyStores.end())
-        Append(w.queue, std::move(handed));
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (!givenUp[i] && std::find(keptStores.begin(), keptStores.end(), kept[i].store) != keptStores.end())
+        Append(w.queue, std::move(kept[i]));
     for (Handed& handed : newer) Append(w.queue, std::move(handed));
   }
+  // What to tell, said outside the lock.
+  QString tell;
+  bool allWritten = false;
   if (lockedByAnother) {
     const qint64 now = platform::Clock::NowMilliseconds();
     if (!w.lockedSinceMs) w.lockedSinceMs = now;
-    if (!w.lockTold && now - *w.lockedSinceMs >= kLockNoticeMs) {
+    if (!w.lockTold && !w.failureTold && now - *w.lockedSinceMs >= kLockNoticeMs) {
       w.lockTold = true;
-      lock.unlock();
-      TellDatabaseLocked(LockedText(busyReason));
-      lock.lock();
+      tell = LockedText(busyReason);
     }
   } else if (!busy) {
     w.lockedSinceMs.reset();
-    w.lockTold = false;
+  }
+  if (failed && !w.failureTold && !w.lockTold) {
+    // A full disk or a file gone does not end within a moment: told at once.
+    w.failureTold = true;
+    tell = FailedText(failedReason);
+  }
+  if (!busy && !failed && w.queue.empty() && (w.lockTold || w.failureTold)) {
+    w.lockTold = w.failureTold = false;
+    allWritten = true;
+  }
+  if (!tell.isEmpty() || allWritten) {
+    lock.unlock();
+    if (!tell.isEmpty()) TellWritesKept(tell);
+    if (allWritten) TellKeptWritesWritten();
+    lock.lock();
   }
   w.changed.notify_all();
-  return busy;
+  return failed ? PassOutcome::Failed : busy ? PassOutcome::Busy : PassOutcome::Written;
 }
 
-void RunWriter(Writer& w) {
+// The writer's job on its work queue: a pass, and while writes stay kept,
+// another after kLockRetryMs (kFailedRetryMs after a failure other than a
+// lock). A newer job (a write handed over, a flush) takes the place of one
+// waiting out its delay and runs at once.
+platform::WorkQueue::Outcome PassJob() {
+  Writer& w = TheWriter();
   std::unique_lock<std::mutex> lock(w.mutex);
-  while (true) {
-    if (w.stopping && w.queue.empty()) break;
-    if (w.queue.empty()) {
-      w.changed.wait(lock);
-      continue;
-    }
-    // A file still locked is tried again a little later, or at once for a
-    // flush; a stop lets the last pass (a flush's) stand.
-    if (WritePass(w, lock) && !w.queue.empty()) {
-      if (w.stopping) break;
-      w.changed.wait_for(lock, std::chrono::milliseconds(kLockRetryMs),
-                         [&] { return w.stopping || w.flushWanted > w.flushPassesStarted; });
-    }
+  if (w.queue.empty()) return platform::WorkQueue::Outcome::Done;
+  if (!w.flushWanted) {
+    // Put off (parked for kLockRetryMs): a retry after a failure until
+    // kFailedRetryMs have passed, and any pass until kLockRetryMs after the
+    // last, so that writes handed over in a run share a commit.
+    const auto now = std::chrono::steady_clock::now();
+    if (w.failedAt && now - *w.failedAt < std::chrono::milliseconds(kFailedRetryMs))
+      return platform::WorkQueue::Outcome::TryAgain;
+    if (w.lastPassAt && now - *w.lastPassAt < std::chrono::milliseconds(kLockRetryMs))
+      return platform::WorkQueue::Outcome::TryAgain;
   }
-  // Its connections close as the thread ends.
+  WritePass(w, lock);
+  return w.queue.empty() ? platform::WorkQueue::Outcome::Done : platform::WorkQueue::Outcome::TryAgain;
 }
 
-void StartIfNeeded(Writer& w) {
-  if (w.thread.joinable()) return;
-  w.stopping = false;
-  w.thread = std::thread([&w] {
-    RunWriter(w);
-  });
-  w.threadId = w.thread.get_id();
+// Under w.mutex.
+void PostPass(Writer& w, bool flush = false) {
+  if (flush) w.flushWanted = true;
+  w.work.PostRetrying(w.passKey, std::chrono::milliseconds(kLockRetryMs), &PassJob);
   // The program's last moment: what is kept is written (or given up) and
-  // the thread ends before the statics it uses go.
+  // the worker ends before the statics it uses go.
   static const bool atExit = (qAddPostRoutine([] { StopSongWriter(); }), true);
   (void)atExit;
 }
@@ -233,8 +334,16 @@ void StartIfNeeded(Writer& w) {
 void Hand(Handed write) {
   Writer& w = TheWriter();
   std::lock_guard<std::mutex> lock(w.mutex);
+  NoteSongWritesWaiting(true);
   Append(w.queue, std::move(write));
-  StartIfNeeded(w);
+  PostPass(w);
+}
+
+// Ends the worker, dropping the job that waits (the writes stay queued).
+void EndWorker(Writer& w) {
+  w.work.Shutdown(platform::WorkQueue::Leftover::Drop);
+  std::lock_guard<std::mutex> lock(w.mutex);
+  ++w.shutdowns;
   w.changed.notify_all();
 }
 
@@ -247,43 +356,69 @@ Handed FromRow(const QStringList& row) {
   return write;
 }
 
-// A fresh start: nothing kept, no thread, no lock met.
+// Outside a show the song is resolved where it is handed over (the disk may
+// be read there), so that a later lookup of another song need not wait for
+// the writer; during one, the show's thread reads the row's cells only and
+// the writer resolves it. False for a song whose file is not found: it is
+// not written, as the writer would not write it.
+bool ResolveWhereHanded(Handed& write) {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const bool showThread = app && QThread::currentThread() == app->thread() && PerformanceIsRunning &&
+                          PerformanceIsRunning();
+  if (showThread || write.audioFolder.IsNull()) return true;
+  const platform::FolderItem file = ResolveSongReference(write.reference);
+  if (file.IsNull()) return false;
+  write.key = SongKeyIn(write.audioFolder, file);
+  write.resolved = true;
+  return true;
+}
+
+// A fresh start: nothing kept, no worker, no lock met.
 platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   Writer& w = TheWriter();
-  std::thread ending;
   {
     std::lock_guard<std::mutex> lock(w.mutex);
     w.queue.clear();
-    w.stopping = true;
-    w.changed.notify_all();
-    ending.swap(w.thread);
   }
-  if (ending.joinable()) ending.join();
+  EndWorker(w);
   std::lock_guard<std::mutex> lock(w.mutex);
   w.queue.clear();
-  w.stopping = false;
   w.writing = false;
-  w.threadId = {};
+  w.passingKeys.clear();
+  w.passingUnresolved = false;
+  NoteSongWritesWaiting(false);
   w.lockedSinceMs.reset();
   w.lockTold = false;
-  w.flushWanted = w.flushPassesStarted = w.flushPassesDone = 0;
+  w.failureTold = false;
+  w.failedAt.reset();
+  w.lastPassAt.reset();
+  w.passesStarted = w.passesDone = 0;
   w.flushWaitWanted = false;
+  w.flushWanted = false;
 });
 
 }  // namespace
 
 void KeepSongColumns(const QStringList& row, const std::vector<int>& positions) {
   Handed write = FromRow(row);
-  if (!write.store || write.reference.isEmpty()) return;
+  if (!write.store || write.reference.isEmpty() || !ResolveWhereHanded(write)) return;
   for (int position : positions) write.columns.emplace_back(position, RowCell(row, RowColumnForPosition(position)));
   Hand(std::move(write));
 }
 
 void KeepSongRow(const QStringList& row) {
   Handed write = FromRow(row);
-  if (!write.store || write.reference.isEmpty()) return;
+  if (!write.store || write.reference.isEmpty() || !ResolveWhereHanded(write)) return;
   write.wholeRow = true;
   write.rowCells = row;
+  Hand(std::move(write));
+}
+
+void WatchLockedFile() {
+  Handed write;
+  write.store = SongDatabase();
+  if (!write.store) return;
+  write.fileOnly = true;
   Hand(std::move(write));
 }
 
@@ -293,38 +428,51 @@ bool SongWritesPending() {
   return !w.queue.empty() || w.writing;
 }
 
+bool SongWritesPendingFor(const QString& key, const QString* type) {
+  const QString folded = SongStore::FoldedKey(key, QString());
+  const QString wanted = type ? SongStore::FoldedKey(key, *type) : QString();
+  // A record's folded key and type, against the asked key (any type when
+  // none is asked for).
+  auto matches = [&](const QString& record) {
+    return type ? record == wanted : record.startsWith(folded);
+  };
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  if (w.passingUnresolved) return true;
+  for (const QString& record : std::as_const(w.passingKeys))
+    if (matches(record)) return true;
+  for (const Handed& handed : w.queue) {
+    if (handed.fileOnly) continue;
+    if (!handed.resolved || matches(SongStore::FoldedKey(handed.key, handed.type))) return true;
+  }
+  return false;
+}
+
 bool FlushSongWrites(bool waitForLock) {
   Writer& w = TheWriter();
+  if (w.work.OnWorker()) {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return w.queue.empty();
+  }
   std::unique_lock<std::mutex> lock(w.mutex);
-  if (std::this_thread::get_id() == w.threadId) return w.queue.empty();
   if (w.queue.empty() && !w.writing) return true;
   // A pass that began before this call may have left out what it did not
   // take: this waits for one that begins after it, or for an empty queue.
-  const quint64 target = w.flushPassesStarted + 1;
-  w.flushWanted = std::max(w.flushWanted, target);
+  const quint64 target = w.passesStarted + 1;
+  const quint64 shutdowns = w.shutdowns;
   if (waitForLock) w.flushWaitWanted = true;
-  w.changed.notify_all();
+  if (!w.queue.empty()) PostPass(w, true);
   w.changed.wait(lock, [&] {
-    return (w.queue.empty() && !w.writing) || w.flushPassesDone >= target || !w.thread.joinable();
+    return (w.queue.empty() && !w.writing) || w.passesDone >= target || w.shutdowns != shutdowns;
   });
   return w.queue.empty() && !w.writing;
 }
 
 void StopSongWriter() {
-  FlushSongWrites();
   Writer& w = TheWriter();
-  std::thread ending;
-  {
-    std::lock_guard<std::mutex> lock(w.mutex);
-    if (std::this_thread::get_id() == w.threadId) return;
-    w.stopping = true;
-    w.changed.notify_all();
-    ending.swap(w.thread);
-  }
-  if (ending.joinable()) ending.join();
-  std::lock_guard<std::mutex> lock(w.mutex);
-  w.stopping = false;
-  w.threadId = {};
+  if (w.work.OnWorker()) return;
+  FlushSongWrites();
+  EndWorker(w);
 }
 
 }  // namespace DatabaseModule

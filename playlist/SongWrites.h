@@ -1,14 +1,16 @@
 #pragma once
-// The song writer: writes of the song database that the user interface's
-// thread hands over rather than makes (the play count and date at every song
-// start of a show, the settings changed while one plays), made on a worker
-// thread of its own with its own connection. The thread that hands one over
-// reads the row's cells and nothing else: the song's reference is resolved,
-// its key formed and its record written on the worker, which never waits for
-// another program's lock. While the file is locked the writes are kept (the
-// writes of one record merge, the newer cells winning) and tried again; when
-// the lock has stayed kLockNoticeMs, the user is told once, by a notice that
-// does not wait, and told again only for a later lock.
+// The song writer: every write of a song record the user interface's thread
+// makes (the play count and date at every song start, the settings changed,
+// in a show and out) is handed over to it and made on a worker thread of its
+// own with its own connection. The thread that hands one over reads the row's
+// cells and nothing else: the song's reference is resolved (once), its key
+// formed and its record written on the worker, which never waits for another
+// program's lock. A write that cannot be made, whatever the cause (the file
+// locked by another program, a full disk, the file read-only, moved or gone),
+// is kept (the writes of one record merge, the newer cells winning) and tried
+// again. The user is told once, by a notice that does not wait: at once for a
+// failure, after kLockNoticeMs for a lock, which often ends by itself; and
+// told when every kept write has gone through, so that the notice comes down.
 #include <QStringList>
 #include <vector>
 
@@ -18,6 +20,8 @@ namespace DatabaseModule {
 inline constexpr int kLockNoticeMs = 3000;
 // How often a locked file is tried again.
 inline constexpr int kLockRetryMs = 100;
+// How often a file that failed otherwise (a full disk, a file gone) is.
+inline constexpr int kFailedRetryMs = 1000;
 
 // Hands over a write of the given table positions of an existing record from
 // the row's cells (33 columns, as PlaylistRowCells gives them); never adds a
@@ -27,8 +31,17 @@ void KeepSongColumns(const QStringList& row, const std::vector<int>& positions);
 // when it is missing).
 void KeepSongRow(const QStringList& row);
 
+// Has the writer try the open database until it can write it: for a file
+// opened while another program held its lock, so that the user hears of that
+// lock and of its end as of a write kept through it, and the table's columns
+// are brought up to date once it can be written.
+void WatchLockedFile();
+
 // Whether writes are handed over and not yet written.
 bool SongWritesPending();
+// Whether one of them may be of the record of `key` and `type` (null: any
+// type), in the stored key form: one whose song is not yet resolved may be.
+bool SongWritesPendingFor(const QString& key, const QString* type);
 // Waits until every write handed over so far has been written, or was tried
 // once more: true when none is left. That try waits for another program's
 // lock up to the busy timeout when `waitForLock` (before the database is

@@ -15,6 +15,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
+#include "playlist/SongWrites.h"
 
 namespace GeneralPrefsRules {
 
@@ -88,8 +89,8 @@ int RetitlePlaylist(platform::ListBox& playlist, bool strip, bool toDatabase) {
     playlist.SetCell(row, PlaylistRow::Song, retitled);
     ++changed;
     if (toDatabase) {
-      DatabaseModule::UpdateSongColumns(RowCells(playlist, row), {DatabaseModule::ColSongName});
-      batch->FlushIfDue();
+      // Through the song writer, as every record write; written by the end.
+      DatabaseModule::KeepSongColumns(RowCells(playlist, row), {DatabaseModule::ColSongName});
     }
   }
   return changed;

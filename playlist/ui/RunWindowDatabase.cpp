@@ -22,22 +22,15 @@ QStringList PlaylistRowCells(qint32 row) {
   return cells;
 }
 
+// Every write of a record goes to the song writer, in a show and out: one
+// lock policy, one order of writes, and whatever keeps the file from being
+// written keeps the write rather than losing it.
 void SaveSongToDatabase(qint32 row) {
   const QStringList cells = PlaylistRowCells(row);
-  if (cells.isEmpty()) return;
-  // The show's thread hands the write over, and so does any other while
-  // writes handed over before wait (theirs must not come after it: their
-  // cells are older); otherwise it is made here.
-  if ((PerformanceIsRunning && PerformanceIsRunning()) || SongWritesPending()) {
-    KeepSongRow(cells);
-    return;
-  }
-  SaveSongRow(cells);
+  if (!cells.isEmpty()) KeepSongRow(cells);
 }
 
 namespace {
-// Single columns always go to the song writer: the show's play counts at
-// every song start, and the same path for the settings the user changes.
 void UpdateFromPlaylist(qint32 row, std::initializer_list<int> positions) {
   const QStringList cells = PlaylistRowCells(row);
   if (!cells.isEmpty()) KeepSongColumns(cells, positions);

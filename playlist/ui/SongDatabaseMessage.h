@@ -1,19 +1,16 @@
 #pragma once
-// The plain message box in which the user hears of a problem of the song
-// database (DatabaseModule::ReportDatabaseProblem): one text and OK; while a
-// song is performed, the stage notice in its place.
+// How the user hears of the song database (DatabaseModule's problems, the
+// writes it keeps while the file cannot be written, and their end): always
+// the stage notice, which does not wait and takes no focus, at start-up too,
+// so that Play and Quit answer at once whatever the file's state.
 #include <QString>
 
-#include "platform/ui/Dialogs.h"
-
-class SongDatabaseMessage : public platform::AlertDialog {
-  Q_OBJECT
+class SongDatabaseMessage {
  public:
-  explicit SongDatabaseMessage(const QString& text);
-
-  // Shows the box modally with the text and returns when OK was pressed;
-  // during a show, the stage notice and returns at once.
+  // Shows the text (first line bold, the rest below) in the stage notice and
+  // returns at once.
   static void Show(const QString& text);
-  // Installs Show as the song database's problem notice.
+  // Installs Show as the song database's notices, and the end of kept writes
+  // as what takes the notice down.
   static void Install();
 };

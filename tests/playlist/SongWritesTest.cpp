@@ -1,15 +1,21 @@
 // The song writer: writes handed over from a playlist row's cells are made on
-// its own thread, kept while another program holds the file locked, merged
-// per record, told once per lock that stays, written before the database is
-// closed, and dropped by the module reset.
+// its own thread, kept while another program holds the file locked or the
+// file cannot be written (a full disk, the file moved or deleted), merged per
+// record, told once, the notice's end told once they are written, written
+// before the database is closed, and dropped by the module reset.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <sys/mount.h>
 #include <chrono>
+#include <iostream>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -38,16 +44,32 @@ void LetTheWriterRun() {
   }
 }
 
-// The lock notice the window layer would install, for one test.
+// The kept-writes notice and its end as the window layer would install
+// them, for one test.
 class RecordedLockNotices {
  public:
-  RecordedLockNotices() : previous_(db::InstallLockNotice([this](const QString& text) { texts << text; })) {}
-  ~RecordedLockNotices() { db::InstallLockNotice(std::move(previous_)); }
+  RecordedLockNotices()
+      : previous_(db::InstallKeptWritesNotice([this](const QString& text) { texts << text; })),
+        previousEnd_(db::InstallKeptWritesWrittenNotice([this] { ++ended; })) {}
+  ~RecordedLockNotices() {
+    db::InstallKeptWritesNotice(std::move(previous_));
+    db::InstallKeptWritesWrittenNotice(std::move(previousEnd_));
+  }
   QStringList texts;
+  int ended = 0;  // how often the notice was taken down
 
  private:
   db::ProblemNotice previous_;
+  db::EndedNotice previousEnd_;
 };
+
+// Waits (within 20 s) for `done`, the notices posted meanwhile delivered.
+bool Until(const std::function<bool()>& done) {
+  return mediatest::Eventually([&] {
+    QCoreApplication::processEvents();
+    return done();
+  });
+}
 
 // Another program's connection to the file: "begin exclusive" locks it.
 class OtherProgram {
@@ -204,6 +226,10 @@ TEST_F(SongWritesTest, WritesHandedOverAreKeptThroughALockMergedAndWrittenOnceTh
     if (c.notices > 0) {
       EXPECT_TRUE(told.texts.value(0).contains("locked")) << told.texts.value(0).toStdString();
     }
+    // A notice told is taken down once the writes went through.
+    if (c.end == End::Release) {
+      EXPECT_EQ(told.ended, c.notices) << "the notice still says locked";
+    }
   }
 }
 
@@ -256,6 +282,105 @@ TEST_F(SongWritesTest, ALookupRightAfterAHandedWriteFindsIt) {
   db::SongRecord record;
   ASSERT_EQ(db::FindSongRecord(db::ResolveSongReference(row[6]), row[31], &record), db::Lookup::Found);
   EXPECT_EQ(record.Value(db::ColCount), "3");
+}
+
+// A write the file cannot take for another cause than a lock (a full disk,
+// the file moved away or deleted during the show) is kept too, told at once
+// and once, and written once the file can take it; then the notice comes down.
+// The writes are handed over as the show's thread hands them (the writer
+// resolves their songs).
+TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWrittenOnceItCanBe) {
+  enum class Fault { FullDisk, Moved, Deleted };
+  struct Case {
+    const char* name;
+    Fault fault;
+  } cases[] = {
+      {"a full disk (a small tmpfs)", Fault::FullDisk},
+      {"the file moved away and back", Fault::Moved},
+      {"the file deleted, then put back from a copy", Fault::Deleted},
+  };
+  const QString root = QFileInfo(db::SongDatabaseFile().Path()).absolutePath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ResetAllModules();
+    db::CloseDatabase();
+    QFile::remove(db::SongDatabaseFile().Path());
+    bool mounted = false;
+    if (c.fault == Fault::FullDisk) {
+      if (::mount("tmpfs", QFile::encodeName(root).constData(), "tmpfs", 0, "size=256k") != 0) {
+        std::cout << "[  SKIPPED ] " << c.name << ": mount refused (" << std::strerror(errno)
+                  << "); needs root or CAP_SYS_ADMIN\n";
+        continue;
+      }
+      mounted = true;
+    }
+    SetUp();
+    ASSERT_TRUE(db::SaveSongRow(row));
+    RecordedLockNotices told;
+    Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
+    ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
+
+    const QString path = db::SongDatabaseFile().Path();
+    const QString filler = root + QStringLiteral("/filler");
+    QByteArray copy;
+    switch (c.fault) {
+      case Fault::FullDisk: {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+        const QByteArray byte(1, 'f');
+        while (fill.write(byte) == 1 && fill.flush()) {
+        }
+        break;
+      }
+      case Fault::Moved:
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(" moved")));
+        break;
+      case Fault::Deleted:
+        copy = testsupport::ReadFile(path);
+        ASSERT_TRUE(QFile::remove(path));
+        break;
+    }
+    db::PerformanceIsRunning = [] { return true; };
+    Hand({{db::ColCount, "2"}, {db::ColLast, "5/2/26"}});
+    Hand({{db::ColCategory, "Ballads"}});
+    ASSERT_TRUE(Until([&] { return !told.texts.isEmpty(); })) << "the kept writes were never told";
+    LetTheWriterRun();
+    EXPECT_TRUE(db::SongWritesPending()) << "dropped, or written where no one reads them";
+    EXPECT_EQ(told.texts.size(), 1) << told.texts.join('\n').toStdString();
+    EXPECT_TRUE(told.texts.value(0).contains("kept")) << told.texts.value(0).toStdString();
+    EXPECT_EQ(told.ended, 0);
+
+    switch (c.fault) {
+      case Fault::FullDisk:
+        ASSERT_TRUE(QFile::remove(filler));
+        break;
+      case Fault::Moved:
+        ASSERT_TRUE(QFile::rename(path + QStringLiteral(" moved"), path));
+        break;
+      case Fault::Deleted:
+        testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), copy);
+        break;
+    }
+    ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
+    ASSERT_TRUE(Until([&] { return told.ended == 1; })) << "the notice stays up after the writes went through";
+    db::PerformanceIsRunning = nullptr;
+    {
+      OtherProgram other;
+      EXPECT_EQ(other.Stored("Count"), QStringList{"2"});
+      EXPECT_EQ(other.Stored("Last"), QStringList{"5/2/26"});
+      EXPECT_EQ(other.Stored("Category"), QStringList{"Ballads"});
+    }
+    EXPECT_EQ(told.texts.size(), 1);
+    db::CloseDatabase();
+    platform::ResetAllModules();
+    if (mounted) {
+      EXPECT_EQ(::umount2(QFile::encodeName(root).constData(), MNT_DETACH), 0) << std::strerror(errno);
+    }
+  }
+  SetUp();
 }
 
 }  // namespace

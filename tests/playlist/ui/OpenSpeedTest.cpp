@@ -157,7 +157,12 @@ class SongDatabaseBase : public ::testing::Test {
   QStringList ShownTexts() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     QStringList texts;
-    for (const auto& shown : responder->shown) texts += shown.texts.join(QLatin1Char(' '));
+    // A notice's first line and its reason, as the problem was told.
+    for (const auto& shown : responder->shown) {
+      QStringList lines = shown.texts;
+      lines.removeAll(QString());
+      texts += lines.join(QLatin1Char('\n'));
+    }
     return texts;
   }
 

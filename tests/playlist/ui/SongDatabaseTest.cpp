@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <chrono>
 #include <thread>
 
 #include "app/ui/AudioFolderWindow.h"
@@ -33,6 +34,10 @@
 #include "playlist/ui/SongDatabaseMessage.h"
 #include "playlist/SongDatabase.h"
 #include "playlist/SongDatabaseCheck.h"
+#include "playlist/SongWrites.h"
+#include "app/ui/AlertWindows.h"
+#include "platform/Clock.h"
+#include "platform/ModuleState.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -73,6 +78,44 @@ class RawFile {
   QString name_;
 };
 
+// Another program (python3's sqlite3) holding the file's write lock until
+// Release (its input closed) or its end.
+class LockingProgram {
+ public:
+  explicit LockingProgram(const QString& path) {
+    process_.start(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import sqlite3,sys\n"
+                                   "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                   "c.execute('begin exclusive')\n"
+                                   "print('locked', flush=True)\n"
+                                   "sys.stdin.read()\n"),
+                    path});
+    locked_ = process_.waitForReadyRead(10000);
+  }
+  ~LockingProgram() { Release(); }
+  bool Locked() const { return locked_; }
+  void Release() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();
+    process_.waitForFinished(10000);
+  }
+
+ private:
+  QProcess process_;
+  bool locked_ = false;
+};
+
+// Waits (within 20 s) for `done`, the queued notices delivered meanwhile.
+bool Until(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000; ++i) {
+    QCoreApplication::processEvents();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 class SongDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,7 +145,12 @@ class SongDatabase : public ::testing::Test {
   }
   QStringList ShownTexts() const {
     QStringList texts;
-    for (const auto& shown : responder->shown) texts += shown.texts.join(QLatin1Char(' '));
+    // A notice's first line and its reason, as the problem was told.
+    for (const auto& shown : responder->shown) {
+      QStringList lines = shown.texts;
+      lines.removeAll(QString());
+      texts += lines.join(QLatin1Char('\n'));
+    }
     return texts;
   }
   // The system's words for an errno value, as a message gives them after its text.
@@ -880,93 +928,173 @@ TEST_F(SongDatabase, UnableToOpenNamesTheReason) {
   CreateAndOpen();
   const std::shared_ptr<db::SongStore> earlier = db::SongDatabase();
   const QString path = DatabasePath();
-  const QString relative = QDir(testsupport::TestHome()).relativeFilePath(path);
   const QByteArray sound = testsupport::ReadFile(path);
-  struct Case {
-    const char* what;
-    std::function<void()> make;
-    QString reason;
-  };
-  std::unique_ptr<QProcess> locker;
-  const Case cases[] = {
-      {"not a database", [&] { testsupport::WriteFile(relative, QByteArray(4096, 'Z')); },
-       QStringLiteral("file is not a database")},
-      {"a folder in its place",
-       [&] {
-         QFile::remove(path);
-         QDir().mkpath(path);
-       },
-       QString::fromLocal8Bit(std::strerror(EISDIR))},
-      {"locked by another process",
-       [&] {
-         testsupport::WriteFile(relative, sound);
-         // Another program holds the file's write lock until its input ends.
-         locker = std::make_unique<QProcess>();
-         locker->start(QStringLiteral("python3"),
-                       {QStringLiteral("-c"),
-                        QStringLiteral("import sqlite3,sys\n"
-                                       "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                       "c.execute('begin exclusive')\n"
-                                       "print('locked', flush=True)\n"
-                                       "sys.stdin.read()\n"),
-                        path});
-         ASSERT_TRUE(locker->waitForReadyRead(10000)) << "python3 with its sqlite3 module is needed";
-       },
-       QStringLiteral("database is locked")},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    responder->shown.clear();
-    db::ForgetReportedProblems();
-    c.make();
-    db::OpenDatabase();
-    EXPECT_EQ(db::SongDatabase(), earlier);
-    DeliverReports();
-    EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + path + ".\n" + c.reason});
-    EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files),
-              QStringList());
-    if (QFileInfo(path).isDir()) QDir(path).removeRecursively();
-  }
-  // Once the other program lets go, the file opens as it was.
-  locker->closeWriteChannel();
-  ASSERT_TRUE(locker->waitForFinished(10000));
+  QFile::remove(path);
+  QDir().mkpath(path);
+  db::OpenDatabase();
+  EXPECT_EQ(db::SongDatabase(), earlier);
+  DeliverReports();
+  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to open ") + path + "." + Reason(EISDIR)});
+  EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files),
+            QStringList());
+  QDir(path).removeRecursively();
+  testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), sound);
   db::OpenDatabase();
   EXPECT_NE(db::SongDatabase(), earlier);
   EXPECT_EQ(testsupport::ReadFile(path), sound);
 }
 
-// A message with its reason and a long path on lines of their own is shown
-// whole: the box grows to the text, the OK button below it.
-TEST_F(SongDatabase, TheMessageBoxHoldsALongMessageWhole) {
+// A file that is no database at all (random bytes) is kept aside as a
+// damaged one is and a new, empty database made in its place; the user hears
+// of it in the stage notice, which does not wait: nothing is modal.
+TEST_F(SongDatabase, AFileThatIsNoDatabaseIsKeptAsideAndANewOneMade) {
+  const QByteArray bytes = testsupport::ReadFile(
+      testsupport::TestFixture(QStringLiteral("reproducers/songdb/song-database-not-a-database-random-bytes.sdb")));
+  ASSERT_EQ(bytes.size(), 8192);
+  const QString path = DatabasePath();
+  testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), bytes);
+  db::PrepareDatabaseAhead();
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase());
+  DeliverReports();
+  const QStringList kept =
+      QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  const QString copy = QDir(Main::DocumentTreeRoot().Path()).filePath(kept.front());
+  EXPECT_EQ(testsupport::ReadFile(copy), bytes);
+  EXPECT_EQ(db::CheckFile(path).kind, db::FileHealth::Kind::Sound);
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_TRUE(responder->ShownTexts().join(' ').contains(copy)) << responder->ShownTexts().join(' ').toStdString();
+  EXPECT_TRUE(responder->ShownTexts().join(' ').contains("not a database"));
+  // The new file takes and gives back a song's settings.
+  QStringList row = Row(Song(QStringLiteral("Music/Audio/Song.mp3")));
+  ASSERT_TRUE(db::SaveSongRow(row));
+  EXPECT_TRUE(db::IsSongInDatabase(db::ResolveSongReference(row[6])));
+  // A second start finds it sound: nothing more is told or kept.
+  db::OpenDatabase();
+  DeliverReports();
+  EXPECT_EQ(responder->shown.size(), 1u);
+}
+
+// Another program holds the file's lock as the program starts: the start
+// shows no box (nothing waits for the user, Play and Quit answer at once),
+// the database is used as it is, that run's play counts are kept and written
+// once the lock ends, and the notice that told of the lock comes down then.
+TEST_F(SongDatabase, ALockAtStartShowsNoBoxAndThatRunsCountsAreWrittenOnceItEnds) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  QStringList row = Row(song);
+  row[27] = QStringLiteral("0");
+  ASSERT_TRUE(db::SaveSongRow(row));
+  db::CloseDatabase();
+  platform::ResetAllModules();
+  responder = testsupport::ScriptedResponder::Install();
+  GlobalMethods::TheAudioFolder = audio;
+  platform::HandClock& clock = platform::Clock::InstallHandClock();
+
+  LockingProgram other(DatabasePath());
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  db::PrepareDatabaseAhead();
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase()) << "a locked file was not opened: that run's writes are lost";
+  DeliverReports();
+  for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.window.toStdString();
+  // The show plays its song: the count is handed over as at every start.
+  row[27] = QStringLiteral("1");
+  db::KeepSongColumns(row, {db::ColCount});
+  // The lookup the Play makes right after does not wait and shows nothing.
+  db::GetDatabaseInfo(row[6]);
+  for (int i = 0; i < 10; ++i) {
+    clock.AdvanceMilliseconds(1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(db::kLockRetryMs));
+    DeliverReports();
+  }
+  EXPECT_TRUE(db::SongWritesPending());
+  ASSERT_TRUE(StageNotice::Open()) << "the lock was never told: " << responder->ShownTexts().join(' ').toStdString();
+  EXPECT_TRUE(responder->ShownTexts().join(' ').contains("locked")) << responder->ShownTexts().join(' ').toStdString();
+  for (const auto& shown : responder->shown) EXPECT_FALSE(shown.modal) << shown.window.toStdString();
+
+  other.Release();
+  ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
+  EXPECT_TRUE(Until([] { return !StageNotice::Open(); })) << "the notice still says locked";
+  EXPECT_EQ(RawFile(DatabasePath()).Column(QStringLiteral("select Count from songinfo")), QStringList{"1"});
+  // What the window's thread reads now is the file as it is.
+  db::SongRecord record;
+  ASSERT_EQ(db::ReadSongRecord(row[6], &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("1"));
+  EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
+  platform::Clock::UseRealClock();
+}
+
+// With the show stopped and the file locked by another program, the reading
+// Play and Space make shows no box and tells of no failure, every time (the
+// lock itself is told by the notice of the kept writes, which does not
+// wait), and what the song writer kept meanwhile is written once the lock
+// ends.
+TEST_F(SongDatabase, APlayFromStoppedWithTheFileLockedShowsNothingEveryTime) {
+  CreateAndOpen();
+  const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
+  QStringList row = Row(song);
+  row[27] = QStringLiteral("0");
+  ASSERT_TRUE(db::SaveSongRow(row));
+  // A thread connected afresh (the writer's, the MIDI player's) meets the lock
+  // in its first statement.
+  db::StopSongWriter();
+  LockingProgram other(DatabasePath());
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  for (int press = 1; press <= 4; ++press) {
+    SCOPED_TRACE(press);
+    row[27] = QString::number(press);
+    db::KeepSongColumns(row, {db::ColCount});
+    db::GetDatabaseInfo(row[6]);
+    std::thread player([&] {
+      db::SongRecord record;
+      db::ReadSongRecord(row[6], &record);
+      db::SongDatabase()->CloseThisThread();
+    });
+    player.join();
+    DeliverReports();
+    for (const auto& shown : responder->shown) {
+      EXPECT_FALSE(shown.modal) << shown.window.toStdString();
+      EXPECT_FALSE(shown.texts.join(' ').contains("Unable")) << shown.texts.join(' ').toStdString();
+    }
+  }
+  other.Release();
+  ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
+  EXPECT_EQ(RawFile(DatabasePath()).Column(QStringLiteral("select Count from songinfo")), QStringList{"4"});
+}
+
+// A message with its reason and a long path is shown whole in the stage
+// notice, which never waits for the user, with no show running too (at the
+// start, before any song).
+TEST_F(SongDatabase, AMessageIsAStageNoticeWholeAndNeverModal) {
   const QString text = QStringLiteral(
                            "The song database was damaged and has been rebuilt from the 39 song records that could be "
                            "read; the settings of other songs are lost. The damaged file is kept as ") +
                        DatabasePath() + QStringLiteral(" (damaged 2026-12-28 14-56-55).\nOn tree page 5 cell 14: "
                                                        "Offset 5809 out of range 622..4092");
-  SongDatabaseMessage box(text);
-  const QLabel* label = box.findChild<QLabel*>();
-  const QPushButton* ok = box.findChild<QPushButton*>();
-  ASSERT_TRUE(label && ok);
-  EXPECT_EQ(label->text(), text);
-  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-  EXPECT_GE(ok->y(), label->geometry().bottom());
-  EXPECT_LE(ok->geometry().bottom(), box.height());
-  EXPECT_GT(box.height(), 110);
+  ASSERT_FALSE(db::PerformanceIsRunning && db::PerformanceIsRunning());
+  db::ReportDatabaseProblem(text);
+  DeliverReports();
+  ASSERT_EQ(responder->shown.size(), 1u);
+  EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_TRUE(responder->shown[0].texts.contains(text.section('\n', 0, 0)));
+  EXPECT_TRUE(responder->shown[0].texts.contains(text.section('\n', 1)));
+  CloseStageNotice();
 }
 
-TEST_F(SongDatabase, ADamagedFileIsNotOpenedAndAnEarlierConnectionStays) {
+TEST_F(SongDatabase, AFileReplacedByNoDatabaseWhileOpenIsNeverOverwritten) {
   CreateAndOpen();
-  const std::shared_ptr<db::SongStore> earlier = db::SongDatabase();
   const QString path = DatabasePath();
   testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), QByteArray(4096, 'Z'));
-  db::OpenDatabase();
-  db::OpenDatabase();
-  EXPECT_EQ(db::SongDatabase(), earlier);
-  // Writes into the damaged file fail without a crash and are reported once.
+  // Writes into it fail without a crash and are reported once.
+  EXPECT_FALSE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
   EXPECT_FALSE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to open ") + path + ".\nfile is not a database",
-                                       QStringLiteral("Unable to write to ") + path + ".\nfile is not a database"}));
+  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to write to ") + path + ".\nfile is not a database"}));
   EXPECT_EQ(testsupport::ReadFile(path), QByteArray(4096, 'Z'));  // never overwritten
 }
 
@@ -1014,57 +1142,39 @@ TEST_F(SongDatabase, ALockedDatabaseGivesUpAfterTheBusyTimeoutAndWorksAgainAfter
   EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\ndatabase is locked"});
 }
 
-// Another program holds the file's lock for a moment. Outside a show a
-// write waits for it and is made; during a show the user interface's thread
-// (which runs the show) does not wait: the write fails at once and is told
-// in the stage notice, and the show goes on.
-TEST_F(SongDatabase, AnotherProcesssLockMakesTheShowWaitForNothingAndIsTold) {
+// Another program holds the file's lock for a moment. The user interface's
+// thread (which runs the show, and answers Play and Quit outside one) never
+// waits for it: a write made there directly fails at once and is told in the
+// stage notice, in a show and out; once the lock is gone, writes are made
+// again. (The playlist's writes go to the song writer, which keeps them.)
+TEST_F(SongDatabase, AnotherProcesssLockMakesTheWindowsThreadWaitForNothingAndIsTold) {
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
   QStringList row = Row(song);
   ASSERT_TRUE(db::SaveSongRow(row));
-  // Holds the write lock for 0.7 s after it says so, shorter than a write
-  // outside a show waits.
-  auto holdLock = [&] {
-    auto locker = std::make_unique<QProcess>();
-    locker->start(QStringLiteral("python3"),
-                  {QStringLiteral("-c"),
-                   QStringLiteral("import sqlite3,sys,time\n"
-                                  "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                  "c.execute('begin exclusive')\n"
-                                  "print('locked', flush=True)\n"
-                                  "time.sleep(0.7)\n"
-                                  "c.execute('rollback')\n"),
-                   DatabasePath()});
-    EXPECT_TRUE(locker->waitForReadyRead(10000)) << "python3 with its sqlite3 module is needed";
-    return locker;
-  };
   const QString type = QStringLiteral("MP3");
-  {
-    const auto locker = holdLock();
-    row[27] = QStringLiteral("7");
+  for (const bool show : {false, true}) {
+    SCOPED_TRACE(show ? "during a show" : "outside a show");
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+    db::PerformanceIsRunning = [show] { return show; };
+    {
+      LockingProgram other(DatabasePath());
+      ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+      row[27] = QStringLiteral("7");
+      EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Failed);
+      EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Failed);
+    }
+    DeliverReports();
+    ASSERT_EQ(responder->shown.size(), 1u);
+    EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+    EXPECT_FALSE(responder->shown[0].modal);
+    EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
+    EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("database is locked")));
+    CloseStageNotice();
+    row[27] = show ? QStringLiteral("9") : QStringLiteral("8");
     EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
-    locker->waitForFinished(10000);
   }
-  DeliverReports();
-  EXPECT_TRUE(responder->shown.empty());
-
-  db::PerformanceIsRunning = [] { return true; };
-  {
-    const auto locker = holdLock();
-    row[27] = QStringLiteral("8");
-    EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Failed);
-    locker->waitForFinished(10000);
-  }
-  DeliverReports();
-  ASSERT_EQ(responder->shown.size(), 1u);
-  EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
-  EXPECT_FALSE(responder->shown[0].modal);
-  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
-  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("database is locked")));
-  // Once the lock is gone, writes during the show are made again.
-  row[27] = QStringLiteral("9");
-  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
   db::PerformanceIsRunning = nullptr;
   db::SongRecord record;
   ASSERT_EQ(db::FindSong(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);

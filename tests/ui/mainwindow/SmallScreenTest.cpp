@@ -48,7 +48,6 @@
 #include "platform/Timer.h"
 #include "platform/ScreenFit.h"
 #include "platform/Window.h"
-#include "playlist/ui/SongDatabaseMessage.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "tests/support/WindowManager.h"
 #include "tests/ui/mainwindow/OpenedEditors.h"
@@ -255,10 +254,6 @@ TEST_F(SmallScreenUnderWindowManager, EveryWindowOpensWithItsWholeFrameOnTheScre
          return t.Made(new DeleteConfirmation(QStringLiteral("DeleteConfirmation"),
                                               {QStringLiteral("Delete it?"), QStringLiteral("It stays.")},
                                               [] { return platform::SaveOutcome::Cancelled(); }, w.Playlist));
-       }},
-      {"song database message",
-       [](SmallScreenUnderWindowManager& t, RunWindow&) {
-         return t.Made(new SongDatabaseMessage(QStringLiteral("The song database was rebuilt.")));
        }},
       {"quitting", [](SmallScreenUnderWindowManager& t, RunWindow&) { return t.Made(new QuittingAlertBox); }},
       {"announcement", [](SmallScreenUnderWindowManager& t, RunWindow&) { return t.Made(new BigAnnouncementDialog); }},

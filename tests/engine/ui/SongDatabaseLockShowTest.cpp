@@ -1,0 +1,179 @@
+// The song database held locked by another program (a real second process,
+// python3's sqlite3 in "begin exclusive") while the user plays: a Play from
+// stopped starts its song every time, with nothing that waits for the lock or
+// for the user; during a show the lock is told once and the notice comes down
+// when the lock ends and the show's play counts are written.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "app/GlobalState.h"
+#include "app/ui/AlertWindows.h"
+#include "platform/FolderItem.h"
+#include "platform/media/MoviePlayer.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
+#include "playlist/SongWrites.h"
+#include "playlist/ui/MainWindowDatabase.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+namespace db = DatabaseModule;
+
+// Another program holding the song database's write lock from its making
+// until Release (its input closed) or its end.
+class LockingProgram {
+ public:
+  LockingProgram() {
+    process_.start(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import sqlite3,sys\n"
+                                   "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                   "c.execute('begin exclusive')\n"
+                                   "print('locked', flush=True)\n"
+                                   "sys.stdin.read()\n"),
+                    db::SongDatabaseFile().Path()});
+    locked_ = process_.waitForReadyRead(10000);
+  }
+  ~LockingProgram() { Release(); }
+  bool Locked() const { return locked_; }
+  void Release() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();
+    process_.waitForFinished(10000);
+  }
+
+ private:
+  QProcess process_;
+  bool locked_ = false;
+};
+
+class SongDatabaseLockShow : public ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    const platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Songs")));
+    ASSERT_TRUE(audio.Exists() || audio.CreateAsFolder());
+    GlobalMethods::TheAudioFolder = audio;
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+  }
+  void TearDown() override {
+    ShowFixture::TearDown();
+    db::CloseDatabase();
+  }
+
+  // Songs that stop the show at their end, each with its record.
+  void AddStoredSongs(int count) {
+    for (int i = 0; i < count; ++i) {
+      AddSong(QStringLiteral("Song %1").arg(i), QStringLiteral("On"), 0.3);
+      db::SaveSongToDatabase(window->Playlist->ListCount() - 1);
+    }
+    ASSERT_TRUE(db::FlushSongWrites());
+  }
+
+  // The stored play count of the row's song ("" when it cannot be read).
+  QString StoredCount(int row) const {
+    db::SongRecord record;
+    const platform::FolderItem file =
+        ResolveSavedFileReference(window->Playlist->Cell(row, PlaylistRow::SongFilename), false);
+    if (db::FindSongRecord(file, window->Playlist->Cell(row, PlaylistRow::FileTypeString), &record) !=
+        db::Lookup::Found)
+      return {};
+    return record.Value(db::ColCount);
+  }
+
+  // Waits (within 20 s of real time) for `done`, the show's clock and the
+  // notices moving meanwhile.
+  bool Until(const std::function<bool()>& done) {
+    return mediatest::Eventually([&] {
+      Run(0.01);
+      QCoreApplication::processEvents();
+      return done();
+    });
+  }
+
+  // What was shown that waits for the user, or tells a failure rather than
+  // the lock: none may be.
+  void ExpectNothingModalAndNoFailure() {
+    for (const platform::Dialogs::Shown& shown : responder->shown) {
+      EXPECT_FALSE(shown.modal) << shown.window.toStdString() << ": " << shown.texts.join(' ').toStdString();
+      EXPECT_FALSE(shown.texts.join(' ').contains(QLatin1String("Unable"))) << shown.texts.join(' ').toStdString();
+    }
+  }
+};
+
+// The show stopped, the file locked: choosing the song and pressing Play
+// starts it every time, the window's thread waiting for no lock; each play
+// is counted and written once the lock ends.
+TEST_F(SongDatabaseLockShow, APlayFromStoppedWithTheFileLockedStartsTheSongEveryTime) {
+  AddStoredSongs(2);
+  Run(0.2);
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  for (int press = 1; press <= 4; ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_FALSE(window->ShowIsRunning);
+    testsupport::FileCalls calls;
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    calls.Stop();
+    EXPECT_TRUE(window->ShowIsRunning);
+    ASSERT_TRUE(window->SoundingPlayer());
+    EXPECT_TRUE(window->SoundingPlayer()->isPlaying()) << "the song did not start";
+    EXPECT_EQ(calls.Count(testsupport::FileCalls::Sleep), 0) << "the window's thread waited for the lock:\n"
+                                                             << calls.Report();
+    for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+    QCoreApplication::processEvents();
+    ExpectNothingModalAndNoFailure();
+  }
+  EXPECT_EQ(window->Playlist->Cell(0, PlaylistRow::Count), QStringLiteral("4"));
+  other.Release();
+  EXPECT_TRUE(Until([&] { return !db::SongWritesPending(); }));
+  EXPECT_EQ(StoredCount(0), QStringLiteral("4")) << "the plays made while the file was locked were lost";
+}
+
+// A lock that stays through the show is told once, in the stage notice, and
+// the notice comes down once the lock ends and the counts are written.
+TEST_F(SongDatabaseLockShow, ALockDuringTheShowIsToldOnceAndItsNoticeComesDownWhenItEnds) {
+  AddStoredSongs(1);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  window->PlayButtonPressed();
+  for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+  const auto lockNotices = [&] {
+    int notices = 0;
+    for (const platform::Dialogs::Shown& shown : responder->shown)
+      if (shown.texts.join(' ').contains(QLatin1String("locked by another program"))) ++notices;
+    return notices;
+  };
+  Run(db::kLockNoticeMs / 1000.0);
+  ASSERT_TRUE(Until([&] { return lockNotices() > 0; })) << "the lock was never told";
+  EXPECT_TRUE(StageNotice::Open());
+  for (int i = 0; i < 10; ++i) {
+    Run(0.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(db::kLockRetryMs / 2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(lockNotices(), 1) << "told more than once of one lock";
+  ExpectNothingModalAndNoFailure();
+
+  other.Release();
+  EXPECT_TRUE(Until([&] { return StoredCount(0) == QLatin1String("1"); })) << "the show's count was never written";
+  EXPECT_TRUE(Until([] { return !StageNotice::Open(); })) << "the notice still says locked after the lock ended";
+}
+
+}  // namespace
