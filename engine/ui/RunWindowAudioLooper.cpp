@@ -82,7 +82,7 @@ void RunWindowShowEngine::LoopAudio_InitializeLooper() {
   } else {
     WaveformPlayer1->PlayMovie();
   }
-  ShowIsRunning = true;
+  Show.Start(StartReason::Looper);
   LoopAudio->RowBeingPlayed = IndexOfPlayingSong;
   LoopAudio->StartLooping();
 }
@@ -281,7 +281,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     ShowSoundingPlayer(L.mPlayer2, L.mPlayer1);
     L.PlayingSecondaryPlayer = !L.PlayingSecondaryPlayer;
     LoopPlaying = true;
-    ShowIsRunning = true;
+    Show.Start(StartReason::HandOver);
     CountPlay(row, today);
     IndexOfPlayingSong = row;
     w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
@@ -321,9 +321,8 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   MovieLength = WaveformPlayer1->Duration();
   UpdateDisplayInfo();
   CountPlay(row, today);
-  ShowIsRunning = true;
+  Show.Start(StartReason::HandOver);
   StartMIDIExternally();
-  ShowIsRunning = true;
   Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
 }
 

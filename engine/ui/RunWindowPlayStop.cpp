@@ -12,6 +12,7 @@
 #include "midi/MIDISongPlayerState.h"
 #include "platform/Clock.h"
 #include "platform/ListBox.h"
+#include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
@@ -103,14 +104,13 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
   IndexOfPlayingSong = R;
-  ShowIsRunning = true;
+  Show.Start(StartReason::Play);
   IsStartingPlayback = true;
   StopButtonWasPressed = false;
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
   const bool countsAsPlayed = WaveformPlayer1->Position() == 0.0;
 
-  ShowIsRunning = true;
   if (PlayMIDIExternally()) {
     StartMIDIExternally();
   } else if (Playlist->Cell(R, PlaylistRow::StopOnOff).left(4).compare(QLatin1String("Loop"), Qt::CaseInsensitive) == 0) {
@@ -118,7 +118,6 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     if (!LoopPlaying && WaveformPlayer1->HasMovie()) {
       StopLoopedAudio = false;
       LoopAudio->Initialize();
-      ShowIsRunning = true;
     }
   } else {
     WaveformPlayer1->PlayMovie();
@@ -259,6 +258,78 @@ void RunWindowShowEngine::StopButtonPressed() {
     }
     Playlist->setEnabled(true);
     MainMenu::Menu().UpdateMenus();
+  }
+}
+
+// --- the steps of the one stop ----------------------------------------------
+
+void RunWindowShowEngine::FireRemainingCues(int) {
+  FinalEventCheck();
+  SendEndingEvents();
+}
+
+void RunWindowShowEngine::EndPlayback(const StopReport&) {
+  SoundLooper& L = *LoopAudio;
+  const double position = SoundingPlayer()->Position();
+  // No song is playing any more: the players' stop events below find no
+  // song to end and none to follow on with.
+  IndexOfPlayingSong = -2;
+  LoopPlaying = false;
+  StopLoopedAudio = false;
+  L.SetMode(platform::Timer::ModeOff);
+  WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+  LoadNextSongTimer->SetMode(platform::Timer::ModeOff);
+  WaveformPlayer1->CancelPlayAfter();
+  MovieLooper2->CancelPlayAfter();
+  DropPendingIdleMovie();
+  for (platform::media::MoviePlayer* player : {WaveformPlayer1, MovieLooper2})
+    if (bool(player->Looping)) player->Looping = false;
+  if (MovieLooper2->isPlaying()) MovieLooper2->StopMovie();
+  if (WaveformPlayer1->isPlaying()) WaveformPlayer1->StopMovie();
+  if (L.PlayingSecondaryPlayer) {
+    // The song player takes the song back where it stands, so that Play
+    // goes on with it.
+    WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
+    WaveformPlayer1->SetPosition(position);
+    ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
+    IdlePlayerSongKey.clear();
+  }
+  L.PlayingSecondaryPlayer = false;
+  // A show that starts again passes over only what it finds itself.
+  PassedOverRows.clear();
+}
+
+void RunWindowShowEngine::QuietShowTimers() {
+  MainEventLoop->SetPeriod(200);
+  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+  CueWake->Cancel();
+  // No pass plays out, and none pulses.
+  LoopEndWait = false;
+  PlayButtonFlashing = false;
+}
+
+void RunWindowShowEngine::DrawStoppedShow(const StopReport& stop) {
+  RunWindow& w = Self();
+  // The song stays the current one: Play goes on with it from where it stood.
+  if (stop.keepsPlace && stop.row >= 0 && Playlist->ListIndex() != stop.row) {
+    IgnorePlaylistChangeEvent = true;
+    Playlist->SetListIndex(stop.row);
+  }
+  DrawIdleTransport();
+  w.ActivateAppropriateButtons();
+  w.ActivateAppropriateMenus();
+  if (Main* app = App(); app && Playlist->ListIndex() != -1) OfferCueFileCommands(*app, Playlist->ListIndex());
+  if (!Playlist->isEnabled()) Playlist->setEnabled(true);
+  GlobalMethods::CheckEndingMenu();
+  MainMenu::Menu().UpdateMenus();
+  // The row loses its playing colour on the screen too.
+  if (stop.row >= 0) Playlist->InvalidateCell(stop.row, -1);
+  w.ButtonViewCanvas1->SetButtonPlaying(-1);
+  // At the end of a show the selected song is loaded and waits for the next Play.
+  if (stop.reason == StopReason::End && Playlist->ListIndex() != -1) {
+    LoadSongAndWait->SetPeriod(1);
+    LoadSongAndWait->SetMode(platform::Timer::ModeSingle);
   }
 }
 

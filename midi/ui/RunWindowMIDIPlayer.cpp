@@ -65,7 +65,7 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   RunWindow& w = Self();
   RefreshPlayingRow();
   w.LoopPlaying = true;
-  w.ShowIsRunning = true;
+  w.Show.Start(StartReason::ExternalMIDI);
   const int row = w.IndexOfPlayingSong;
   const std::shared_ptr<MIDIPlayer::PlayingRow> state = PlayingRowState;
 
@@ -181,7 +181,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
     w.ContinueWithNextSong();
     return;
   }
-  w.ShowIsRunning = false;
+  w.Show.SongEnded();
   if (playing >= 0 && !w.PlayButtonIconStatus) w.ShowEnded(playing);
 }
 

@@ -333,8 +333,8 @@ void RunWindow::LoadShowSettings() {
   LoadHotKeySettings();
   LoadLightSceneMappings();
   LoadMIDISettings();
+  // No song plays yet (the show starts stopped).
   IndexOfPlayingSong = -2;
-  ShowIsRunning = false;
   FillPlayListLibrary();
 }
 

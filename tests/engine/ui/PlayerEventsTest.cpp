@@ -75,7 +75,7 @@ TEST_F(PlayerEventsTest, TheNextSongTimerStartsCountsAndMovesTheSelectionOn) {
     window->LoopAudio->SetMode(platform::Timer::ModeOff);
     window->IndexOfPlayingSong = -2;
     window->WaveformPlayer1->StopMovie();
-    window->ShowIsRunning = false;
+    window->Show.Stop(StopReason::User);
   }
 }
 

@@ -138,7 +138,7 @@ TEST_F(PedalVolumeWindowTest, PressesAccumulate) {
 
 TEST_F(PedalVolumeWindowTest, DuringAShowThePlayingRowChangesNotTheSelectedOne) {
   Select(3);
-  w->ShowIsRunning = true;
+  w->Show.Start(StartReason::Play);
   w->IndexOfPlayingSong = 2;
   w->FootControllerVolumeChange(-5);
   EXPECT_EQ(Volumes(), (QStringList{"100", "3", "92", "40"}));
@@ -177,7 +177,7 @@ TEST_F(PedalVolumeWindowTest, WithoutACurrentSongAPressChangesNothing) {
   Select(-1);
   w->FootControllerVolumeChange(5);
   // A show whose playing row is gone.
-  w->ShowIsRunning = true;
+  w->Show.Start(StartReason::Play);
   w->IndexOfPlayingSong = 9;
   w->FootControllerVolumeChange(-5);
   EXPECT_EQ(Volumes(), before);

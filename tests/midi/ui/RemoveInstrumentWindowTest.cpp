@@ -324,7 +324,7 @@ TEST_F(RemoveInstrumentWindow, SetForEntirePlaylistTouchesOnlyMIDIRowsThatResolv
 TEST_F(RemoveInstrumentWindow, TheLoopComesBackAtTheShowsPaceAndTheVolumePollOnlyWhenObtainable) {
   window->Playlist->SetCell(0, PlaylistRow::MIDIEventsFilename, QStringLiteral("events"));
   Select(0);
-  window->ShowIsRunning = true;
+  window->Show.Start(StartReason::Play);
   window->IndexOfPlayingSong = 0;
   GlobalMethods::SystemVolumeIsObtainable = false;
   RemoveInstrument w;

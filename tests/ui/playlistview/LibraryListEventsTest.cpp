@@ -278,7 +278,7 @@ TEST_F(LibraryListEvents, SwitchForgetsThePlayingSong) {
   Touch(QStringLiteral("Gig.pls"));
   window->FillPlayListLibrary();
   window->IndexOfPlayingSong = 1;
-  window->ShowIsRunning = true;
+  window->Show.Start(StartReason::Play);
   window->MostRecentSongTitle = QStringLiteral("Old song");
   window->CurrentLyric = QStringLiteral("la la");
   window->ButtonViewCanvas1->SetButtonPlaying(2);

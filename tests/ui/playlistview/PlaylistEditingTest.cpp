@@ -113,7 +113,7 @@ class PlaylistEditing : public ShowFixture {
   }
   // A show in progress with `row` being performed, set up by hand.
   void Performing(int row) {
-    w->ShowIsRunning = true;
+    w->Show.Start(StartReason::Play);
     w->IndexOfPlayingSong = row;
     w->LoopAudio->RowBeingPlayed = row;
     w->ButtonViewCanvas1->SetButtonPlaying(row + 1);
@@ -314,7 +314,7 @@ TEST_F(PlaylistEditing, ASortFollowsThePlayingSongAndKeepsTheSelectedOne) {
   EXPECT_EQ(w->LoopAudio->RowBeingPlayed, 0);
 
   // Without a show the index is left alone.
-  w->ShowIsRunning = false;
+  w->Show.Stop(StopReason::User);
   w->IndexOfPlayingSong = -2;
   ClickHeading(Song);
   EXPECT_EQ(w->IndexOfPlayingSong, -2);
@@ -413,7 +413,7 @@ TEST_F(PlaylistEditing, ThePlayingSongIsFollowedThroughDragsOfOneAndOfSeveralRow
   }
 
   // Without a show a reorder leaves the index alone.
-  w->ShowIsRunning = false;
+  w->Show.Stop(StopReason::User);
   w->IndexOfPlayingSong = -2;
   w->Playlist->SetListIndex(0);
   Drag(Centre(0, Song), BelowMiddle(4));

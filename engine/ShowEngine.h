@@ -1,0 +1,102 @@
+#pragma once
+// The show: whether one runs and the one way it stops, whatever stops it. The
+// engine holds no widget and shows nothing: the window drives it, carries out
+// the steps of a stop in the order the engine gives them, and draws what the
+// engine reports.
+
+// How a show (or a song of it) comes to sound.
+enum class StartReason {
+  Play,          // the Play command
+  NextSong,      // the next song, started after the one before ended
+  PlayerStarted, // the song player began to sound a song
+  HandOver,      // the looper's idle player took over at the last frame
+  Looper,        // the looper took a playing song over
+  ExternalMIDI,  // the song plays on the external synthesizer
+  TuningLoop,    // the tuning loop plays part of the selected song
+};
+
+// Why a show stops. Every reason runs the same stop; the reason decides only
+// what differs: what is told, and whether the song keeps its place.
+enum class StopReason {
+  User,           // the Stop command (button, pedal, space bar, button view)
+  End,            // the song ended and its ending mode stops the show
+  LostSound,      // the sound output went away under the show
+  NoSongLeft,     // every song that could follow was passed over ahead
+  FailedLoad,     // the next song did not open, nor any after it
+  Tuner,          // the tuning loop ends
+  ExternalSynth,  // the external synthesizer's destination is gone
+  LibraryView,    // another library view is chosen
+};
+
+// What a stop has to tell: the window turns it into texts and drawing.
+struct StopReport {
+  StopReason reason = StopReason::User;
+  int row = -2;  // the row that was playing (-2: none)
+  // The song stays selected and loaded where its sound stopped, so that
+  // Play goes on with it from there.
+  bool keepsPlace = false;
+  // The song was still sounding: its cues still due and its ending cues are
+  // sent by the stop itself (a song that ended sent them as it ended).
+  bool firesRemainingCues = false;
+  // The musician is told why (a song that ran out or that the musician
+  // stopped needs no telling).
+  bool told = false;
+};
+
+class ShowEngine {
+ public:
+  // The window's part of a stop, one step each; the engine calls them in
+  // this order, for every reason.
+  class Host {
+   public:
+    // The playlist row being performed (-2: none).
+    virtual int PlayingRow() const = 0;
+    // The cues still due and the row's ending cues.
+    virtual void FireRemainingCues(int row) = 0;
+    // The looper lets go, no song follows on, the players stop; with
+    // `keepsPlace` the song player holds the song where it stood.
+    virtual void EndPlayback(const StopReport& stop) = 0;
+    // The show's timers back to what an idle window runs.
+    virtual void QuietShowTimers() = 0;
+    // The transport offers Play, the menus and the playlist are the idle
+    // ones, the row loses its playing colour.
+    virtual void DrawStoppedShow(const StopReport& stop) = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  explicit ShowEngine(Host& host) : host_(host) {}
+  ShowEngine(const ShowEngine&) = delete;
+  ShowEngine& operator=(const ShowEngine&) = delete;
+
+  // A song of the show sounds (or the tuning loop).
+  bool Running() const { return phase_ == Phase::Playing; }
+  // The same, for readers that hold on to it (the window's ShowIsRunning).
+  const bool& RunningFlag() const { return running_; }
+  // A show is on: a song sounds, or one ended and the next may follow.
+  bool Active() const { return phase_ != Phase::Idle; }
+
+  void Start(StartReason how);
+  // How the song that sounds (or sounded last) came to sound.
+  StartReason StartedBy() const { return started_; }
+  // The song that sounded has ended, its remaining cues sent: the next song
+  // may follow, or a stop comes.
+  void SongEnded();
+  // The one stop: the whole sequence, whatever the reason and whatever of
+  // the show is left (a stop that finds it stopped already does no harm).
+  StopReport Stop(StopReason reason);
+
+  // What a stop for `reason` keeps and tells.
+  static bool KeepsPlace(StopReason reason);
+  static bool Told(StopReason reason);
+
+ private:
+  enum class Phase { Idle, Playing, SongEnded };
+  void SetPhase(Phase phase);
+
+  Host& host_;
+  Phase phase_ = Phase::Idle;
+  bool running_ = false;
+  StartReason started_ = StartReason::Play;
+};

@@ -1,0 +1,157 @@
+// The show engine on its own, with no window: its state, and the one stop
+// that every reason runs, step by step in one order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ShowEngine.h"
+
+namespace {
+
+// Notes the steps the engine asks for, and what the show's state was when
+// each was asked (a player's stop event inside a step reads it).
+class RecordingHost : public ShowEngine::Host {
+ public:
+  int playing = -2;
+  const ShowEngine* engine = nullptr;
+  std::vector<std::string> steps;
+  std::vector<StopReport> reports;
+  bool runningDuringSteps = false;
+
+  int PlayingRow() const override { return playing; }
+  void FireRemainingCues(int row) override { Note("cues " + std::to_string(row)); }
+  void EndPlayback(const StopReport& stop) override {
+    Note("playback");
+    reports.push_back(stop);
+    playing = -2;  // as the window's step does
+  }
+  void QuietShowTimers() override { Note("timers"); }
+  void DrawStoppedShow(const StopReport& stop) override {
+    Note("draw");
+    reports.push_back(stop);
+  }
+
+ private:
+  void Note(const std::string& step) {
+    steps.push_back(step);
+    if (engine && engine->Running()) runningDuringSteps = true;
+  }
+};
+
+class ShowEngineTest : public ::testing::Test {
+ protected:
+  RecordingHost host;
+  ShowEngine engine{host};
+  void SetUp() override { host.engine = &engine; }
+};
+
+TEST_F(ShowEngineTest, StartsStoppedAndEveryStartRunsTheShow) {
+  EXPECT_FALSE(engine.Running());
+  EXPECT_FALSE(engine.RunningFlag());
+  EXPECT_FALSE(engine.Active());
+  for (StartReason how : {StartReason::Play, StartReason::NextSong, StartReason::PlayerStarted, StartReason::HandOver,
+                          StartReason::Looper, StartReason::ExternalMIDI, StartReason::TuningLoop}) {
+    engine.Start(how);
+    EXPECT_TRUE(engine.Running());
+    EXPECT_TRUE(engine.RunningFlag());
+    EXPECT_TRUE(engine.Active());
+    EXPECT_EQ(engine.StartedBy(), how);
+  }
+  EXPECT_TRUE(host.steps.empty());
+}
+
+// The flag the window reads is the engine's own: it follows every change
+// without being written anywhere else.
+TEST_F(ShowEngineTest, TheWindowsReadOfTheStateFollowsTheEngine) {
+  const bool& running = engine.RunningFlag();
+  engine.Start(StartReason::Play);
+  EXPECT_TRUE(running);
+  engine.SongEnded();
+  EXPECT_FALSE(running);
+  engine.Start(StartReason::NextSong);
+  EXPECT_TRUE(running);
+  engine.Stop(StopReason::User);
+  EXPECT_FALSE(running);
+}
+
+// Every reason runs the same steps in the same order; the reason decides
+// only whether the song keeps its place and whether the musician is told.
+TEST_F(ShowEngineTest, EveryReasonRunsTheSameStopAndDiffersOnlyInPlaceAndTelling) {
+  const struct {
+    StopReason reason;
+    bool keepsPlace, told;
+  } cases[] = {
+      {StopReason::User, false, false},          {StopReason::End, false, false},
+      {StopReason::LostSound, true, true},       {StopReason::NoSongLeft, false, true},
+      {StopReason::FailedLoad, false, true},     {StopReason::Tuner, false, false},
+      {StopReason::ExternalSynth, false, true},  {StopReason::LibraryView, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.reason));
+    host.steps.clear();
+    host.reports.clear();
+    host.playing = 3;
+    engine.Start(StartReason::Play);
+    const StopReport stop = engine.Stop(c.reason);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"cues 3", "playback", "timers", "draw"}));
+    EXPECT_EQ(stop.reason, c.reason);
+    EXPECT_EQ(stop.row, 3);
+    EXPECT_EQ(stop.keepsPlace, c.keepsPlace);
+    EXPECT_EQ(stop.told, c.told);
+    EXPECT_TRUE(stop.firesRemainingCues);
+    // The window is handed the same report at each of its steps.
+    ASSERT_EQ(host.reports.size(), 2u);
+    for (const StopReport& r : host.reports) {
+      EXPECT_EQ(r.reason, c.reason);
+      EXPECT_EQ(r.row, 3);
+      EXPECT_EQ(r.keepsPlace, c.keepsPlace);
+    }
+    EXPECT_FALSE(engine.Running());
+    EXPECT_FALSE(engine.Active());
+    EXPECT_FALSE(host.runningDuringSteps);
+  }
+}
+
+// A song that ended has sent its last cues as it ended: a stop after it (the
+// end of the show, a failed load of the next song) does not send them twice.
+// A song stopped while it sounds, or no song at all, is another matter.
+TEST_F(ShowEngineTest, TheRemainingCuesGoOutOnceAndOnlyForASongThatStillSounds) {
+  const struct {
+    const char* what;
+    bool songEnded;
+    int playing;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"a song that sounds", false, 2, {"cues 2", "playback", "timers", "draw"}},
+      {"a song that ended", true, 2, {"playback", "timers", "draw"}},
+      {"no song (the tuning loop)", false, -2, {"playback", "timers", "draw"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.steps.clear();
+    host.playing = c.playing;
+    engine.Start(StartReason::Play);
+    if (c.songEnded) {
+      engine.SongEnded();
+      EXPECT_FALSE(engine.Running());
+      EXPECT_TRUE(engine.Active());
+    }
+    engine.Stop(StopReason::End);
+    EXPECT_EQ(host.steps, c.steps);
+  }
+}
+
+// A stop that finds the show stopped already runs the whole stop all the
+// same (what is left of a show is put to rest), and sends no cue.
+TEST_F(ShowEngineTest, AStopOfAStoppedShowRunsTheStepsButSendsNoCue) {
+  host.playing = 4;
+  engine.Stop(StopReason::LibraryView);
+  EXPECT_EQ(host.steps, (std::vector<std::string>{"playback", "timers", "draw"}));
+  EXPECT_FALSE(engine.Running());
+  // The end of a song with no show on changes nothing.
+  engine.SongEnded();
+  EXPECT_FALSE(engine.Active());
+}
+
+}  // namespace
