@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kSongs; ++i) w.Playlist->AddRow(Row(i));
     // A song being performed and a selection, so that both bands are drawn.
     w.Show.Start(StartReason::Play);
-    w.IndexOfPlayingSong = 2;
+    w.Show.SetPlayingRow(2);
     w.Playlist->SetListIndex(4);
     w.show();
     QApplication::processEvents();

@@ -5,6 +5,20 @@ void ShowEngine::SetPhase(Phase phase) {
   running_ = phase == Phase::Playing;
 }
 
+int ShowEngine::RowAfter(int row, int rows) {
+  if (rows <= 0) return -1;
+  return row >= 0 && row < rows - 1 ? row + 1 : 0;
+}
+
+ShowEngine::Songs ShowEngine::SongsOf(int selected, int rows) const {
+  Songs songs;
+  songs.playing = playing_;
+  if (rows <= 0) return songs;
+  songs.next = selected >= 0 && selected < rows ? selected : 0;
+  songs.afterNext = RowAfter(songs.next, rows);
+  return songs;
+}
+
 void ShowEngine::Start(StartReason how) {
   SetPhase(Phase::Playing);
   started_ = how;
@@ -39,15 +53,17 @@ bool ShowEngine::Told(StopReason reason) {
 StopReport ShowEngine::Stop(StopReason reason) {
   StopReport stop;
   stop.reason = reason;
-  stop.row = host_.PlayingRow();
+  stop.row = playing_;
   stop.keepsPlace = KeepsPlace(reason);
   stop.told = Told(reason);
   // A song still sounding has not sent its last cues: the stop sends them.
   stop.firesRemainingCues = phase_ == Phase::Playing && stop.row >= 0;
+  // They go out while the song is still the show's, as at its end.
+  if (stop.firesRemainingCues) host_.FireRemainingCues(stop.row);
   // The show is over before the players stop: their stop events, which come
   // inside the steps below, find no show to end or song to follow on with.
   SetPhase(Phase::Idle);
-  if (stop.firesRemainingCues) host_.FireRemainingCues(stop.row);
+  playing_ = -2;
   host_.EndPlayback(stop);
   host_.QuietShowTimers();
   host_.DrawStoppedShow(stop);

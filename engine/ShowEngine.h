@@ -1,5 +1,6 @@
 #pragma once
-// The show: whether one runs and the one way it stops, whatever stops it. The
+// The show: whether one runs, the songs it plays (the playing one, the next
+// and the one after it), and the one way it stops, whatever stops it. The
 // engine holds no widget and shows nothing: the window drives it, carries out
 // the steps of a stop in the order the engine gives them, and draws what the
 // engine reports.
@@ -49,8 +50,6 @@ class ShowEngine {
   // this order, for every reason.
   class Host {
    public:
-    // The playlist row being performed (-2: none).
-    virtual int PlayingRow() const = 0;
     // The cues still due and the row's ending cues.
     virtual void FireRemainingCues(int row) = 0;
     // The looper lets go, no song follows on, the players stop; with
@@ -77,6 +76,25 @@ class ShowEngine {
   // A show is on: a song sounds, or one ended and the next may follow.
   bool Active() const { return phase_ != Phase::Idle; }
 
+  // The playlist row being performed (-2: none), and the same for readers
+  // that hold on to it (the window's IndexOfPlayingSong).
+  int PlayingRow() const { return playing_; }
+  const int& PlayingRowFlag() const { return playing_; }
+  void SetPlayingRow(int row) { playing_ = row; }
+
+  // The songs of the show in a playlist of `rows` rows with `selected` the
+  // selected row: while a show plays the selection is the song that follows
+  // (the first row when none is selected), and the one after it is the row
+  // after that, the first row again after the last.
+  struct Songs {
+    int playing = -2;
+    int next = -1;
+    int afterNext = -1;
+  };
+  Songs SongsOf(int selected, int rows) const;
+  // The row the show goes on with after `row`.
+  static int RowAfter(int row, int rows);
+
   void Start(StartReason how);
   // How the song that sounds (or sounded last) came to sound.
   StartReason StartedBy() const { return started_; }
@@ -99,4 +117,5 @@ class ShowEngine {
   Phase phase_ = Phase::Idle;
   bool running_ = false;
   StartReason started_ = StartReason::Play;
+  int playing_ = -2;
 };

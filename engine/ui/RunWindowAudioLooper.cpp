@@ -283,7 +283,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     LoopPlaying = true;
     Show.Start(StartReason::HandOver);
     CountPlay(row, today);
-    IndexOfPlayingSong = row;
+    Show.SetPlayingRow(row);
     w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
     if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
     GlobalMethods::CheckEndingMenu();
@@ -296,7 +296,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     UpdateEventSequences();
     UpdateDisplayInfo();
     DeferIdlePreload = true;
-    Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+    Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
     DeferIdlePreload = false;
     StopLoopedAudio = false;
     L.StartLooping();
@@ -306,7 +306,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   // The next song is a MIDI song for the external destination: the MIDI
   // song player takes over and the song player keeps its position.
   L.mPlayer2->CancelPlayAfter();
-  IndexOfPlayingSong = row;
+  Show.SetPlayingRow(row);
   w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
   if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
   if (!L.PlayingSecondaryPlayer) {
@@ -323,7 +323,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   CountPlay(row, today);
   Show.Start(StartReason::HandOver);
   StartMIDIExternally();
-  Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+  Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
 }
 
 void RunWindowShowEngine::FinishLoop() {

@@ -102,7 +102,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
               QStringLiteral("The file is either damaged, missing, or of the wrong format."));
     return;
   }
-  IndexOfPlayingSong = row;
+  Show.SetPlayingRow(row);
   Show.Start(StartReason::ExternalMIDI);
   Playlist->InvalidateCell(row, -1);
   GlobalMethods::CheckEndingMenu();

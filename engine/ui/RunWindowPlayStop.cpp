@@ -103,7 +103,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   PassedOverRows.clear();
   GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
-  IndexOfPlayingSong = R;
+  Show.SetPlayingRow(R);
   Show.Start(StartReason::Play);
   IsStartingPlayback = true;
   StopButtonWasPressed = false;
@@ -141,7 +141,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (w.ShowingButtonView)
     w.SelectNextSongInButtonView();  // no wrap after the last button
   else
-    Playlist->SetListIndex(R < Playlist->ListCount() - 1 ? R + 1 : 0);
+    Playlist->SetListIndex(ShowEngine::RowAfter(R, Playlist->ListCount()));
   DeferIdlePreload = false;
   Playlist->update();
   ActivatePlayButton();
@@ -271,9 +271,7 @@ void RunWindowShowEngine::FireRemainingCues(int) {
 void RunWindowShowEngine::EndPlayback(const StopReport&) {
   SoundLooper& L = *LoopAudio;
   const double position = SoundingPlayer()->Position();
-  // No song is playing any more: the players' stop events below find no
-  // song to end and none to follow on with.
-  IndexOfPlayingSong = -2;
+  // The players' stop events below find no song to end and none to follow on with.
   LoopPlaying = false;
   StopLoopedAudio = false;
   L.SetMode(platform::Timer::ModeOff);

@@ -69,7 +69,7 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
   RefreshTimcodeTimer->SetPeriod(100);
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
   if (LoopPlaying) {
-    IndexOfPlayingSong = Playlist->ListIndex();
+    Show.SetPlayingRow(Playlist->ListIndex());
     CueWake->ArmIn(1000);
     return;
   }
@@ -174,7 +174,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
       IgnorePlaylistChangeEvent = true;
       Playlist->SetListIndex(R);
     } else {
-      IndexOfPlayingSong = -2;
+      Show.SetPlayingRow(-2);
       Playlist->InvalidateCell(R, -1);
       Playlist->update();
     }
@@ -244,7 +244,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   int row = Playlist->ListIndex();
   // Loading sets the song sliders, which write to the playing row: that is
   // this row from now on, not the song that ended.
-  if (ShowIsRunning) IndexOfPlayingSong = row;
+  if (ShowIsRunning) Show.SetPlayingRow(row);
   if (!looperOwned) {
     // Found out on the media worker already: no song is left that can be played.
     if (IsPassedOver(row)) {
@@ -265,24 +265,24 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
       IgnorePlaylistChangeEvent = true;
       Playlist->SetListIndex(next);
       row = next;
-      if (ShowIsRunning) IndexOfPlayingSong = row;
+      if (ShowIsRunning) Show.SetPlayingRow(row);
     }
   }
   if (PlayMIDIExternally()) {
     StartMIDIExternally();
     Show.Start(StartReason::NextSong);
   } else if (!looperOwned) {
-    IndexOfPlayingSong = row;
+    Show.SetPlayingRow(row);
     WaveformPlayer1->PlayMovie();
     Show.Start(StartReason::NextSong);
   }
-  IndexOfPlayingSong = row;
+  Show.SetPlayingRow(row);
   w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
   GlobalMethods::CheckEndingMenu();
   if (!looperOwned) CountPlay(row, today);
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;
-  Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+  Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
   DeferIdlePreload = false;
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
   IsStartingPlayback = false;

@@ -40,12 +40,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // A song is being performed (read only: Show.Start and Show.Stop set it).
   const bool& ShowIsRunning = Show.RunningFlag();
   // The steps of a stop, in the engine's order.
-  int PlayingRow() const override { return IndexOfPlayingSong; }
   void FireRemainingCues(int row) override;
   void EndPlayback(const StopReport& stop) override;
   void QuietShowTimers() override;
   void DrawStoppedShow(const StopReport& stop) override;
-  int IndexOfPlayingSong = -2;    // its playlist row
+  // Its playlist row, -2 for none (read only: Show.SetPlayingRow sets it).
+  const int& IndexOfPlayingSong = Show.PlayingRowFlag();
   bool StopLoopedAudio = false;          // asks the audio looper to stop
   bool IsStartingPlayback = false;       // a song is being started: the stop command waits
   bool LoadingToPlay = false;            // the song is loaded to sound at once

@@ -149,7 +149,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
         Playlist->SetCell(r, PlaylistRow::Count, platform::Str(qint64(platform::ValInt(Playlist->Cell(r, PlaylistRow::Count))) + 1));
         Playlist->SetCell(r, PlaylistRow::LastDate, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
         const int previous = w.IndexOfPlayingSong;
-        w.IndexOfPlayingSong = r;
+        w.Show.SetPlayingRow(r);
         Playlist->InvalidateCell(previous, -1);
         // The cue lists of the song that follows (each fill empties its list).
         w.FillLyricList();
@@ -158,7 +158,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
         w.FillHotkeySequence();
         w.DisplayTimeZeroLyric();
         UpdateDisplayInfo();
-        Playlist->SetListIndex(r < Playlist->ListCount() - 1 ? r + 1 : 0);
+        Playlist->SetListIndex(ShowEngine::RowAfter(r, Playlist->ListCount()));
         StartMIDISongPlayer(0);
         return;
       }

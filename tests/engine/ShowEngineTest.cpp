@@ -13,18 +13,17 @@ namespace {
 // each was asked (a player's stop event inside a step reads it).
 class RecordingHost : public ShowEngine::Host {
  public:
-  int playing = -2;
   const ShowEngine* engine = nullptr;
   std::vector<std::string> steps;
   std::vector<StopReport> reports;
-  bool runningDuringSteps = false;
+  // Whether the show still ran, and which row played, at each step.
+  std::vector<bool> running;
+  std::vector<int> playing;
 
-  int PlayingRow() const override { return playing; }
   void FireRemainingCues(int row) override { Note("cues " + std::to_string(row)); }
   void EndPlayback(const StopReport& stop) override {
     Note("playback");
     reports.push_back(stop);
-    playing = -2;  // as the window's step does
   }
   void QuietShowTimers() override { Note("timers"); }
   void DrawStoppedShow(const StopReport& stop) override {
@@ -35,7 +34,8 @@ class RecordingHost : public ShowEngine::Host {
  private:
   void Note(const std::string& step) {
     steps.push_back(step);
-    if (engine && engine->Running()) runningDuringSteps = true;
+    running.push_back(engine->Running());
+    playing.push_back(engine->PlayingRow());
   }
 };
 
@@ -89,9 +89,9 @@ TEST_F(ShowEngineTest, EveryReasonRunsTheSameStopAndDiffersOnlyInPlaceAndTelling
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.reason));
-    host.steps.clear();
-    host.reports.clear();
-    host.playing = 3;
+    host = RecordingHost();
+    host.engine = &engine;
+    engine.SetPlayingRow(3);
     engine.Start(StartReason::Play);
     const StopReport stop = engine.Stop(c.reason);
     EXPECT_EQ(host.steps, (std::vector<std::string>{"cues 3", "playback", "timers", "draw"}));
@@ -109,7 +109,11 @@ TEST_F(ShowEngineTest, EveryReasonRunsTheSameStopAndDiffersOnlyInPlaceAndTelling
     }
     EXPECT_FALSE(engine.Running());
     EXPECT_FALSE(engine.Active());
-    EXPECT_FALSE(host.runningDuringSteps);
+    EXPECT_EQ(engine.PlayingRow(), -2);
+    // The last cues go out while the song is still the show's; the players
+    // stop (and their stop events come) when the show is over.
+    EXPECT_EQ(host.running, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(host.playing, (std::vector<int>{3, -2, -2, -2}));
   }
 }
 
@@ -130,7 +134,7 @@ TEST_F(ShowEngineTest, TheRemainingCuesGoOutOnceAndOnlyForASongThatStillSounds) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     host.steps.clear();
-    host.playing = c.playing;
+    engine.SetPlayingRow(c.playing);
     engine.Start(StartReason::Play);
     if (c.songEnded) {
       engine.SongEnded();
@@ -145,13 +149,41 @@ TEST_F(ShowEngineTest, TheRemainingCuesGoOutOnceAndOnlyForASongThatStillSounds) 
 // A stop that finds the show stopped already runs the whole stop all the
 // same (what is left of a show is put to rest), and sends no cue.
 TEST_F(ShowEngineTest, AStopOfAStoppedShowRunsTheStepsButSendsNoCue) {
-  host.playing = 4;
+  engine.SetPlayingRow(4);
   engine.Stop(StopReason::LibraryView);
   EXPECT_EQ(host.steps, (std::vector<std::string>{"playback", "timers", "draw"}));
   EXPECT_FALSE(engine.Running());
   // The end of a song with no show on changes nothing.
   engine.SongEnded();
   EXPECT_FALSE(engine.Active());
+}
+
+// The song the show goes on with is the selected one (the first row when
+// none is), and the one after it follows in the playlist, round to the first.
+TEST_F(ShowEngineTest, TheNextAndTheAfterNextSongFollowTheSelectionRoundThePlaylist) {
+  const struct {
+    const char* what;
+    int selected, rows, next, afterNext;
+  } cases[] = {
+      {"the selection and the row after it", 1, 4, 1, 2},
+      {"the last row: round to the first", 3, 4, 3, 0},
+      {"the row before the last", 2, 4, 2, 3},
+      {"nothing selected: the first row", -1, 3, 0, 1},
+      {"a selection past the end: the first row", 7, 3, 0, 1},
+      {"a playlist of one song", 0, 1, 0, 0},
+      {"no rows", -1, 0, -1, -1},
+  };
+  engine.SetPlayingRow(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ShowEngine::Songs songs = engine.SongsOf(c.selected, c.rows);
+    EXPECT_EQ(songs.playing, 5);
+    EXPECT_EQ(songs.next, c.next);
+    EXPECT_EQ(songs.afterNext, c.afterNext);
+  }
+  EXPECT_EQ(ShowEngine::RowAfter(2, 3), 0);
+  EXPECT_EQ(ShowEngine::RowAfter(-1, 3), 0);
+  EXPECT_EQ(ShowEngine::RowAfter(0, 0), -1);
 }
 
 }  // namespace

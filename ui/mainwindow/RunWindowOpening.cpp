@@ -334,7 +334,7 @@ void RunWindow::LoadShowSettings() {
   LoadLightSceneMappings();
   LoadMIDISettings();
   // No song plays yet (the show starts stopped).
-  IndexOfPlayingSong = -2;
+  Show.SetPlayingRow(-2);
   FillPlayListLibrary();
 }
 

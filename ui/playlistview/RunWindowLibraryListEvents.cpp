@@ -131,7 +131,7 @@ void RunWindowPlaylistView::PlayListLibraryList_Change() {
   if (HeaderControlsBackground) HeaderControlsBackground->update();
   // A show still on stops with the view it played from.
   if (Show.Active()) Show.Stop(StopReason::LibraryView);
-  IndexOfPlayingSong = -2;
+  Show.SetPlayingRow(-2);
   if (ButtonViewCanvas1) ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);  // no button plays
 
   int r = library.ListIndex();

@@ -65,7 +65,7 @@ TEST_F(EndingMenuTest, WithNoShowTheSelectedRowTakesTheMode) {
 TEST_F(EndingMenuTest, DuringAShowThePlayingRowTakesItAndALoopStartsOnce) {
   w->Playlist->SetListIndex(4);
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = 2;
+  w->Show.SetPlayingRow(2);
   EXPECT_TRUE(w->HandleMenuCommand(QStringLiteral("EndingPartialLoopAndContinue"), -1));
   EXPECT_EQ(Modes(), (QStringList{"On", "On", "LoopPartialGo", "On", "On", "On"}));
   EXPECT_EQ(Ticked(), QStringList{"EndingPartialLoopAndContinue"});
@@ -91,7 +91,7 @@ TEST_F(EndingMenuTest, WithoutATargetNothingChangesButThePlaylistIsMarked) {
   // A show without a playing row has no target either.
   w->Playlist->SetListIndex(1);
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = -2;
+  w->Show.SetPlayingRow(-2);
   EXPECT_TRUE(w->HandleMenuCommand(QStringLiteral("EndingContinue"), -1));
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::StopOnOff), "On");
 }

@@ -172,7 +172,7 @@ TEST_F(SongPopupsTest, DuringAShowThePlayingRowChangesNotTheSelectedOne) {
   LoadAndPlay();
   Select(3);  // the selection has moved on to the next song
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = 2;
+  w->Show.SetPlayingRow(2);
 
   // The playing row's own volume is applied to the players, but nothing
   // changed in the playlist.
@@ -221,7 +221,7 @@ TEST_F(SongPopupsTest, WithoutARowToWorkOnNothingChanges) {
       w->Show.Start(StartReason::Play);
     else
       w->Show.SongEnded();
-    w->IndexOfPlayingSong = c.playing;
+    w->Show.SetPlayingRow(c.playing);
     w->LoadedSongVolume = 55;
     w->LoadedSongTuning = 11;
     SetPlayerVolumes(7);
@@ -254,7 +254,7 @@ class SongPopupsMIDITest : public SongPopupsTest {
     LoadAndPlay();
     Select(3);
     w->Show.Start(StartReason::Play);
-    w->IndexOfPlayingSong = 2;
+    w->Show.SetPlayingRow(2);
     w->GlobalTuningSetting = 2;
     w->ExternalMIDIPlayer = std::make_shared<MIDIPlayer::PlayMIDI>(MIDIPlayer::PlayMIDI::Host{});
     w->RefreshPlayingRow();
@@ -335,7 +335,7 @@ TEST_F(SongPopupsDatabaseTest, ABuiltInViewKeepsTheChangeInTheSongDatabase) {
   w->PlayListLibraryList->SetListIndex(0);  // "All Songs in Library"
   Select(3);
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = 1;
+  w->Show.SetPlayingRow(1);
   volume->setValue(43);
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Vol), "57");
   EXPECT_EQ(Stored(db::ColVolume), "57");
@@ -353,7 +353,7 @@ TEST_F(SongPopupsDatabaseTest, ABuiltInViewKeepsTheChangeInTheSongDatabase) {
 TEST_F(SongPopupsDatabaseTest, APlaylistFileKeepsTheChangeOnlyInThePlaylist) {
   Select(3);
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = 1;
+  w->Show.SetPlayingRow(1);
   volume->setValue(30);
   tuning->setValue(-4);
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Vol), "70");

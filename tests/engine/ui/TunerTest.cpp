@@ -342,7 +342,7 @@ TEST_F(TunerTest, APerformedSongIsNotCutOffByTheTuningLoop) {
   w->WaveformPlayer1->SetMovie(platform::media::Movie::Open(SongFile(4)));
   w->WaveformPlayer1->PlayMovie();
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = 1;
+  w->Show.SetPlayingRow(1);
   ChooseInMenu(QStringLiteral("Play Tuning Loop"));
   EXPECT_TRUE(w->ShowIsRunning);
   EXPECT_TRUE(w->WaveformPlayer1->isPlaying());

@@ -179,7 +179,7 @@ TEST_F(GlobalTuningTest, DuringAShowThePlayingSongsTuningCounts) {
   // The selection has moved on to the next song.
   Select(2);
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = 3;
+  w->Show.SetPlayingRow(3);
   MoveGlobalTuning(-2);
   EXPECT_NEAR(w->WaveformPlayer1->Rate(), 1.009, 1e-12);
   EXPECT_NEAR(w->MovieLooper2->Rate(), 1.009, 1e-12);
@@ -201,7 +201,7 @@ class GlobalTuningMIDITest : public GlobalTuningTest {
     // The playing song is tuned +5, as its pop-up shows it.
     Select(4);
     w->Show.Start(StartReason::Play);
-    w->IndexOfPlayingSong = 3;
+    w->Show.SetPlayingRow(3);
     w->TuningControlWindow->Slider1->setValue(-5);
     w->ExternalMIDIPlayer = std::make_shared<MIDIPlayer::PlayMIDI>(MIDIPlayer::PlayMIDI::Host{});
   }

@@ -139,7 +139,7 @@ TEST_F(PedalVolumeWindowTest, PressesAccumulate) {
 TEST_F(PedalVolumeWindowTest, DuringAShowThePlayingRowChangesNotTheSelectedOne) {
   Select(3);
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = 2;
+  w->Show.SetPlayingRow(2);
   w->FootControllerVolumeChange(-5);
   EXPECT_EQ(Volumes(), (QStringList{"100", "3", "92", "40"}));
   EXPECT_EQ(Slider(), 8);
@@ -178,7 +178,7 @@ TEST_F(PedalVolumeWindowTest, WithoutACurrentSongAPressChangesNothing) {
   w->FootControllerVolumeChange(5);
   // A show whose playing row is gone.
   w->Show.Start(StartReason::Play);
-  w->IndexOfPlayingSong = 9;
+  w->Show.SetPlayingRow(9);
   w->FootControllerVolumeChange(-5);
   EXPECT_EQ(Volumes(), before);
   EXPECT_EQ(Slider(), sliderBefore);

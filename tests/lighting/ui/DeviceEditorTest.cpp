@@ -480,7 +480,7 @@ TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpenUnlessAShowRuns
     main->Playlist->DeleteAllRows();
     main->Playlist->AddRow(QStringList());
     main->Playlist->SetCell(0, PlaylistRow::LightshowFilename, c.lightShow);
-    main->IndexOfPlayingSong = 0;
+    main->Show.SetPlayingRow(0);
     if (c.showRunning) main->Show.Start(StartReason::Play);
     main->MainEventLoop->SetPeriod(200);
     main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);

@@ -607,7 +607,7 @@ TEST_F(LightShowEditorLife, ClosingDuringAShowGivesTheLoopItsLightShowPaceAndThe
   window->Playlist->AddRow(cells);
   window->Playlist->SetListIndex(0);
   window->Show.Start(StartReason::Play);
-  window->IndexOfPlayingSong = 0;
+  window->Show.SetPlayingRow(0);
   ASSERT_TRUE(Open());
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeOff);
   ASSERT_TRUE(editor->close());

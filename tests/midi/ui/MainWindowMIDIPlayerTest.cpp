@@ -71,7 +71,7 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
   void StartRowZero() {
     w->Playlist->SetListIndex(0);  // loads the song, parsing it
     ASSERT_TRUE(MIDIPlayer::SwitchBuffer(MIDIPlayer::BufferedSong()->File));
-    w->IndexOfPlayingSong = 0;
+    w->Show.SetPlayingRow(0);
     w->Show.Start(StartReason::Play);
     w->Playlist->SetListIndex(w->Playlist->ListCount() > 1 ? 1 : 0);
     w->StartMIDISongPlayer(0);
@@ -347,7 +347,7 @@ TEST_F(MainWindowMIDIPlayerTest, TheHeaderFollowsThePlayingRow) {
   for (const auto& c : cases) {
     w->Playlist->SetCell(0, PlaylistRow::Vol, c.volume);
     w->Playlist->SetCell(0, PlaylistRow::Tun, c.tuning);
-    w->IndexOfPlayingSong = 0;
+    w->Show.SetPlayingRow(0);
     w->UpdateDisplayInfo();
     EXPECT_EQ(w->VolumeControlWindow->Slider1->value(), c.volumeSlider) << c.volume;
     EXPECT_EQ(w->TuningControlWindow->Slider1->value(), c.tuningSlider) << c.tuning;

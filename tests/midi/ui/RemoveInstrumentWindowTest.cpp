@@ -325,7 +325,7 @@ TEST_F(RemoveInstrumentWindow, TheLoopComesBackAtTheShowsPaceAndTheVolumePollOnl
   window->Playlist->SetCell(0, PlaylistRow::MIDIEventsFilename, QStringLiteral("events"));
   Select(0);
   window->Show.Start(StartReason::Play);
-  window->IndexOfPlayingSong = 0;
+  window->Show.SetPlayingRow(0);
   GlobalMethods::SystemVolumeIsObtainable = false;
   RemoveInstrument w;
   w.SelectedSongButton->click();

@@ -220,7 +220,7 @@ TEST_F(Enabling, ButtonsAndTransportByRowsSelectionAndShow) {
       window->Show.Start(StartReason::Play);
     else
       window->Show.Stop(StopReason::User);
-    window->IndexOfPlayingSong = c.showRunning ? 0 : -2;
+    window->Show.SetPlayingRow(c.showRunning ? 0 : -2);
     window->ActionButton->setEnabled(false);
     window->AddPlayListButton->setEnabled(false);
     // A transport state no rule produces, to see whether it is touched.
@@ -269,7 +269,7 @@ TEST_F(Enabling, DuringAShowTheSlidersFollowThePlayingRow) {
   window->Playlist->AddRow(Row("", "", "", "0", "60", "-5"));
   window->Playlist->SetListIndex(1);  // the next song
   window->Show.Start(StartReason::Play);
-  window->IndexOfPlayingSong = 0;
+  window->Show.SetPlayingRow(0);
   window->ActivateAppropriateButtons();
   EXPECT_EQ(window->VolumeControlWindow->Slider1->value(), 10);
   EXPECT_EQ(window->TuningControlWindow->Slider1->value(), -2);

@@ -236,7 +236,7 @@ TEST_F(FloatingWindows, NextSongWindowFollowsThePlaylist) {
       {"a show plays row 1",
        [&] {
          main->Show.Start(StartReason::Play);
-         main->IndexOfPlayingSong = 1;
+         main->Show.SetPlayingRow(1);
          list.SetListIndex(0);
        },
        "Overture", "PlayArrowSmall"},
@@ -268,7 +268,7 @@ TEST_F(FloatingWindows, NextSongWindowDrawsTheSelectedTitleAndTheEndingIcon) {
   main->Playlist->AddRow(QStringList{"2", "", "Last Dance", "", "", "", "", "", "", "On"});
   main->Playlist->SetListIndex(1);
   main->Show.Start(StartReason::Play);
-  main->IndexOfPlayingSong = 0;
+  main->Show.SetPlayingRow(0);
   NextSongWindow* w = NextSongWindow::Shared();
   w->show();
   const QImage shot = w->grab().toImage();

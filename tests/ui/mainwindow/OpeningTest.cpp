@@ -392,7 +392,7 @@ TEST_F(Activation, MainLoopPeriodFitsTheSongPerformed) {
       window->Show.Start(StartReason::Play);
     else
       window->Show.Stop(StopReason::User);
-    window->IndexOfPlayingSong = 1;
+    window->Show.SetPlayingRow(1);
     window->Playlist->SetListIndex(0);
     // The activation event as the platform raises it.
     QApplication::setActiveWindow(nullptr);

@@ -277,7 +277,7 @@ TEST_F(LibraryListEvents, RenameTheFileSystemRefusesIsReported) {
 TEST_F(LibraryListEvents, SwitchForgetsThePlayingSong) {
   Touch(QStringLiteral("Gig.pls"));
   window->FillPlayListLibrary();
-  window->IndexOfPlayingSong = 1;
+  window->Show.SetPlayingRow(1);
   window->Show.Start(StartReason::Play);
   window->MostRecentSongTitle = QStringLiteral("Old song");
   window->CurrentLyric = QStringLiteral("la la");

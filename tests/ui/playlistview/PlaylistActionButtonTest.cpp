@@ -142,7 +142,7 @@ TEST_F(PlaylistActionButton, MatchButtonViewOrderSortsTheRowsByButtonPosition) {
   for (int r = 0; r < 4; ++r) window->Playlist->SetCell(r, PlaylistRow::ButtonViewConfig, layouts[r]);
   // Song 0 is being performed: it stays the playing song after the move.
   window->Show.Start(StartReason::Play);
-  window->IndexOfPlayingSong = 0;
+  window->Show.SetPlayingRow(0);
   window->Playlist->SetListIndex(0);
   choose = {"  Match Button View Order"};
   PressActionButton();

@@ -114,7 +114,7 @@ class PlaylistEditing : public ShowFixture {
   // A show in progress with `row` being performed, set up by hand.
   void Performing(int row) {
     w->Show.Start(StartReason::Play);
-    w->IndexOfPlayingSong = row;
+    w->Show.SetPlayingRow(row);
     w->LoopAudio->RowBeingPlayed = row;
     w->ButtonViewCanvas1->SetButtonPlaying(row + 1);
   }
@@ -315,7 +315,7 @@ TEST_F(PlaylistEditing, ASortFollowsThePlayingSongAndKeepsTheSelectedOne) {
 
   // Without a show the index is left alone.
   w->Show.Stop(StopReason::User);
-  w->IndexOfPlayingSong = -2;
+  w->Show.SetPlayingRow(-2);
   ClickHeading(Song);
   EXPECT_EQ(w->IndexOfPlayingSong, -2);
 
@@ -414,7 +414,7 @@ TEST_F(PlaylistEditing, ThePlayingSongIsFollowedThroughDragsOfOneAndOfSeveralRow
 
   // Without a show a reorder leaves the index alone.
   w->Show.Stop(StopReason::User);
-  w->IndexOfPlayingSong = -2;
+  w->Show.SetPlayingRow(-2);
   w->Playlist->SetListIndex(0);
   Drag(Centre(0, Song), BelowMiddle(4));
   EXPECT_EQ(w->IndexOfPlayingSong, -2);

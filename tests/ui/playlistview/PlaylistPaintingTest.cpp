@@ -81,7 +81,7 @@ TEST_F(PlaylistPainting, OpensWithHeadingsAlignmentsAndDragTracking) {
 TEST_F(PlaylistPainting, PlayingAndSelectedRowsStandOutAndEmptyRowsAreFilled) {
   AddSongs(5);
   window->Show.Start(StartReason::Play);
-  window->IndexOfPlayingSong = 1;
+  window->Show.SetPlayingRow(1);
   window->Playlist->SetListIndex(3);
   const QImage image = Shown();
   platform::ListBox* list = window->Playlist;
