@@ -34,28 +34,11 @@ bool ShowEngine::KeepsPlace(StopReason reason) {
   return reason == StopReason::LostSound;
 }
 
-bool ShowEngine::Told(StopReason reason) {
-  switch (reason) {
-    case StopReason::LostSound:
-    case StopReason::NoSongLeft:
-    case StopReason::FailedLoad:
-    case StopReason::ExternalSynth:
-      return true;
-    case StopReason::User:
-    case StopReason::End:
-    case StopReason::Tuner:
-    case StopReason::LibraryView:
-      return false;
-  }
-  return false;
-}
-
 StopReport ShowEngine::Stop(StopReason reason) {
   StopReport stop;
   stop.reason = reason;
   stop.row = playing_;
   stop.keepsPlace = KeepsPlace(reason);
-  stop.told = Told(reason);
   // A song still sounding has not sent its last cues: the stop sends them.
   stop.firesRemainingCues = phase_ == Phase::Playing && stop.row >= 0;
   // They go out while the song is still the show's, as at its end.

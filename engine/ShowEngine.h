@@ -16,8 +16,9 @@ enum class StartReason {
   TuningLoop,    // the tuning loop plays part of the selected song
 };
 
-// Why a show stops. Every reason runs the same stop; the reason decides only
-// what differs: what is told, and whether the song keeps its place.
+// Why a show stops. Every reason runs the same stop; the reason decides
+// only what differs: whether the song keeps its place, and what the window
+// tells (it has the texts: the sound output's state, the destination's name).
 enum class StopReason {
   User,           // the Stop command (button, pedal, space bar, button view)
   End,            // the song ended and its ending mode stops the show
@@ -39,9 +40,6 @@ struct StopReport {
   // The song was still sounding: its cues still due and its ending cues are
   // sent by the stop itself (a song that ended sent them as it ended).
   bool firesRemainingCues = false;
-  // The musician is told why (a song that ran out or that the musician
-  // stopped needs no telling).
-  bool told = false;
 };
 
 class ShowEngine {
@@ -105,9 +103,8 @@ class ShowEngine {
   // the show is left (a stop that finds it stopped already does no harm).
   StopReport Stop(StopReason reason);
 
-  // What a stop for `reason` keeps and tells.
+  // Whether a stop for `reason` keeps the song where it stood.
   static bool KeepsPlace(StopReason reason);
-  static bool Told(StopReason reason);
 
  private:
   enum class Phase { Idle, Playing, SongEnded };

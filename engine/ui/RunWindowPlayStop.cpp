@@ -214,7 +214,6 @@ void RunWindowShowEngine::ActivatePlayButton() {
 void RunWindowShowEngine::DisableStopButton() { DrawStopButton(3); }
 
 void RunWindowShowEngine::StopButtonPressed() {
-  RunWindow& w = Self();
   if (HandlingPlayStopButton) return;
   HandlingPlayStopButton = true;
   GuardReset handling{HandlingPlayStopButton};
@@ -235,30 +234,10 @@ void RunWindowShowEngine::StopButtonPressed() {
   // The player that sounds the song: after a hand-over that is the second one.
   StopSongPlayer();
   MIDIPlayer::StopPlaying = true;
-  if (IndexOfPlayingSong >= 0 && (E == QLatin1String("On") || E.endsWith(QLatin1String("Stop")))) {
-    DrawStopButton(1);
-    FootControllerToggleStop();
-    w.ActionButton->setEnabled(true);
-    w.AddPlayListButton->setEnabled(true);
-    DrawPlayButton(3);
-    PlayButtonIconStatus = true;
-    if (Main* app = App()) {
-      for (bool* flag : {&app->AddToPlaylistMenuState, &app->RemoveFromPlaylistMenuState, &app->EditLyricsMenuState,
-                         &app->BuildMIDIEventsMenuState, &app->BuildLightshowMenuState, &app->BuildHotkeysMenuState,
-                         &app->EditPreferencesMenuState, &app->AppleAboutMenuState, &app->EditMenuMenuState,
-                         &app->AudioMenuMenuState, &app->LyricsMenuMenuState, &app->LightsMenuMenuState,
-                         &app->HelpMenuMenuState, &app->UpdateCheckMenuState, &app->NewMenuState,
-                         &app->OpenPlaylistMenuState, &app->OpenRecentMenuState, &app->OpenRecentArrayMenuState,
-                         &app->HotkeyMenuState, &app->MIDIMenuState, &app->FileSavePlaylistAsMenuState,
-                         &app->FileMenuMenuState})
-        *flag = true;
-      app->FileSaveMenuState = WindowNeedsSaving;
-      Playlist->setEnabled(true);
-      if (Playlist->ListIndex() != -1) OfferCueFileCommands(*app, Playlist->ListIndex());
-    }
-    Playlist->setEnabled(true);
-    MainMenu::Menu().UpdateMenus();
-  }
+  // The player's stop has ended the show (its stop event came at once);
+  // one that had stopped already is ended here, by its ending mode.
+  if (IndexOfPlayingSong >= 0 && (E == QLatin1String("On") || E.endsWith(QLatin1String("Stop"))))
+    Show.Stop(StopReason::User);
 }
 
 // --- the steps of the one stop ----------------------------------------------

@@ -76,16 +76,15 @@ TEST_F(ShowEngineTest, TheWindowsReadOfTheStateFollowsTheEngine) {
 }
 
 // Every reason runs the same steps in the same order; the reason decides
-// only whether the song keeps its place and whether the musician is told.
-TEST_F(ShowEngineTest, EveryReasonRunsTheSameStopAndDiffersOnlyInPlaceAndTelling) {
+// only whether the song keeps its place (and what the window tells of it).
+TEST_F(ShowEngineTest, EveryReasonRunsTheSameStopAndDiffersOnlyInWhetherTheSongKeepsItsPlace) {
   const struct {
     StopReason reason;
-    bool keepsPlace, told;
+    bool keepsPlace;
   } cases[] = {
-      {StopReason::User, false, false},          {StopReason::End, false, false},
-      {StopReason::LostSound, true, true},       {StopReason::NoSongLeft, false, true},
-      {StopReason::FailedLoad, false, true},     {StopReason::Tuner, false, false},
-      {StopReason::ExternalSynth, false, true},  {StopReason::LibraryView, false, false},
+      {StopReason::User, false},       {StopReason::End, false},   {StopReason::LostSound, true},
+      {StopReason::NoSongLeft, false}, {StopReason::FailedLoad, false}, {StopReason::Tuner, false},
+      {StopReason::ExternalSynth, false}, {StopReason::LibraryView, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.reason));
@@ -98,7 +97,6 @@ TEST_F(ShowEngineTest, EveryReasonRunsTheSameStopAndDiffersOnlyInPlaceAndTelling
     EXPECT_EQ(stop.reason, c.reason);
     EXPECT_EQ(stop.row, 3);
     EXPECT_EQ(stop.keepsPlace, c.keepsPlace);
-    EXPECT_EQ(stop.told, c.told);
     EXPECT_TRUE(stop.firesRemainingCues);
     // The window is handed the same report at each of its steps.
     ASSERT_EQ(host.reports.size(), 2u);
