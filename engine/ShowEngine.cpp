@@ -1,5 +1,9 @@
 #include "engine/ShowEngine.h"
 
+#include <algorithm>
+
+#include "engine/ShowContinuation.h"
+
 void ShowEngine::SetPhase(Phase phase) {
   phase_ = phase;
   running_ = phase == Phase::Playing;
@@ -17,6 +21,19 @@ ShowEngine::Songs ShowEngine::SongsOf(int selected, int rows) const {
   songs.next = selected >= 0 && selected < rows ? selected : 0;
   songs.afterNext = RowAfter(songs.next, rows);
   return songs;
+}
+
+bool ShowEngine::IsPassedOver(int row) const {
+  return std::find(passedOver_.begin(), passedOver_.end(), row) != passedOver_.end();
+}
+
+ShowEngine::PassedOver ShowEngine::PassOver(int row, int rows) {
+  PassedOver report;
+  if (row < 0 || row >= rows) return report;
+  if (!IsPassedOver(row)) passedOver_.push_back(row);
+  report.rows = passedOver_;
+  report.next = ShowContinuation::NextPlayableRow(row, rows, [this](int r) { return !IsPassedOver(r); });
+  return report;
 }
 
 void ShowEngine::Start(StartReason how) {
@@ -47,6 +64,8 @@ StopReport ShowEngine::Stop(StopReason reason) {
   // inside the steps below, find no show to end or song to follow on with.
   SetPhase(Phase::Idle);
   playing_ = -2;
+  // A show that starts again passes over only what it finds itself.
+  passedOver_.clear();
   host_.EndPlayback(stop);
   host_.QuietShowTimers();
   host_.DrawStoppedShow(stop);

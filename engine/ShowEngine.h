@@ -1,9 +1,10 @@
 #pragma once
 // The show: whether one runs, the songs it plays (the playing one, the next
-// and the one after it), and the one way it stops, whatever stops it. The
-// engine holds no widget and shows nothing: the window drives it, carries out
-// the steps of a stop in the order the engine gives them, and draws what the
-// engine reports.
+// and the one after it, the ones passed over), and the one way it stops,
+// whatever stops it. The engine holds no widget and shows nothing: the window
+// drives it, carries out the steps of a stop in the order the engine gives
+// them, and draws what the engine reports.
+#include <vector>
 
 // How a show (or a song of it) comes to sound.
 enum class StartReason {
@@ -93,6 +94,19 @@ class ShowEngine {
   // The row the show goes on with after `row`.
   static int RowAfter(int row, int rows);
 
+  // A song that cannot be opened for the show is passed over. What it has
+  // to tell: the rows passed over since a song last opened (one notice names
+  // them all, so that none goes untold), and the row to go on with, the next
+  // one not passed over (-1: none is left).
+  struct PassedOver {
+    std::vector<int> rows;
+    int next = -1;
+  };
+  PassedOver PassOver(int row, int rows);
+  bool IsPassedOver(int row) const;
+  // A song opened for the show, or a show starts: what was passed over is behind.
+  void ForgetPassedOver() { passedOver_.clear(); }
+
   void Start(StartReason how);
   // How the song that sounds (or sounded last) came to sound.
   StartReason StartedBy() const { return started_; }
@@ -115,4 +129,5 @@ class ShowEngine {
   bool running_ = false;
   StartReason started_ = StartReason::Play;
   int playing_ = -2;
+  std::vector<int> passedOver_;
 };

@@ -430,7 +430,7 @@ void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
   IdlePlayerSongKey = movie ? songKey : QString();
   if (!movie) return;
   // A song opened to follow: the songs passed over before it are behind.
-  PassedOverRows.clear();
+  Show.ForgetPassedOver();
   if (idle->isPlaying() && LoopPlaying) {
     // The player still plays the last moments of the song before: it takes
     // the next song once it has played them out.

@@ -100,7 +100,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   // A show starts: no song of it has been passed over yet, no hotkey target
   // of it told missing. (A notice still in sight stays, until its OK:
   // nothing it told is lost unread.)
-  PassedOverRows.clear();
+  Show.ForgetPassedOver();
   GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
   Show.SetPlayingRow(R);
@@ -272,8 +272,6 @@ void RunWindowShowEngine::EndPlayback(const StopReport&) {
     IdlePlayerSongKey.clear();
   }
   L.PlayingSecondaryPlayer = false;
-  // A show that starts again passes over only what it finds itself.
-  PassedOverRows.clear();
 }
 
 void RunWindowShowEngine::QuietShowTimers() {

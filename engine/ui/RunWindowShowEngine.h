@@ -100,10 +100,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The selected song cannot be opened while a show plays: it is passed
   // over and told in the stage notice. Returns the row to go on with, the
   // next one not yet passed over (-1: none is left); the caller selects it.
-  // Rows passed over since a song last opened for the show.
+  // (The engine holds the rows passed over since a song last opened.)
   int PassOver(int row);
   bool IsPassedOver(int row) const;
-  std::vector<int> PassedOverRows;
   // The sounding song's file gave out before its end (cut, or no longer
   // readable): where its sound ended, in seconds, until the next song
   // starts; -1 when it did not.

@@ -184,4 +184,32 @@ TEST_F(ShowEngineTest, TheNextAndTheAfterNextSongFollowTheSelectionRoundThePlayl
   EXPECT_EQ(ShowEngine::RowAfter(0, 0), -1);
 }
 
+// The songs passed over in a row are told together and the show goes on
+// with the next one that is not; a stop, or a song that opens, puts them
+// behind it.
+TEST_F(ShowEngineTest, PassedOverSongsAreToldTogetherAndTheShowGoesOnWithTheNextOneLeft) {
+  const struct {
+    int row;
+    std::vector<int> told;
+    int next;
+  } steps[] = {
+      {1, {1}, 2},           {2, {1, 2}, 3}, {2, {1, 2}, 3},  // the same row again is one row
+      {3, {1, 2, 3}, 0},     {0, {1, 2, 3, 0}, -1},           // none is left
+      {7, {}, -1},           {-1, {}, -1},                    // no row of the playlist
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.row);
+    const ShowEngine::PassedOver passed = engine.PassOver(s.row, 4);
+    EXPECT_EQ(passed.rows, s.told);
+    EXPECT_EQ(passed.next, s.next);
+  }
+  EXPECT_TRUE(engine.IsPassedOver(2));
+  engine.ForgetPassedOver();
+  EXPECT_FALSE(engine.IsPassedOver(2));
+  EXPECT_EQ(engine.PassOver(2, 4).rows, std::vector<int>{2});
+  engine.Start(StartReason::Play);
+  engine.Stop(StopReason::NoSongLeft);
+  EXPECT_FALSE(engine.IsPassedOver(2));
+}
+
 }  // namespace
