@@ -16,6 +16,9 @@ left out):
   - body lines are the non-blank lines inside the braces of the facet's
     function bodies: the inline ones in the header and the definitions
     `Facet::Name(...) {...}` in any .cpp file of the tree.
+Then the writes of the show's state: the assignments `ShowIsRunning = ...`
+outside the tests and benchmarks (a declaration's initializer is none), and
+the show engine's own (`running_ = ...` in engine/ShowEngine.*).
 """
 import os
 import re
@@ -198,6 +201,22 @@ def main():
         print(f"{name:<{width}}  {m:7d}  {f:6d}  {l:10d}")
     print(f"{'all facets':<{width}}  {sum(r[1] for r in rows):7d}  {sum(r[2] for r in rows):6d}  "
           f"{sum(r[3] for r in rows):10d}")
+
+    # The writers of the show's state: assignments of the window's flag, and
+    # of the engine's own where there is one.
+    writes = {}
+    window_flag = r"(?<!bool )(?<!bool& )\bShowIsRunning\s*=[^=]"
+    engine_flag = r"(?<!bool )\brunning_\s*=[^=]"
+    for p, text in files.items():
+        rel = os.path.relpath(p, ROOT)
+        n = len(re.findall(window_flag, text))
+        if rel.startswith(os.path.join("engine", "ShowEngine.")):
+            n += len(re.findall(engine_flag, text))
+        if n:
+            writes[rel] = n
+    print(f"writes of the show's state: {sum(writes.values())} in {len(writes)} files")
+    for p in sorted(writes):
+        print(f"  {p}: {writes[p]}")
 
 
 if __name__ == "__main__":
