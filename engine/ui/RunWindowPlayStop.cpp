@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/ui/WindowUtilities.h"
+#include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
 #include "hotkeys/HotkeySender.h"
 #include "midi/MIDIPlayer.h"
