@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
     w.Playlist->SetDefaultRowHeight(ShellRules::PlaylistRowHeight(w.PlayListTextSize));
     for (int i = 0; i < kSongs; ++i) w.Playlist->AddRow(Row(i));
     // A song being performed and a selection, so that both bands are drawn.
-    w.ShowIsRunning = true;
-    w.IndexOfPlayingSong = 2;
+    w.Show.Start(StartReason::Play);
+    w.Show.SetPlayingRow(2);
     w.Playlist->SetListIndex(4);
     w.show();
     QApplication::processEvents();

@@ -130,7 +130,7 @@ int RunOne(int argc, char** argv, const std::string& show, bool card, bool atLin
   auto* window = benchsupport::OpenShowWindow();
   using FootControllerConnection::Kind;
   if (!benchsupport::ConnectLightLine(*window, line, card ? Kind::WithCard : Kind::WithoutCard)) return 1;
-  window->ShowIsRunning = true;
+  window->Show.Start(StartReason::Play);
 
   const bool fade = show == "fade";
   const double period = fade ? 0.5 : 0.25;

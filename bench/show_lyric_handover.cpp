@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     window->AskCuesOf(row);
     window->CueFilesAhead.Worker().WaitUntilIdle();
     const double rssReady = RssMb();
-    window->ShowIsRunning = true;
+    window->Show.Start(StartReason::Play);
     double fillMs = 0, totalMs = 0;
     bool done = false;
     // Posted into the loop, so that the timer sees how long it stood still.
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     while (!done) qapp.processEvents(QEventLoop::WaitForMoreEvents);
     const double still = longestStill;
     const double rssAfter = RssMb();
-    window->ShowIsRunning = false;
+    window->Show.Stop(StopReason::User);
     QRVNLyricList& list = *window->PLLyricList;
     const int n = list.ListCount();
     std::printf("%-10s %10.2f %10.2f %10.2f %9.1f MB %9.1f MB %9.1f MB  %d: %s | %s | %s\n",

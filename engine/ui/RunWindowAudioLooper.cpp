@@ -82,7 +82,7 @@ void RunWindowShowEngine::LoopAudio_InitializeLooper() {
   } else {
     WaveformPlayer1->PlayMovie();
   }
-  ShowIsRunning = true;
+  Show.Start(StartReason::Looper);
   LoopAudio->RowBeingPlayed = IndexOfPlayingSong;
   LoopAudio->StartLooping();
 }
@@ -281,9 +281,9 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     ShowSoundingPlayer(L.mPlayer2, L.mPlayer1);
     L.PlayingSecondaryPlayer = !L.PlayingSecondaryPlayer;
     LoopPlaying = true;
-    ShowIsRunning = true;
+    Show.Start(StartReason::HandOver);
     CountPlay(row, today);
-    IndexOfPlayingSong = row;
+    Show.SetPlayingRow(row);
     w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
     if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
     GlobalMethods::CheckEndingMenu();
@@ -296,7 +296,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     UpdateEventSequences();
     UpdateDisplayInfo();
     DeferIdlePreload = true;
-    Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+    Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
     DeferIdlePreload = false;
     StopLoopedAudio = false;
     L.StartLooping();
@@ -306,7 +306,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   // The next song is a MIDI song for the external destination: the MIDI
   // song player takes over and the song player keeps its position.
   L.mPlayer2->CancelPlayAfter();
-  IndexOfPlayingSong = row;
+  Show.SetPlayingRow(row);
   w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
   if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
   if (!L.PlayingSecondaryPlayer) {
@@ -321,10 +321,9 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   MovieLength = WaveformPlayer1->Duration();
   UpdateDisplayInfo();
   CountPlay(row, today);
-  ShowIsRunning = true;
+  Show.Start(StartReason::HandOver);
   StartMIDIExternally();
-  ShowIsRunning = true;
-  Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+  Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
 }
 
 void RunWindowShowEngine::FinishLoop() {
@@ -431,7 +430,7 @@ void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
   IdlePlayerSongKey = movie ? songKey : QString();
   if (!movie) return;
   // A song opened to follow: the songs passed over before it are behind.
-  PassedOverRows.clear();
+  Show.ForgetPassedOver();
   if (idle->isPlaying() && LoopPlaying) {
     // The player still plays the last moments of the song before: it takes
     // the next song once it has played them out.

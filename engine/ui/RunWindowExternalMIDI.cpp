@@ -102,8 +102,8 @@ void RunWindowShowEngine::StartMIDIExternally() {
               QStringLiteral("The file is either damaged, missing, or of the wrong format."));
     return;
   }
-  ShowIsRunning = true;
-  IndexOfPlayingSong = row;
+  Show.SetPlayingRow(row);
+  Show.Start(StartReason::ExternalMIDI);
   Playlist->InvalidateCell(row, -1);
   GlobalMethods::CheckEndingMenu();
   MIDIPlayer::StopPlaying = false;
@@ -125,8 +125,7 @@ void RunWindowShowEngine::TransportReStartMIDI() {
       MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), true);
   if (!destination) {
     // Nothing plays on: the show is over.
-    LoopPlaying = false;
-    ShowIsRunning = false;
+    Show.Stop(StopReason::ExternalSynth);
     AlertNoDestination();
     return;
   }

@@ -6,12 +6,14 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/ui/WindowUtilities.h"
+#include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
 #include "hotkeys/HotkeySender.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MIDISongPlayerState.h"
 #include "platform/Clock.h"
 #include "platform/ListBox.h"
+#include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
@@ -105,18 +107,17 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   // A show starts: no song of it has been passed over yet, no hotkey target
   // of it told missing. (A notice still in sight stays, until its OK:
   // nothing it told is lost unread.)
-  PassedOverRows.clear();
+  Show.ForgetPassedOver();
   GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
-  IndexOfPlayingSong = R;
-  ShowIsRunning = true;
+  Show.SetPlayingRow(R);
+  Show.Start(StartReason::Play);
   IsStartingPlayback = true;
   StopButtonWasPressed = false;
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
   const bool countsAsPlayed = WaveformPlayer1->Position() == 0.0;
 
-  ShowIsRunning = true;
   if (PlayMIDIExternally()) {
     StartMIDIExternally();
   } else if (Playlist->Cell(R, PlaylistRow::StopOnOff).left(4).compare(QLatin1String("Loop"), Qt::CaseInsensitive) == 0) {
@@ -124,7 +125,6 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     if (!LoopPlaying && WaveformPlayer1->HasMovie()) {
       StopLoopedAudio = false;
       LoopAudio->Initialize();
-      ShowIsRunning = true;
     }
   } else {
     WaveformPlayer1->PlayMovie();
@@ -148,7 +148,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (w.ShowingButtonView)
     w.SelectNextSongInButtonView();  // no wrap after the last button
   else
-    Playlist->SetListIndex(R < Playlist->ListCount() - 1 ? R + 1 : 0);
+    Playlist->SetListIndex(ShowEngine::RowAfter(R, Playlist->ListCount()));
   DeferIdlePreload = false;
   Playlist->update();
   ActivatePlayButton();
@@ -221,7 +221,6 @@ void RunWindowShowEngine::ActivatePlayButton() {
 void RunWindowShowEngine::DisableStopButton() { DrawStopButton(3); }
 
 void RunWindowShowEngine::StopButtonPressed() {
-  RunWindow& w = Self();
   if (HandlingPlayStopButton) return;
   HandlingPlayStopButton = true;
   GuardReset handling{HandlingPlayStopButton};
@@ -242,29 +241,77 @@ void RunWindowShowEngine::StopButtonPressed() {
   // The player that sounds the song: after a hand-over that is the second one.
   StopSongPlayer();
   MIDIPlayer::StopPlaying = true;
-  if (IndexOfPlayingSong >= 0 && (E == QLatin1String("On") || E.endsWith(QLatin1String("Stop")))) {
-    DrawStopButton(1);
-    FootControllerToggleStop();
-    w.ActionButton->setEnabled(true);
-    w.AddPlayListButton->setEnabled(true);
-    DrawPlayButton(3);
-    PlayButtonIconStatus = true;
-    if (Main* app = App()) {
-      for (bool* flag : {&app->AddToPlaylistMenuState, &app->RemoveFromPlaylistMenuState, &app->EditLyricsMenuState,
-                         &app->BuildMIDIEventsMenuState, &app->BuildLightshowMenuState, &app->BuildHotkeysMenuState,
-                         &app->EditPreferencesMenuState, &app->AppleAboutMenuState, &app->EditMenuMenuState,
-                         &app->AudioMenuMenuState, &app->LyricsMenuMenuState, &app->LightsMenuMenuState,
-                         &app->HelpMenuMenuState, &app->UpdateCheckMenuState, &app->NewMenuState,
-                         &app->OpenPlaylistMenuState, &app->OpenRecentMenuState, &app->OpenRecentArrayMenuState,
-                         &app->HotkeyMenuState, &app->MIDIMenuState, &app->FileSavePlaylistAsMenuState,
-                         &app->FileMenuMenuState})
-        *flag = true;
-      app->FileSaveMenuState = WindowNeedsSaving;
-      Playlist->setEnabled(true);
-      if (Playlist->ListIndex() != -1) OfferCueFileCommands(*app, Playlist->ListIndex());
-    }
-    Playlist->setEnabled(true);
-    MainMenu::Menu().UpdateMenus();
+  // The player's stop has ended the show (its stop event came at once);
+  // one that had stopped already is ended here, by its ending mode.
+  if (IndexOfPlayingSong >= 0 && (E == QLatin1String("On") || E.endsWith(QLatin1String("Stop"))))
+    Show.Stop(StopReason::User);
+}
+
+// --- the steps of the one stop ----------------------------------------------
+
+void RunWindowShowEngine::FireRemainingCues(int) {
+  FinalEventCheck();
+  SendEndingEvents();
+}
+
+void RunWindowShowEngine::EndPlayback(const StopReport&) {
+  SoundLooper& L = *LoopAudio;
+  const double position = SoundingPlayer()->Position();
+  // The players' stop events below find no song to end and none to follow on with.
+  LoopPlaying = false;
+  StopLoopedAudio = false;
+  L.SetMode(platform::Timer::ModeOff);
+  WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+  LoadNextSongTimer->SetMode(platform::Timer::ModeOff);
+  WaveformPlayer1->CancelPlayAfter();
+  MovieLooper2->CancelPlayAfter();
+  DropPendingIdleMovie();
+  for (platform::media::MoviePlayer* player : {WaveformPlayer1, MovieLooper2})
+    if (bool(player->Looping)) player->Looping = false;
+  if (MovieLooper2->isPlaying()) MovieLooper2->StopMovie();
+  if (WaveformPlayer1->isPlaying()) WaveformPlayer1->StopMovie();
+  if (L.PlayingSecondaryPlayer) {
+    // The song player takes the song back where it stands, so that Play
+    // goes on with it.
+    WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
+    WaveformPlayer1->SetPosition(position);
+    ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
+    IdlePlayerSongKey.clear();
+  }
+  L.PlayingSecondaryPlayer = false;
+}
+
+void RunWindowShowEngine::QuietShowTimers() {
+  MainEventLoop->SetPeriod(200);
+  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+  CueWake->Cancel();
+  // No pass plays out, and none pulses.
+  LoopEndWait = false;
+  PlayButtonFlashing = false;
+}
+
+void RunWindowShowEngine::DrawStoppedShow(const StopReport& stop) {
+  RunWindow& w = Self();
+  // The song stays the current one: Play goes on with it from where it stood.
+  if (stop.keepsPlace && stop.row >= 0 && Playlist->ListIndex() != stop.row) {
+    IgnorePlaylistChangeEvent = true;
+    Playlist->SetListIndex(stop.row);
+  }
+  DrawIdleTransport();
+  w.ActivateAppropriateButtons();
+  w.ActivateAppropriateMenus();
+  if (Main* app = App(); app && Playlist->ListIndex() != -1) OfferCueFileCommands(*app, Playlist->ListIndex());
+  if (!Playlist->isEnabled()) Playlist->setEnabled(true);
+  GlobalMethods::CheckEndingMenu();
+  MainMenu::Menu().UpdateMenus();
+  // The row loses its playing colour on the screen too.
+  if (stop.row >= 0) Playlist->InvalidateCell(stop.row, -1);
+  w.ButtonViewCanvas1->SetButtonPlaying(-1);
+  // At the end of a show the selected song is loaded and waits for the next Play.
+  if (stop.reason == StopReason::End && Playlist->ListIndex() != -1) {
+    LoadSongAndWait->SetPeriod(1);
+    LoadSongAndWait->SetMode(platform::Timer::ModeSingle);
   }
 }
 

@@ -69,7 +69,7 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
   RefreshTimcodeTimer->SetPeriod(100);
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
   if (LoopPlaying) {
-    IndexOfPlayingSong = Playlist->ListIndex();
+    Show.SetPlayingRow(Playlist->ListIndex());
     CueWake->ArmIn(1000);
     return;
   }
@@ -80,7 +80,7 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
   if (WaveformPlayer1->HasMovie()) {
     StopLoopedAudio = false;
     LoopAudio->Initialize();
-    ShowIsRunning = true;
+    Show.Start(StartReason::PlayerStarted);
   }
   StopButtonWasPressed = false;
   if (!WaveformPlayer1->HasMovie() || TransportMoving) return;
@@ -151,7 +151,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   const double P0 = P->Position();
   const double D = P->Duration();
   if (PlayButtonState == 1 && !StopButtonWasPressed && !endedEarly && std::abs(P0 - D) > 0.0015) return;
-  ShowIsRunning = false;
+  Show.SongEnded();
 
   // The end probe: a player at the end of its movie cannot move past it.
   const double P1 = P->Position();
@@ -174,7 +174,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
       IgnorePlaylistChangeEvent = true;
       Playlist->SetListIndex(R);
     } else {
-      IndexOfPlayingSong = -2;
+      Show.SetPlayingRow(-2);
       Playlist->InvalidateCell(R, -1);
       Playlist->update();
     }
@@ -197,12 +197,9 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
       return;
     }
   }
-  MainMenu::Menu().UpdateMenus();
-  IndexOfPlayingSong = -2;
-  ShowIsRunning = false;
-  // The row loses its playing colour on the screen too.
+  // Stopped by the musician (or by the looper at its last pass's end).
+  Show.Stop(StopReason::User);
   Playlist->InvalidateCell(R, -1);
-  w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
 }
 
 void RunWindowShowEngine::DrawIdleTransport() {
@@ -231,46 +228,8 @@ void RunWindowShowEngine::ContinueWithNextSong() {
 }
 
 void RunWindowShowEngine::ShowEnded(int R) {
-  RunWindow& w = Self();
-  Main* app = App();
-  if (Playlist->ListIndex() != -1) {
-    // The selected song is loaded and waits for the next Play.
-    DrawIdleTransport();
-    if (app) {
-      app->AddToPlaylistMenuState = true;
-      app->RemoveFromPlaylistMenuState = true;
-      app->EditLyricsMenuState = true;
-    }
-    w.ActionButton->setEnabled(true);
-    w.AddPlayListButton->setEnabled(true);
-    Playlist->update();
-    w.ActivateAppropriateMenus();
-    if (app) {
-      app->BuildHotkeysMenuState = true;
-      app->BuildMIDIEventsMenuState = true;
-      app->BuildLightshowMenuState = true;
-      OfferCueFileCommands(*app, Playlist->ListIndex());
-    }
-    Playlist->setEnabled(true);
-    MainMenu::Menu().UpdateMenus();
-    IndexOfPlayingSong = -2;
-    ShowIsRunning = false;
-    // The list's own update above does not reach its rows: the row that
-    // played is repainted without its playing colour.
-    if (R >= 0) Playlist->InvalidateCell(R, -1);
-    w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
-    LoadSongAndWait->SetPeriod(1);
-    LoadSongAndWait->SetMode(platform::Timer::ModeSingle);
-    return;
-  }
-  DrawIdleTransport();
-  IndexOfPlayingSong = -2;
+  Show.Stop(StopReason::End);
   if (R >= 0) Playlist->InvalidateCell(R, -1);
-  ShowIsRunning = false;
-  w.ButtonViewCanvas1->SetButtonPlaying(-1);
-  w.ActivateAppropriateButtons();
-  w.ActivateAppropriateMenus();
-  MainMenu::Menu().UpdateMenus();
 }
 
 void RunWindowShowEngine::LoadNextSongTimer_Action() {
@@ -285,12 +244,12 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   int row = Playlist->ListIndex();
   // Loading sets the song sliders, which write to the playing row: that is
   // this row from now on, not the song that ended.
-  if (ShowIsRunning) IndexOfPlayingSong = row;
+  if (ShowIsRunning) Show.SetPlayingRow(row);
   if (!looperOwned) {
     // Found out on the media worker already: no song is left that can be played.
     if (IsPassedOver(row)) {
       IsStartingPlayback = false;
-      EndShowAfterFailedLoad(oldPlaying);
+      EndShowAfterFailedLoad(oldPlaying, StopReason::NoSongLeft);
       return;
     }
     // A song not made ready ahead is loaded here. The show goes on by itself,
@@ -300,30 +259,30 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
       const int next = PassOver(row);
       if (next < 0) {
         IsStartingPlayback = false;
-        EndShowAfterFailedLoad(oldPlaying);
+        EndShowAfterFailedLoad(oldPlaying, StopReason::FailedLoad);
         return;
       }
       IgnorePlaylistChangeEvent = true;
       Playlist->SetListIndex(next);
       row = next;
-      if (ShowIsRunning) IndexOfPlayingSong = row;
+      if (ShowIsRunning) Show.SetPlayingRow(row);
     }
   }
   if (PlayMIDIExternally()) {
     StartMIDIExternally();
-    ShowIsRunning = true;
+    Show.Start(StartReason::NextSong);
   } else if (!looperOwned) {
-    IndexOfPlayingSong = row;
+    Show.SetPlayingRow(row);
     WaveformPlayer1->PlayMovie();
-    ShowIsRunning = true;
+    Show.Start(StartReason::NextSong);
   }
-  IndexOfPlayingSong = row;
+  Show.SetPlayingRow(row);
   w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
   GlobalMethods::CheckEndingMenu();
   if (!looperOwned) CountPlay(row, today);
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;
-  Playlist->SetListIndex(row < Playlist->ListCount() - 1 ? row + 1 : 0);
+  Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
   DeferIdlePreload = false;
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
   IsStartingPlayback = false;
@@ -336,18 +295,9 @@ void RunWindowShowEngine::CountPlay(int row, const QDate& date) {
   DatabaseModule::SaveCountAndDateToDatabase(row);
 }
 
-void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying) {
-  RunWindow& w = Self();
-  DrawIdleTransport();
-  IndexOfPlayingSong = -2;
-  ShowIsRunning = false;
-  PassedOverRows.clear();
+void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying, StopReason reason) {
+  Show.Stop(reason);
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
-  w.ButtonViewCanvas1->SetButtonPlaying(-1);
-  Playlist->setEnabled(true);
-  w.ActivateAppropriateButtons();
-  w.ActivateAppropriateMenus();
-  MainMenu::Menu().UpdateMenus();
 }
 
 void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }

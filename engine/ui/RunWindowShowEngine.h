@@ -14,6 +14,7 @@ class QPainter;
 
 #include "engine/CueReadAhead.h"
 #include "engine/CueStepping.h"
+#include "engine/ShowEngine.h"
 #include "engine/SongReadAhead.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
@@ -28,13 +29,23 @@ class MovieOpening;
 class MoviePlayer;
 }  // namespace platform::media
 
-class RunWindowShowEngine : public RunWindowMIDIPlayer {
+class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host {
  public:
   using RunWindowMIDIPlayer::RunWindowMIDIPlayer;
 
   // --- the show --------------------------------------------------------------
-  bool ShowIsRunning = false;     // a song is being performed
-  int IndexOfPlayingSong = -2;    // its playlist row
+  // The show's state and its one stop; the window carries out the steps the
+  // engine asks for (below) and is the only one to drive it.
+  ShowEngine Show{*this};
+  // A song is being performed (read only: Show.Start and Show.Stop set it).
+  const bool& ShowIsRunning = Show.RunningFlag();
+  // The steps of a stop, in the engine's order.
+  void FireRemainingCues(int row) override;
+  void EndPlayback(const StopReport& stop) override;
+  void QuietShowTimers() override;
+  void DrawStoppedShow(const StopReport& stop) override;
+  // Its playlist row, -2 for none (read only: Show.SetPlayingRow sets it).
+  const int& IndexOfPlayingSong = Show.PlayingRowFlag();
   bool StopLoopedAudio = false;          // asks the audio looper to stop
   bool IsStartingPlayback = false;       // a song is being started: the stop command waits
   bool LoadingToPlay = false;            // the song is loaded to sound at once
@@ -85,14 +96,13 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void ShowEnded(int playingRow);
   // No song is left that can be played: the show ends, idle, as at the
   // end of a playlist.
-  void EndShowAfterFailedLoad(int oldPlaying);
+  void EndShowAfterFailedLoad(int oldPlaying, StopReason reason = StopReason::FailedLoad);
   // The selected song cannot be opened while a show plays: it is passed
   // over and told in the stage notice. Returns the row to go on with, the
   // next one not yet passed over (-1: none is left); the caller selects it.
-  // Rows passed over since a song last opened for the show.
+  // (The engine holds the rows passed over since a song last opened.)
   int PassOver(int row);
   bool IsPassedOver(int row) const;
-  std::vector<int> PassedOverRows;
   // The sounding song's file gave out before its end (cut, or no longer
   // readable): where its sound ended, in seconds, until the next song
   // starts; -1 when it did not.

@@ -7,7 +7,6 @@
 #include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
 #include "midievents/QRVNMIDIEventsSequence.h"
-#include "engine/ShowContinuation.h"
 #include "engine/SongReadAhead.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/ShowCueList.h"
@@ -116,18 +115,15 @@ SongReadAhead::Request RunWindowShowEngine::ReadAheadRequestOf(int row, bool par
   return request;
 }
 
-bool RunWindowShowEngine::IsPassedOver(int row) const {
-  return std::find(PassedOverRows.begin(), PassedOverRows.end(), row) != PassedOverRows.end();
-}
+bool RunWindowShowEngine::IsPassedOver(int row) const { return Show.IsPassedOver(row); }
 
 int RunWindowShowEngine::PassOver(int row) {
-  const int count = Playlist->ListCount();
-  if (row < 0 || row >= count) return -1;
-  if (!IsPassedOver(row)) PassedOverRows.push_back(row);
+  const ShowEngine::PassedOver passed = Show.PassOver(row, Playlist->ListCount());
+  if (passed.rows.empty()) return passed.next;
   // One notice for the songs passed over in a row, so that none goes untold:
   // it takes the place of the one before.
   QStringList titles;
-  for (int r : PassedOverRows) titles << QChar(0x201C) + Playlist->Cell(r, PlaylistRow::Song) + QChar(0x201D);
+  for (int r : passed.rows) titles << QChar(0x201C) + Playlist->Cell(r, PlaylistRow::Song) + QChar(0x201D);
   if (titles.size() == 1) {
     // Named from the reference itself: the show's thread does not go to the disk for it.
     const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
@@ -142,7 +138,7 @@ int RunWindowShowEngine::PassOver(int row) {
                         QStringLiteral(" and ") + last + QStringLiteral("."),
                     QStringLiteral("They are passed over: the files are damaged, missing, or of the wrong format."));
   }
-  return ShowContinuation::NextPlayableRow(row, count, [this](int r) { return !IsPassedOver(r); });
+  return passed.next;
 }
 
 QString RunWindowShowEngine::TemporaryMIDIName(int row) const {

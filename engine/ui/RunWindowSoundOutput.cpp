@@ -24,10 +24,6 @@ namespace {
 // the stage waiting; shorter wakes an idle program more often for nothing.
 constexpr int kSoundOutputLookPeriodMs = 250;
 
-void LoopingOff(platform::media::MoviePlayer* player) {
-  if (player && bool(player->Looping)) player->Looping = false;
-}
-
 }  // namespace
 
 void RunWindowShowEngine::InstallSoundOutputWatch() {
@@ -57,67 +53,12 @@ void RunWindowShowEngine::TellPlayWithoutSound() {
 }
 
 bool RunWindowShowEngine::StopShowForLostSound() {
-  RunWindow& w = Self();
-  SoundLooper& L = *LoopAudio;
-  platform::media::MoviePlayer* sounding = SoundingPlayer();
   // A MIDI song on the external destination does not sound through the
   // output: it goes on. The tuning loop is no show: it stands where its
   // sound stopped.
   if (MIDIPlayer::MIDIIsPlaying.load() || TuningLoopPlaying) return false;
-  if (!ShowIsRunning && !LoopPlaying && !sounding->isPlaying()) return false;
-  const int R = IndexOfPlayingSong;
-  const double position = sounding->Position();
-
-  // The cues still due and the row's ending cues, as at a stop.
-  if (R >= 0) {
-    FinalEventCheck();
-    SendEndingEvents();
-  }
-
-  // The looper lets go and no song follows on: the players' stops below
-  // are the show's own and change nothing else.
-  IndexOfPlayingSong = -2;
-  LoopPlaying = false;
-  StopLoopedAudio = false;
-  L.SetMode(platform::Timer::ModeOff);
-  WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
-  LoadNextSongTimer->SetMode(platform::Timer::ModeOff);
-  WaveformPlayer1->CancelPlayAfter();
-  MovieLooper2->CancelPlayAfter();
-  DropPendingIdleMovie();
-  LoopingOff(WaveformPlayer1);
-  LoopingOff(MovieLooper2);
-  if (MovieLooper2->isPlaying()) MovieLooper2->StopMovie();
-  if (WaveformPlayer1->isPlaying()) WaveformPlayer1->StopMovie();
-  if (L.PlayingSecondaryPlayer) {
-    // The song player takes the song back where it stands, so that Play
-    // goes on with it.
-    WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
-    WaveformPlayer1->SetPosition(position);
-    ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
-    IdlePlayerSongKey.clear();
-  }
-  L.PlayingSecondaryPlayer = false;
-
-  ShowIsRunning = false;
-  MainEventLoop->SetPeriod(200);
-  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
-  RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
-  CueWake->Cancel();
-  // A pass that was playing out pulses no more.
-  PlayButtonFlashing = false;
-  // The song stays the current one: Play goes on with it from here.
-  if (R >= 0 && Playlist->ListIndex() != R) {
-    IgnorePlaylistChangeEvent = true;
-    Playlist->SetListIndex(R);
-  }
-  DrawIdleTransport();
-  w.ActivateAppropriateButtons();
-  w.ActivateAppropriateMenus();
-  if (!Playlist->isEnabled()) Playlist->setEnabled(true);
-  GlobalMethods::CheckEndingMenu();
-  MainMenu::Menu().UpdateMenus();
-  if (R >= 0) Playlist->InvalidateCell(R, -1);
-  w.ButtonViewCanvas1->SetButtonPlaying(0);
+  if (!ShowIsRunning && !LoopPlaying && !SoundingPlayer()->isPlaying()) return false;
+  // The show stops where the sound stopped; the song stays the current one.
+  Show.Stop(StopReason::LostSound);
   return true;
 }

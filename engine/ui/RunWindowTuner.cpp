@@ -202,7 +202,7 @@ bool RunWindowShowEngine::StartTuningLoop() {
   WaveformPlayer1->Looping = true;
   WaveformPlayer1->SetPlaySelectionOnly(true);
   WaveformPlayer1->PlayMovie();
-  ShowIsRunning = true;
+  Show.Start(StartReason::TuningLoop);
   return true;
 }
 
@@ -213,18 +213,15 @@ void RunWindowShowEngine::PlayTuningLoop() {
     return;
   }
   TuningLoopPlaying = false;
-  WaveformPlayer1->StopMovie();
   MIDIPlayer::StopPlaying = true;
-  WaveformPlayer1->Looping = false;
   WaveformPlayer1->SetPlaySelectionOnly(false);
-
   const bool transportFlag = TransportDisabled;
+  Show.Stop(StopReason::Tuner);
+  // The transport as it was before the loop, the tuner's menus.
   EnableTransport();
   TransportDisabled = transportFlag;
-  Playlist->setEnabled(true);
   if (Main* app = App()) HeaderReadouts::ApplyTunerMenuStates(*app, HeaderReadouts::TunerPhase::LoopEnds,
                                                               MenuInputsOf(*Playlist, WindowNeedsSaving));
-  ShowIsRunning = false;
   MainMenu::Menu().UpdateMenus();
   ActionButton->setEnabled(true);
   AddPlayListButton->setEnabled(true);

@@ -65,7 +65,7 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   RunWindow& w = Self();
   RefreshPlayingRow();
   w.LoopPlaying = true;
-  w.ShowIsRunning = true;
+  w.Show.Start(StartReason::ExternalMIDI);
   const int row = w.IndexOfPlayingSong;
   const std::shared_ptr<MIDIPlayer::PlayingRow> state = PlayingRowState;
 
@@ -150,7 +150,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
         Playlist->SetCell(r, PlaylistRow::Count, platform::Str(qint64(platform::ValInt(Playlist->Cell(r, PlaylistRow::Count))) + 1));
         Playlist->SetCell(r, PlaylistRow::LastDate, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
         const int previous = w.IndexOfPlayingSong;
-        w.IndexOfPlayingSong = r;
+        w.Show.SetPlayingRow(r);
         Playlist->InvalidateCell(previous, -1);
         // The cue lists of the song that follows (each fill empties its list).
         w.FillLyricList();
@@ -159,7 +159,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
         w.FillHotkeySequence();
         w.DisplayTimeZeroLyric();
         UpdateDisplayInfo();
-        Playlist->SetListIndex(r < Playlist->ListCount() - 1 ? r + 1 : 0);
+        Playlist->SetListIndex(ShowEngine::RowAfter(r, Playlist->ListCount()));
         StartMIDISongPlayer(0);
         return;
       }
@@ -182,7 +182,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
     w.ContinueWithNextSong();
     return;
   }
-  w.ShowIsRunning = false;
+  w.Show.SongEnded();
   if (playing >= 0 && !w.PlayButtonIconStatus) w.ShowEnded(playing);
 }
 

@@ -333,8 +333,8 @@ void RunWindow::LoadShowSettings() {
   LoadHotKeySettings();
   LoadLightSceneMappings();
   LoadMIDISettings();
-  IndexOfPlayingSong = -2;
-  ShowIsRunning = false;
+  // No song plays yet (the show starts stopped).
+  Show.SetPlayingRow(-2);
   FillPlayListLibrary();
 }
 

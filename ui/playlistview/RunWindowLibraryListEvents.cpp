@@ -129,8 +129,9 @@ void RunWindowPlaylistView::PlayListLibraryList_Change() {
   MostRecentSongTitle.clear();
   CurrentLyric.clear();
   if (HeaderControlsBackground) HeaderControlsBackground->update();
-  IndexOfPlayingSong = -2;
-  ShowIsRunning = false;
+  // A show still on stops with the view it played from.
+  if (Show.Active()) Show.Stop(StopReason::LibraryView);
+  Show.SetPlayingRow(-2);
   if (ButtonViewCanvas1) ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);  // no button plays
 
   int r = library.ListIndex();

@@ -320,7 +320,7 @@ void RunWindowPlaylistView::FollowPlayingSong(const std::function<void()>& rearr
   const int playing = ShowIsRunning ? IndexOfPlayingSong : -2;
   const int looped = LoopAudio ? LoopAudio->RowBeingPlayed : -1;
   const std::vector<int> after = PlaylistSorting::FollowRows(*Playlist, {playing, looped}, rearrange);
-  if (ShowIsRunning) IndexOfPlayingSong = after[0];
+  if (ShowIsRunning) Show.SetPlayingRow(after[0]);
   if (LoopAudio && after[1] >= 0) LoopAudio->RowBeingPlayed = after[1];
   if (ShowIsRunning && ExternalMIDIPlayer) RefreshPlayingRow();
   // The button view keeps its buttons until it is built again from the new
@@ -362,7 +362,7 @@ bool RunWindowPlaylistView::Playlist_DragReorderRows(int newPosition, int) {
     if (LoopAudio && LoopAudio->RowBeingPlayed >= 0)
       LoopAudio->RowBeingPlayed = SongDragDrop::IndexAfterMove(LoopAudio->RowBeingPlayed, moved, newPosition, count);
     if (p != IndexOfPlayingSong) {
-      IndexOfPlayingSong = p;
+      Show.SetPlayingRow(p);
       ButtonViewCanvas1->SetButtonPlaying(p + 1);
     }
   }

@@ -107,7 +107,7 @@ class CueSendersWindowTest : public OpenedMainWindow {
 TEST_F(CueSendersWindowTest, EachEndingCueOfThePlayingRowFires) {
   AddRow("", "", "");
   AddRow(Ref(sceneFile), Ref(eventFile), Ref(hotkeyFile));
-  window->IndexOfPlayingSong = 1;
+  window->Show.SetPlayingRow(1);
   window->SendEndingEvents();
 
   // The note on is not sent; channel 15 goes out as 16, program 0 as 0.
@@ -137,7 +137,7 @@ TEST_F(CueSendersWindowTest, NoPlayingRowFiresNothingAndLeavesTheFadesAlone) {
   window->Playlist->SetListIndex(0);
   HalfwayFade();
   for (int playing : {-2, -1}) {
-    window->IndexOfPlayingSong = playing;
+    window->Show.SetPlayingRow(playing);
     window->SendEndingEvents();
   }
   EXPECT_EQ(LightStartValue[1], 0);
@@ -153,7 +153,7 @@ TEST_F(CueSendersWindowTest, NoPlayingRowFiresNothingAndLeavesTheFadesAlone) {
 TEST_F(CueSendersWindowTest, EmptyCellsOnlyCutTheRunningFadesShort) {
   AddRow("", "", "");
   HalfwayFade();
-  window->IndexOfPlayingSong = 0;
+  window->Show.SetPlayingRow(0);
   window->SendEndingEvents();
   EXPECT_TRUE(testsupport::Delivered().empty());
   EXPECT_TRUE(keys.Steps().empty());
@@ -163,7 +163,7 @@ TEST_F(CueSendersWindowTest, EmptyCellsOnlyCutTheRunningFadesShort) {
 
 TEST_F(CueSendersWindowTest, NoSceneDoesNotStartTheLightSender) {
   AddRow("", "", "");
-  window->IndexOfPlayingSong = 0;
+  window->Show.SetPlayingRow(0);
   window->SendEndingEvents();
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);
   clock->AdvanceMilliseconds(100);
@@ -193,7 +193,7 @@ TEST_F(CueSendersWindowTest, ACueThatCannotFireDoesNotStopTheOthers) {
     SCOPED_TRACE(c.name);
     window->Playlist->DeleteAllRows();
     AddRow(c.scene, c.event, c.hotkey);
-    window->IndexOfPlayingSong = 0;
+    window->Show.SetPlayingRow(0);
     window->LightshowSender->SetMode(platform::Timer::ModeOff);
     LightEndValue[1] = 77;
     keys.ClearSteps();

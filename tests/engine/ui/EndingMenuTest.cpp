@@ -64,8 +64,8 @@ TEST_F(EndingMenuTest, WithNoShowTheSelectedRowTakesTheMode) {
 
 TEST_F(EndingMenuTest, DuringAShowThePlayingRowTakesItAndALoopStartsOnce) {
   w->Playlist->SetListIndex(4);
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = 2;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(2);
   EXPECT_TRUE(w->HandleMenuCommand(QStringLiteral("EndingPartialLoopAndContinue"), -1));
   EXPECT_EQ(Modes(), (QStringList{"On", "On", "LoopPartialGo", "On", "On", "On"}));
   EXPECT_EQ(Ticked(), QStringList{"EndingPartialLoopAndContinue"});
@@ -90,8 +90,8 @@ TEST_F(EndingMenuTest, WithoutATargetNothingChangesButThePlaylistIsMarked) {
 
   // A show without a playing row has no target either.
   w->Playlist->SetListIndex(1);
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = -2;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(-2);
   EXPECT_TRUE(w->HandleMenuCommand(QStringLiteral("EndingContinue"), -1));
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::StopOnOff), "On");
 }

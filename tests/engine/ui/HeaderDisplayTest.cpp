@@ -167,7 +167,7 @@ TEST_F(HeaderDisplayTest, APressOnTheTimeReadoutSwitchesItsDirection) {
 
 TEST_F(HeaderDisplayTest, TheRefreshTickReadsThePlayingRowOnlyForAMIDISongPlayer) {
   AddRows(3);
-  w->IndexOfPlayingSong = 1;
+  w->Show.SetPlayingRow(1);
   w->Playlist->SetCell(1, PlaylistRow::Vol, QStringLiteral("40"));
   ASSERT_TRUE(w->RefreshTimcodeTimer->Action);
   w->RefreshTimcodeTimer->Fire();

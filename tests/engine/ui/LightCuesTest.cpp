@@ -292,7 +292,7 @@ TEST_F(LightCuesTest, TheCueAfterAFadeSendsTheFadesTargetOnTheLine) {
   testsupport::PtyPair pty;
   ASSERT_TRUE(pty.IsOpen());
   ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName()));
-  w->ShowIsRunning = true;
+  w->Show.Start(StartReason::Play);
   // Channel 1 fades up to 255, 2 down to 0, 3 up to 128, each over 1 s, and
   // the next cue fades them the other way; channel 4 fades up to 255 and the
   // next cue leaves it alone.
@@ -471,7 +471,7 @@ TEST_F(LightCuesTest, EachRowsPassesLeaveTheLineTwiceAndTheFinalPassSendsEveryCh
   w->LightShowSequence->AddRow(LightCueRowOf(CueRow(atOnce, {})));
   w->LightShowSequence->AddRow(LightCueRowOf(CueRow(fading, {"0", "1"})));
   w->LightShowSequence->AddRow(LightCueRowOf(noteRow));
-  w->ShowIsRunning = true;
+  w->Show.Start(StartReason::Play);
 
   // Every DMX channel at a level: all but the strobe and the empty device.
   const auto everyChannel = [](const std::map<int, int>& values) {
@@ -549,7 +549,7 @@ TEST_P(LightChaseTest, EveryPassGoesOutTwiceAndTheLightsKeepUpWithTheRowsForFive
   testsupport::PtyPair pty;
   ASSERT_TRUE(pty.IsOpen());
   ASSERT_TRUE(testsupport::OpenLightLine(*w->Serial1, pty.PortName(), line.kind));
-  w->ShowIsRunning = true;
+  w->Show.Start(StartReason::Play);
   // Each row told apart by channel 1 (its number modulo 256) and channel 32
   // (its number divided by 256).
   constexpr int kRows = 4 * 300;

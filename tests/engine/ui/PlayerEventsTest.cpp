@@ -76,9 +76,9 @@ TEST_F(PlayerEventsTest, TheNextSongTimerStartsCountsAndMovesTheSelectionOn) {
     // Ends the song quietly for the next case.
     window->LoopPlaying = false;
     window->LoopAudio->SetMode(platform::Timer::ModeOff);
-    window->IndexOfPlayingSong = -2;
+    window->Show.SetPlayingRow(-2);
     window->WaveformPlayer1->StopMovie();
-    window->ShowIsRunning = false;
+    window->Show.Stop(StopReason::User);
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(PlayerEventsTest, ASongStartedInItsMiddleFiresTheCuesInEffectThere) {
   FillTimes(*window->HotkeySequence, 2, 7, {"0.2", "0.6", "1.5"});
   FillTimes(*window->PLLyricList, 2, 4, {"0.0", "0.5", "1.0"});
   window->WaveformPlayer1->SetPosition(1.0);
-  window->IndexOfPlayingSong = 0;
+  window->Show.SetPlayingRow(0);
   window->PlayButtonIconStatus = false;  // a performance is under way
   window->WaveformPlayer1->PlayMovie();
   // Strictly before the position: the 1.0 s lyric waits for the loop.

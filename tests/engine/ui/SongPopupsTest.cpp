@@ -171,8 +171,8 @@ TEST_F(SongPopupsTest, CodeSettingTheSelectedRowsOwnTuningStillSetsTheRates) {
 TEST_F(SongPopupsTest, DuringAShowThePlayingRowChangesNotTheSelectedOne) {
   LoadAndPlay();
   Select(3);  // the selection has moved on to the next song
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = 2;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(2);
 
   // The playing row's own volume is applied to the players, but nothing
   // changed in the playlist.
@@ -216,8 +216,12 @@ TEST_F(SongPopupsTest, WithoutARowToWorkOnNothingChanges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Select(c.selected);
-    w->ShowIsRunning = c.show;
-    w->IndexOfPlayingSong = c.playing;
+    // Not running: the song has ended and the player is still at it.
+    if (c.show)
+      w->Show.Start(StartReason::Play);
+    else
+      w->Show.SongEnded();
+    w->Show.SetPlayingRow(c.playing);
     w->LoadedSongVolume = 55;
     w->LoadedSongTuning = 11;
     SetPlayerVolumes(7);
@@ -249,8 +253,8 @@ class SongPopupsMIDITest : public SongPopupsTest {
     CoreMIDI::SetCurrentDest(CoreMIDI::realDestinations[0].Id);
     LoadAndPlay();
     Select(3);
-    w->ShowIsRunning = true;
-    w->IndexOfPlayingSong = 2;
+    w->Show.Start(StartReason::Play);
+    w->Show.SetPlayingRow(2);
     w->GlobalTuningSetting = 2;
     w->ExternalMIDIPlayer = std::make_shared<MIDIPlayer::PlayMIDI>(MIDIPlayer::PlayMIDI::Host{});
     w->RefreshPlayingRow();
@@ -330,8 +334,8 @@ class SongPopupsDatabaseTest : public SongPopupsTest {
 TEST_F(SongPopupsDatabaseTest, ABuiltInViewKeepsTheChangeInTheSongDatabase) {
   w->PlayListLibraryList->SetListIndex(0);  // "All Songs in Library"
   Select(3);
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = 1;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(1);
   volume->setValue(43);
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Vol), "57");
   EXPECT_EQ(Stored(db::ColVolume), "57");
@@ -340,7 +344,7 @@ TEST_F(SongPopupsDatabaseTest, ABuiltInViewKeepsTheChangeInTheSongDatabase) {
   EXPECT_TRUE(Modified());
 
   // Outside a show the selected row's tuning goes there too.
-  w->ShowIsRunning = false;
+  w->Show.Stop(StopReason::User);
   Select(1);
   tuning->setValue(-4);
   EXPECT_EQ(Stored(db::ColTuning), "+4");
@@ -348,8 +352,8 @@ TEST_F(SongPopupsDatabaseTest, ABuiltInViewKeepsTheChangeInTheSongDatabase) {
 
 TEST_F(SongPopupsDatabaseTest, APlaylistFileKeepsTheChangeOnlyInThePlaylist) {
   Select(3);
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = 1;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(1);
   volume->setValue(30);
   tuning->setValue(-4);
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Vol), "70");

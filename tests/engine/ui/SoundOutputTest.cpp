@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/ui/AlertWindows.h"
+#include "app/util/TextRoutines.h"
 #include "platform/ListBox.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MoviePlayer.h"
@@ -112,6 +113,32 @@ TEST_F(SoundOutputTest, ALostOutputStopsTheShowWhereItWasTellsItAndPlayGoesOnWit
     window->StopButtonPressed();
     Run(0.05);
   }
+}
+
+// The output lost while a loop's last pass plays out, after the Stop: the
+// stop is the one every stop is, so the wait for the pass's end is over too,
+// and the header counts down the song that stands, not the idle player's.
+TEST_F(SoundOutputTest, AnOutputLostInALoopsLastPassLeavesTheHeaderCountingTheSongThatStands) {
+  AddSong("Loop", "LoopStop", 1.0);
+  AddSong("Next", "Off", 2.0);
+  window->TimeCounterReversed = true;
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.3);
+  window->StopButtonPressed();
+  Run(0.1);
+  ASSERT_TRUE(window->ShowIsRunning);
+  ASSERT_TRUE(window->LoopEndWait);  // the pass plays out
+
+  out->LoseDevice(QStringLiteral("the audio server (JACK) has ended"));
+  Run(kLook);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_FALSE(window->LoopEndWait);
+  const platform::media::MoviePlayer* player = window->WaveformPlayer1;
+  ASSERT_TRUE(player->HasMovie());
+  EXPECT_EQ(window->GetTimeDisplay(), GlobalMethods::TimeCode(player->Duration() - player->Position()));
+  out->DeviceBack();
+  Run(kLook);
 }
 
 TEST_F(SoundOutputTest, WithNoSoundOutputAtTheStartTheNoticeSaysSoAndPlayAsksForItAndSaysItAgain) {

@@ -512,9 +512,9 @@ TEST_F(TransportTest, AnExternalMIDISongIsAskedToStopAtThePress) {
   cells[PlaylistRow::StopOnOff] = QStringLiteral("On");
   cells[PlaylistRow::FileTypeString] = QStringLiteral("MIDI");
   w->Playlist->AddRow(cells);
-  w->ShowIsRunning = true;  // no song is loaded for the selection
+  w->Show.Start(StartReason::Play);  // no song is loaded for the selection
   w->Playlist->SetListIndex(0);
-  w->ShowIsRunning = false;
+  w->Show.Stop(StopReason::User);
   MIDIPlayer::MIDIFileDestination = 0;
   ASSERT_TRUE(w->PlayMIDIExternally());
 

@@ -283,6 +283,34 @@ TEST_F(TunerTest, TheTuningLoopPlaysBetweenTheLocatorsAndStops) {
   EXPECT_TRUE(app.AddLightshowMenuState);
 }
 
+// The loop's end is a stop like every other: the header's clock and the
+// main loop's quick pace, which the song player's start set going, go back
+// to what an idle window runs (they ran on, ten times a second, for good).
+TEST_F(TunerTest, TheTuningLoopsEndStopsTheHeadersClockAndTheQuickLoopAsEveryStopDoes) {
+  AddRows(2);
+  w->Playlist->SetCell(0, PlaylistRow::SongFilename, MakeSavedFileReference(platform::FolderItem(SongFile(4))));
+  Select(0);
+  // The player's events as the window has them.
+  w->WaveformPlayer1->Play = [this] { w->WaveformPlayer1_Play(); };
+  w->WaveformPlayer1->Stop = [this] { w->WaveformPlayer1_Stop(); };
+  const int idlePeriod = w->MainEventLoop->Period();
+  ASSERT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeOff);
+
+  ChooseInMenu(QStringLiteral("Play Tuning Loop"));
+  ASSERT_TRUE(w->TuningLoopPlaying);
+  EXPECT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeMultiple);
+
+  ChooseInMenu(QStringLiteral("Stop Tuning Loop"));
+  EXPECT_FALSE(w->TuningLoopPlaying);
+  EXPECT_FALSE(w->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeOff);
+  EXPECT_EQ(w->MainEventLoop->Period(), idlePeriod);
+  EXPECT_EQ(w->MainEventLoop->Period(), 200);
+  // And the transport offers Play.
+  EXPECT_TRUE(w->PlayButtonIconStatus);
+  EXPECT_FALSE(TransportShowsDisabled());
+}
+
 TEST_F(TunerTest, ALoopThatCannotStartIsReportedAndLeavesNoFlagSet) {
   AddRows(2);
   // No row selected.
@@ -313,8 +341,8 @@ TEST_F(TunerTest, APerformedSongIsNotCutOffByTheTuningLoop) {
   Select(0);
   w->WaveformPlayer1->SetMovie(platform::media::Movie::Open(SongFile(4)));
   w->WaveformPlayer1->PlayMovie();
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = 1;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(1);
   ChooseInMenu(QStringLiteral("Play Tuning Loop"));
   EXPECT_TRUE(w->ShowIsRunning);
   EXPECT_TRUE(w->WaveformPlayer1->isPlaying());

@@ -178,8 +178,8 @@ TEST_F(GlobalTuningTest, DuringAShowThePlayingSongsTuningCounts) {
   LoadAndPlay();
   // The selection has moved on to the next song.
   Select(2);
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = 3;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(3);
   MoveGlobalTuning(-2);
   EXPECT_NEAR(w->WaveformPlayer1->Rate(), 1.009, 1e-12);
   EXPECT_NEAR(w->MovieLooper2->Rate(), 1.009, 1e-12);
@@ -200,8 +200,8 @@ class GlobalTuningMIDITest : public GlobalTuningTest {
     testsupport::Delivered();
     // The playing song is tuned +5, as its pop-up shows it.
     Select(4);
-    w->ShowIsRunning = true;
-    w->IndexOfPlayingSong = 3;
+    w->Show.Start(StartReason::Play);
+    w->Show.SetPlayingRow(3);
     w->TuningControlWindow->Slider1->setValue(-5);
     w->ExternalMIDIPlayer = std::make_shared<MIDIPlayer::PlayMIDI>(MIDIPlayer::PlayMIDI::Host{});
   }
@@ -230,7 +230,7 @@ TEST_F(GlobalTuningMIDITest, NoNotesOffWithoutADestinationOrAShow) {
   EXPECT_EQ(w->GlobalTuningSetting, 4);
 
   MIDIPlayer::MIDIFileDestination = 0;
-  w->ShowIsRunning = false;
+  w->Show.Stop(StopReason::User);
   MoveGlobalTuning(6);
   EXPECT_TRUE(testsupport::Delivered().empty());
   EXPECT_EQ(w->GlobalTuningSetting, 6);

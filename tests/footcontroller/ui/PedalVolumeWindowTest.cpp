@@ -138,8 +138,8 @@ TEST_F(PedalVolumeWindowTest, PressesAccumulate) {
 
 TEST_F(PedalVolumeWindowTest, DuringAShowThePlayingRowChangesNotTheSelectedOne) {
   Select(3);
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = 2;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(2);
   w->FootControllerVolumeChange(-5);
   EXPECT_EQ(Volumes(), (QStringList{"100", "3", "92", "40"}));
   EXPECT_EQ(Slider(), 8);
@@ -177,8 +177,8 @@ TEST_F(PedalVolumeWindowTest, WithoutACurrentSongAPressChangesNothing) {
   Select(-1);
   w->FootControllerVolumeChange(5);
   // A show whose playing row is gone.
-  w->ShowIsRunning = true;
-  w->IndexOfPlayingSong = 9;
+  w->Show.Start(StartReason::Play);
+  w->Show.SetPlayingRow(9);
   w->FootControllerVolumeChange(-5);
   EXPECT_EQ(Volumes(), before);
   EXPECT_EQ(Slider(), sliderBefore);

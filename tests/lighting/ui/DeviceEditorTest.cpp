@@ -480,8 +480,8 @@ TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpenUnlessAShowRuns
     main->Playlist->DeleteAllRows();
     main->Playlist->AddRow(QStringList());
     main->Playlist->SetCell(0, PlaylistRow::LightshowFilename, c.lightShow);
-    main->IndexOfPlayingSong = 0;
-    main->ShowIsRunning = c.showRunning;
+    main->Show.SetPlayingRow(0);
+    if (c.showRunning) main->Show.Start(StartReason::Play);
     main->MainEventLoop->SetPeriod(200);
     main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
     main->LightshowSender->SetMode(platform::Timer::ModeMultiple);
@@ -509,7 +509,7 @@ TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpenUnlessAShowRuns
     EXPECT_EQ(main->MainEventLoop->Period(), c.period);
     // The light sender waits for the main window to switch it on again.
     EXPECT_EQ(main->LightshowSender->Mode(), c.inFront);
-    main->ShowIsRunning = false;
+    main->Show.Stop(StopReason::User);
   }
 }
 

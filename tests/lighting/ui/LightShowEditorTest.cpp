@@ -607,8 +607,8 @@ TEST_F(LightShowEditorLife, ClosingDuringAShowGivesTheLoopItsLightShowPaceAndThe
   cells[PlaylistRow::LightshowFilename] = "Encore.lsh";
   window->Playlist->AddRow(cells);
   window->Playlist->SetListIndex(0);
-  window->ShowIsRunning = true;
-  window->IndexOfPlayingSong = 0;
+  window->Show.Start(StartReason::Play);
+  window->Show.SetPlayingRow(0);
   ASSERT_TRUE(Open());
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeOff);
   ASSERT_TRUE(editor->close());
@@ -628,7 +628,7 @@ TEST_F(LightShowEditorLife, ClosingDuringAShowGivesTheLoopItsLightShowPaceAndThe
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeMultiple);
   ASSERT_FALSE(lights.writes.empty());
   EXPECT_EQ(lights.writes[0].left(2), QByteArray::fromHex("01ff"));
-  window->ShowIsRunning = false;
+  window->Show.Stop(StopReason::User);
 }
 
 // Whether a strip's device menu offers `device`.

@@ -71,8 +71,8 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
   void StartRowZero() {
     w->Playlist->SetListIndex(0);  // loads the song, parsing it
     ASSERT_TRUE(MIDIPlayer::SwitchBuffer(MIDIPlayer::BufferedSong()->File));
-    w->IndexOfPlayingSong = 0;
-    w->ShowIsRunning = true;
+    w->Show.SetPlayingRow(0);
+    w->Show.Start(StartReason::Play);
     w->Playlist->SetListIndex(w->Playlist->ListCount() > 1 ? 1 : 0);
     w->StartMIDISongPlayer(0);
   }
@@ -247,6 +247,35 @@ TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsThe
   EXPECT_FALSE(w->ExternalMIDIPlayer);
 }
 
+// The destination gone at a jump of the transport ends the show as every
+// stop does: no row plays, the transport offers Play, the playlist can be
+// chosen from, the header's clock stops and the song player is still.
+TEST_F(MainWindowMIDIPlayerTest, ADestinationGoneAtAJumpEndsTheShowAsEveryStopDoes) {
+  AddSong("Song", FourNotes(60), "LoopPartialStop");
+  AddSong("Next", FourNotes(72), "On");
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::MIDIFileDestination = 0;
+  w->Playlist->SetListIndex(0);
+  w->PlayButtonPressed();
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  ASSERT_TRUE(w->ShowIsRunning);
+  ASSERT_EQ(w->IndexOfPlayingSong, 0);
+  ASSERT_FALSE(w->PlayButtonIconStatus);
+  RunFor(5);
+
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
+  w->TransportReStartMIDI();
+  RunUntilDone();
+  EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(w->LoopPlaying);
+  EXPECT_EQ(w->IndexOfPlayingSong, -2);
+  EXPECT_TRUE(w->PlayButtonIconStatus);
+  EXPECT_TRUE(w->Playlist->isEnabled());
+  EXPECT_EQ(w->RefreshTimcodeTimer->Mode(), platform::Timer::ModeOff);
+  EXPECT_FALSE(w->WaveformPlayer1->isPlaying());
+}
+
 // A song started while the one before still plays ends that one at once, as
 // a jump of the transport does: the window takes in no other event
 // meanwhile (one that did could run the show in the middle of the start).
@@ -318,7 +347,7 @@ TEST_F(MainWindowMIDIPlayerTest, TheHeaderFollowsThePlayingRow) {
   for (const auto& c : cases) {
     w->Playlist->SetCell(0, PlaylistRow::Vol, c.volume);
     w->Playlist->SetCell(0, PlaylistRow::Tun, c.tuning);
-    w->IndexOfPlayingSong = 0;
+    w->Show.SetPlayingRow(0);
     w->UpdateDisplayInfo();
     EXPECT_EQ(w->VolumeControlWindow->Slider1->value(), c.volumeSlider) << c.volume;
     EXPECT_EQ(w->TuningControlWindow->Slider1->value(), c.tuningSlider) << c.tuning;

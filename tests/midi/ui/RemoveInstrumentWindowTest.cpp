@@ -324,8 +324,8 @@ TEST_F(RemoveInstrumentWindow, SetForEntirePlaylistTouchesOnlyMIDIRowsThatResolv
 TEST_F(RemoveInstrumentWindow, TheLoopComesBackAtTheShowsPaceAndTheVolumePollOnlyWhenObtainable) {
   window->Playlist->SetCell(0, PlaylistRow::MIDIEventsFilename, QStringLiteral("events"));
   Select(0);
-  window->ShowIsRunning = true;
-  window->IndexOfPlayingSong = 0;
+  window->Show.Start(StartReason::Play);
+  window->Show.SetPlayingRow(0);
   GlobalMethods::SystemVolumeIsObtainable = false;
   RemoveInstrument w;
   w.SelectedSongButton->click();

@@ -162,11 +162,11 @@ TEST_F(PlaylistMenu, ContextualClickSelectsTheRowUnlessItIsSelectedAndNotDuringA
   EXPECT_EQ(window->Playlist->SelCount(), 2);
   EXPECT_EQ(menus.size(), 2u);
 
-  window->ShowIsRunning = true;
+  window->Show.Start(StartReason::Play);
   QTest::mouseClick(view->viewport(), Qt::RightButton, {}, centre(1));
   EXPECT_EQ(menus.size(), 2u);
   EXPECT_EQ(window->Playlist->SelCount(), 2);
-  window->ShowIsRunning = false;
+  window->Show.Stop(StopReason::User);
 }
 
 }  // namespace

@@ -123,12 +123,12 @@ TEST_F(PreferencesFrame, InFrontItDisablesTheMenusAndStopsTheIdleShowTimersButNe
   ASSERT_NE(main, nullptr);
   window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   window->LightshowSender->SetMode(platform::Timer::ModeMultiple);
-  window->ShowIsRunning = true;
+  window->Show.Start(StartReason::Play);
   prefs->Event_Activate();
   EXPECT_FALSE(main->FileMenuMenuState);
   EXPECT_FALSE(main->EditPreferencesMenuState);
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple) << "a playing show keeps its cues";
-  window->ShowIsRunning = false;
+  window->Show.Stop(StopReason::User);
   prefs->Event_Activate();
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeOff);
   EXPECT_EQ(window->LightshowSender->Mode(), platform::Timer::ModeOff);

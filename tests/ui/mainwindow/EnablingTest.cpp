@@ -216,8 +216,11 @@ TEST_F(Enabling, ButtonsAndTransportByRowsSelectionAndShow) {
     window->Playlist->DeleteAllRows();
     for (int r = 0; r < c.rows; ++r) window->Playlist->AddRow(Row("", "", "", "0"));
     window->Playlist->SetListIndex(c.selected);
-    window->ShowIsRunning = c.showRunning;
-    window->IndexOfPlayingSong = c.showRunning ? 0 : -2;
+    if (c.showRunning)
+      window->Show.Start(StartReason::Play);
+    else
+      window->Show.Stop(StopReason::User);
+    window->Show.SetPlayingRow(c.showRunning ? 0 : -2);
     window->ActionButton->setEnabled(false);
     window->AddPlayListButton->setEnabled(false);
     // A transport state no rule produces, to see whether it is touched.
@@ -252,7 +255,7 @@ TEST_F(Enabling, SlidersShowTheRowsVolumeAndTuningInverted) {
     window->Playlist->DeleteAllRows();
     window->Playlist->AddRow(Row("", "", "", "0", c.volume, c.tuning));
     window->Playlist->SetListIndex(0);
-    window->ShowIsRunning = false;
+    window->Show.Stop(StopReason::User);
     window->ActivateAppropriateButtons();
     EXPECT_EQ(window->VolumeControlWindow->Slider1->value(), c.volumeSlider) << c.volume.toStdString();
     EXPECT_EQ(window->TuningControlWindow->Slider1->value(), c.tuningSlider) << c.tuning.toStdString();
@@ -265,8 +268,8 @@ TEST_F(Enabling, DuringAShowTheSlidersFollowThePlayingRow) {
   window->Playlist->AddRow(Row("", "", "", "0", "90", "+2"));
   window->Playlist->AddRow(Row("", "", "", "0", "60", "-5"));
   window->Playlist->SetListIndex(1);  // the next song
-  window->ShowIsRunning = true;
-  window->IndexOfPlayingSong = 0;
+  window->Show.Start(StartReason::Play);
+  window->Show.SetPlayingRow(0);
   window->ActivateAppropriateButtons();
   EXPECT_EQ(window->VolumeControlWindow->Slider1->value(), 10);
   EXPECT_EQ(window->TuningControlWindow->Slider1->value(), -2);

@@ -235,8 +235,8 @@ TEST_F(FloatingWindows, NextSongWindowFollowsThePlaylist) {
       {"the first title edited", [&] { list.SetCell(0, 2, QStringLiteral("Overture")); }, "Overture", "StopSignIcon"},
       {"a show plays row 1",
        [&] {
-         main->ShowIsRunning = true;
-         main->IndexOfPlayingSong = 1;
+         main->Show.Start(StartReason::Play);
+         main->Show.SetPlayingRow(1);
          list.SetListIndex(0);
        },
        "Overture", "PlayArrowSmall"},
@@ -245,7 +245,7 @@ TEST_F(FloatingWindows, NextSongWindowFollowsThePlaylist) {
       {"the playlist emptied", [&] { list.DeleteAllRows(); }, "", ""},
       {"a song added after the show",
        [&] {
-         main->ShowIsRunning = false;
+         main->Show.Stop(StopReason::User);
          list.AddRow(row("Intro", "Off"));
        },
        "Intro", "StopSignIcon"},
@@ -267,8 +267,8 @@ TEST_F(FloatingWindows, NextSongWindowDrawsTheSelectedTitleAndTheEndingIcon) {
   main->Playlist->AddRow(QStringList{"1", "", "Sweet Home Tonight", "", "", "", "", "", "", "LoopGo"});
   main->Playlist->AddRow(QStringList{"2", "", "Last Dance", "", "", "", "", "", "", "On"});
   main->Playlist->SetListIndex(1);
-  main->ShowIsRunning = true;
-  main->IndexOfPlayingSong = 0;
+  main->Show.Start(StartReason::Play);
+  main->Show.SetPlayingRow(0);
   NextSongWindow* w = NextSongWindow::Shared();
   w->show();
   const QImage shot = w->grab().toImage();

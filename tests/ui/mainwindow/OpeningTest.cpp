@@ -388,8 +388,11 @@ TEST_F(Activation, MainLoopPeriodFitsTheSongPerformed) {
     window->Playlist->DeleteAllRows();
     window->Playlist->AddRow(Row("", ""));
     window->Playlist->AddRow(Row(c.light, c.midi));
-    window->ShowIsRunning = c.show;
-    window->IndexOfPlayingSong = 1;
+    if (c.show)
+      window->Show.Start(StartReason::Play);
+    else
+      window->Show.Stop(StopReason::User);
+    window->Show.SetPlayingRow(1);
     window->Playlist->SetListIndex(0);
     // The activation event as the platform raises it.
     QApplication::setActiveWindow(nullptr);

@@ -57,10 +57,10 @@ TEST_F(SecondStartAnswer, WhatCannotBeOpenedNowIsNamedAndTheOpenPlaylistStays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    window->ShowIsRunning = c.showIsRunning;
+    if (c.showIsRunning) window->Show.Start(StartReason::Play);
     responder->shown.clear();
     SecondStart::Answer({c.file});
-    window->ShowIsRunning = false;
+    window->Show.Stop(StopReason::User);
     EXPECT_EQ(window->PlaylistFilename.Path(), open);
     // The stage notice, shown without waiting.
     ASSERT_EQ(responder->shown.size(), 1u);

@@ -277,8 +277,8 @@ TEST_F(LibraryListEvents, RenameTheFileSystemRefusesIsReported) {
 TEST_F(LibraryListEvents, SwitchForgetsThePlayingSong) {
   Touch(QStringLiteral("Gig.pls"));
   window->FillPlayListLibrary();
-  window->IndexOfPlayingSong = 1;
-  window->ShowIsRunning = true;
+  window->Show.SetPlayingRow(1);
+  window->Show.Start(StartReason::Play);
   window->MostRecentSongTitle = QStringLiteral("Old song");
   window->CurrentLyric = QStringLiteral("la la");
   window->ButtonViewCanvas1->SetButtonPlaying(2);

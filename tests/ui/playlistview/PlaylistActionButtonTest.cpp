@@ -91,9 +91,9 @@ TEST_F(PlaylistActionButton, OffersTheEntriesForThePlaylistFileAndTheSelectedSon
   // During a show the same entries as at rest.
   window->PlayListLibraryList->SetListIndex(4);
   window->Playlist->SetListIndex(1);
-  window->ShowIsRunning = true;
+  window->Show.Start(StartReason::Play);
   PressActionButton();
-  window->ShowIsRunning = false;
+  window->Show.Stop(StopReason::User);
   ASSERT_EQ(menus.size(), 3u);
   EXPECT_EQ(menus[2], menus[0]);
 }
@@ -141,12 +141,11 @@ TEST_F(PlaylistActionButton, MatchButtonViewOrderSortsTheRowsByButtonPosition) {
   const QStringList layouts = {"42,3,10,0", "42,3,1,0", "", "42,3,9,0"};
   for (int r = 0; r < 4; ++r) window->Playlist->SetCell(r, PlaylistRow::ButtonViewConfig, layouts[r]);
   // Song 0 is being performed: it stays the playing song after the move.
-  window->ShowIsRunning = true;
-  window->IndexOfPlayingSong = 0;
+  window->Show.Start(StartReason::Play);
+  window->Show.SetPlayingRow(0);
   window->Playlist->SetListIndex(0);
   choose = {"  Match Button View Order"};
   PressActionButton();
-  window->ShowIsRunning = false;
   EXPECT_EQ(Titles(), QStringList({"Song 1", "Song 2", "Song 3", "Song 0"}));
   for (int r = 0; r < 4; ++r) {
     EXPECT_EQ(window->Playlist->Cell(r, PlaylistRow::RowNumber), QString::number(r + 1));
@@ -155,6 +154,7 @@ TEST_F(PlaylistActionButton, MatchButtonViewOrderSortsTheRowsByButtonPosition) {
   EXPECT_EQ(window->IndexOfPlayingSong, 3);
   EXPECT_EQ(window->Playlist->ListIndex(), 3);
   EXPECT_TRUE(window->WindowNeedsSaving);
+  window->Show.Stop(StopReason::User);
 }
 
 TEST_F(PlaylistActionButton, SongInfoOpensTheWindowForTheSelectedRow) {

@@ -113,8 +113,8 @@ class PlaylistEditing : public ShowFixture {
   }
   // A show in progress with `row` being performed, set up by hand.
   void Performing(int row) {
-    w->ShowIsRunning = true;
-    w->IndexOfPlayingSong = row;
+    w->Show.Start(StartReason::Play);
+    w->Show.SetPlayingRow(row);
     w->LoopAudio->RowBeingPlayed = row;
     w->ButtonViewCanvas1->SetButtonPlaying(row + 1);
   }
@@ -314,8 +314,8 @@ TEST_F(PlaylistEditing, ASortFollowsThePlayingSongAndKeepsTheSelectedOne) {
   EXPECT_EQ(w->LoopAudio->RowBeingPlayed, 0);
 
   // Without a show the index is left alone.
-  w->ShowIsRunning = false;
-  w->IndexOfPlayingSong = -2;
+  w->Show.Stop(StopReason::User);
+  w->Show.SetPlayingRow(-2);
   ClickHeading(Song);
   EXPECT_EQ(w->IndexOfPlayingSong, -2);
 
@@ -413,8 +413,8 @@ TEST_F(PlaylistEditing, ThePlayingSongIsFollowedThroughDragsOfOneAndOfSeveralRow
   }
 
   // Without a show a reorder leaves the index alone.
-  w->ShowIsRunning = false;
-  w->IndexOfPlayingSong = -2;
+  w->Show.Stop(StopReason::User);
+  w->Show.SetPlayingRow(-2);
   w->Playlist->SetListIndex(0);
   Drag(Centre(0, Song), BelowMiddle(4));
   EXPECT_EQ(w->IndexOfPlayingSong, -2);

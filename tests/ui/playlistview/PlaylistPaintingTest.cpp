@@ -80,8 +80,8 @@ TEST_F(PlaylistPainting, OpensWithHeadingsAlignmentsAndDragTracking) {
 
 TEST_F(PlaylistPainting, PlayingAndSelectedRowsStandOutAndEmptyRowsAreFilled) {
   AddSongs(5);
-  window->ShowIsRunning = true;
-  window->IndexOfPlayingSong = 1;
+  window->Show.Start(StartReason::Play);
+  window->Show.SetPlayingRow(1);
   window->Playlist->SetListIndex(3);
   const QImage image = Shown();
   platform::ListBox* list = window->Playlist;
@@ -103,7 +103,7 @@ TEST_F(PlaylistPainting, PlayingAndSelectedRowsStandOutAndEmptyRowsAreFilled) {
   EXPECT_NE(QColor(image.pixel(end.center())), Cells::kFill);
 
   // Once the show stops, the playing row is plain again.
-  window->ShowIsRunning = false;
+  window->Show.Stop(StopReason::User);
   const QImage after = list->grab().toImage();
   EXPECT_EQ(QColor(Probe(after, list->CellBounds(1, song))), Cells::kFill);
 }

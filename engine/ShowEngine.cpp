@@ -1,0 +1,73 @@
+#include "engine/ShowEngine.h"
+
+#include <algorithm>
+
+#include "engine/ShowContinuation.h"
+
+void ShowEngine::SetPhase(Phase phase) {
+  phase_ = phase;
+  running_ = phase == Phase::Playing;
+}
+
+int ShowEngine::RowAfter(int row, int rows) {
+  if (rows <= 0) return -1;
+  return row >= 0 && row < rows - 1 ? row + 1 : 0;
+}
+
+ShowEngine::Songs ShowEngine::SongsOf(int selected, int rows) const {
+  Songs songs;
+  songs.playing = playing_;
+  if (rows <= 0) return songs;
+  songs.next = selected >= 0 && selected < rows ? selected : 0;
+  songs.afterNext = RowAfter(songs.next, rows);
+  return songs;
+}
+
+bool ShowEngine::IsPassedOver(int row) const {
+  return std::find(passedOver_.begin(), passedOver_.end(), row) != passedOver_.end();
+}
+
+ShowEngine::PassedOver ShowEngine::PassOver(int row, int rows) {
+  PassedOver report;
+  if (row < 0 || row >= rows) return report;
+  if (!IsPassedOver(row)) passedOver_.push_back(row);
+  report.rows = passedOver_;
+  report.next = ShowContinuation::NextPlayableRow(row, rows, [this](int r) { return !IsPassedOver(r); });
+  return report;
+}
+
+void ShowEngine::Start(StartReason how) {
+  SetPhase(Phase::Playing);
+  started_ = how;
+}
+
+void ShowEngine::SongEnded() {
+  if (phase_ == Phase::Playing) SetPhase(Phase::SongEnded);
+}
+
+bool ShowEngine::KeepsPlace(StopReason reason) {
+  // The sound was taken from the musician: the song is where it stopped.
+  // Every other stop was asked for or came at an end.
+  return reason == StopReason::LostSound;
+}
+
+StopReport ShowEngine::Stop(StopReason reason) {
+  StopReport stop;
+  stop.reason = reason;
+  stop.row = playing_;
+  stop.keepsPlace = KeepsPlace(reason);
+  // A song still sounding has not sent its last cues: the stop sends them.
+  stop.firesRemainingCues = phase_ == Phase::Playing && stop.row >= 0;
+  // They go out while the song is still the show's, as at its end.
+  if (stop.firesRemainingCues) host_.FireRemainingCues(stop.row);
+  // The show is over before the players stop: their stop events, which come
+  // inside the steps below, find no show to end or song to follow on with.
+  SetPhase(Phase::Idle);
+  playing_ = -2;
+  // A show that starts again passes over only what it finds itself.
+  passedOver_.clear();
+  host_.EndPlayback(stop);
+  host_.QuietShowTimers();
+  host_.DrawStoppedShow(stop);
+  return stop;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The show: whether one runs, the songs it plays (the playing one, the next
+// and the one after it, the ones passed over), and the one way it stops,
+// whatever stops it. The engine holds no widget and shows nothing: the window
+// drives it, carries out the steps of a stop in the order the engine gives
+// them, and draws what the engine reports.
+#include <vector>
+
+// How a show (or a song of it) comes to sound.
+enum class StartReason {
+  Play,          // the Play command
+  NextSong,      // the next song, started after the one before ended
+  PlayerStarted, // the song player began to sound a song
+  HandOver,      // the looper's idle player took over at the last frame
+  Looper,        // the looper took a playing song over
+  ExternalMIDI,  // the song plays on the external synthesizer
+  TuningLoop,    // the tuning loop plays part of the selected song
+};
+
+// Why a show stops. Every reason runs the same stop; the reason decides
+// only what differs: whether the song keeps its place, and what the window
+// tells (it has the texts: the sound output's state, the destination's name).
+enum class StopReason {
+  User,           // the Stop command (button, pedal, space bar, button view)
+  End,            // the song ended and its ending mode stops the show
+  LostSound,      // the sound output went away under the show
+  NoSongLeft,     // every song that could follow was passed over ahead
+  FailedLoad,     // the next song did not open, nor any after it
+  Tuner,          // the tuning loop ends
+  ExternalSynth,  // the external synthesizer's destination is gone
+  LibraryView,    // another library view is chosen
+};
+
+// What a stop has to tell: the window turns it into texts and drawing.
+struct StopReport {
+  StopReason reason = StopReason::User;
+  int row = -2;  // the row that was playing (-2: none)
+  // The song stays selected and loaded where its sound stopped, so that
+  // Play goes on with it from there.
+  bool keepsPlace = false;
+  // The song was still sounding: its cues still due and its ending cues are
+  // sent by the stop itself (a song that ended sent them as it ended).
+  bool firesRemainingCues = false;
+};
+
+class ShowEngine {
+ public:
+  // The window's part of a stop, one step each; the engine calls them in
+  // this order, for every reason.
+  class Host {
+   public:
+    // The cues still due and the row's ending cues.
+    virtual void FireRemainingCues(int row) = 0;
+    // The looper lets go, no song follows on, the players stop; with
+    // `keepsPlace` the song player holds the song where it stood.
+    virtual void EndPlayback(const StopReport& stop) = 0;
+    // The show's timers back to what an idle window runs.
+    virtual void QuietShowTimers() = 0;
+    // The transport offers Play, the menus and the playlist are the idle
+    // ones, the row loses its playing colour.
+    virtual void DrawStoppedShow(const StopReport& stop) = 0;
+
+   protected:
+    ~Host() = default;
+  };
+
+  explicit ShowEngine(Host& host) : host_(host) {}
+  ShowEngine(const ShowEngine&) = delete;
+  ShowEngine& operator=(const ShowEngine&) = delete;
+
+  // A song of the show sounds (or the tuning loop).
+  bool Running() const { return phase_ == Phase::Playing; }
+  // The same, for readers that hold on to it (the window's ShowIsRunning).
+  const bool& RunningFlag() const { return running_; }
+  // A show is on: a song sounds, or one ended and the next may follow.
+  bool Active() const { return phase_ != Phase::Idle; }
+
+  // The playlist row being performed (-2: none), and the same for readers
+  // that hold on to it (the window's IndexOfPlayingSong).
+  int PlayingRow() const { return playing_; }
+  const int& PlayingRowFlag() const { return playing_; }
+  void SetPlayingRow(int row) { playing_ = row; }
+
+  // The songs of the show in a playlist of `rows` rows with `selected` the
+  // selected row: while a show plays the selection is the song that follows
+  // (the first row when none is selected), and the one after it is the row
+  // after that, the first row again after the last.
+  struct Songs {
+    int playing = -2;
+    int next = -1;
+    int afterNext = -1;
+  };
+  Songs SongsOf(int selected, int rows) const;
+  // The row the show goes on with after `row`.
+  static int RowAfter(int row, int rows);
+
+  // A song that cannot be opened for the show is passed over. What it has
+  // to tell: the rows passed over since a song last opened (one notice names
+  // them all, so that none goes untold), and the row to go on with, the next
+  // one not passed over (-1: none is left).
+  struct PassedOver {
+    std::vector<int> rows;
+    int next = -1;
+  };
+  PassedOver PassOver(int row, int rows);
+  bool IsPassedOver(int row) const;
+  // A song opened for the show, or a show starts: what was passed over is behind.
+  void ForgetPassedOver() { passedOver_.clear(); }
+
+  void Start(StartReason how);
+  // How the song that sounds (or sounded last) came to sound.
+  StartReason StartedBy() const { return started_; }
+  // The song that sounded has ended, its remaining cues sent: the next song
+  // may follow, or a stop comes.
+  void SongEnded();
+  // The one stop: the whole sequence, whatever the reason and whatever of
+  // the show is left (a stop that finds it stopped already does no harm).
+  StopReport Stop(StopReason reason);
+
+  // Whether a stop for `reason` keeps the song where it stood.
+  static bool KeepsPlace(StopReason reason);
+
+ private:
+  enum class Phase { Idle, Playing, SongEnded };
+  void SetPhase(Phase phase);
+
+  Host& host_;
+  Phase phase_ = Phase::Idle;
+  bool running_ = false;
+  StartReason started_ = StartReason::Play;
+  int playing_ = -2;
+  std::vector<int> passedOver_;
+};

@@ -1,0 +1,215 @@
+// The show engine on its own, with no window: its state, and the one stop
+// that every reason runs, step by step in one order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ShowEngine.h"
+
+namespace {
+
+// Notes the steps the engine asks for, and what the show's state was when
+// each was asked (a player's stop event inside a step reads it).
+class RecordingHost : public ShowEngine::Host {
+ public:
+  const ShowEngine* engine = nullptr;
+  std::vector<std::string> steps;
+  std::vector<StopReport> reports;
+  // Whether the show still ran, and which row played, at each step.
+  std::vector<bool> running;
+  std::vector<int> playing;
+
+  void FireRemainingCues(int row) override { Note("cues " + std::to_string(row)); }
+  void EndPlayback(const StopReport& stop) override {
+    Note("playback");
+    reports.push_back(stop);
+  }
+  void QuietShowTimers() override { Note("timers"); }
+  void DrawStoppedShow(const StopReport& stop) override {
+    Note("draw");
+    reports.push_back(stop);
+  }
+
+ private:
+  void Note(const std::string& step) {
+    steps.push_back(step);
+    running.push_back(engine->Running());
+    playing.push_back(engine->PlayingRow());
+  }
+};
+
+class ShowEngineTest : public ::testing::Test {
+ protected:
+  RecordingHost host;
+  ShowEngine engine{host};
+  void SetUp() override { host.engine = &engine; }
+};
+
+TEST_F(ShowEngineTest, StartsStoppedAndEveryStartRunsTheShow) {
+  EXPECT_FALSE(engine.Running());
+  EXPECT_FALSE(engine.RunningFlag());
+  EXPECT_FALSE(engine.Active());
+  for (StartReason how : {StartReason::Play, StartReason::NextSong, StartReason::PlayerStarted, StartReason::HandOver,
+                          StartReason::Looper, StartReason::ExternalMIDI, StartReason::TuningLoop}) {
+    engine.Start(how);
+    EXPECT_TRUE(engine.Running());
+    EXPECT_TRUE(engine.RunningFlag());
+    EXPECT_TRUE(engine.Active());
+    EXPECT_EQ(engine.StartedBy(), how);
+  }
+  EXPECT_TRUE(host.steps.empty());
+}
+
+// The flag the window reads is the engine's own: it follows every change
+// without being written anywhere else.
+TEST_F(ShowEngineTest, TheWindowsReadOfTheStateFollowsTheEngine) {
+  const bool& running = engine.RunningFlag();
+  engine.Start(StartReason::Play);
+  EXPECT_TRUE(running);
+  engine.SongEnded();
+  EXPECT_FALSE(running);
+  engine.Start(StartReason::NextSong);
+  EXPECT_TRUE(running);
+  engine.Stop(StopReason::User);
+  EXPECT_FALSE(running);
+}
+
+// Every reason runs the same steps in the same order; the reason decides
+// only whether the song keeps its place (and what the window tells of it).
+TEST_F(ShowEngineTest, EveryReasonRunsTheSameStopAndDiffersOnlyInWhetherTheSongKeepsItsPlace) {
+  const struct {
+    StopReason reason;
+    bool keepsPlace;
+  } cases[] = {
+      {StopReason::User, false},       {StopReason::End, false},   {StopReason::LostSound, true},
+      {StopReason::NoSongLeft, false}, {StopReason::FailedLoad, false}, {StopReason::Tuner, false},
+      {StopReason::ExternalSynth, false}, {StopReason::LibraryView, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.reason));
+    host = RecordingHost();
+    host.engine = &engine;
+    engine.SetPlayingRow(3);
+    engine.Start(StartReason::Play);
+    const StopReport stop = engine.Stop(c.reason);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"cues 3", "playback", "timers", "draw"}));
+    EXPECT_EQ(stop.reason, c.reason);
+    EXPECT_EQ(stop.row, 3);
+    EXPECT_EQ(stop.keepsPlace, c.keepsPlace);
+    EXPECT_TRUE(stop.firesRemainingCues);
+    // The window is handed the same report at each of its steps.
+    ASSERT_EQ(host.reports.size(), 2u);
+    for (const StopReport& r : host.reports) {
+      EXPECT_EQ(r.reason, c.reason);
+      EXPECT_EQ(r.row, 3);
+      EXPECT_EQ(r.keepsPlace, c.keepsPlace);
+    }
+    EXPECT_FALSE(engine.Running());
+    EXPECT_FALSE(engine.Active());
+    EXPECT_EQ(engine.PlayingRow(), -2);
+    // The last cues go out while the song is still the show's; the players
+    // stop (and their stop events come) when the show is over.
+    EXPECT_EQ(host.running, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(host.playing, (std::vector<int>{3, -2, -2, -2}));
+  }
+}
+
+// A song that ended has sent its last cues as it ended: a stop after it (the
+// end of the show, a failed load of the next song) does not send them twice.
+// A song stopped while it sounds, or no song at all, is another matter.
+TEST_F(ShowEngineTest, TheRemainingCuesGoOutOnceAndOnlyForASongThatStillSounds) {
+  const struct {
+    const char* what;
+    bool songEnded;
+    int playing;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"a song that sounds", false, 2, {"cues 2", "playback", "timers", "draw"}},
+      {"a song that ended", true, 2, {"playback", "timers", "draw"}},
+      {"no song (the tuning loop)", false, -2, {"playback", "timers", "draw"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.steps.clear();
+    engine.SetPlayingRow(c.playing);
+    engine.Start(StartReason::Play);
+    if (c.songEnded) {
+      engine.SongEnded();
+      EXPECT_FALSE(engine.Running());
+      EXPECT_TRUE(engine.Active());
+    }
+    engine.Stop(StopReason::End);
+    EXPECT_EQ(host.steps, c.steps);
+  }
+}
+
+// A stop that finds the show stopped already runs the whole stop all the
+// same (what is left of a show is put to rest), and sends no cue.
+TEST_F(ShowEngineTest, AStopOfAStoppedShowRunsTheStepsButSendsNoCue) {
+  engine.SetPlayingRow(4);
+  engine.Stop(StopReason::LibraryView);
+  EXPECT_EQ(host.steps, (std::vector<std::string>{"playback", "timers", "draw"}));
+  EXPECT_FALSE(engine.Running());
+  // The end of a song with no show on changes nothing.
+  engine.SongEnded();
+  EXPECT_FALSE(engine.Active());
+}
+
+// The song the show goes on with is the selected one (the first row when
+// none is), and the one after it follows in the playlist, round to the first.
+TEST_F(ShowEngineTest, TheNextAndTheAfterNextSongFollowTheSelectionRoundThePlaylist) {
+  const struct {
+    const char* what;
+    int selected, rows, next, afterNext;
+  } cases[] = {
+      {"the selection and the row after it", 1, 4, 1, 2},
+      {"the last row: round to the first", 3, 4, 3, 0},
+      {"the row before the last", 2, 4, 2, 3},
+      {"nothing selected: the first row", -1, 3, 0, 1},
+      {"a selection past the end: the first row", 7, 3, 0, 1},
+      {"a playlist of one song", 0, 1, 0, 0},
+      {"no rows", -1, 0, -1, -1},
+  };
+  engine.SetPlayingRow(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ShowEngine::Songs songs = engine.SongsOf(c.selected, c.rows);
+    EXPECT_EQ(songs.playing, 5);
+    EXPECT_EQ(songs.next, c.next);
+    EXPECT_EQ(songs.afterNext, c.afterNext);
+  }
+  EXPECT_EQ(ShowEngine::RowAfter(2, 3), 0);
+  EXPECT_EQ(ShowEngine::RowAfter(-1, 3), 0);
+  EXPECT_EQ(ShowEngine::RowAfter(0, 0), -1);
+}
+
+// The songs passed over in a row are told together and the show goes on
+// with the next one that is not; a stop, or a song that opens, puts them
+// behind it.
+TEST_F(ShowEngineTest, PassedOverSongsAreToldTogetherAndTheShowGoesOnWithTheNextOneLeft) {
+  const struct {
+    int row;
+    std::vector<int> told;
+    int next;
+  } steps[] = {
+      {1, {1}, 2},           {2, {1, 2}, 3}, {2, {1, 2}, 3},  // the same row again is one row
+      {3, {1, 2, 3}, 0},     {0, {1, 2, 3, 0}, -1},           // none is left
+      {7, {}, -1},           {-1, {}, -1},                    // no row of the playlist
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.row);
+    const ShowEngine::PassedOver passed = engine.PassOver(s.row, 4);
+    EXPECT_EQ(passed.rows, s.told);
+    EXPECT_EQ(passed.next, s.next);
+  }
+  EXPECT_TRUE(engine.IsPassedOver(2));
+  engine.ForgetPassedOver();
+  EXPECT_FALSE(engine.IsPassedOver(2));
+  EXPECT_EQ(engine.PassOver(2, 4).rows, std::vector<int>{2});
+  engine.Start(StartReason::Play);
+  engine.Stop(StopReason::NoSongLeft);
+  EXPECT_FALSE(engine.IsPassedOver(2));
+}
+
+}  // namespace
