@@ -162,19 +162,21 @@ TEST_F(NoticesUnderWindowManager, ANoticeThatGrowsWhileUpStaysWholeOnTheScreen) 
 }
 
 // The song database's message of a damaged file rebuilt, with the path of
-// the copy kept and the engine's finding: the box grows to show it all, OK
-// included.
+// the copy kept and the engine's finding: the stage notice that tells it
+// grows to show it all, OK included.
 TEST_F(NoticesUnderWindowManager, TheDatabasesLongMessageShowsWholeWithItsOK) {
   const QString text = QStringLiteral(
       "The song database was damaged and has been rebuilt from the 412 song records that could be read; the "
       "settings of other songs are lost. The damaged file is kept as /home/musician/.local/share/Quorvane/"
       "Song Database (damaged 2026-12-29 21.14.07).sdb.\ndatabase disk image is malformed");
-  SongDatabaseMessage box(text);
-  box.setModal(false);
-  box.show();
-  const QList<QLabel*> labels = box.findChildren<QLabel*>();
-  ASSERT_EQ(labels.size(), 1);
-  ExpectWholeAndDrawn(&box, {labels.front()}, box.ReturnKeyButton(), QStringLiteral("database-rebuilt"));
+  SongDatabaseMessage::Show(text);
+  StageNotice* notice = StageNotice::Open();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  EXPECT_FALSE(notice->isModal());
+  EXPECT_TRUE(notice->SmallText->text().contains(QStringLiteral("database disk image is malformed")));
+  ExpectWholeAndDrawn(notice, {notice->BigText, notice->SmallText}, notice->CancelButton,
+                      QStringLiteral("database-rebuilt"));
 }
 
 // The shared alert with a long report, replaced by a longer one while up.
