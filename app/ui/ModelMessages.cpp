@@ -13,7 +13,7 @@ void Install() {
   HotkeyMessages::Install();
   SongDatabaseMessage::Install();
   // The sound output lost, missing or back: the show must not wait for it.
-  platform::media::InstallSoundOutputNotice(&ShowStageNotice);
+  platform::media::InstallSoundOutputNotice(static_cast<void (*)(const QString&, const QString&)>(&ShowStageNotice));
 }
 
 }  // namespace ModelMessages
