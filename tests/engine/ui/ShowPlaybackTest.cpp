@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -64,6 +65,16 @@ class ShowPlaybackTest : public ShowFixture {
   }
   static bool MarkedPlaying(QRgb colour) { return qGreen(colour) > qRed(colour) + 20; }
 };
+
+// Whether a descriptor of this process holds the file at `path` open: a
+// player's decoder holds its song's file from its first read on.
+bool HeldOpen(const QString& path) {
+  const std::filesystem::path file = QFileInfo(path).canonicalFilePath().toStdString();
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error))
+    if (std::filesystem::read_symlink(fd.path(), error) == file) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -645,6 +656,9 @@ TEST_F(ShowPlaybackTest, APlayHandsTheWaitingSongsFirstFramesToTheNextBlockWitho
   const QString first = ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename)).Path();
   ASSERT_TRUE(window->MovieLooper2->HasMovie());
   ASSERT_EQ(window->MovieLooper2->GetMovie()->Path(), second) << "the selected song waits in the idle player";
+  // Its decoder opens it on a thread of its own, once, which a slow machine
+  // may not have reached yet: that opening is the waiting, not the Play.
+  ASSERT_TRUE(mediatest::Eventually([&] { return HeldOpen(second); })) << "the idle player's decoder never opened it";
 
   testsupport::FileOpens opens(second);
   ASSERT_TRUE(opens.IsWatching());
