@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "app/GlobalState.h"
@@ -635,6 +637,42 @@ TEST_F(LateSoundTest, APlayThatLoadsTheSongShowsItsLyricOfTimeZeroWithItsFirstSo
   ASSERT_GE(shownAt, 0) << "never shown";
   EXPECT_GE(double(shownAt), heardAt - 22.05) << "shown before its sound was heard";
   EXPECT_LE(double(shownAt), heardAt + 4) << "shown late";
+}
+
+// A Play marks the player looping only for a song that loops, and not even
+// for a moment otherwise: the player's decoder reads the mark on a thread of
+// its own, and a waiting song it had decoded to its end went round again at
+// the press, opening its file anew. The mark is read here as the decoder
+// reads it, all through the press. (The looping song last: its Stop leaves
+// the mark as the next case's press must find it.)
+TEST_F(ShowPlaybackTest, APlayMarksThePlayerLoopingOnlyForASongThatLoops) {
+  const struct {
+    const char* ending;
+    bool loops;
+  } cases[] = {{"On", false}, {"Off", false}, {"LoopStop", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ending);
+    window->Playlist->DeleteAllRows();
+    AddSong("Short", c.ending, 0.5);
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+    ASSERT_FALSE(window->WaveformPlayer1->Looping);
+    std::atomic<bool> watching{false}, pressing{true}, marked{false};
+    std::thread decoderView([&] {
+      watching = true;
+      while (pressing)
+        if (window->WaveformPlayer1->Looping) marked = true;
+    });
+    while (!watching) std::this_thread::yield();
+    window->PlayButtonPressed();
+    pressing = false;
+    decoderView.join();
+    ASSERT_TRUE(window->ShowIsRunning);
+    EXPECT_EQ(marked.load(), c.loops);
+    window->StopButtonPressed();
+    Run(1.0);
+    ASSERT_FALSE(window->ShowIsRunning);
+  }
 }
 
 // The song a Play starts has waited in the idle player since the selection
