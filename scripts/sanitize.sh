@@ -139,10 +139,10 @@ summarise() {
     END { for (p in sum) printf "   %6d %s\n", sum[p], p }' | sort -rn
   [ "$name" = asan ] && echo "   (UBSan does not count what it suppresses)"
   # A runtime that stops a program on its own error ("finished with ignores
-  # enabled", a failed CHECK) exits with exitcode=0 too: its test passes
-  # with the rest of its tests not run.
+  # enabled", a failed CHECK, "... Dying") exits with exitcode=0 too: its
+  # test passes with the rest of its tests not run.
   local stopped
-  stopped=$(cat "${logs[@]}" | grep -cE '^(ThreadSanitizer: thread T[0-9]+ +finished with ignores|.*Sanitizer: CHECK failed)')
+  stopped=$(cat "${logs[@]}" | grep -cE '^(ThreadSanitizer: thread T[0-9]+ +finished with ignores|.*Sanitizer: CHECK failed|.*Sanitizer: .*Dying)')
   [ "$stopped" -gt 0 ] && echo "== $name: programs stopped by the runtime's own error: $stopped (see the logs)"
   [ "$ours" -eq 0 ] && [ "$stopped" -eq 0 ]
 }
@@ -171,8 +171,11 @@ tsan() {
   # A race fails no test (exitcode=0): the reports are counted from the logs,
   # and the races inside the libraries would otherwise fail half the window
   # tests. The longest history keeps the other access's stack, which the
-  # suppressions need to see.
-  TSAN_OPTIONS="log_path=$log:suppressions=$root/$dir/tsan.supp:print_suppressions=1:second_deadlock_stack=1:history_size=7:exitcode=0" \
+  # suppressions need to see. The programs start others through QProcess
+  # (the unpacker, the test helpers) with threads running: the runtime would
+  # end such a program at its next new thread (die_after_fork), and with
+  # exitcode=0 its test would pass with the rest unrun; the child only execs.
+  TSAN_OPTIONS="log_path=$log:suppressions=$root/$dir/tsan.supp:print_suppressions=1:second_deadlock_stack=1:history_size=7:exitcode=0:die_after_fork=0" \
     run_suite "$dir"
   summarise tsan "$dir"
 }

@@ -21,6 +21,7 @@
 #include "lyrics/QRVNLyricList.h"
 #include "engine/CueStepping.h"
 #include "engine/HeaderReadouts.h"
+#include "engine/LooperRules.h"
 #include "engine/SongSettingRules.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
@@ -75,8 +76,12 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
   }
   if (IndexOfPlayingSong == -2) return;
   const double position = WaveformPlayer1->Position();
-  // Every song of a show plays under the audio looper, whatever its ending.
-  WaveformPlayer1->Looping = true;
+  // Every song of a show plays under the audio looper, whatever its ending,
+  // and the player loops only as the song's ending says (as the looper sets
+  // it once it starts): its decoder sees the flag at once, and a song it has
+  // decoded to its end would go round again, opening its file anew, were
+  // the flag raised even for a moment.
+  WaveformPlayer1->Looping = LooperRules::IsLoop(Playlist->Cell(IndexOfPlayingSong, PlaylistRow::StopOnOff));
   if (WaveformPlayer1->HasMovie()) {
     StopLoopedAudio = false;
     LoopAudio->Initialize();

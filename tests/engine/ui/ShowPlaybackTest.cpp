@@ -11,8 +11,11 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <atomic>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "app/GlobalState.h"
@@ -64,6 +67,16 @@ class ShowPlaybackTest : public ShowFixture {
   }
   static bool MarkedPlaying(QRgb colour) { return qGreen(colour) > qRed(colour) + 20; }
 };
+
+// Whether a descriptor of this process holds the file at `path` open: a
+// player's decoder holds its song's file from its first read on.
+bool HeldOpen(const QString& path) {
+  const std::filesystem::path file = QFileInfo(path).canonicalFilePath().toStdString();
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error))
+    if (std::filesystem::read_symlink(fd.path(), error) == file) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -627,6 +640,42 @@ TEST_F(LateSoundTest, APlayThatLoadsTheSongShowsItsLyricOfTimeZeroWithItsFirstSo
   EXPECT_LE(double(shownAt), heardAt + 4) << "shown late";
 }
 
+// A Play marks the player looping only for a song that loops, and not even
+// for a moment otherwise: the player's decoder reads the mark on a thread of
+// its own, and a waiting song it had decoded to its end went round again at
+// the press, opening its file anew. The mark is read here as the decoder
+// reads it, all through the press. (The looping song last: its Stop leaves
+// the mark as the next case's press must find it.)
+TEST_F(ShowPlaybackTest, APlayMarksThePlayerLoopingOnlyForASongThatLoops) {
+  const struct {
+    const char* ending;
+    bool loops;
+  } cases[] = {{"On", false}, {"Off", false}, {"LoopStop", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ending);
+    window->Playlist->DeleteAllRows();
+    AddSong("Short", c.ending, 0.5);
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+    ASSERT_FALSE(window->WaveformPlayer1->Looping);
+    std::atomic<bool> watching{false}, pressing{true}, marked{false};
+    std::thread decoderView([&] {
+      watching = true;
+      while (pressing)
+        if (window->WaveformPlayer1->Looping) marked = true;
+    });
+    while (!watching) std::this_thread::yield();
+    window->PlayButtonPressed();
+    pressing = false;
+    decoderView.join();
+    ASSERT_TRUE(window->ShowIsRunning);
+    EXPECT_EQ(marked.load(), c.loops);
+    window->StopButtonPressed();
+    Run(1.0);
+    ASSERT_FALSE(window->ShowIsRunning);
+  }
+}
+
 // The song a Play starts has waited in the idle player since the selection
 // moved on to it: the press plays what that player decoded ahead, and the
 // output's first block after the press holds the song's first frames, with
@@ -646,6 +695,9 @@ TEST_F(ShowPlaybackTest, APlayHandsTheWaitingSongsFirstFramesToTheNextBlockWitho
   const QString first = ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename)).Path();
   ASSERT_TRUE(window->MovieLooper2->HasMovie());
   ASSERT_EQ(window->MovieLooper2->GetMovie()->Path(), second) << "the selected song waits in the idle player";
+  // Its decoder opens it on a thread of its own, once, which a slow machine
+  // may not have reached yet: that opening is the waiting, not the Play.
+  ASSERT_TRUE(mediatest::Eventually([&] { return HeldOpen(second); })) << "the idle player's decoder never opened it";
 
   testsupport::FileOpens opens(second);
   ASSERT_TRUE(opens.IsWatching());

@@ -11,8 +11,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <dirent.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -26,7 +30,9 @@
 #include "midi/MidiSystem.h"
 #include "platform/FolderItem.h"
 #include "platform/SerialPortList.h"
+#include "platform/Timer.h"
 #include "platform/UserFolders.h"
+#include "platform/media/MidiSong.h"
 #include "platform/media/Movie.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/ListBox.h"
@@ -529,10 +535,19 @@ TEST_F(ShowThreadFilesTest, AMIDISongMadeReadyBesideTheShowKeepsItsLyricsAndSett
 }
 
 // The record itself: each kind of call is seen on the recorded thread, from
-// our code, Qt and SQLite alike, and nothing that stays off the disk or is
-// made on another thread.
+// our code, Qt, SQLite, the standard library and FluidSynth alike, by file
+// descriptor or through the C library's streams and folder listings, and
+// nothing that stays off the disk or is made on another thread.
 TEST(FileCallsTest, EachCallOfTheRecordedThreadThatReachesTheDiskOrWaitsIsNoted) {
   const QString path = testsupport::WriteFile(QStringLiteral("Noted/song.txt"), "some bytes");
+  const QByteArray file = QFile::encodeName(path);
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  // A stream whose open is another thread's: only its reads and writes are this one's.
+  const auto openedElsewhere = [&](const char* mode) {
+    FILE* f = nullptr;
+    std::thread([&] { f = std::fopen(file.constData(), mode); }).join();
+    return f;
+  };
   const QString database = QDir(testsupport::TestHome()).filePath(QStringLiteral("Noted/songs.db"));
   // A second connection holds the write lock; a write of the first waits it
   // out for its busy timeout.
@@ -562,7 +577,9 @@ TEST(FileCallsTest, EachCallOfTheRecordedThreadThatReachesTheDiskOrWaitsIsNoted)
     std::function<void()> call;
     testsupport::FileCalls::Kind kind;
     bool noted;  // at least once, else never
-  } cases[] = {
+    QString named = QString();  // the file the report names, if not `path`
+  };
+  std::vector<Case> cases = {
       {"an open",
        [&] {
          QFile f(path);
@@ -613,7 +630,71 @@ TEST(FileCallsTest, EachCallOfTheRecordedThreadThatReachesTheDiskOrWaitsIsNoted)
          }).join();
        },
        testsupport::FileCalls::Open, false},
+      {"an open through the C library's streams",
+       [&] {
+         FILE* f = std::fopen(file.constData(), "r");
+         ASSERT_NE(f, nullptr);
+         std::fclose(f);
+       },
+       testsupport::FileCalls::Open, true},
+      {"an open by the standard library's file stream",
+       [&] {
+         std::ifstream f(file.constData());
+         EXPECT_TRUE(f.is_open());
+       },
+       testsupport::FileCalls::Open, true},
+      {"a read through a stream opened on another thread",
+       [&] {
+         FILE* f = openedElsewhere("r");
+         ASSERT_NE(f, nullptr);
+         char bytes[4];
+         EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, f), sizeof bytes);
+         std::fclose(f);
+       },
+       testsupport::FileCalls::Read, true},
+      {"a line read through a stream",
+       [&] {
+         FILE* f = openedElsewhere("r");
+         ASSERT_NE(f, nullptr);
+         char* line = nullptr;
+         size_t size = 0;
+         EXPECT_GT(getline(&line, &size, f), 0);
+         std::free(line);
+         std::fclose(f);
+       },
+       testsupport::FileCalls::Read, true},
+      {"a write through a stream",
+       [&] {
+         FILE* f = openedElsewhere("a");
+         ASSERT_NE(f, nullptr);
+         EXPECT_GE(std::fputs("more", f), 0);
+         EXPECT_EQ(std::fflush(f), 0);
+         std::fclose(f);
+       },
+       testsupport::FileCalls::Write, true},
+      {"a folder's listing",
+       [&] {
+         DIR* listing = opendir(folder.constData());
+         ASSERT_NE(listing, nullptr);
+         closedir(listing);
+       },
+       testsupport::FileCalls::List, true, QFileInfo(path).absolutePath()},
+      {"a folder's listing in one call",
+       [&] {
+         dirent** names = nullptr;
+         const int n = scandir(folder.constData(), &names, nullptr, alphasort);
+         EXPECT_GE(n, 1);
+         for (int i = 0; i < n; ++i) std::free(names[i]);
+         std::free(names);
+       },
+       testsupport::FileCalls::List, true, QFileInfo(path).absolutePath()},
   };
+  // FluidSynth reads its SoundFont through the C library's streams.
+  const QString font = platform::media::SoundFontPath();
+  if (!font.isEmpty())
+    cases.push_back({"a SoundFont loaded by the synthesizer",
+                     [] { EXPECT_TRUE(platform::media::Synth(false, 1.0).Ok()); }, testsupport::FileCalls::Open, true,
+                     font});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::FileCalls calls;
@@ -622,8 +703,9 @@ TEST(FileCallsTest, EachCallOfTheRecordedThreadThatReachesTheDiskOrWaitsIsNoted)
     if (c.noted) {
       EXPECT_GE(calls.Count(c.kind), 1) << calls.Report();
       // The report names the file, or the kind of a call that has none.
-      const std::string named =
-          c.kind == testsupport::FileCalls::Sleep ? std::string("sleep ") : QFileInfo(path).fileName().toStdString();
+      const std::string named = c.kind == testsupport::FileCalls::Sleep
+                                    ? std::string("sleep ")
+                                    : QFileInfo(c.named.isEmpty() ? path : c.named).fileName().toStdString();
       EXPECT_NE(calls.Report().find(named), std::string::npos) << calls.Report();
     } else {
       EXPECT_EQ(calls.Count(c.kind), 0) << calls.Report();
@@ -632,6 +714,47 @@ TEST(FileCallsTest, EachCallOfTheRecordedThreadThatReachesTheDiskOrWaitsIsNoted)
 }
 
 }  // namespace
+
+// What the record is for: a timer of the show's thread that reads a cue file
+// through the C library's streams and lists its folder while a song plays
+// (as FluidSynth, the standard library and Qt's plugins do with their files)
+// is seen, with the file and the folder named.
+TEST_F(ShowThreadFilesTest, TheRecordSeesTheShowsThreadReadAFileAndListAFolderThroughTheCLibrary) {
+  AddShowSong("Opener", "wav", "On", 0.4);
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  const QString cues = QDir(testsupport::TestHome()).filePath(QStringLiteral("Cues"));
+  const QByteArray lightShow = QFile::encodeName(QDir(cues).filePath(QStringLiteral("Opener.lsh")));
+  const QByteArray folder = QFile::encodeName(cues);
+  bool done = false;
+  platform::Timer reader(window, platform::Timer::ModeOff, 100);
+  reader.Action = [&] {
+    if (FILE* f = std::fopen(lightShow.constData(), "r")) {
+      char line[80];
+      EXPECT_NE(std::fgets(line, sizeof line, f), nullptr);
+      std::fclose(f);
+    }
+    dirent** names = nullptr;
+    const int n = scandir(folder.constData(), &names, nullptr, alphasort);
+    for (int i = 0; i < n; ++i) std::free(names[i]);
+    std::free(names);
+    done = true;
+  };
+  window->PlayButtonPressed();
+  testsupport::FileCalls calls;
+  reader.SetMode(platform::Timer::ModeSingle);
+  for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+  calls.Stop();
+  ASSERT_TRUE(done) << "the timer never fired while the song played";
+  EXPECT_GE(calls.Count(testsupport::FileCalls::Open), 1) << calls.Report();
+  EXPECT_GE(calls.Count(testsupport::FileCalls::Read), 1) << calls.Report();
+  EXPECT_GE(calls.Count(testsupport::FileCalls::List), 1) << calls.Report();
+  const std::string report = calls.Report();
+  EXPECT_NE(report.find("open " + lightShow.toStdString()), std::string::npos) << report;
+  const std::string opened = QFileInfo(QFile::decodeName(lightShow)).canonicalFilePath().toStdString();
+  EXPECT_NE(report.find("read " + opened), std::string::npos) << report;
+  EXPECT_NE(report.find("list " + folder.toStdString()), std::string::npos) << report;
+}
 
 // The foot controller's look at the system's serial ports, every two seconds
 // through a show: the show's thread lists no folder and probes no port for

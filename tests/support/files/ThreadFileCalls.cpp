@@ -1,12 +1,14 @@
 // testsupport::DiskSyncs and testsupport::FileCalls: the C library's calls
-// that reach the file system (open, read and write of a regular file, the
-// waits for the disk, stat, a folder's listing) and that sleep (the song
-// database's busy wait sleeps in them) are defined here, so that the test
-// program's own, Qt's, SQLite's and the standard library's calls come here
-// first (a definition in the program takes the place of the shared
-// library's); each is noted for the thread that made it and passed on to the
-// C library. Only programs that use them link this file
-// (quorvane_test_threadfilecalls).
+// that reach the file system (open, read and write of a regular file, by
+// descriptor or through a stdio stream, the waits for the disk, stat, a
+// folder's listing) and that sleep (the song database's busy wait sleeps in
+// them) are defined here, so that the test program's own, Qt's, SQLite's,
+// FluidSynth's and the standard library's calls come here first (a
+// definition in the program takes the place of the shared library's); each
+// is noted for the thread that made it and passed on to the C library. The
+// C library's own calls inside itself (fopen's open, fread's read, scandir's
+// opendir) do not come here: each entry point is defined for itself. Only
+// programs that use them link this file (quorvane_test_threadfilecalls).
 // Each call below keeps the C library's own declaration: no redirection to
 // another name, no checking wrapper in its place.
 #undef _FORTIFY_SOURCE
@@ -15,6 +17,7 @@
 #include <execinfo.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -28,6 +31,7 @@
 #include <cxxabi.h>
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,19 +39,29 @@
 
 namespace {
 
-// Read and written through the compiler's atomic built-ins: the calls below
-// may come on any thread, before or after any static object's life.
-int syncThreadSet = 0;
-pthread_t syncThread;
+// The record lives as long as the process: a recording arms it for one
+// thread and Stop disarms it, and every other thread may be inside a call
+// below meanwhile (the song database's writer reading its file while the
+// next recording starts), so what they read of it is read and written
+// through the compiler's atomic built-ins, also before or after any static
+// object's life. The thread armed is held as its id, 0 when none is.
+static_assert(std::is_integral_v<pthread_t>, "a thread's id is kept in an atomic word");
+pthread_t syncThread = 0;
 int syncs = 0;
 
+bool IsArmed(const pthread_t& armed) {
+  const pthread_t thread = __atomic_load_n(&armed, __ATOMIC_ACQUIRE);
+  return thread != 0 && pthread_equal(pthread_self(), thread);
+}
+
 void NoteSync() {
-  if (__atomic_load_n(&syncThreadSet, __ATOMIC_ACQUIRE) && pthread_equal(pthread_self(), syncThread))
-    __atomic_add_fetch(&syncs, 1, __ATOMIC_RELAXED);
+  if (IsArmed(syncThread)) __atomic_add_fetch(&syncs, 1, __ATOMIC_RELAXED);
 }
 
 // The calls of the recorded thread, in a fixed store: a call is noted where
-// nothing may be allocated (inside malloc's own file reads, for one).
+// nothing may be allocated (inside malloc's own file reads, for one). Only
+// the recorded thread writes the calls; the counts are atomic, since a
+// thread recorded before may still be finishing a note.
 constexpr int kKept = 2048;
 constexpr int kFrames = 28;
 struct Noted {
@@ -56,29 +70,26 @@ struct Noted {
   void* frames[kFrames];
   int depth;
 };
-int recordThreadSet = 0;
-pthread_t recordThread;
+pthread_t recordThread = 0;
 Noted noted[kKept];
 int notedCount = 0;  // every call, also those past kKept
 int kindCounts[testsupport::FileCalls::kKinds] = {};
-// Only the recorded thread reads and writes it: a call made while one is
-// being noted (the stack walk's own loading) is passed on unnoted.
-bool noting = false;
+// Each thread's own: a call made while one is being noted (the stack walk's
+// own loading) is passed on unnoted.
+thread_local bool noting = false;
 
-bool Recording() {
-  return __atomic_load_n(&recordThreadSet, __ATOMIC_ACQUIRE) && pthread_equal(pthread_self(), recordThread) && !noting;
-}
+bool Recording() { return IsArmed(recordThread) && !noting; }
 
 void Note(testsupport::FileCalls::Kind kind, const char* path) {
   noting = true;
-  ++kindCounts[kind];
-  if (notedCount < kKept) {
-    Noted& n = noted[notedCount];
+  __atomic_add_fetch(&kindCounts[kind], 1, __ATOMIC_RELAXED);
+  const int at = __atomic_fetch_add(&notedCount, 1, __ATOMIC_RELAXED);
+  if (at < kKept) {
+    Noted& n = noted[at];
     n.kind = kind;
     std::snprintf(n.path, sizeof n.path, "%s", path ? path : "");
     n.depth = backtrace(n.frames, kFrames);
   }
-  ++notedCount;
   noting = false;
 }
 
@@ -97,6 +108,14 @@ void NoteOnFile(testsupport::FileCalls::Kind kind, int fd) {
 
 void NoteOnPath(testsupport::FileCalls::Kind kind, const char* path) {
   if (Recording()) Note(kind, path);
+}
+
+// A call on `stream` is noted when it names a regular file. The standard
+// streams are the program's console, not a file the show reads or writes
+// (a message printed while stderr is sent to a file would count otherwise).
+void NoteOnStream(testsupport::FileCalls::Kind kind, FILE* stream) {
+  if (stream == nullptr || stream == stdin || stream == stdout || stream == stderr || !Recording()) return;
+  NoteOnFile(kind, fileno_unlocked(stream));
 }
 
 template <typename F>
@@ -303,10 +322,201 @@ DIR* opendir(const char* path) {
   return next(path);
 }
 
+// A folder opened by its descriptor (its open was noted as an open).
+DIR* fdopendir(int fd) {
+  NoteOnPath(testsupport::FileCalls::List, "(fdopendir)");
+  static const auto next = Next<DIR* (*)(int)>("fdopendir");
+  return next(fd);
+}
+
+int scandir(const char* path, struct dirent*** names, int (*take)(const struct dirent*),
+            int (*order)(const struct dirent**, const struct dirent**)) {
+  NoteOnPath(testsupport::FileCalls::List, path);
+  static const auto next = Next<decltype(&scandir)>("scandir");
+  return next(path, names, take, order);
+}
+
+int scandir64(const char* path, struct dirent64*** names, int (*take)(const struct dirent64*),
+              int (*order)(const struct dirent64**, const struct dirent64**)) {
+  NoteOnPath(testsupport::FileCalls::List, path);
+  static const auto next = Next<decltype(&scandir64)>("scandir64");
+  return next(path, names, take, order);
+}
+
+int scandirat(int dirfd, const char* path, struct dirent*** names, int (*take)(const struct dirent*),
+              int (*order)(const struct dirent**, const struct dirent**)) {
+  NoteOnPath(testsupport::FileCalls::List, path);
+  static const auto next = Next<decltype(&scandirat)>("scandirat");
+  return next(dirfd, path, names, take, order);
+}
+
+int scandirat64(int dirfd, const char* path, struct dirent64*** names, int (*take)(const struct dirent64*),
+                int (*order)(const struct dirent64**, const struct dirent64**)) {
+  NoteOnPath(testsupport::FileCalls::List, path);
+  static const auto next = Next<decltype(&scandirat64)>("scandirat64");
+  return next(dirfd, path, names, take, order);
+}
+
+int nftw(const char* path, __nftw_func_t visit, int descriptors, int flags) {
+  NoteOnPath(testsupport::FileCalls::List, path);
+  static const auto next = Next<decltype(&nftw)>("nftw");
+  return next(path, visit, descriptors, flags);
+}
+
+int nftw64(const char* path, __nftw64_func_t visit, int descriptors, int flags) {
+  NoteOnPath(testsupport::FileCalls::List, path);
+  static const auto next = Next<decltype(&nftw64)>("nftw64");
+  return next(path, visit, descriptors, flags);
+}
+
+// The C library's streams: its opens and the calls that move bytes between
+// a stream and its file.
+FILE* fopen(const char* path, const char* mode) {
+  NoteOnPath(testsupport::FileCalls::Open, path);
+  static const auto next = Next<decltype(&fopen)>("fopen");
+  return next(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+  NoteOnPath(testsupport::FileCalls::Open, path);
+  static const auto next = Next<decltype(&fopen64)>("fopen64");
+  return next(path, mode);
+}
+
+// A null path reopens the stream's own file in another mode.
+FILE* freopen(const char* path, const char* mode, FILE* stream) {
+  NoteOnPath(testsupport::FileCalls::Open, path ? path : "(freopen)");
+  static const auto next = Next<decltype(&freopen)>("freopen");
+  return next(path, mode, stream);
+}
+
+FILE* freopen64(const char* path, const char* mode, FILE* stream) {
+  NoteOnPath(testsupport::FileCalls::Open, path ? path : "(freopen)");
+  static const auto next = Next<decltype(&freopen64)>("freopen64");
+  return next(path, mode, stream);
+}
+
+size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&fread)>("fread");
+  return next(buffer, size, count, stream);
+}
+
+size_t fread_unlocked(void* buffer, size_t size, size_t count, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&fread_unlocked)>("fread_unlocked");
+  return next(buffer, size, count, stream);
+}
+
+// The checked forms a library built with _FORTIFY_SOURCE calls in their place.
+size_t __fread_chk(void* buffer, size_t room, size_t size, size_t count, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&__fread_chk)>("__fread_chk");
+  return next(buffer, room, size, count, stream);
+}
+
+char* fgets(char* buffer, int size, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&fgets)>("fgets");
+  return next(buffer, size, stream);
+}
+
+char* __fgets_chk(char* buffer, size_t room, int size, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&__fgets_chk)>("__fgets_chk");
+  return next(buffer, room, size, stream);
+}
+
+int fgetc(FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&fgetc)>("fgetc");
+  return next(stream);
+}
+
+int getc(FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&getc)>("getc");
+  return next(stream);
+}
+
+ssize_t getdelim(char** line, size_t* size, int delimiter, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&getdelim)>("getdelim");
+  return next(line, size, delimiter, stream);
+}
+
+ssize_t getline(char** line, size_t* size, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Read, stream);
+  static const auto next = Next<decltype(&getline)>("getline");
+  return next(line, size, stream);
+}
+
+size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Write, stream);
+  static const auto next = Next<decltype(&fwrite)>("fwrite");
+  return next(buffer, size, count, stream);
+}
+
+size_t fwrite_unlocked(const void* buffer, size_t size, size_t count, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Write, stream);
+  static const auto next = Next<decltype(&fwrite_unlocked)>("fwrite_unlocked");
+  return next(buffer, size, count, stream);
+}
+
+int fputs(const char* text, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Write, stream);
+  static const auto next = Next<decltype(&fputs)>("fputs");
+  return next(text, stream);
+}
+
+int fputc(int c, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Write, stream);
+  static const auto next = Next<decltype(&fputc)>("fputc");
+  return next(c, stream);
+}
+
+int putc(int c, FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Write, stream);
+  static const auto next = Next<decltype(&putc)>("putc");
+  return next(c, stream);
+}
+
+// Where a stream's buffered bytes (its printf's among them) reach the file.
+int fflush(FILE* stream) {
+  NoteOnStream(testsupport::FileCalls::Write, stream);
+  static const auto next = Next<decltype(&fflush)>("fflush");
+  return next(stream);
+}
+
 int access(const char* path, int mode) noexcept {
   NoteOnPath(testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(const char*, int)>("access");
   return next(path, mode);
+}
+
+int faccessat(int dirfd, const char* path, int mode, int flags) noexcept {
+  NoteOnPath(testsupport::FileCalls::Stat, path);
+  static const auto next = Next<int (*)(int, const char*, int, int)>("faccessat");
+  return next(dirfd, path, mode, flags);
+}
+
+int euidaccess(const char* path, int mode) noexcept {
+  NoteOnPath(testsupport::FileCalls::Stat, path);
+  static const auto next = Next<int (*)(const char*, int)>("euidaccess");
+  return next(path, mode);
+}
+
+int eaccess(const char* path, int mode) noexcept {
+  NoteOnPath(testsupport::FileCalls::Stat, path);
+  static const auto next = Next<int (*)(const char*, int)>("eaccess");
+  return next(path, mode);
+}
+
+// Looks at each folder of the path on the disk.
+char* realpath(const char* path, char* resolved) noexcept {
+  NoteOnPath(testsupport::FileCalls::Stat, path);
+  static const auto next = Next<char* (*)(const char*, char*)>("realpath");
+  return next(path, resolved);
 }
 
 int usleep(useconds_t microseconds) {
@@ -333,11 +543,10 @@ namespace testsupport {
 
 DiskSyncs::DiskSyncs() {
   __atomic_store_n(&syncs, 0, __ATOMIC_RELAXED);
-  syncThread = pthread_self();
-  __atomic_store_n(&syncThreadSet, 1, __ATOMIC_RELEASE);
+  __atomic_store_n(&syncThread, pthread_self(), __ATOMIC_RELEASE);
 }
 
-DiskSyncs::~DiskSyncs() { __atomic_store_n(&syncThreadSet, 0, __ATOMIC_RELEASE); }
+DiskSyncs::~DiskSyncs() { __atomic_store_n(&syncThread, pthread_t(0), __ATOMIC_RELEASE); }
 
 int DiskSyncs::OnThisThread() const { return __atomic_load_n(&syncs, __ATOMIC_RELAXED); }
 
@@ -346,19 +555,18 @@ FileCalls::FileCalls() {
   // here, before anything is noted.
   void* frames[2];
   backtrace(frames, 2);
-  notedCount = 0;
-  for (int& count : kindCounts) count = 0;
-  recordThread = pthread_self();
-  __atomic_store_n(&recordThreadSet, 1, __ATOMIC_RELEASE);
+  __atomic_store_n(&notedCount, 0, __ATOMIC_RELAXED);
+  for (int& count : kindCounts) __atomic_store_n(&count, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&recordThread, pthread_self(), __ATOMIC_RELEASE);
 }
 
 FileCalls::~FileCalls() { Stop(); }
 
-void FileCalls::Stop() { __atomic_store_n(&recordThreadSet, 0, __ATOMIC_RELEASE); }
+void FileCalls::Stop() { __atomic_store_n(&recordThread, pthread_t(0), __ATOMIC_RELEASE); }
 
-int FileCalls::Count() const { return notedCount; }
+int FileCalls::Count() const { return __atomic_load_n(&notedCount, __ATOMIC_ACQUIRE); }
 
-int FileCalls::Count(Kind kind) const { return kindCounts[kind]; }
+int FileCalls::Count(Kind kind) const { return __atomic_load_n(&kindCounts[kind], __ATOMIC_RELAXED); }
 
 std::string FileCalls::Report() const { return Report([](const std::string&) { return true; }); }
 
@@ -369,7 +577,8 @@ std::string FileCalls::Report(const std::function<bool(const std::string& path)>
   Dl_info self{};
   dladdr(reinterpret_cast<void*>(&KindName), &self);
   std::vector<std::pair<std::string, int>> groups;
-  const int shown = notedCount < kKept ? notedCount : kKept;
+  const int count = Count();
+  const int shown = count < kKept ? count : kKept;
   for (int i = 0; i < shown; ++i) {
     const Noted& n = noted[i];
     if (!only(n.path)) continue;
@@ -392,7 +601,7 @@ std::string FileCalls::Report(const std::function<bool(const std::string& path)>
   }
   std::string report;
   for (const auto& [group, times] : groups) report += std::to_string(times) + " x " + group;
-  if (notedCount > shown) report += "... and " + std::to_string(notedCount - shown) + " more\n";
+  if (count > shown) report += "... and " + std::to_string(count - shown) + " more\n";
   return report;
 }
 
