@@ -59,6 +59,7 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
   if (looperPlays_) {
     // The looper's idle player holds the song already, or passed it over.
     next.row = row;
+    next.afterNext = SongsOf(row, rows).afterNext;
     return next;
   }
   // Found out ahead, while the song before played: no song is left.
@@ -81,6 +82,7 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
     if (Running()) playing_ = row;
   }
   next.row = row;
+  next.afterNext = SongsOf(row, rows).afterNext;
   next.opened = true;
   return next;
 }

@@ -132,6 +132,8 @@ class ShowEngine {
   // to when no song is left.
   struct NextSong {
     int row = -1;
+    // The song after it, which the selection moves on to while it plays.
+    int afterNext = -1;
     bool opened = false;
     bool stopped = false;
     StopReport stop;

@@ -273,7 +273,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   if (!looperOwned) CountPlay(row, today);
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;
-  Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
+  Playlist->SetListIndex(next.afterNext);
   DeferIdlePreload = false;
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
   IsStartingPlayback = false;

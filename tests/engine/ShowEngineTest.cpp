@@ -227,26 +227,29 @@ TEST_F(ShowEngineTest, TheHandOverOpensTheNextSongPassesOverWhatDoesNotOpenAndSt
     std::vector<int> opened;  // the rows the window was asked to open, in order
     std::vector<int> told;    // the last notice's rows passed over
     int row;                  // the row handed over to (-1: none)
+    int afterNext;            // the row after it, selected while it plays
     bool stopped;
     StopReason reason;
     std::vector<std::string> steps;  // the stop's steps
   } cases[] = {
-      {"a normal hand-over", 4, 2, Before::SongEnded, {}, {2}, {}, 2, false, StopReason::User, {}},
-      {"after the last song: round to the first", 4, 0, Before::SongEnded, {}, {0}, {}, 0, false, StopReason::User, {}},
-      {"nothing selected: the first row", 4, -1, Before::SongEnded, {}, {0}, {}, 0, false, StopReason::User, {}},
-      {"a song that does not open is passed over", 4, 1, Before::SongEnded, {1}, {1, 2}, {1}, 2, false,
+      {"a normal hand-over", 4, 2, Before::SongEnded, {}, {2}, {}, 2, 3, false, StopReason::User, {}},
+      {"after the last song: round to the first", 4, 0, Before::SongEnded, {}, {0}, {}, 0, 1, false, StopReason::User, {}},
+      {"nothing selected: the first row", 4, -1, Before::SongEnded, {}, {0}, {}, 0, 1, false, StopReason::User, {}},
+      {"a playlist of one song: it follows itself", 1, 0, Before::SongEnded, {}, {0}, {}, 0, 0, false,
        StopReason::User, {}},
-      {"songs passed over round the end", 3, 1, Before::SongEnded, {1, 2}, {1, 2, 0}, {1, 2}, 0, false,
+      {"a song that does not open is passed over", 4, 1, Before::SongEnded, {1}, {1, 2}, {1}, 2, 3, false,
        StopReason::User, {}},
-      {"no song opens: the show stops", 3, 1, Before::SongEnded, {0, 1, 2}, {1, 2, 0}, {1, 2, 0}, -1, true,
+      {"songs passed over round the end", 3, 1, Before::SongEnded, {1, 2}, {1, 2, 0}, {1, 2}, 0, 1, false,
+       StopReason::User, {}},
+      {"no song opens: the show stops", 3, 1, Before::SongEnded, {0, 1, 2}, {1, 2, 0}, {1, 2, 0}, -1, -1, true,
        StopReason::FailedLoad, {"playback", "timers", "draw"}},
-      {"passed over ahead: no song is left", 3, 1, Before::PassedOverAhead, {}, {}, {}, -1, true,
+      {"passed over ahead: no song is left", 3, 1, Before::PassedOverAhead, {}, {}, {}, -1, -1, true,
        StopReason::NoSongLeft, {"playback", "timers", "draw"}},
-      {"an empty playlist: no song is left", 0, -1, Before::SongEnded, {}, {}, {}, -1, true, StopReason::NoSongLeft,
+      {"an empty playlist: no song is left", 0, -1, Before::SongEnded, {}, {}, {}, -1, -1, true, StopReason::NoSongLeft,
        {"playback", "timers", "draw"}},
-      {"the looper holds the next song: nothing is opened", 4, 3, Before::LooperPlays, {}, {}, {}, 3, false,
+      {"the looper holds the next song: nothing is opened", 4, 3, Before::LooperPlays, {}, {}, {}, 3, 0, false,
        StopReason::User, {}},
-      {"the show was stopped meanwhile: nothing follows", 4, 2, Before::Stopped, {}, {}, {}, -1, false,
+      {"the show was stopped meanwhile: nothing follows", 4, 2, Before::Stopped, {}, {}, {}, -1, -1, false,
        StopReason::User, {}},
   };
   for (const auto& c : cases) {
@@ -284,6 +287,7 @@ TEST_F(ShowEngineTest, TheHandOverOpensTheNextSongPassesOverWhatDoesNotOpenAndSt
     EXPECT_EQ(told, c.told);
     EXPECT_EQ(notices, int(c.fails.size()));
     EXPECT_EQ(next.row, c.row);
+    EXPECT_EQ(next.afterNext, c.afterNext);
     EXPECT_EQ(next.opened, !c.opened.empty() && c.row >= 0);
     EXPECT_EQ(next.stopped, c.stopped);
     EXPECT_EQ(host.steps, c.steps);
