@@ -111,8 +111,9 @@ StopReport ShowEngine::Stop(StopReason reason) {
   SetPhase(Phase::Idle);
   playing_ = -2;
   // The players' stop events inside the steps below find no looper that
-  // owns playback.
+  // owns playback, and no tuning loop: whatever stopped it, it is over.
   looperPlays_ = false;
+  tuningLoop_ = false;
   // A show that starts again passes over only what it finds itself.
   passedOver_.clear();
   host_.EndPlayback(stop);

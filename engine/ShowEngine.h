@@ -114,6 +114,12 @@ class ShowEngine {
   const bool& LooperPlaysFlag() const { return looperPlays_; }
   void SetLooperPlays(bool plays) { looperPlays_ = plays; }
 
+  // The tuning loop plays part of the selected song: the play and stop
+  // commands end it. Every stop ends it.
+  bool TuningLoopPlays() const { return tuningLoop_; }
+  const bool& TuningLoopFlag() const { return tuningLoop_; }
+  void SetTuningLoopPlays(bool plays) { tuningLoop_ = plays; }
+
   // The stop command was given during the song that sounds (or sounded
   // last); a song's start leaves it behind.
   bool StopAsked() const { return stopAsked_; }
@@ -165,6 +171,7 @@ class ShowEngine {
   StartReason started_ = StartReason::Play;
   int playing_ = -2;
   bool looperPlays_ = false;
+  bool tuningLoop_ = false;
   bool stopAsked_ = false;
   std::vector<int> passedOver_;
 };

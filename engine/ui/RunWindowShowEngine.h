@@ -51,7 +51,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   bool LoadingToPlay = false;            // the song is loaded to sound at once
   bool HandlingPlayStopButton = false;   // the play or stop command is running
   bool TransportMoving = false;          // rewind or fast forward moves a player
-  bool TuningLoopPlaying = false;        // the tuning loop plays part of the song
+  // The tuning loop plays part of the song (read only: Show.SetTuningLoopPlays
+  // sets it, every stop clears it).
+  const bool& TuningLoopPlaying = Show.TuningLoopFlag();
   bool TunerStatus = false;              // the reference tone sounds
   bool PlayButtonIconStatus = true;      // the transport is idle and offers play
   bool IgnorePlaylistChangeEvent = false;  // the next selection change is the engine's own

@@ -304,11 +304,12 @@ TEST_F(ShowEngineTest, TheHandOverOpensTheNextSongPassesOverWhatDoesNotOpenAndSt
   }
 }
 
-// The looper and the stop command's flags have one writer: the engine, whose
-// stop lets go of the looper and whose every start leaves a stop given for
-// the song before behind.
-TEST_F(ShowEngineTest, EveryStopLetsGoOfTheLooperAndEveryStartForgetsTheStopCommandBeforeIt) {
+// The looper's, the tuning loop's and the stop command's flags have one
+// writer: the engine, whose stop lets go of the looper and ends the tuning
+// loop, and whose every start leaves a stop given for the song before behind.
+TEST_F(ShowEngineTest, EveryStopEndsTheLooperAndTheTuningLoopAndEveryStartForgetsTheStopCommandBeforeIt) {
   const bool& looper = engine.LooperPlaysFlag();
+  const bool& tuningLoop = engine.TuningLoopFlag();
   const bool& stopAsked = engine.StopAskedFlag();
   for (StopReason reason : {StopReason::User, StopReason::End, StopReason::LostSound, StopReason::NoSongLeft,
                             StopReason::FailedLoad, StopReason::Tuner, StopReason::ExternalSynth,
@@ -316,11 +317,15 @@ TEST_F(ShowEngineTest, EveryStopLetsGoOfTheLooperAndEveryStartForgetsTheStopComm
     SCOPED_TRACE(static_cast<int>(reason));
     engine.Start(StartReason::Looper);
     engine.SetLooperPlays(true);
+    engine.SetTuningLoopPlays(true);
     engine.NoteStopCommand();
     EXPECT_TRUE(looper);
     EXPECT_TRUE(stopAsked);
     engine.Stop(reason);
     EXPECT_FALSE(looper);
+    // Whatever stopped it, the tuning loop is over (another library view
+    // chosen under it left it playing for the menu and the pedal).
+    EXPECT_FALSE(tuningLoop);
     // The stop command stays told for the song it was given in (its player's
     // stop event reads it) until a song starts.
     EXPECT_TRUE(stopAsked);
