@@ -39,6 +39,52 @@ ShowEngine::PassedOver ShowEngine::PassOver(int row, int rows) {
 void ShowEngine::Start(StartReason how) {
   SetPhase(Phase::Playing);
   started_ = how;
+  // A stop given for the song before is not this song's.
+  stopAsked_ = false;
+}
+
+ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOverSteps& steps) {
+  NextSong next;
+  // A show stopped meanwhile hands over to nothing.
+  if (!Active()) return next;
+  if (rows <= 0) {
+    next.stopped = true;
+    next.stop = Stop(StopReason::NoSongLeft);
+    return next;
+  }
+  int row = SongsOf(selected, rows).next;
+  // Opening a song sets its sliders, which write to the playing row: that is
+  // the row handed over to from now on, not the song that ended.
+  if (Running()) playing_ = row;
+  if (looperPlays_) {
+    // The looper's idle player holds the song already, or passed it over.
+    next.row = row;
+    next.afterNext = SongsOf(row, rows).afterNext;
+    return next;
+  }
+  // Found out ahead, while the song before played: no song is left.
+  if (IsPassedOver(row)) {
+    next.stopped = true;
+    next.stop = Stop(StopReason::NoSongLeft);
+    return next;
+  }
+  // The show goes on by itself, with nobody at the computer: a song that
+  // cannot be opened is passed over and told, and the next one tried.
+  while (!steps.open(row)) {
+    const PassedOver passed = PassOver(row, rows);
+    if (steps.tellPassedOver) steps.tellPassedOver(row, passed);
+    if (passed.next < 0) {
+      next.stopped = true;
+      next.stop = Stop(StopReason::FailedLoad);
+      return next;
+    }
+    row = passed.next;
+    if (Running()) playing_ = row;
+  }
+  next.row = row;
+  next.afterNext = SongsOf(row, rows).afterNext;
+  next.opened = true;
+  return next;
 }
 
 void ShowEngine::SongEnded() {
@@ -64,6 +110,10 @@ StopReport ShowEngine::Stop(StopReason reason) {
   // inside the steps below, find no show to end or song to follow on with.
   SetPhase(Phase::Idle);
   playing_ = -2;
+  // The players' stop events inside the steps below find no looper that
+  // owns playback, and no tuning loop: whatever stopped it, it is over.
+  looperPlays_ = false;
+  tuningLoop_ = false;
   // A show that starts again passes over only what it finds itself.
   passedOver_.clear();
   host_.EndPlayback(stop);

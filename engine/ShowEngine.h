@@ -4,6 +4,7 @@
 // whatever stops it. The engine holds no widget and shows nothing: the window
 // drives it, carries out the steps of a stop in the order the engine gives
 // them, and draws what the engine reports.
+#include <functional>
 #include <vector>
 
 // How a show (or a song of it) comes to sound.
@@ -107,6 +108,46 @@ class ShowEngine {
   // A song opened for the show, or a show starts: what was passed over is behind.
   void ForgetPassedOver() { passedOver_.clear(); }
 
+  // The looper owns playback: it sounds the song and hands over to the next
+  // one itself, and a stop command goes to it. Every stop lets go of it.
+  bool LooperPlays() const { return looperPlays_; }
+  const bool& LooperPlaysFlag() const { return looperPlays_; }
+  void SetLooperPlays(bool plays) { looperPlays_ = plays; }
+
+  // The tuning loop plays part of the selected song: the play and stop
+  // commands end it. Every stop ends it.
+  bool TuningLoopPlays() const { return tuningLoop_; }
+  const bool& TuningLoopFlag() const { return tuningLoop_; }
+  void SetTuningLoopPlays(bool plays) { tuningLoop_ = plays; }
+
+  // The stop command was given during the song that sounds (or sounded
+  // last); a song's start leaves it behind.
+  bool StopAsked() const { return stopAsked_; }
+  const bool& StopAskedFlag() const { return stopAsked_; }
+  void NoteStopCommand() { stopAsked_ = true; }
+
+  // The hand-over: the song that ended is followed by the next one of the
+  // show. The window's part of it: `open` makes a row's song ready to sound
+  // (false: it cannot be opened), `tellPassedOver` tells a row passed over.
+  struct HandOverSteps {
+    std::function<bool(int row)> open;
+    std::function<void(int row, const PassedOver& passed)> tellPassedOver;
+  };
+  // What the hand-over came to: the row to start (-1: none), whether the
+  // window opened its song (the looper holds its own), or the stop it came
+  // to when no song is left.
+  struct NextSong {
+    int row = -1;
+    // The song after it, which the selection moves on to while it plays.
+    int afterNext = -1;
+    bool opened = false;
+    bool stopped = false;
+    StopReport stop;
+  };
+  // `selected` is the playlist's selection, the song that follows; a show
+  // stopped meanwhile hands over to nothing.
+  NextSong HandOver(int selected, int rows, const HandOverSteps& steps);
+
   void Start(StartReason how);
   // How the song that sounds (or sounded last) came to sound.
   StartReason StartedBy() const { return started_; }
@@ -129,5 +170,8 @@ class ShowEngine {
   bool running_ = false;
   StartReason started_ = StartReason::Play;
   int playing_ = -2;
+  bool looperPlays_ = false;
+  bool tuningLoop_ = false;
+  bool stopAsked_ = false;
   std::vector<int> passedOver_;
 };

@@ -74,7 +74,7 @@ void RunWindowShowEngine::LoopAudio_InitializeLooper() {
   const int tuningSlider = w.TuningControlWindow ? w.TuningControlWindow->Slider1->value() : -LoadedSongTuning;
   WaveformPlayer1->SetVolume(SongSettingRules::PlayerVolume(100 - volumeSlider));
   WaveformPlayer1->SetRate(HeaderReadouts::TunedRate(-tuningSlider, GlobalTuningSetting));
-  LoopPlaying = true;
+  Show.SetLooperPlays(true);
   if (LoopAudio->LoopEnabledLate) {
     // The song already plays: the looper only takes it over.
     LoopAudio->LoopEnabledLate = false;
@@ -148,7 +148,7 @@ void RunWindowShowEngine::LoopAudio_Action() {
       L.stopTheAudio();
       break;
     case LooperRules::Tick::OrdinaryStop:
-      LoopPlaying = false;
+      Show.SetLooperPlays(false);
       StopButtonPressed();
       L.SetMode(platform::Timer::ModeOff);
       L.StopLooping();
@@ -274,13 +274,11 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   }
   const QDate today = QDate::currentDate();
 
-  // A stop given for the song before is not this song's.
-  StopButtonWasPressed = false;
   if (!PlayMIDIExternally()) {
     L.mPlayer2->PlayMovie();
     ShowSoundingPlayer(L.mPlayer2, L.mPlayer1);
     L.PlayingSecondaryPlayer = !L.PlayingSecondaryPlayer;
-    LoopPlaying = true;
+    Show.SetLooperPlays(true);
     Show.Start(StartReason::HandOver);
     CountPlay(row, today);
     Show.SetPlayingRow(row);
@@ -315,7 +313,7 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   }
   SetLooping(WaveformPlayer1, false);
   SetLooping(MovieLooper2, false);
-  LoopPlaying = false;
+  Show.SetLooperPlays(false);
   L.PlayingSecondaryPlayer = false;
   LoadedSongKey = SongKeyOf(row);
   MovieLength = WaveformPlayer1->Duration();
@@ -352,7 +350,7 @@ void RunWindowShowEngine::LoopAudio_LooperIsFinishing() {
   DropPendingIdleMovie();
   SetLooping(L.mPlayer1, false);
   SetLooping(L.mPlayer2, false);
-  LoopPlaying = false;
+  Show.SetLooperPlays(false);
   L.PlayingSecondaryPlayer = false;
   // The stop that follows ends the song by its ending mode, also when the
   // player has already run out by itself.

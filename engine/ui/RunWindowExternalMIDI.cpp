@@ -58,7 +58,6 @@ bool RunWindowShowEngine::PlayMIDIExternally() {
 }
 
 void RunWindowShowEngine::StartMIDIExternally() {
-  StopButtonWasPressed = false;
   const int row = Playlist->ListIndex();
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
   const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
@@ -80,7 +79,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
   // going ends with it; a start below sets it going again.
   if (ExternalMIDIPlayer) {
     EndAtOnce(ExternalMIDIPlayer);
-    LoopPlaying = false;
+    Show.SetLooperPlays(false);
     PlayButtonFlashing = false;
     RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
     FlashPlayButton();
@@ -111,7 +110,6 @@ void RunWindowShowEngine::StartMIDIExternally() {
 }
 
 void RunWindowShowEngine::TransportReStartMIDI() {
-  StopButtonWasPressed = false;
   const double position = WaveformPlayer1->Position();
   MIDIPlayer::MoviePlayerStartTime = position;
   const std::shared_ptr<const MIDIPlayer::ParsedSong> live = MIDIPlayer::LiveSong();

@@ -113,7 +113,6 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   Show.SetPlayingRow(R);
   Show.Start(StartReason::Play);
   IsStartingPlayback = true;
-  StopButtonWasPressed = false;
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
   const bool countsAsPlayed = WaveformPlayer1->Position() == 0.0;
@@ -226,7 +225,7 @@ void RunWindowShowEngine::StopButtonPressed() {
   GuardReset handling{HandlingPlayStopButton};
   if (IsStartingPlayback || IndexOfPlayingSong < 0) return;
   const QString E = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::StopOnOff);
-  StopButtonWasPressed = true;
+  Show.NoteStopCommand();
   PlayButton->setEnabled(true);
   if (PlayButtonIconStatus) {
     WaveformPlayer1->StopMovie();
@@ -257,8 +256,8 @@ void RunWindowShowEngine::FireRemainingCues(int) {
 void RunWindowShowEngine::EndPlayback(const StopReport&) {
   SoundLooper& L = *LoopAudio;
   const double position = SoundingPlayer()->Position();
-  // The players' stop events below find no song to end and none to follow on with.
-  LoopPlaying = false;
+  // The players' stop events below find no song to end and none to follow on
+  // with (the engine has let go of the looper already).
   StopLoopedAudio = false;
   L.SetMode(platform::Timer::ModeOff);
   WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);

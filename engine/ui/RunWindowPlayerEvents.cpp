@@ -87,7 +87,6 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
     LoopAudio->Initialize();
     Show.Start(StartReason::PlayerStarted);
   }
-  StopButtonWasPressed = false;
   if (!WaveformPlayer1->HasMovie() || TransportMoving) return;
   if (!TuningLoopPlaying && PlayButtonIconStatus) {
     DrawPlayButton(3);
@@ -246,33 +245,25 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   // song under the looper, so what counts is who owned playback before it.
   const bool looperOwned = LoopPlaying;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(0);
-  int row = Playlist->ListIndex();
-  // Loading sets the song sliders, which write to the playing row: that is
-  // this row from now on, not the song that ended.
-  if (ShowIsRunning) Show.SetPlayingRow(row);
-  if (!looperOwned) {
-    // Found out on the media worker already: no song is left that can be played.
-    if (IsPassedOver(row)) {
-      IsStartingPlayback = false;
-      EndShowAfterFailedLoad(oldPlaying, StopReason::NoSongLeft);
-      return;
-    }
-    // A song not made ready ahead is loaded here. The show goes on by itself,
-    // with nobody at the computer: a song that cannot be opened is passed
-    // over, told without holding up the stage or taking the pedals.
-    while (!LoadSong(SongLoadReport())) {
-      const int next = PassOver(row);
-      if (next < 0) {
-        IsStartingPlayback = false;
-        EndShowAfterFailedLoad(oldPlaying, StopReason::FailedLoad);
-        return;
-      }
+  // The engine picks the song that follows; a song not made ready ahead is
+  // opened here, and one that cannot be is passed over and told without
+  // holding up the stage or taking the pedals.
+  ShowEngine::HandOverSteps steps;
+  steps.open = [this](int row) {
+    if (Playlist->ListIndex() != row) {
       IgnorePlaylistChangeEvent = true;
-      Playlist->SetListIndex(next);
-      row = next;
-      if (ShowIsRunning) Show.SetPlayingRow(row);
+      Playlist->SetListIndex(row);
     }
+    return LoadSong(SongLoadReport());
+  };
+  steps.tellPassedOver = [this](int row, const ShowEngine::PassedOver& passed) { TellPassedOver(row, passed); };
+  const ShowEngine::NextSong next = Show.HandOver(Playlist->ListIndex(), Playlist->ListCount(), steps);
+  if (next.stopped || next.row < 0) {
+    IsStartingPlayback = false;
+    if (next.stopped && oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
+    return;
   }
+  const int row = next.row;
   if (PlayMIDIExternally()) {
     StartMIDIExternally();
     Show.Start(StartReason::NextSong);
@@ -287,7 +278,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   if (!looperOwned) CountPlay(row, today);
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;
-  Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
+  Playlist->SetListIndex(next.afterNext);
   DeferIdlePreload = false;
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
   IsStartingPlayback = false;

@@ -51,7 +51,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   bool LoadingToPlay = false;            // the song is loaded to sound at once
   bool HandlingPlayStopButton = false;   // the play or stop command is running
   bool TransportMoving = false;          // rewind or fast forward moves a player
-  bool TuningLoopPlaying = false;        // the tuning loop plays part of the song
+  // The tuning loop plays part of the song (read only: Show.SetTuningLoopPlays
+  // sets it, every stop clears it).
+  const bool& TuningLoopPlaying = Show.TuningLoopFlag();
   bool TunerStatus = false;              // the reference tone sounds
   bool PlayButtonIconStatus = true;      // the transport is idle and offers play
   bool IgnorePlaylistChangeEvent = false;  // the next selection change is the engine's own
@@ -102,6 +104,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // next one not yet passed over (-1: none is left); the caller selects it.
   // (The engine holds the rows passed over since a song last opened.)
   int PassOver(int row);
+  // The stage notice of the rows passed over, `row` the last of them.
+  void TellPassedOver(int row, const ShowEngine::PassedOver& passed);
   bool IsPassedOver(int row) const;
   // The sounding song's file gave out before its end (cut, or no longer
   // readable): where its sound ended, in seconds, until the next song
@@ -325,7 +329,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   platform::media::SoundOutputWatch SoundOutput;
 
   // --- the looping player, the global tuning and external MIDI playback ------
-  bool LoopPlaying = false;          // the stop command goes to the player
+  // The audio looper owns playback: the stop command goes to it (read only:
+  // Show.SetLooperPlays sets it, every stop clears it).
+  const bool& LoopPlaying = Show.LooperPlaysFlag();
   int GlobalTuningSetting = 0;       // semitones
   // External MIDI playback: whether the selected row's song goes to the MIDI
   // song destination (one is chosen and the song is a MIDI file), starting
@@ -338,8 +344,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void StartMIDIExternally();
   void TransportReStartMIDI();
   // The stop command was given during this song (the method of the same
-  // name is the command itself).
-  bool StopButtonWasPressed = false;
+  // name is the command itself; read only: Show.NoteStopCommand sets it,
+  // a song's start clears it).
+  const bool& StopButtonWasPressed = Show.StopAskedFlag();
 
   // The Ending menu: sets the ending mode (column 9) of the playing row while
   // a show runs, else of the selected row, ticks its item, and hands a song

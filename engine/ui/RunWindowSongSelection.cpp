@@ -119,7 +119,12 @@ bool RunWindowShowEngine::IsPassedOver(int row) const { return Show.IsPassedOver
 
 int RunWindowShowEngine::PassOver(int row) {
   const ShowEngine::PassedOver passed = Show.PassOver(row, Playlist->ListCount());
-  if (passed.rows.empty()) return passed.next;
+  TellPassedOver(row, passed);
+  return passed.next;
+}
+
+void RunWindowShowEngine::TellPassedOver(int row, const ShowEngine::PassedOver& passed) {
+  if (passed.rows.empty()) return;
   // One notice for the songs passed over in a row, so that none goes untold:
   // it takes the place of the one before.
   QStringList titles;
@@ -138,7 +143,6 @@ int RunWindowShowEngine::PassOver(int row) {
                         QStringLiteral(" and ") + last + QStringLiteral("."),
                     QStringLiteral("They are passed over: the files are damaged, missing, or of the wrong format."));
   }
-  return passed.next;
 }
 
 QString RunWindowShowEngine::TemporaryMIDIName(int row) const {

@@ -176,7 +176,7 @@ bool RunWindowShowEngine::StartTuningLoop() {
     return false;
   }
 
-  TuningLoopPlaying = true;
+  Show.SetTuningLoopPlays(true);
   movie->TimeScale = 1000;
   WaveformPlayer1->SetMovie(nullptr);
   WaveformPlayer1->SetMovie(movie);
@@ -212,7 +212,7 @@ void RunWindowShowEngine::PlayTuningLoop() {
     if (!ShowIsRunning) StartTuningLoop();
     return;
   }
-  TuningLoopPlaying = false;
+  Show.SetTuningLoopPlays(false);
   MIDIPlayer::StopPlaying = true;
   WaveformPlayer1->SetPlaySelectionOnly(false);
   const bool transportFlag = TransportDisabled;

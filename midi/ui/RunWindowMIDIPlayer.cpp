@@ -64,7 +64,7 @@ void RunWindowMIDIPlayer::RefreshPlayingRow() {
 void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   RunWindow& w = Self();
   RefreshPlayingRow();
-  w.LoopPlaying = true;
+  w.Show.SetLooperPlays(true);
   w.Show.Start(StartReason::ExternalMIDI);
   const int row = w.IndexOfPlayingSong;
   const std::shared_ptr<MIDIPlayer::PlayingRow> state = PlayingRowState;
@@ -168,7 +168,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
   // The end of the run (an audio song that follows is started by the show).
   if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && MIDIPlayer::SendMIDINotesOffFlag)
     MIDIPlayer::SendAllMIDINotesOffCM();
-  w.LoopPlaying = false;
+  w.Show.SetLooperPlays(false);
   MIDIPlayer::MIDIIsPlaying = false;
   if (mode != QLatin1String("Off")) WaveformPlayer1->StopMovie();
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);

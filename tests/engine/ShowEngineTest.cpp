@@ -2,6 +2,7 @@
 // that every reason runs, step by step in one order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,131 @@ TEST_F(ShowEngineTest, PassedOverSongsAreToldTogetherAndTheShowGoesOnWithTheNext
   engine.Start(StartReason::Play);
   engine.Stop(StopReason::NoSongLeft);
   EXPECT_FALSE(engine.IsPassedOver(2));
+}
+
+// The hand-over from a song that ended to the one that follows, as the
+// engine decides it: which row it opens, what it passes over and tells, and
+// when it comes to a stop instead.
+TEST_F(ShowEngineTest, TheHandOverOpensTheNextSongPassesOverWhatDoesNotOpenAndStopsWhenNoneIsLeft) {
+  enum class Before { SongEnded, LooperPlays, Stopped, PassedOverAhead };
+  const struct {
+    const char* what;
+    int rows;
+    int selected;
+    Before before;
+    std::vector<int> fails;  // rows whose song does not open
+    std::vector<int> opened;  // the rows the window was asked to open, in order
+    std::vector<int> told;    // the last notice's rows passed over
+    int row;                  // the row handed over to (-1: none)
+    int afterNext;            // the row after it, selected while it plays
+    bool stopped;
+    StopReason reason;
+    std::vector<std::string> steps;  // the stop's steps
+  } cases[] = {
+      {"a normal hand-over", 4, 2, Before::SongEnded, {}, {2}, {}, 2, 3, false, StopReason::User, {}},
+      {"after the last song: round to the first", 4, 0, Before::SongEnded, {}, {0}, {}, 0, 1, false, StopReason::User, {}},
+      {"nothing selected: the first row", 4, -1, Before::SongEnded, {}, {0}, {}, 0, 1, false, StopReason::User, {}},
+      {"a playlist of one song: it follows itself", 1, 0, Before::SongEnded, {}, {0}, {}, 0, 0, false,
+       StopReason::User, {}},
+      {"a song that does not open is passed over", 4, 1, Before::SongEnded, {1}, {1, 2}, {1}, 2, 3, false,
+       StopReason::User, {}},
+      {"songs passed over round the end", 3, 1, Before::SongEnded, {1, 2}, {1, 2, 0}, {1, 2}, 0, 1, false,
+       StopReason::User, {}},
+      {"no song opens: the show stops", 3, 1, Before::SongEnded, {0, 1, 2}, {1, 2, 0}, {1, 2, 0}, -1, -1, true,
+       StopReason::FailedLoad, {"playback", "timers", "draw"}},
+      {"passed over ahead: no song is left", 3, 1, Before::PassedOverAhead, {}, {}, {}, -1, -1, true,
+       StopReason::NoSongLeft, {"playback", "timers", "draw"}},
+      {"an empty playlist: no song is left", 0, -1, Before::SongEnded, {}, {}, {}, -1, -1, true, StopReason::NoSongLeft,
+       {"playback", "timers", "draw"}},
+      {"the looper holds the next song: nothing is opened", 4, 3, Before::LooperPlays, {}, {}, {}, 3, 0, false,
+       StopReason::User, {}},
+      {"the show was stopped meanwhile: nothing follows", 4, 2, Before::Stopped, {}, {}, {}, -1, -1, false,
+       StopReason::User, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.Stop(StopReason::User);
+    host = RecordingHost();
+    host.engine = &engine;
+    engine.SetPlayingRow(1);
+    engine.Start(StartReason::Play);
+    if (c.before == Before::PassedOverAhead) {
+      engine.PassOver(1, c.rows);
+      engine.PassOver(2, c.rows);
+      engine.PassOver(0, c.rows);
+    }
+    if (c.before == Before::LooperPlays) engine.SetLooperPlays(true);
+    else engine.SongEnded();
+    if (c.before == Before::Stopped) {
+      engine.Stop(StopReason::User);
+      host.steps.clear();
+    }
+    std::vector<int> opened;
+    std::vector<int> told;
+    int notices = 0;
+    ShowEngine::HandOverSteps steps;
+    steps.open = [&](int row) {
+      opened.push_back(row);
+      return std::find(c.fails.begin(), c.fails.end(), row) == c.fails.end();
+    };
+    steps.tellPassedOver = [&](int, const ShowEngine::PassedOver& passed) {
+      told = passed.rows;
+      ++notices;
+    };
+    const ShowEngine::NextSong next = engine.HandOver(c.selected, c.rows, steps);
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(notices, int(c.fails.size()));
+    EXPECT_EQ(next.row, c.row);
+    EXPECT_EQ(next.afterNext, c.afterNext);
+    EXPECT_EQ(next.opened, !c.opened.empty() && c.row >= 0);
+    EXPECT_EQ(next.stopped, c.stopped);
+    EXPECT_EQ(host.steps, c.steps);
+    if (c.stopped) {
+      EXPECT_EQ(next.stop.reason, c.reason);
+      EXPECT_FALSE(engine.Active());
+      EXPECT_FALSE(engine.LooperPlays());
+    } else if (c.row >= 0) {
+      // The show goes on: the window starts the song.
+      EXPECT_TRUE(engine.Active());
+    } else {
+      EXPECT_FALSE(engine.Active());
+    }
+  }
+}
+
+// The looper's, the tuning loop's and the stop command's flags have one
+// writer: the engine, whose stop lets go of the looper and ends the tuning
+// loop, and whose every start leaves a stop given for the song before behind.
+TEST_F(ShowEngineTest, EveryStopEndsTheLooperAndTheTuningLoopAndEveryStartForgetsTheStopCommandBeforeIt) {
+  const bool& looper = engine.LooperPlaysFlag();
+  const bool& tuningLoop = engine.TuningLoopFlag();
+  const bool& stopAsked = engine.StopAskedFlag();
+  for (StopReason reason : {StopReason::User, StopReason::End, StopReason::LostSound, StopReason::NoSongLeft,
+                            StopReason::FailedLoad, StopReason::Tuner, StopReason::ExternalSynth,
+                            StopReason::LibraryView}) {
+    SCOPED_TRACE(static_cast<int>(reason));
+    engine.Start(StartReason::Looper);
+    engine.SetLooperPlays(true);
+    engine.SetTuningLoopPlays(true);
+    engine.NoteStopCommand();
+    EXPECT_TRUE(looper);
+    EXPECT_TRUE(stopAsked);
+    engine.Stop(reason);
+    EXPECT_FALSE(looper);
+    // Whatever stopped it, the tuning loop is over (another library view
+    // chosen under it left it playing for the menu and the pedal).
+    EXPECT_FALSE(tuningLoop);
+    // The stop command stays told for the song it was given in (its player's
+    // stop event reads it) until a song starts.
+    EXPECT_TRUE(stopAsked);
+  }
+  for (StartReason how : {StartReason::Play, StartReason::NextSong, StartReason::PlayerStarted, StartReason::HandOver,
+                          StartReason::Looper, StartReason::ExternalMIDI, StartReason::TuningLoop}) {
+    engine.NoteStopCommand();
+    engine.Start(how);
+    EXPECT_FALSE(stopAsked);
+  }
 }
 
 }  // namespace

@@ -77,8 +77,7 @@ QString NextSongWindow::EndingPicture(const QString& mode) {
 NextSongWindow::Shown NextSongWindow::WhatToShow(const ShowState& s) {
   if (s.rowCount <= 0) return {};
   Shown shown;
-  const int row = s.selectedRow >= 0 ? s.selectedRow : 0;
-  shown.title = s.titles.value(row);
+  shown.title = s.titles.value(s.nextRow);
   if (s.showIsRunning && s.indexOfPlayingSong >= 0)
     shown.picture = EndingPicture(s.endingModes.value(s.indexOfPlayingSong));
   else

@@ -25,6 +25,9 @@ class NextSongWindow : public FloatingDisplayWindow {
   struct ShowState {
     int rowCount = 0;
     int selectedRow = -1;
+    // The song the show goes on with, as the show engine reckons it from
+    // the selection (-1: none).
+    int nextRow = -1;
     QStringList titles;        // column 2 of each row
     QStringList endingModes;   // column 9 of each row
     bool showIsRunning = false;

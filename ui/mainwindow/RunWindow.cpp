@@ -54,6 +54,7 @@ void InstallMainWindowHooks() {
     if (!w || !w->Playlist) return s;
     s.rowCount = w->Playlist->RowCount();
     s.selectedRow = w->Playlist->ListIndex();
+    s.nextRow = w->Show.SongsOf(s.selectedRow, s.rowCount).next;
     for (int r = 0; r < s.rowCount; ++r) {
       s.titles << w->Playlist->Cell(r, 2);
       s.endingModes << w->Playlist->Cell(r, 9);

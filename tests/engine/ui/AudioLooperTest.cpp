@@ -456,7 +456,7 @@ TEST_F(AudioLooperTest, TheSecondPlayersStopIsIgnoredWhileTheLooperOwnsPlaybackA
   EXPECT_EQ(window->RefreshTimcodeTimer->Mode(), platform::Timer::ModeMultiple);
   // Once it has let go, a stop nobody asked for, away from the end, leaves
   // the show running: its cues go on.
-  window->LoopPlaying = false;
+  window->Show.SetLooperPlays(false);
   window->LoopAudio->SetMode(platform::Timer::ModeOff);
   window->MovieLooper2->StopMovie();
   EXPECT_TRUE(window->ShowIsRunning);

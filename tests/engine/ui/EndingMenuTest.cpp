@@ -73,7 +73,7 @@ TEST_F(EndingMenuTest, DuringAShowThePlayingRowTakesItAndALoopStartsOnce) {
   EXPECT_EQ(looperStarts, 1);
 
   // With the loop running, another mode only changes the row.
-  w->LoopPlaying = true;
+  w->Show.SetLooperPlays(true);
   EXPECT_TRUE(w->HandleMenuCommand(QStringLiteral("EndingLoopAndStop"), -1));
   EXPECT_TRUE(w->HandleMenuCommand(QStringLiteral("EndingStop"), -1));
   EXPECT_EQ(w->Playlist->Cell(2, PlaylistRow::StopOnOff), "On");

@@ -64,6 +64,9 @@ TEST_F(PlayerEventsTest, TheNextSongTimerStartsCountsAndMovesTheSelectionOn) {
     window->Playlist->DeleteAllRows();
     for (int i = 0; i < c.rows; ++i) AddSong(QStringLiteral("Song %1").arg(i), "Off", 1.0, c.count);
     window->Playlist->SetListIndex(c.selected);
+    // The song before has ended: the show goes on.
+    window->Show.Start(StartReason::Play);
+    window->Show.SongEnded();
     window->LoadNextSongTimer_Action();
     EXPECT_EQ(window->IndexOfPlayingSong, c.startedRow);
     EXPECT_TRUE(window->ShowIsRunning);
@@ -74,7 +77,7 @@ TEST_F(PlayerEventsTest, TheNextSongTimerStartsCountsAndMovesTheSelectionOn) {
     EXPECT_FALSE(window->IsStartingPlayback);
     EXPECT_TRUE(window->LoopPlaying);  // under the looper
     // Ends the song quietly for the next case.
-    window->LoopPlaying = false;
+    window->Show.SetLooperPlays(false);
     window->LoopAudio->SetMode(platform::Timer::ModeOff);
     window->Show.SetPlayingRow(-2);
     window->WaveformPlayer1->StopMovie();
@@ -86,7 +89,8 @@ TEST_F(PlayerEventsTest, WhileTheLooperPlaysTheNextSongTimerNeitherLoadsNorCount
   AddSong("Looping", "LoopGo");
   AddSong("Next", "Off");
   window->Playlist->SetListIndex(1);
-  window->LoopPlaying = true;
+  window->Show.Start(StartReason::Looper);
+  window->Show.SetLooperPlays(true);
   window->LoadNextSongTimer_Action();
   EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
   EXPECT_EQ(window->Playlist->Cell(1, PlaylistRow::Count), "0");
@@ -119,7 +123,7 @@ TEST_F(PlayerEventsTest, AStopAwayFromTheEndThatNobodyAskedForIsNotActedOn) {
   Run(0.5);
   // Once the looper has let go, the player stops by itself in the middle:
   // timers and cues only.
-  window->LoopPlaying = false;
+  window->Show.SetLooperPlays(false);
   window->LoopAudio->SetMode(platform::Timer::ModeOff);
   window->WaveformPlayer1->StopMovie();
   EXPECT_TRUE(window->ShowIsRunning);
@@ -135,7 +139,7 @@ TEST_F(PlayerEventsTest, TransportMovesOnlyTouchTimersAndCues) {
   window->PlayButtonPressed();
   Run(0.2);
   window->TransportMoving = true;
-  window->StopButtonWasPressed = true;
+  window->Show.NoteStopCommand();
   window->WaveformPlayer1->StopMovie();
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, 0);

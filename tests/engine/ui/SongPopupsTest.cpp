@@ -194,7 +194,7 @@ TEST_F(SongPopupsTest, DuringAShowThePlayingRowChangesNotTheSelectedOne) {
   EXPECT_EQ(w->LoadedSongTuning, 7);
 
   // While the tuning loop plays, the tuning goes to the selected song.
-  w->TuningLoopPlaying = true;
+  w->Show.SetTuningLoopPlays(true);
   tuning->setValue(-2);
   EXPECT_EQ(Column(PlaylistRow::Tun), QStringList({"+", "+5", "+7", "+2"}));
   EXPECT_NEAR(w->WaveformPlayer1->Rate(), 1.006, 1e-12);
@@ -290,7 +290,7 @@ TEST_F(SongPopupsMIDITest, WithoutAnExternalDestinationOnlyTheRatesChange) {
 TEST_F(SongPopupsMIDITest, TheTuningLoopsSongAndTheVolumeDoNotReachTheMIDISong) {
   MIDIPlayer::MIDIFileDestination = 0;
   const int before = w->PlayingRowState->Settings().tuning;
-  w->TuningLoopPlaying = true;
+  w->Show.SetTuningLoopPlays(true);
   tuning->setValue(-4);
   volume->setValue(30);
   EXPECT_TRUE(testsupport::Delivered().empty());

@@ -207,7 +207,7 @@ TEST_F(TunerTest, TheMenusFifthItemFollowsTheTuningLoop) {
   ChooseInMenu(QString());
   EXPECT_EQ(menuItems, (QStringList{"Set Left Locator", "Set Right Locator", "Go to Left Locator",
                                     "Go to Right Locator", "Play Tuning Loop"}));
-  w->TuningLoopPlaying = true;
+  w->Show.SetTuningLoopPlays(true);
   ChooseInMenu(QString());
   ASSERT_EQ(menuItems.size(), 5);
   EXPECT_EQ(menuItems[4], "Stop Tuning Loop");
@@ -331,6 +331,31 @@ TEST_F(TunerTest, ALoopThatCannotStartIsReportedAndLeavesNoFlagSet) {
   ASSERT_EQ(responder->shown.size(), 2u);
   EXPECT_EQ(responder->shown[1].texts.value(0), "Could not open the file bad.wav.");
   // The menu still offers to play, not to stop a loop that never started.
+  ChooseInMenu(QString());
+  EXPECT_EQ(menuItems.value(4), "Play Tuning Loop");
+}
+
+// Another library view chosen while the tuning loop plays stops it, as it
+// stops every show: the loop is over then, and the menu offers to play it
+// again rather than to stop a loop that no longer sounds (whose stop is
+// what the pedal's next press would have run).
+TEST_F(TunerTest, ALoopStoppedByAnotherLibraryViewIsOverAndTheMenuOffersToPlayIt) {
+  AddRows(2);
+  w->Playlist->SetCell(0, PlaylistRow::SongFilename, MakeSavedFileReference(platform::FolderItem(SongFile(4))));
+  Select(0);
+  w->TuningLoopLeftPosition = 1;
+  w->TuningLoopRightPosition = 3;
+  for (const char* view : {"All Songs in Library", "Top 25 Most Played"})
+    w->PlayListLibraryList->AddRow(QString::fromLatin1(view));
+  const int otherView = w->PlayListLibraryList->ListIndex() == 1 ? 0 : 1;
+  ChooseInMenu(QStringLiteral("Play Tuning Loop"));
+  ASSERT_TRUE(w->TuningLoopPlaying);
+  ASSERT_TRUE(w->ShowIsRunning);
+
+  w->PlayListLibraryList->SetListIndex(otherView);
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(w->WaveformPlayer1->isPlaying());
+  EXPECT_FALSE(w->TuningLoopPlaying);
   ChooseInMenu(QString());
   EXPECT_EQ(menuItems.value(4), "Play Tuning Loop");
 }

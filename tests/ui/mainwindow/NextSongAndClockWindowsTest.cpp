@@ -34,6 +34,7 @@ NextSongWindow::ShowState Playlist(int selected, bool running, int playing) {
   s.titles = {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")};
   s.endingModes = {QStringLiteral("Off"), QStringLiteral("on"), QStringLiteral("LoopPartialStop")};
   s.selectedRow = selected;
+  s.nextRow = selected >= 0 ? selected : 0;  // as the show engine reckons it
   s.showIsRunning = running;
   s.indexOfPlayingSong = playing;
   return s;

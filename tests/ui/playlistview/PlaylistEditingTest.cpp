@@ -212,7 +212,7 @@ TEST_F(PlaylistEditing, AnEndClickArmsTheLooperOnlyForThePlayingSong) {
   EXPECT_EQ(looperStarts, 1);
   EXPECT_TRUE(w->LoopAudio->LoopEnabledLate);
 
-  w->LoopPlaying = true;  // the looper runs: it reads the mode itself
+  w->Show.SetLooperPlays(true);  // the looper runs: it reads the mode itself
   Click(3, End);
   EXPECT_EQ(w->Playlist->Cell(3, StopOnOff), "LoopStop");
   EXPECT_EQ(looperStarts, 1);
