@@ -1009,12 +1009,12 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     bool written = true;
     if (found == Lookup::Found) {
       std::vector<std::pair<int, QString>> columns = write.columns;
-      if (write.wholeRow) {
+      if (write.wholeRow && !write.keepStored) {
         columns.clear();
         for (int position = 1; position <= kRowWrittenColumnCount; ++position)
           columns.emplace_back(position, write.values.at(position - 1));
       }
-      written = UpdateRecord(db, record.rowId, columns, &failure, &error);
+      if (!columns.empty()) written = UpdateRecord(db, record.rowId, columns, &failure, &error);
     } else if (write.wholeRow) {
       written = InsertRecord(db, write.values, &failure, &error);
     }

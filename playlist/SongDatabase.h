@@ -109,6 +109,10 @@ struct KeptWrite {
   QString key;
   QString type;
   bool wholeRow = false;
+  // A whole row made while the file could not be read (another program's
+  // lock): it only makes a record the file lacks; a stored record keeps its
+  // values and takes only `columns`, the writes made to the row since.
+  bool keepStored = false;
   QStringList values;                            // whole row: RecordValuesFromRow
   std::vector<std::pair<int, QString>> columns;  // otherwise: (position, text)
 };

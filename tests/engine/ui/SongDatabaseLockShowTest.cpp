@@ -14,6 +14,7 @@
 
 #include "app/GlobalState.h"
 #include "app/ui/AlertWindows.h"
+#include "app/util/MediaFacts.h"
 #include "platform/FolderItem.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
@@ -174,6 +175,31 @@ TEST_F(SongDatabaseLockShow, ALockDuringTheShowIsToldOnceAndItsNoticeComesDownWh
   other.Release();
   EXPECT_TRUE(Until([&] { return StoredCount(0) == QLatin1String("1"); })) << "the show's count was never written";
   EXPECT_TRUE(Until([] { return !StageNotice::Open(); })) << "the notice still says locked after the lock ended";
+}
+
+// Songs the library already knows, added again (a library view built, a
+// playlist opened) while another program holds the file: the rows cannot be
+// read from it, and when the lock ends their stored play counts and settings
+// are still there, not the new-song defaults the rows were given meanwhile.
+TEST_F(SongDatabaseLockShow, SongsAddedWhileTheFileIsLockedKeepTheirStoredRecords) {
+  AddSong(QStringLiteral("Played"), QStringLiteral("Off"), 0.3, QStringLiteral("7"));
+  const platform::FolderItem song = ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false);
+  window->Playlist->SetCell(0, PlaylistRow::FileTypeString, GlobalMethods::GetFileType(song));
+  db::SaveSongToDatabase(0);
+  ASSERT_TRUE(db::FlushSongWrites());
+  ASSERT_EQ(StoredCount(0), QStringLiteral("7"));
+  window->Playlist->DeleteAllRows();
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  window->OpenSongToPlayList(song);
+  ASSERT_EQ(window->Playlist->ListCount(), 1);
+  other.Release();
+  EXPECT_TRUE(Until([&] { return !db::SongWritesPending(); }));
+  db::SongRecord record;
+  ASSERT_EQ(db::FindSongRecord(song, window->Playlist->Cell(0, PlaylistRow::FileTypeString), &record),
+            db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("7")) << "the stored play count was overwritten";
+  EXPECT_EQ(record.Value(db::ColStop), QStringLiteral("Off")) << "the stored ending was overwritten";
 }
 
 }  // namespace
