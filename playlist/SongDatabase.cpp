@@ -45,6 +45,12 @@ std::atomic<bool> songWritesWaiting{false};
 // call (-1: the usual one); see WriteKept.
 thread_local int threadBusyTimeoutMs = -1;
 
+}  // namespace
+
+NoLockWaitOnThisThread::NoLockWaitOnThisThread() : before_(threadBusyTimeoutMs) { threadBusyTimeoutMs = 0; }
+NoLockWaitOnThisThread::~NoLockWaitOnThisThread() { threadBusyTimeoutMs = before_; }
+
+namespace {
 // The connections the current thread opened; closed when the thread ends.
 // A store released after that (the main thread's, during static clean-up)
 // finds the list gone and leaves it alone.

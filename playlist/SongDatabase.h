@@ -121,6 +121,20 @@ enum class WriteOutcome { Written, Busy, Failed };
 
 // --- the store ------------------------------------------------------------
 
+// For its life, the calling thread's statements wait for no other program's
+// lock (they fail at once, busy): for lookups that only spare work, such as
+// the library scan's, whose rows are looked up again where they are made.
+class NoLockWaitOnThisThread {
+ public:
+  NoLockWaitOnThisThread();
+  ~NoLockWaitOnThisThread();
+  NoLockWaitOnThisThread(const NoLockWaitOnThisThread&) = delete;
+  NoLockWaitOnThisThread& operator=(const NoLockWaitOnThisThread&) = delete;
+
+ private:
+  int before_;
+};
+
 class SongStore {
  public:
   // Create: the one store that may make a new file (and reports nothing);

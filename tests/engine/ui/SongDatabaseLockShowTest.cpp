@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <chrono>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/FolderItem.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/LibraryScan.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongWrites.h"
@@ -200,6 +202,28 @@ TEST_F(SongDatabaseLockShow, SongsAddedWhileTheFileIsLockedKeepTheirStoredRecord
             db::Lookup::Found);
   EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("7")) << "the stored play count was overwritten";
   EXPECT_EQ(record.Value(db::ColStop), QStringLiteral("Off")) << "the stored ending was overwritten";
+}
+
+// The library scanned while another program holds the file: the scan does
+// not wait out the lock for each song (a second apiece, a library of 40 songs
+// shown only after 40 s), it takes the songs as new ones and ends while the
+// lock still stands.
+TEST_F(SongDatabaseLockShow, TheLibraryScanDoesNotWaitOutTheLockSongBySong) {
+  constexpr int kSongs = 40;
+  const QByteArray wav = mediatest::MakeWav(platform::media::kSampleRate / 20, platform::media::kSampleRate, 2);
+  for (int i = 0; i < kSongs; ++i) {
+    QFile song(QDir(GlobalMethods::TheAudioFolder.Path()).filePath(QStringLiteral("Scanned %1.wav").arg(i)));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly) && song.write(wav) == wav.size());
+  }
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  int found = 0;
+  bool finished = false;
+  LibraryScan::Scan scan(
+      GlobalMethods::TheAudioFolder, LibraryScan::View::AllSongs, window,
+      [&](std::vector<LibraryScan::Found> songs) { found += int(songs.size()); }, [&](int) { finished = true; });
+  EXPECT_TRUE(Until([&] { return finished; })) << "the scan waited for the lock; " << found << " songs came";
+  EXPECT_EQ(found, kSongs);
 }
 
 }  // namespace
