@@ -1020,6 +1020,10 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
         for (int position = 1; position <= kRowWrittenColumnCount; ++position)
           columns.emplace_back(position, write.values.at(position - 1));
       }
+      if (write.keepStored)
+        for (auto& [position, value] : columns)
+          if (position == ColCount)
+            value = QString::number(record.Value(ColCount).toLongLong() + value.toLongLong() - write.countBase);
       if (!columns.empty()) written = UpdateRecord(db, record.rowId, columns, &failure, &error);
     } else if (write.wholeRow) {
       written = InsertRecord(db, write.values, &failure, &error);

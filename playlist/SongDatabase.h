@@ -113,6 +113,9 @@ struct KeptWrite {
   // lock): it only makes a record the file lacks; a stored record keeps its
   // values and takes only `columns`, the writes made to the row since.
   bool keepStored = false;
+  // The play count such a row was made with: the plays counted on it since
+  // are added to the stored count, not put in its place.
+  qint64 countBase = 0;
   QStringList values;                            // whole row: RecordValuesFromRow
   std::vector<std::pair<int, QString>> columns;  // otherwise: (position, text)
 };

@@ -44,6 +44,7 @@ struct Handed {
   QString type;
   bool wholeRow = false;
   bool keepStored = false;                       // as KeptWrite::keepStored
+  qint64 countBase = 0;                          // as KeptWrite::countBase
   QStringList rowCells;                          // whole row
   std::vector<std::pair<int, QString>> columns;  // otherwise, or written since a keepStored row
   // No record: a try of the file itself (opened while another program held
@@ -65,6 +66,7 @@ struct Handed {
       wholeRow = true;
       keepStored = true;
       rowCells = newer.rowCells;
+      countBase = newer.countBase;
       Handed older;
       older.columns = since;
       Merge(older);
@@ -221,6 +223,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
       write.type = handed.type;
       write.wholeRow = handed.wholeRow;
       write.keepStored = handed.keepStored;
+      write.countBase = handed.countBase;
       if (handed.wholeRow) write.values = RecordValuesFromRow(handed.rowCells, write.key);
       write.columns = handed.columns;
       group->writes.push_back(std::move(write));
@@ -424,6 +427,7 @@ void KeepSongRow(const QStringList& row, bool keepStored) {
   if (!write.store || write.reference.isEmpty() || !ResolveWhereHanded(write)) return;
   write.wholeRow = true;
   write.keepStored = keepStored;
+  if (keepStored) write.countBase = RowCell(row, RowColumnForPosition(ColCount)).toLongLong();
   write.rowCells = row;
   Hand(std::move(write));
 }

@@ -182,7 +182,8 @@ TEST_F(SongDatabaseLockShow, ALockDuringTheShowIsToldOnceAndItsNoticeComesDownWh
 // Songs the library already knows, added again (a library view built, a
 // playlist opened) while another program holds the file: the rows cannot be
 // read from it, and when the lock ends their stored play counts and settings
-// are still there, not the new-song defaults the rows were given meanwhile.
+// are still there, not the new-song defaults the rows were given meanwhile,
+// and a play counted meanwhile is added to the stored count.
 TEST_F(SongDatabaseLockShow, SongsAddedWhileTheFileIsLockedKeepTheirStoredRecords) {
   AddSong(QStringLiteral("Played"), QStringLiteral("Off"), 0.3, QStringLiteral("7"));
   const platform::FolderItem song = ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false);
@@ -195,12 +196,16 @@ TEST_F(SongDatabaseLockShow, SongsAddedWhileTheFileIsLockedKeepTheirStoredRecord
   ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
   window->OpenSongToPlayList(song);
   ASSERT_EQ(window->Playlist->ListCount(), 1);
+  // Played once meanwhile, on the row that could not be read.
+  const int before = window->Playlist->Cell(0, PlaylistRow::Count).toInt();
+  window->Playlist->SetCell(0, PlaylistRow::Count, QString::number(before + 1));
+  db::SaveCountAndDateToDatabase(0);
   other.Release();
   EXPECT_TRUE(Until([&] { return !db::SongWritesPending(); }));
   db::SongRecord record;
   ASSERT_EQ(db::FindSongRecord(song, window->Playlist->Cell(0, PlaylistRow::FileTypeString), &record),
             db::Lookup::Found);
-  EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("7")) << "the stored play count was overwritten";
+  EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("8")) << "the stored play count was overwritten";
   EXPECT_EQ(record.Value(db::ColStop), QStringLiteral("Off")) << "the stored ending was overwritten";
 }
 
