@@ -37,6 +37,9 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
           },
           Qt::QueuedConnection);
     };
+    // A song the file cannot tell of for another program's lock is opened
+    // here as a new one: the scan does not wait out the lock song by song.
+    const DatabaseModule::NoLockWaitOnThisThread noLockWait;
     int unreadable = 0;
     const std::vector<platform::FolderItem> files = GlobalMethods::FilesBelow(folder, &unreadable);
     std::vector<Found> batch;

@@ -45,6 +45,12 @@ std::atomic<bool> songWritesWaiting{false};
 // call (-1: the usual one); see WriteKept.
 thread_local int threadBusyTimeoutMs = -1;
 
+}  // namespace
+
+NoLockWaitOnThisThread::NoLockWaitOnThisThread() : before_(threadBusyTimeoutMs) { threadBusyTimeoutMs = 0; }
+NoLockWaitOnThisThread::~NoLockWaitOnThisThread() { threadBusyTimeoutMs = before_; }
+
+namespace {
 // The connections the current thread opened; closed when the thread ends.
 // A store released after that (the main thread's, during static clean-up)
 // finds the list gone and leaves it alone.
@@ -1009,12 +1015,16 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     bool written = true;
     if (found == Lookup::Found) {
       std::vector<std::pair<int, QString>> columns = write.columns;
-      if (write.wholeRow) {
+      if (write.wholeRow && !write.keepStored) {
         columns.clear();
         for (int position = 1; position <= kRowWrittenColumnCount; ++position)
           columns.emplace_back(position, write.values.at(position - 1));
       }
-      written = UpdateRecord(db, record.rowId, columns, &failure, &error);
+      if (write.keepStored)
+        for (auto& [position, value] : columns)
+          if (position == ColCount)
+            value = QString::number(record.Value(ColCount).toLongLong() + value.toLongLong() - write.countBase);
+      if (!columns.empty()) written = UpdateRecord(db, record.rowId, columns, &failure, &error);
     } else if (write.wholeRow) {
       written = InsertRecord(db, write.values, &failure, &error);
     }

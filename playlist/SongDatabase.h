@@ -109,6 +109,13 @@ struct KeptWrite {
   QString key;
   QString type;
   bool wholeRow = false;
+  // A whole row made while the file could not be read (another program's
+  // lock): it only makes a record the file lacks; a stored record keeps its
+  // values and takes only `columns`, the writes made to the row since.
+  bool keepStored = false;
+  // The play count such a row was made with: the plays counted on it since
+  // are added to the stored count, not put in its place.
+  qint64 countBase = 0;
   QStringList values;                            // whole row: RecordValuesFromRow
   std::vector<std::pair<int, QString>> columns;  // otherwise: (position, text)
 };
@@ -116,6 +123,20 @@ struct KeptWrite {
 enum class WriteOutcome { Written, Busy, Failed };
 
 // --- the store ------------------------------------------------------------
+
+// For its life, the calling thread's statements wait for no other program's
+// lock (they fail at once, busy): for lookups that only spare work, such as
+// the library scan's, whose rows are looked up again where they are made.
+class NoLockWaitOnThisThread {
+ public:
+  NoLockWaitOnThisThread();
+  ~NoLockWaitOnThisThread();
+  NoLockWaitOnThisThread(const NoLockWaitOnThisThread&) = delete;
+  NoLockWaitOnThisThread& operator=(const NoLockWaitOnThisThread&) = delete;
+
+ private:
+  int before_;
+};
 
 class SongStore {
  public:

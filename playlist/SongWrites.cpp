@@ -43,8 +43,10 @@ struct Handed {
   QString reference;
   QString type;
   bool wholeRow = false;
+  bool keepStored = false;                       // as KeptWrite::keepStored
+  qint64 countBase = 0;                          // as KeptWrite::countBase
   QStringList rowCells;                          // whole row
-  std::vector<std::pair<int, QString>> columns;  // otherwise
+  std::vector<std::pair<int, QString>> columns;  // otherwise, or written since a keepStored row
   // No record: a try of the file itself (opened while another program held
   // it), which also brings the table's columns up to date.
   bool fileOnly = false;
@@ -57,9 +59,23 @@ struct Handed {
   }
   // Takes a newer write of the same record into this one.
   void Merge(const Handed& newer) {
+    if (newer.wholeRow && newer.keepStored) {
+      // A row of the record's own values stands against one made unread.
+      if (wholeRow && !keepStored) return;
+      const std::vector<std::pair<int, QString>> since = std::exchange(columns, {});
+      wholeRow = true;
+      keepStored = true;
+      rowCells = newer.rowCells;
+      countBase = newer.countBase;
+      Handed older;
+      older.columns = since;
+      Merge(older);
+      return;
+    }
     if (newer.wholeRow) {
       // The newer row holds every column this one would write.
       wholeRow = true;
+      keepStored = false;
       rowCells = newer.rowCells;
       columns.clear();
       return;
@@ -71,7 +87,7 @@ struct Handed {
           while (rowCells.size() <= column) rowCells.append(QString());
           rowCells[column] = value;
         }
-        continue;
+        if (!keepStored) continue;
       }
       bool replaced = false;
       for (auto& kept : columns)
@@ -206,10 +222,10 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
       write.key = handed.key;
       write.type = handed.type;
       write.wholeRow = handed.wholeRow;
-      if (handed.wholeRow)
-        write.values = RecordValuesFromRow(handed.rowCells, write.key);
-      else
-        write.columns = handed.columns;
+      write.keepStored = handed.keepStored;
+      write.countBase = handed.countBase;
+      if (handed.wholeRow) write.values = RecordValuesFromRow(handed.rowCells, write.key);
+      write.columns = handed.columns;
       group->writes.push_back(std::move(write));
       group->handed.push_back(kept.size());
     }
@@ -406,10 +422,12 @@ void KeepSongColumns(const QStringList& row, const std::vector<int>& positions) 
   Hand(std::move(write));
 }
 
-void KeepSongRow(const QStringList& row) {
+void KeepSongRow(const QStringList& row, bool keepStored) {
   Handed write = FromRow(row);
   if (!write.store || write.reference.isEmpty() || !ResolveWhereHanded(write)) return;
   write.wholeRow = true;
+  write.keepStored = keepStored;
+  if (keepStored) write.countBase = RowCell(row, RowColumnForPosition(ColCount)).toLongLong();
   write.rowCells = row;
   Hand(std::move(write));
 }

@@ -28,8 +28,10 @@ inline constexpr int kFailedRetryMs = 1000;
 // record. Nothing is kept when no database is open.
 void KeepSongColumns(const QStringList& row, const std::vector<int>& positions);
 // Hands over the whole row's write, as SaveSongRow makes it (the record added
-// when it is missing).
-void KeepSongRow(const QStringList& row);
+// when it is missing). `keepStored`: the row was made while the file could not
+// be read, so a record found when it is written keeps its values (only the
+// column writes handed since go into it).
+void KeepSongRow(const QStringList& row, bool keepStored = false);
 
 // Has the writer try the open database until it can write it: for a file
 // opened while another program held its lock, so that the user hears of that

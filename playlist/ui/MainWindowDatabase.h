@@ -11,6 +11,9 @@ namespace DatabaseModule {
 
 // Writes the per-song settings of the row: updates its record or adds one.
 void SaveSongToDatabase(qint32 row);
+// The row of a song the file could not be asked about (another program's
+// lock): a record the file holds keeps its values when the write is made.
+void SaveUnreadSongToDatabase(qint32 row);
 
 // Single-column updates of an existing record; never add one.
 void SaveCountAndDateToDatabase(qint32 row);

@@ -151,7 +151,9 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::
   const int n = Playlist->ListCount() + 1;
   QStringList row = PlaylistRow::NumberedBlankRow(n);
   bool rebuildButtons = false;
-  result.known = DatabaseModule::IsSongInDatabase(f);
+  const DatabaseModule::Lookup lookup = DatabaseModule::FindSongRecord(f, GlobalMethods::GetFileType(f), nullptr);
+  result.known = lookup == DatabaseModule::Lookup::Found;
+  result.unread = lookup == DatabaseModule::Lookup::Failed;
   if (!result.known) {
     result.movie = opened ? std::move(opened) : Movie::Open(f.Path());
     if (!result.movie) return result;
@@ -253,7 +255,12 @@ void RunWindowPlaylist::StoreAddedRow(const QStringList& row, AddedSong& song, b
   song.added = true;
   if (rebuildButtons) Self().SetupButtonViewButtons();
   if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(PlaylistRow::Song));
-  if (!song.known) DatabaseModule::SaveSongToDatabase(added);
+  // A song the file could not be asked about may be stored already: its
+  // record is not overwritten by these new-song values.
+  if (song.unread)
+    DatabaseModule::SaveUnreadSongToDatabase(added);
+  else if (!song.known)
+    DatabaseModule::SaveSongToDatabase(added);
 }
 
 void RunWindowPlaylist::OpenSongToPlayList(const FolderItem& f) { AppendSongRow(f); }

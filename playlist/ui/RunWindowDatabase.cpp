@@ -30,6 +30,11 @@ void SaveSongToDatabase(qint32 row) {
   if (!cells.isEmpty()) KeepSongRow(cells);
 }
 
+void SaveUnreadSongToDatabase(qint32 row) {
+  const QStringList cells = PlaylistRowCells(row);
+  if (!cells.isEmpty()) KeepSongRow(cells, true);
+}
+
 namespace {
 void UpdateFromPlaylist(qint32 row, std::initializer_list<int> positions) {
   const QStringList cells = PlaylistRowCells(row);

@@ -75,6 +75,7 @@ class RunWindowPlaylist : public RunWindowControls {
   struct AddedSong {
     bool added = false;  // a row was appended
     bool known = false;  // the row came from the song database
+    bool unread = false;  // the song database could not be asked (another program's lock)
     std::shared_ptr<platform::media::Movie> movie;  // the file as a movie, when it was opened
     QString allSongsLayout, allAudioLayout, allMIDILayout;  // a known song's stored view layouts
   };

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <chrono>
 #include <functional>
@@ -14,9 +15,11 @@
 
 #include "app/GlobalState.h"
 #include "app/ui/AlertWindows.h"
+#include "app/util/MediaFacts.h"
 #include "platform/FolderItem.h"
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/LibraryScan.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongWrites.h"
@@ -174,6 +177,58 @@ TEST_F(SongDatabaseLockShow, ALockDuringTheShowIsToldOnceAndItsNoticeComesDownWh
   other.Release();
   EXPECT_TRUE(Until([&] { return StoredCount(0) == QLatin1String("1"); })) << "the show's count was never written";
   EXPECT_TRUE(Until([] { return !StageNotice::Open(); })) << "the notice still says locked after the lock ended";
+}
+
+// Songs the library already knows, added again (a library view built, a
+// playlist opened) while another program holds the file: the rows cannot be
+// read from it, and when the lock ends their stored play counts and settings
+// are still there, not the new-song defaults the rows were given meanwhile,
+// and a play counted meanwhile is added to the stored count.
+TEST_F(SongDatabaseLockShow, SongsAddedWhileTheFileIsLockedKeepTheirStoredRecords) {
+  AddSong(QStringLiteral("Played"), QStringLiteral("Off"), 0.3, QStringLiteral("7"));
+  const platform::FolderItem song = ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false);
+  window->Playlist->SetCell(0, PlaylistRow::FileTypeString, GlobalMethods::GetFileType(song));
+  db::SaveSongToDatabase(0);
+  ASSERT_TRUE(db::FlushSongWrites());
+  ASSERT_EQ(StoredCount(0), QStringLiteral("7"));
+  window->Playlist->DeleteAllRows();
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  window->OpenSongToPlayList(song);
+  ASSERT_EQ(window->Playlist->ListCount(), 1);
+  // Played once meanwhile, on the row that could not be read.
+  const int before = window->Playlist->Cell(0, PlaylistRow::Count).toInt();
+  window->Playlist->SetCell(0, PlaylistRow::Count, QString::number(before + 1));
+  db::SaveCountAndDateToDatabase(0);
+  other.Release();
+  EXPECT_TRUE(Until([&] { return !db::SongWritesPending(); }));
+  db::SongRecord record;
+  ASSERT_EQ(db::FindSongRecord(song, window->Playlist->Cell(0, PlaylistRow::FileTypeString), &record),
+            db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("8")) << "the stored play count was overwritten";
+  EXPECT_EQ(record.Value(db::ColStop), QStringLiteral("Off")) << "the stored ending was overwritten";
+}
+
+// The library scanned while another program holds the file: the scan does
+// not wait out the lock for each song (a second apiece, a library of 40 songs
+// shown only after 40 s), it takes the songs as new ones and ends while the
+// lock still stands.
+TEST_F(SongDatabaseLockShow, TheLibraryScanDoesNotWaitOutTheLockSongBySong) {
+  constexpr int kSongs = 40;
+  const QByteArray wav = mediatest::MakeWav(platform::media::kSampleRate / 20, platform::media::kSampleRate, 2);
+  for (int i = 0; i < kSongs; ++i) {
+    QFile song(QDir(GlobalMethods::TheAudioFolder.Path()).filePath(QStringLiteral("Scanned %1.wav").arg(i)));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly) && song.write(wav) == wav.size());
+  }
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  int found = 0;
+  bool finished = false;
+  LibraryScan::Scan scan(
+      GlobalMethods::TheAudioFolder, LibraryScan::View::AllSongs, window,
+      [&](std::vector<LibraryScan::Found> songs) { found += int(songs.size()); }, [&](int) { finished = true; });
+  EXPECT_TRUE(Until([&] { return finished; })) << "the scan waited for the lock; " << found << " songs came";
+  EXPECT_EQ(found, kSongs);
 }
 
 }  // namespace
