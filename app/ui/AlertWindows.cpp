@@ -244,8 +244,14 @@ void ShowStageNotice(NoticeCause cause, const QString& bigText, const QString& s
   // A notice whose window was shown some other way is the one the window
   // shows now.
   if (StageNotice::Open() && Notices().empty()) CloseStageNotice();
+  // A device, the database or the settings has one state at a time: its
+  // newer notice replaces the out-of-date one. Notices of things that each
+  // have their own (a file that could not be read, a plain report) replace
+  // only the notice of that same thing, so three damaged cue files of one
+  // song are three notices, none lost unread.
+  const bool onePerCause = cause != NoticeCause::General && cause != NoticeCause::CueFile;
   std::erase_if(Notices(), [&](const Told& t) {
-    return cause == NoticeCause::General ? t.cause == cause && t.bigText == bigText : t.cause == cause;
+    return t.cause == cause && (onePerCause || t.bigText == bigText);
   });
   if (Notices().size() >= kMostNotices) Notices().erase(Notices().begin());
   Notices().push_back({cause, bigText, smallText, ++state.lastNoticeId});

@@ -137,6 +137,32 @@ TEST_F(DeviceNoticesTest, ALaterNoticeGoesOnTopAndTheEarlierUnreadOneComesBackAf
   EXPECT_EQ(StageNotice::Open(), nullptr);
 }
 
+// The cue files of one song damaged at once: each file's notice stays to
+// be read (a newer notice of the same file replaces its own), while a
+// device's newer notice replaces its out-of-date one.
+TEST_F(DeviceNoticesTest, EachDamagedCueFileIsToldAndNoneHidesAnother) {
+  for (const char* file : {"light show", "lyrics", "hotkey event"})
+    ShowStageNotice(NoticeCause::CueFile, QStringLiteral("Could not open the %1 file for Second.").arg(file),
+                    QStringLiteral("Its earlier reading plays."));
+  EXPECT_EQ(Shown(), "Could not open the hotkey event file for Second.");
+  EXPECT_EQ(More(), "2 more notices");
+  ShowStageNotice(NoticeCause::CueFile, QStringLiteral("Could not open the lyrics file for Second."),
+                  QStringLiteral("Its earlier reading plays."));
+  EXPECT_EQ(Shown(), "Could not open the lyrics file for Second.");
+  EXPECT_EQ(More(), "2 more notices") << "the same file's notice again replaces its own";
+  PressOK();
+  EXPECT_EQ(Shown(), "Could not open the hotkey event file for Second.");
+  PressOK();
+  EXPECT_EQ(Shown(), "Could not open the light show file for Second.");
+  PressOK();
+  EXPECT_EQ(StageNotice::Open(), nullptr);
+
+  ShowStageNotice(NoticeCause::SongDatabase, QStringLiteral("The song database is locked."), QStringLiteral("Kept."));
+  ShowStageNotice(NoticeCause::SongDatabase, QStringLiteral("The song database cannot be written."), QString());
+  EXPECT_EQ(Shown(), "The song database cannot be written.");
+  EXPECT_EQ(More(), "");
+}
+
 // The output back takes the place of its loss's notice, wherever that
 // waits; it never covers another notice; a new loss replaces an out-of-date
 // one of its own cause rather than pile up.
