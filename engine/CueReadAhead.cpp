@@ -296,9 +296,16 @@ CueReading CueReadAhead::Take(const QString& key, const CueRowCells& cells) {
   return pending->reading;
 }
 
-std::optional<EndingCues> CueReadAhead::TakenEndingCues(const QString& key, const CueRowCells& cells) const {
+std::optional<EndingCues> CueReadAhead::TakenEndingCues(const CueRowCells& cells) const {
+  // The ending cues hang on their three files alone: the song's key may
+  // have changed since its start (a volume or tuning set while it plays).
+  const auto sameEndings = [&](const Pending& p) {
+    return p.cells.lightSceneEndingReference == cells.lightSceneEndingReference &&
+           p.cells.midiEventEndingReference == cells.midiEventEndingReference &&
+           p.cells.hotkeyEventEndingReference == cells.hotkeyEventEndingReference;
+  };
   for (const std::shared_ptr<Pending>& p : taken_) {
-    if (!SameRow(*p, key, cells)) continue;
+    if (!sameEndings(*p)) continue;
     const std::lock_guard<std::mutex> hold(p->lock);
     if (p->ready) return p->reading.ending;
   }

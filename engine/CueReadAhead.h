@@ -140,9 +140,10 @@ class CueReadAhead {
   bool ChangedSinceTaken(const QString& key);
   // Whether the row's reading is there to take without a wait.
   bool Ready(const QString& key) const;
-  // The ending cues of the row's last Take (its song's start), from memory:
-  // nothing when the row's reading was not taken lately. Never waits.
-  std::optional<EndingCues> TakenEndingCues(const QString& key, const CueRowCells& cells) const;
+  // The ending cues of a row with these ending cells, as a recent Take (its
+  // song's start) read them, from memory: nothing when no reading of them
+  // was taken lately. Never waits.
+  std::optional<EndingCues> TakenEndingCues(const CueRowCells& cells) const;
   // The worker, for tests that hold it to see what waits.
   platform::WorkQueue& Worker() { return worker_; }
 

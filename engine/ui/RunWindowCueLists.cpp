@@ -81,7 +81,7 @@ CueReading RunWindowShowEngine::TakeCuesOf(int row) {
 
 std::optional<EndingCues> RunWindowShowEngine::TakenEndingCuesOf(int row) const {
   if (row < 0 || row >= Playlist->ListCount()) return std::nullopt;
-  return CueFilesAhead.TakenEndingCues(ReadingKey(*this, row), CueCellsOf(row));
+  return CueFilesAhead.TakenEndingCues(CueCellsOf(row));
 }
 
 bool RunWindowShowEngine::LoadedCuesChanged(int row) {

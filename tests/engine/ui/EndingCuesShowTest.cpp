@@ -77,11 +77,13 @@ TEST_F(EndingCuesShowTest, TheEndingCuesGoOutFromMemoryWhenTheSongStops) {
     double seconds;      // its length
     bool stop;           // Stop pressed half a second in
     bool fires;          // whether its ending cues go out
+    bool newVolume;      // the song's volume set while it plays
   } cases[] = {
       // The looper carries the song over into the next: it has not stopped.
-      {"the song ends and the next one follows", "Off", 0.5, false, false},
-      {"the song ends and the show stops", "On", 0.5, false, true},
-      {"Stop", "On", 2.0, true, true},
+      {"the song ends and the next one follows", "Off", 0.5, false, false, false},
+      {"the song ends and the show stops", "On", 0.5, false, true, false},
+      {"Stop", "On", 2.0, true, true, false},
+      {"Stop after the song's volume was set", "On", 2.0, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +100,7 @@ TEST_F(EndingCuesShowTest, TheEndingCuesGoOutFromMemoryWhenTheSongStops) {
     ASSERT_TRUE(window->ShowIsRunning);
     RunReading(0.3);
     ASSERT_TRUE(keys.Steps().empty()) << "an ending cue went out before the song ended";
+    if (c.newVolume) window->Playlist->SetCell(0, PlaylistRow::Vol, "80");
     std::string report;
     int calls = 0;
     {
