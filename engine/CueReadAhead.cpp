@@ -230,13 +230,20 @@ void CueReadAhead::LookAgain(Pending& pending, const std::function<bool()>& supe
   if (changed) Read(pending, superseded);
 }
 
+namespace {
+
+bool SameEndingCells(const CueRowCells& a, const CueRowCells& b) {
+  return a.lightSceneEndingReference == b.lightSceneEndingReference &&
+         a.midiEventEndingReference == b.midiEventEndingReference &&
+         a.hotkeyEventEndingReference == b.hotkeyEventEndingReference;
+}
+
+}  // namespace
+
 bool CueReadAhead::SameRow(const Pending& pending, const QString& key, const CueRowCells& cells) {
   // The ending cues are no part of the song's key (the loaded song stays
   // loaded when they change), but a reading of other ones is not this row's.
-  const CueRowCells& read = pending.cells;
-  return pending.key == key && read.lightSceneEndingReference == cells.lightSceneEndingReference &&
-         read.midiEventEndingReference == cells.midiEventEndingReference &&
-         read.hotkeyEventEndingReference == cells.hotkeyEventEndingReference;
+  return pending.key == key && SameEndingCells(pending.cells, cells);
 }
 
 void CueReadAhead::Ask(const QString& key, const CueRowCells& cells) {
@@ -286,29 +293,22 @@ CueReading CueReadAhead::Take(const QString& key, const CueRowCells& cells) {
   if (!pending_ || !SameRow(*pending_, key, cells)) Ask(key, cells);
   const std::shared_ptr<Pending> pending = pending_;
   LookAndWait(pending);
-  // Its ending cues are sent from memory when its song stops, whatever
-  // row is chosen meanwhile.
-  std::erase_if(taken_, [&](const std::shared_ptr<Pending>& p) { return p->key == key; });
-  taken_.insert(taken_.begin(), pending);
-  if (taken_.size() > 2) taken_.resize(2);
   const std::lock_guard<std::mutex> hold(pending->lock);
   pending->readingTaken = pending->readings;
+  // Its ending cues are sent from memory when its song stops, whatever row
+  // is chosen meanwhile: a copy of them alone, so that no older reading is
+  // kept alive (nor let go here, on the show's thread).
+  std::erase_if(taken_, [&](const TakenEnding& t) { return SameEndingCells(t.cells, pending->cells); });
+  taken_.insert(taken_.begin(), TakenEnding{pending->cells, pending->reading.ending});
+  if (taken_.size() > 2) taken_.pop_back();
   return pending->reading;
 }
 
 std::optional<EndingCues> CueReadAhead::TakenEndingCues(const CueRowCells& cells) const {
   // The ending cues hang on their three files alone: the song's key may
   // have changed since its start (a volume or tuning set while it plays).
-  const auto sameEndings = [&](const Pending& p) {
-    return p.cells.lightSceneEndingReference == cells.lightSceneEndingReference &&
-           p.cells.midiEventEndingReference == cells.midiEventEndingReference &&
-           p.cells.hotkeyEventEndingReference == cells.hotkeyEventEndingReference;
-  };
-  for (const std::shared_ptr<Pending>& p : taken_) {
-    if (!sameEndings(*p)) continue;
-    const std::lock_guard<std::mutex> hold(p->lock);
-    if (p->ready) return p->reading.ending;
-  }
+  for (const TakenEnding& t : taken_)
+    if (SameEndingCells(t.cells, cells)) return t.cues;
   return std::nullopt;
 }
 

@@ -174,8 +174,13 @@ class CueReadAhead {
   // Has the worker look at the pending row's files, and waits for it.
   void LookAndWait(const std::shared_ptr<Pending>& pending);
   std::shared_ptr<Pending> pending_;
-  // The last rows taken, newest first: the playing song's and the one before.
-  std::vector<std::shared_ptr<Pending>> taken_;
+  // The ending cues of the last rows taken, newest first: the playing
+  // song's and the one before. Window's thread only.
+  struct TakenEnding {
+    CueRowCells cells;
+    EndingCues cues;
+  };
+  std::vector<TakenEnding> taken_;
   std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
   // The asks' key: a newer ask drops the ones still waiting unrun.
   const platform::WorkQueue::Key asks_ = platform::WorkQueue::NewKey();
