@@ -24,7 +24,8 @@ CueFileOutcome OutcomeOf(platform::FileReading reading) {
 
 }  // namespace
 
-CueFileRows ReadReferencedCueFile(CueFileKind kind, const QString& reference) {
+CueFileRows ReadReferencedCueFile(CueFileKind kind, const QString& reference,
+                                  const std::function<bool()>& superseded) {
   CueFileRows result;
   if (reference.isEmpty()) return result;
   // As the song's loading resolves it: the reference alone, no path step.
@@ -33,16 +34,17 @@ CueFileRows ReadReferencedCueFile(CueFileKind kind, const QString& reference) {
     result.outcome = CueFileOutcome::Missing;
     return result;
   }
-  return ReadCueFile(kind, file);
+  return ReadCueFile(kind, file, superseded);
 }
 
-CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file) {
+CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file,
+                        const std::function<bool()>& superseded) {
   CueFileRows result;
   result.file = file;
   platform::FileReading outcome = platform::FileReading::CannotOpen;
   switch (kind) {
     case CueFileKind::LightShow: {
-      const LightShowFile::Reading reading = LightShowFile::Load(file, {});
+      const LightShowFile::Reading reading = LightShowFile::Load(file, {}, superseded);
       outcome = reading.outcome;
       if (outcome == platform::FileReading::Read)
         for (const LightEventRow& row : reading.rows)
@@ -69,6 +71,18 @@ CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file) {
   return result;
 }
 
+EndingCues ReadEndingCues(const CueRowCells& cells) {
+  // As the stop resolved them: the reference alone, no search, no question.
+  EndingCues ending;
+  ending.sceneFile = ResolveSavedFileReference(cells.lightSceneEndingReference, false);
+  ending.midiEventFile = ResolveSavedFileReference(cells.midiEventEndingReference, false);
+  ending.hotkeyFile = ResolveSavedFileReference(cells.hotkeyEventEndingReference, false);
+  ending.scene = CueSenders::ReadSceneCue(ending.sceneFile);
+  ending.midiEventLines = CueSenders::ReadMIDIEventLines(ending.midiEventFile);
+  ending.hotkey = CueSenders::ReadHotkeyCue(ending.hotkeyFile);
+  return ending;
+}
+
 CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::function<bool()>& superseded) {
   const auto stop = [&] { return superseded && superseded(); };
   CueReading reading;
@@ -80,6 +94,8 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::fun
   if (stop()) return reading;
   reading.midiEvents = ReadReferencedCueFile(CueFileKind::MIDIEvents, cells.midiEventsReference);
   if (stop()) return reading;
+  reading.ending = ReadEndingCues(cells);
+  if (stop()) return reading;
   if (cells.fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
     reading.songFileName = ResolveSavedFileReference(cells.songReference, false).Name();
   reading.fromLyricFile = LyricLoading::ChooseSource(cells.lyricSource, cells.fileKind, reading.songFileName) ==
@@ -89,7 +105,7 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::fun
     reading.lyrics = LyricLoading::ReadSongLyrics(cells.title, true, reading.lyricsFolder);
   }
   if (stop()) return reading;
-  reading.lightShow = ReadReferencedCueFile(CueFileKind::LightShow, cells.lightShowReference);
+  reading.lightShow = ReadReferencedCueFile(CueFileKind::LightShow, cells.lightShowReference, superseded);
   return reading;
 }
 
@@ -113,6 +129,9 @@ bool WrittenSince(const CueReading& reading, std::uint64_t mark) {
     const platform::FolderItem written(path);
     for (const CueFileRows* cue : {&reading.lightShow, &reading.midiEvents, &reading.hotkeys})
       if (cue->file && cue->file.Path() == written.Path()) return true;
+    const EndingCues& ending = reading.ending;
+    for (const platform::FolderItem* file : {&ending.sceneFile, &ending.midiEventFile, &ending.hotkeyFile})
+      if (*file && file->Path() == written.Path()) return true;
     if (!reading.fromLyricFile || !reading.lyricsFolder) return false;
     if (written.Parent().Path() != reading.lyricsFolder.Path()) return false;
     // By the name alone, as the lyric files of the title are found.
@@ -136,7 +155,9 @@ std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueRowCells&
   const auto add = [&](const platform::FolderItem& file) {
     if (file) stamps.emplace_back(file.Path(), platform::StampOf(file.Path()));
   };
-  for (const QString* reference : {&cells.lightShowReference, &cells.midiEventsReference, &cells.hotkeysReference})
+  for (const QString* reference : {&cells.lightShowReference, &cells.midiEventsReference, &cells.hotkeysReference,
+                                   &cells.lightSceneEndingReference, &cells.midiEventEndingReference,
+                                   &cells.hotkeyEventEndingReference})
     if (!reference->isEmpty()) add(ResolveSavedFileReference(*reference, false));
   const platform::FolderItem lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
   if (lyricsFolder)
@@ -160,6 +181,17 @@ void KeepEarlierReadings(CueReading& fresh, const CueReading& before) {
       now.fromEarlierReading = true;
     }
   }
+  // An ending cue's file that is still there but no longer reads keeps
+  // what it gave before; one that is gone sends nothing.
+  const auto keep = [](auto& now, const auto& then, const platform::FolderItem& fileNow,
+                       const platform::FolderItem& fileThen) {
+    if (!now && then && fileNow && fileNow == fileThen) now = then;
+  };
+  EndingCues& endNow = fresh.ending;
+  const EndingCues& endThen = before.ending;
+  keep(endNow.scene, endThen.scene, endNow.sceneFile, endThen.sceneFile);
+  keep(endNow.midiEventLines, endThen.midiEventLines, endNow.midiEventFile, endThen.midiEventFile);
+  keep(endNow.hotkey, endThen.hotkey, endNow.hotkeyFile, endThen.hotkeyFile);
   const LyricLoading::FileLyrics& then = before.lyrics;
   LyricLoading::FileLyrics& now = fresh.lyrics;
   if (fresh.fromLyricFile && before.fromLyricFile && now.rows.empty() && !then.rows.empty() &&
@@ -198,8 +230,24 @@ void CueReadAhead::LookAgain(Pending& pending, const std::function<bool()>& supe
   if (changed) Read(pending, superseded);
 }
 
+namespace {
+
+bool SameEndingCells(const CueRowCells& a, const CueRowCells& b) {
+  return a.lightSceneEndingReference == b.lightSceneEndingReference &&
+         a.midiEventEndingReference == b.midiEventEndingReference &&
+         a.hotkeyEventEndingReference == b.hotkeyEventEndingReference;
+}
+
+}  // namespace
+
+bool CueReadAhead::SameRow(const Pending& pending, const QString& key, const CueRowCells& cells) {
+  // The ending cues are no part of the song's key (the loaded song stays
+  // loaded when they change), but a reading of other ones is not this row's.
+  return pending.key == key && SameEndingCells(pending.cells, cells);
+}
+
 void CueReadAhead::Ask(const QString& key, const CueRowCells& cells) {
-  if (pending_ && pending_->key == key) {
+  if (pending_ && SameRow(*pending_, key, cells)) {
     // Chosen again: what was read stays, and is read again once a file of
     // it changed; a file damaged since keeps its reading.
     worker_.Post([pending = pending_, latest = latest_] {
@@ -242,12 +290,26 @@ void CueReadAhead::LookAndWait(const std::shared_ptr<Pending>& pending) {
 }
 
 CueReading CueReadAhead::Take(const QString& key, const CueRowCells& cells) {
-  if (!pending_ || pending_->key != key) Ask(key, cells);
+  if (!pending_ || !SameRow(*pending_, key, cells)) Ask(key, cells);
   const std::shared_ptr<Pending> pending = pending_;
   LookAndWait(pending);
   const std::lock_guard<std::mutex> hold(pending->lock);
   pending->readingTaken = pending->readings;
+  // Its ending cues are sent from memory when its song stops, whatever row
+  // is chosen meanwhile: a copy of them alone, so that no older reading is
+  // kept alive (nor let go here, on the show's thread).
+  std::erase_if(taken_, [&](const TakenEnding& t) { return SameEndingCells(t.cells, pending->cells); });
+  taken_.insert(taken_.begin(), TakenEnding{pending->cells, pending->reading.ending});
+  if (taken_.size() > 2) taken_.pop_back();
   return pending->reading;
+}
+
+std::optional<EndingCues> CueReadAhead::TakenEndingCues(const CueRowCells& cells) const {
+  // The ending cues hang on their three files alone: the song's key may
+  // have changed since its start (a volume or tuning set while it plays).
+  for (const TakenEnding& t : taken_)
+    if (SameEndingCells(t.cells, cells)) return t.cues;
+  return std::nullopt;
 }
 
 bool CueReadAhead::ChangedSinceTaken(const QString& key) {

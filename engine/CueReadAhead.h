@@ -10,10 +10,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <condition_variable>
 #include <utility>
 #include <vector>
 
+#include "engine/CueSenders.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/LyricLoading.h"
 #include "platform/FileWrites.h"
@@ -27,6 +29,10 @@ struct CueRowCells {
   QString lightShowReference;
   QString midiEventsReference;
   QString hotkeysReference;
+  // The single cues sent when the song stops.
+  QString lightSceneEndingReference;
+  QString midiEventEndingReference;
+  QString hotkeyEventEndingReference;
   QString songReference;
   QString fileKind;     // the row's kind ("MIDI" for a MIDI song)
   QString lyricSource;  // the lyric-source cell
@@ -54,11 +60,25 @@ struct CueFileRows {
   bool fromEarlierReading = false;
 };
 
+// The three cues sent once when the row's song stops, read as their senders
+// take them. A cue that is missing or cannot be read is none: at the stop
+// it does not fire (the scene still cuts the running fades short).
+struct EndingCues {
+  platform::FolderItem sceneFile, midiEventFile, hotkeyFile;  // as resolved (none when missing)
+  std::optional<CueSenders::SceneCue> scene;
+  std::optional<QStringList> midiEventLines;  // lines 1-30; their destinations are looked up when sent
+  std::optional<CueSenders::HotkeyCue> hotkey;
+};
+
+// The row's ending cue files, read now (any thread).
+EndingCues ReadEndingCues(const CueRowCells& cells);
+
 struct CueReading {
   QString key;
   CueFileRows lightShow;
   CueFileRows midiEvents;
   CueFileRows hotkeys;
+  EndingCues ending;
   // The song file's name (resolved), for the choice of the lyrics' source.
   QString songFileName;
   // Whether the lyric file is the lyrics' source; when it is, what reading it gave.
@@ -74,14 +94,19 @@ struct CueReading {
 // Reads the row's files as the song's loading reads them (a light show of
 // any version, its seconds in the cue cells; the MIDI events' cells 0-32;
 // the hotkeys' cells up to the window title), each row's numbers read here,
-// once. Any thread. `superseded`, when given, is asked between the files:
-// once it says so, the reading stops there (its result is of no use).
+// once. Any thread. `superseded`, when given, is asked between the files and
+// inside the light show's: once it says so, the reading stops there (its
+// result is of no use).
 CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::function<bool()>& superseded = {});
 // The reading of one file of a kind, for a file repaired by the user.
 enum class CueFileKind { LightShow, MIDIEvents, Hotkeys };
-CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file);
+// `superseded` as ReadCues': a light show's reading stops part-way once it
+// says so (its result is then of no use).
+CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file,
+                        const std::function<bool()>& superseded = {});
 // The same for the file a row's reference names (Missing when it leads to none).
-CueFileRows ReadReferencedCueFile(CueFileKind kind, const QString& reference);
+CueFileRows ReadReferencedCueFile(CueFileKind kind, const QString& reference,
+                                  const std::function<bool()>& superseded = {});
 
 // What the notice of a cue or lyric file that cannot be read says below its
 // first line; with an earlier reading that plays in its place, that too.
@@ -115,6 +140,10 @@ class CueReadAhead {
   bool ChangedSinceTaken(const QString& key);
   // Whether the row's reading is there to take without a wait.
   bool Ready(const QString& key) const;
+  // The ending cues of a row with these ending cells, as a recent Take (its
+  // song's start) read them, from memory: nothing when no reading of them
+  // was taken lately. Never waits.
+  std::optional<EndingCues> TakenEndingCues(const CueRowCells& cells) const;
   // The worker, for tests that hold it to see what waits.
   platform::WorkQueue& Worker() { return worker_; }
 
@@ -136,6 +165,8 @@ class CueReadAhead {
     std::uint64_t readingTaken = 0;  // which of them the last Take gave
     std::uint64_t looksAsked = 0, looksDone = 0;
   };
+  // Whether `pending` is the reading of the row with this key and cells.
+  static bool SameRow(const Pending& pending, const QString& key, const CueRowCells& cells);
   // Reads the row into `pending` on the worker, unless superseded.
   static void Read(Pending& pending, const std::function<bool()>& superseded);
   // On the worker: reads the row again when a file of it changed, unless superseded.
@@ -143,6 +174,13 @@ class CueReadAhead {
   // Has the worker look at the pending row's files, and waits for it.
   void LookAndWait(const std::shared_ptr<Pending>& pending);
   std::shared_ptr<Pending> pending_;
+  // The ending cues of the last rows taken, newest first: the playing
+  // song's and the one before. Window's thread only.
+  struct TakenEnding {
+    CueRowCells cells;
+    EndingCues cues;
+  };
+  std::vector<TakenEnding> taken_;
   std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
   // The asks' key: a newer ask drops the ones still waiting unrun.
   const platform::WorkQueue::Key asks_ = platform::WorkQueue::NewKey();

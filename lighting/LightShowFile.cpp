@@ -25,9 +25,20 @@ bool IsVersionLine(const QString& line, int version) {
   return parts.size() == 2 && platform::IsWholeNumber(parts[1]) && version >= 0;
 }
 
-// The rows of the text's lines, and whether they are a light show.
+// How many lines are parsed between two looks at whether the load is still wanted.
+constexpr qsizetype kLinesBetweenLooks = 64;
+
+// The rows of the text's lines, and whether they are a light show. Once
+// `stop` says so (asked every few lines), no rows and `stopped` set.
 std::vector<LightEventRow> RowsOf(const QString& text, int version,
-                                  const std::bitset<LightEventRow::Channels>& disabledChannels, bool& isLightShow) {
+                                  const std::bitset<LightEventRow::Channels>& disabledChannels, bool& isLightShow,
+                                  const std::function<bool()>& stop, bool& stopped) {
+  const auto wanted = [&] {
+    stopped = stopped || (stop && stop());
+    return !stopped;
+  };
+  isLightShow = false;
+  if (!wanted()) return {};
   const QStringList lines = platform::SplitLines(text);
   const bool header = !lines.isEmpty() && NamesVersion(lines[0]);
   platform::KindCheck check(platform::HoldsOnlyText(text) && (!header || IsVersionLine(lines[0], version)));
@@ -37,6 +48,7 @@ std::vector<LightEventRow> RowsOf(const QString& text, int version,
     // From version 3 on the first line is the header; before, it is read as
     // an event, the line naming the version too.
     if (i == 0 && version >= 3) continue;
+    if (i % kLinesBetweenLooks == 0 && !wanted()) return {};
     LightEventRow fields = LightEventRow::FromFileLine(lines[i]);
     if (!(i == 0 && header)) {
       check.Line(LightEventRow::IsEventLine(fields.Cells(), version), !lines[i].isEmpty(),
@@ -50,14 +62,22 @@ std::vector<LightEventRow> RowsOf(const QString& text, int version,
 
 }  // namespace
 
-Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels) {
+Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels,
+             const std::function<bool()>& superseded) {
   Reading reading;
   if (file.IsNull()) return reading;
   const int version = GlobalMethods::GetVersionOfLightshowFile(file);
   reading.version = version;
-  return platform::ReadRowsChecked(file, std::move(reading), [&](const QString& text, bool& isLightShow) {
-    return RowsOf(text, version, disabledChannels, isLightShow);
+  bool stopped = false;
+  reading = platform::ReadRowsChecked(file, std::move(reading), [&](const QString& text, bool& isLightShow) {
+    return RowsOf(text, version, disabledChannels, isLightShow, superseded, stopped);
   });
+  if (stopped) {
+    reading.outcome = platform::FileReading::CannotOpen;
+    reading.rows.clear();
+    reading.stopped = true;
+  }
+  return reading;
 }
 
 std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
@@ -67,7 +87,8 @@ std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
   const std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(file);
   if (!in) return std::nullopt;
   bool isLightShow = false;
-  return RowsOf(in->ReadAll(), version, disabledChannels, isLightShow);
+  bool stopped = false;
+  return RowsOf(in->ReadAll(), version, disabledChannels, isLightShow, {}, stopped);
 }
 
 bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <bitset>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Reading {
   platform::FileReading outcome = platform::FileReading::CannotOpen;
   int version = 0;
   std::vector<LightEventRow> rows;
+  // Stopped part-way (its `superseded` said so): no rows, and not a
+  // verdict on the file.
+  bool stopped = false;
 };
 
 // The rows of a light-show file as the editor reads them (fields 0-67 of
@@ -40,8 +44,12 @@ struct Reading {
 // first line names a "Version" without a whole number, a line is no event
 // line (LightEventRow::IsEventLine), or no line of a file with text in it
 // has a time (LightEventRow::IsTimedLine). Below version 3 a first line
-// naming the version is read as an event of its own.
-Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels);
+// naming the version is read as an event of its own. `superseded`, when
+// given, is asked every few hundred lines; once it says so the load stops
+// there (outcome CannotOpen, `stopped` set). A load it never stops gives
+// what it would have given without it.
+Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::Channels>& disabledChannels,
+             const std::function<bool()>& superseded = {});
 
 // The rows as Load reads them, without asking whether the file is a light
 // show; nothing when it cannot be opened. The program's readers go through

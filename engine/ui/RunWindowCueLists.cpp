@@ -49,6 +49,9 @@ CueRowCells RunWindowShowEngine::CueCellsOf(int row) const {
   cells.lightShowReference = Playlist->Cell(row, PlaylistRow::LightshowFilename);
   cells.midiEventsReference = Playlist->Cell(row, PlaylistRow::MIDIEventsFilename);
   cells.hotkeysReference = Playlist->Cell(row, PlaylistRow::HotkeyEventsFilename);
+  cells.lightSceneEndingReference = Playlist->Cell(row, PlaylistRow::LightSceneEnding);
+  cells.midiEventEndingReference = Playlist->Cell(row, PlaylistRow::MIDIEventEnding);
+  cells.hotkeyEventEndingReference = Playlist->Cell(row, PlaylistRow::HotkeyEventEnding);
   cells.songReference = Playlist->Cell(row, PlaylistRow::SongFilename);
   cells.fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
   cells.lyricSource = Playlist->Cell(row, PlaylistRow::TrackforLyricText);
@@ -74,6 +77,11 @@ void RunWindowShowEngine::AskCuesOf(int row) {
 CueReading RunWindowShowEngine::TakeCuesOf(int row) {
   if (row < 0 || row >= Playlist->ListCount()) return {};
   return CueFilesAhead.Take(ReadingKey(*this, row), CueCellsOf(row));
+}
+
+std::optional<EndingCues> RunWindowShowEngine::TakenEndingCuesOf(int row) const {
+  if (row < 0 || row >= Playlist->ListCount()) return std::nullopt;
+  return CueFilesAhead.TakenEndingCues(CueCellsOf(row));
 }
 
 bool RunWindowShowEngine::LoadedCuesChanged(int row) {

@@ -1,35 +1,34 @@
 // The single cues the main window fires: a pedal's light scene, MIDI event
-// and hotkey, and the three ending cues of the row whose song stopped.
-// Every failure is silent: a show goes on whatever a cue could not do.
+// and hotkey, and the three ending cues of the row whose song stopped, those
+// from what was read ahead. Every failure is silent: a show goes on whatever
+// a cue could not do.
 #include "engine/CueSenders.h"
 #include "platform/Clock.h"
-#include "platform/ListBox.h"
 #include "platform/Timer.h"
-#include "playlist/PlaylistRow.h"
-#include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"
-
-namespace {
-
-// Only the stored reference itself: a stop must never search or ask.
-platform::FolderItem EndingCueFile(const platform::ListBox& playlist, int row, int column) {
-  return ResolveSavedFileReference(playlist.Cell(row, column), false);
-}
-
-}  // namespace
 
 void RunWindowShowEngine::SendEndingEvents() {
   const int row = IndexOfPlayingSong;
   if (row < 0) return;
-  // Each cell is read when its turn comes, after the cue before has fired.
-  SendLightSceneFromFile(EndingCueFile(*Playlist, row, PlaylistRow::LightSceneEnding));
-  SendMIDIEventFromFile(EndingCueFile(*Playlist, row, PlaylistRow::MIDIEventEnding));
-  SendHotkeyEventFromFile(EndingCueFile(*Playlist, row, PlaylistRow::HotkeyEventEnding));
+  // Read with the song's other cue files and taken at its start: the stop
+  // goes to no disk. Without such a reading a show's stop sends none of
+  // them (the scene still cuts the running fades short); with no show
+  // running the files are read now.
+  std::optional<EndingCues> ending = TakenEndingCuesOf(row);
+  if (!ending && !ShowIsRunning) ending = ReadEndingCues(CueCellsOf(row));
+  if (!ending) ending.emplace();
+  SendEndingScene(ending->scene);
+  if (ending->midiEventLines) CueSenders::SendMIDI(CueSenders::MIDISendsOf(*ending->midiEventLines));
+  CueSenders::SendHotkeyCue(ending->hotkey);
+}
+
+void RunWindowShowEngine::SendEndingScene(const std::optional<CueSenders::SceneCue>& scene) {
+  const qint64 now = platform::Clock::NowMicroseconds();
+  if (CueSenders::ApplyEndingScene(scene, now)) StartLightshowSender(now);
 }
 
 void RunWindowShowEngine::SendLightSceneFromFile(const platform::FolderItem& file) {
-  const qint64 now = platform::Clock::NowMicroseconds();
-  if (CueSenders::ApplyEndingScene(CueSenders::ReadSceneCue(file), now)) StartLightshowSender(now);
+  SendEndingScene(CueSenders::ReadSceneCue(file));
 }
 
 void RunWindowShowEngine::SendMIDIEventFromFile(const platform::FolderItem& file) {

@@ -128,7 +128,7 @@ void RunWindowShowEngine::NoteEarlyEnd(platform::media::MoviePlayer* P) {
       QStringLiteral("Its file %1 ends there: the rest of the song and its cues were left out.").arg(path);
   // Told a moment later: the next song's start and its first cues come first.
   if (!EarlyEndNoticeTimer) EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, kEarlyEndNoticeDelayMs);
-  EarlyEndNoticeTimer->Action = [big, small] { ShowStageNotice(big, small); };
+  EarlyEndNoticeTimer->Action = [big, small] { ShowStageNotice(NoticeCause::PassedOverSong, big, small); };
   EarlyEndNoticeTimer->SetPeriod(kEarlyEndNoticeDelayMs);
   EarlyEndNoticeTimer->SetMode(platform::Timer::ModeSingle);
 }

@@ -397,6 +397,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   CueReading TakeCuesOf(int row);
   // Whether a file of the loaded row changed since its lists were filled.
   bool LoadedCuesChanged(int row);
+  // The row's ending cues as its song's start took them; nothing when not taken.
+  std::optional<EndingCues> TakenEndingCuesOf(int row) const;
   // While no show runs, a file of the reading that is gone is looked for
   // under the song's title or asked for, as the song's loading always did,
   // and read here; the user is told when none is found.
@@ -446,6 +448,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void SendLightSceneFromFile(const platform::FolderItem& file);
   void SendMIDIEventFromFile(const platform::FolderItem& file);
   void SendHotkeyEventFromFile(const platform::FolderItem& file);
+  void SendEndingScene(const std::optional<CueSenders::SceneCue>& scene);
   // The pedal senders, from the cue tables of slot 1-12.
   void SendLightScene(int slot);
   void SendMIDISequence(int slot);

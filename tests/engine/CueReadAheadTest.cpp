@@ -282,4 +282,77 @@ TEST_F(CueReadAheadTest, ATakeOfARowStillBeingReadWaitsForItsReading) {
   EXPECT_FALSE(ahead.Ready("another"));
 }
 
+// A row's ending cues are read with its other files, as their senders take
+// them, and kept for its song's stop; a change of one of their files, by
+// the program or another one, is read again at the Take, a file damaged
+// since keeps what it gave, one gone gives nothing, and a row that names
+// other files is read anew.
+TEST_F(CueReadAheadTest, TheEndingCuesAreReadWithTheRowAndKeptFreshAsItsOtherFiles) {
+  const QByteArray keyS = "QRVNHotkeySequenceV1\rEditor\rMain\rs\rNo\r";
+  const QByteArray keyTT = "QRVNHotkeySequenceV1\rEditor\rMain\rtt\rYes\r";
+  const QString hotkey = testsupport::WriteFile("Cues/End.htk", keyS);
+  const QString otherHotkey = testsupport::WriteFile("Cues/Other.htk", keyTT);
+  QByteArray scene = "Channels=32\r";
+  for (int c = 1; c <= 32; ++c) scene += QByteArray::number(10 + c) + "\r";
+  const QString sceneFile = testsupport::WriteFile("Cues/End.scn", scene);
+  QByteArray event = "2\rSynth\r0\r7\r90\r";
+  for (int k = 1; k < 6; ++k) event += "0\rNone Selected\r0\r0\r0\r";
+  const QString eventFile = testsupport::WriteFile("Cues/End.mev", event);
+  CueRowCells cells = Cells("Song");
+  cells.lightSceneEndingReference = Reference(sceneFile);
+  cells.midiEventEndingReference = Reference(eventFile);
+  cells.hotkeyEventEndingReference = Reference(hotkey);
+  CueRowCells otherCells = cells;
+  otherCells.hotkeyEventEndingReference = Reference(otherHotkey);
+
+  const auto overwrite = [](const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  };
+  using Cue = std::optional<CueSenders::HotkeyCue>;
+  const Cue s = CueSenders::HotkeyCue{"Editor", "s", false};
+  const Cue tt = CueSenders::HotkeyCue{"Editor", "tt", true};
+  struct Case {
+    const char* what;
+    std::function<void()> between;  // after the ask, before the take
+    bool takenWithOtherCells;
+    Cue expected;
+  } cases[] = {
+      {"nothing changed", [] {}, false, s},
+      {"saved by the program", [&] { ASSERT_TRUE(platform::SaveBytes(platform::FolderItem(hotkey), keyTT)); }, false,
+       tt},
+      {"changed by another program", [&] { overwrite(hotkey, keyTT); }, false, tt},
+      {"damaged since it was read", [&] { overwrite(hotkey, "no hotkey at all"); }, false, s},
+      {"gone since it was read", [&] { ASSERT_TRUE(QFile::remove(hotkey)); }, false, std::nullopt},
+      {"the row names another file", [] {}, true, tt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    overwrite(hotkey, keyS);
+    CueReadAhead ahead;
+    ahead.Ask("row", cells);
+    ahead.Worker().WaitUntilIdle();
+    ASSERT_TRUE(ahead.Ready("row"));
+    EXPECT_FALSE(ahead.TakenEndingCues(cells)) << "nothing was taken yet";
+    c.between();
+    const CueRowCells& taken = c.takenWithOtherCells ? otherCells : cells;
+    const CueReading reading = ahead.Take("row", taken);
+    EXPECT_EQ(reading.ending.hotkey, c.expected);
+    ASSERT_TRUE(reading.ending.scene);
+    EXPECT_EQ(reading.ending.scene->Channels, 32);
+    EXPECT_EQ(reading.ending.scene->Values[32], "42");
+    ASSERT_TRUE(reading.ending.midiEventLines);
+    EXPECT_EQ(reading.ending.midiEventLines->value(3), "7");
+    // What the song's stop sends: this reading, and only for the ending
+    // cells it was read for (whatever else of the row changed since).
+    CueRowCells retuned = taken;
+    retuned.title = "Song, retuned";
+    const std::optional<EndingCues> kept = ahead.TakenEndingCues(retuned);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->hotkey, c.expected);
+    EXPECT_FALSE(ahead.TakenEndingCues(c.takenWithOtherCells ? cells : otherCells));
+  }
+}
+
 }  // namespace

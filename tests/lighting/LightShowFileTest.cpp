@@ -13,6 +13,7 @@
 #include "platform/FolderItem.h"
 #include "tests/lighting/LightShowFileFixture.h"
 #include "tests/support/CueFileSamples.h"
+#include "tests/support/ShowSizedCues.h"
 #include "tests/support/TestSupport.h"
 #include "timeline/RowSchema.h"
 #include "timeline/TimelineRows.h"
@@ -474,3 +475,31 @@ TEST(LightShowDocument, AFailedWriteGivesTheReasonAndChangesNothing) {
 }
 
 }  // namespace
+
+// A load its caller no longer wants stops part-way, well before the end of
+// a long light show: no rows, and no verdict on the file. A load that is
+// never told to stop gives what a plain load gives, row for row.
+TEST(LightShowFileRead, ALoadStopsPartWayOnceSupersededAndOtherwiseReadsAsAPlainLoad) {
+  const FolderItem file(testsupport::WriteFile("Long.lsh", showcues::LightShow(3000)));
+  const LightShowFile::Reading plain = LightShowFile::Load(file, {});
+  ASSERT_EQ(plain.outcome, platform::FileReading::Read);
+  ASSERT_EQ(plain.rows.size(), 3000u);
+
+  int asked = 0;
+  const LightShowFile::Reading kept = LightShowFile::Load(file, {}, [&] { return ++asked < 0; });
+  EXPECT_GT(asked, 10) << "the load never asked whether it was still wanted";
+  EXPECT_FALSE(kept.stopped);
+  EXPECT_EQ(kept.outcome, plain.outcome);
+  EXPECT_EQ(kept.version, plain.version);
+  ASSERT_EQ(kept.rows.size(), plain.rows.size());
+  for (size_t i = 0; i < plain.rows.size(); ++i) ASSERT_EQ(kept.rows[i].Cells(), plain.rows[i].Cells()) << i;
+
+  const int everyAsk = asked;
+  asked = 0;
+  const LightShowFile::Reading stopped = LightShowFile::Load(file, {}, [&] { return ++asked >= 3; });
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_TRUE(stopped.rows.empty());
+  EXPECT_EQ(stopped.outcome, platform::FileReading::CannotOpen);
+  EXPECT_EQ(asked, 3) << "it went on reading after it was told to stop";
+  EXPECT_LT(asked, everyAsk / 4);
+}

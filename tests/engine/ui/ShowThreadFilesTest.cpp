@@ -1,7 +1,8 @@
 // While a show plays, its thread opens, reads, writes and syncs no file and
 // waits for no database: every such call the thread makes between Play and
 // the show's end is recorded (testsupport::FileCalls) over a show of every
-// kind of song and hand-over, each song with cue files of a show's size.
+// kind of song and hand-over, each song with cue files of a show's size and
+// ending cues.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -146,6 +147,12 @@ class ShowThreadFilesTest : public ShowFixture {
     };
     cue(PlaylistRow::LightshowFilename, QStringLiteral("Cues/%1.lsh").arg(title), showcues::LightShow(kCueRows));
     cue(PlaylistRow::HotkeyEventsFilename, QStringLiteral("Cues/%1.hks").arg(title), showcues::Hotkeys(kCueRows));
+    // The single cues of its stop.
+    cue(PlaylistRow::LightSceneEnding, QStringLiteral("Cues/%1.scn").arg(title), "Channels=32\r255\r");
+    cue(PlaylistRow::MIDIEventEnding, QStringLiteral("Cues/%1.mev").arg(title),
+        QByteArray("2\rSynth\r0\r7\r90\r").repeated(6));
+    cue(PlaylistRow::HotkeyEventEnding, QStringLiteral("Cues/%1.htk").arg(title),
+        "QRVNHotkeySequenceV1\rEditor\rMain\rs\rNo\r");
     std::vector<std::pair<double, QString>> lines;
     for (int i = 0; i < kCueRows; ++i) lines.emplace_back(i * 0.5, QStringLiteral("Line %1 of %2").arg(i).arg(title));
     WriteSongLyrics(title, lines);
