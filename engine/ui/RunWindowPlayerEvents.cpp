@@ -127,8 +127,10 @@ void RunWindowShowEngine::NoteEarlyEnd(platform::media::MoviePlayer* P) {
   const QString small =
       QStringLiteral("Its file %1 ends there: the rest of the song and its cues were left out.").arg(path);
   // Told a moment later: the next song's start and its first cues come first.
+  // Of this song alone: a later notice of another song or a device stands
+  // above it, never in its place.
   if (!EarlyEndNoticeTimer) EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, kEarlyEndNoticeDelayMs);
-  EarlyEndNoticeTimer->Action = [big, small] { ShowStageNotice(NoticeCause::PassedOverSong, big, small); };
+  EarlyEndNoticeTimer->Action = [big, small] { ShowStageNotice(big, small); };
   EarlyEndNoticeTimer->SetPeriod(kEarlyEndNoticeDelayMs);
   EarlyEndNoticeTimer->SetMode(platform::Timer::ModeSingle);
 }
