@@ -161,6 +161,31 @@ TEST_F(NoticesUnderWindowManager, ANoticeThatGrowsWhileUpStaysWholeOnTheScreen) 
                       QStringLiteral("grown-while-up"));
 }
 
+// The sound output back after its loss: the shorter word takes the loss's
+// place and the box shrinks to it again, with no blank gap under its texts,
+// whole at the foot of the screen.
+TEST_F(NoticesUnderWindowManager, ANoticeThatAShorterOneReplacesShrinksBackToIt) {
+  DeviceNotices::TellSoundOutput(SoundOutputChange::Lost, LostStatus(), true);
+  StageNotice* notice = StageNotice::Open();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  QTest::qWait(300);
+  const int lostHeight = notice->height();
+  platform::media::OutputStatus back;
+  back.state = OutputState::Open;
+  back.device = QStringLiteral("system:playback");
+  DeviceNotices::TellSoundOutput(SoundOutputChange::Back, back, true);
+  ASSERT_EQ(StageNotice::Open(), notice);
+  ASSERT_TRUE(notice->BigText->text().startsWith(QStringLiteral("The sound output is back")));
+  QTest::qWait(300);
+  EXPECT_LT(notice->height(), lostHeight) << "the notice kept the loss's height";
+  // No more room below the second text than the design leaves under it.
+  const int gap = notice->CancelButton->geometry().top() - notice->SmallText->geometry().bottom();
+  EXPECT_LT(gap, 40) << "a blank gap under the text: " << gap << " px";
+  ExpectWholeAndDrawn(notice, {notice->BigText, notice->SmallText}, notice->CancelButton,
+                      QStringLiteral("shrunk-after-back"));
+}
+
 // The song database's message of a damaged file rebuilt, with the path of
 // the copy kept and the engine's finding: the stage notice that tells it
 // grows to show it all, OK included.
