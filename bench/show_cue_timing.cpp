@@ -101,7 +101,6 @@
 #include "app/PrefsStore.h"
 #include "bench/JackOutputRun.h"
 #include "bench/SerialLineEnd.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "hotkeys/HotkeySender.h"
 #include "engine/ShowCueList.h"

@@ -97,7 +97,6 @@
 #include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiSongReader.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"

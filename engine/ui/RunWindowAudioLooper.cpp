@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "app/ui/WindowUtilities.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/HeaderReadouts.h"
 #include "engine/LooperRules.h"

@@ -15,7 +15,6 @@
 #include "app/ShowSettings.h"
 #include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"

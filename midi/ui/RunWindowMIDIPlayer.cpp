@@ -8,7 +8,6 @@
 #include <QSlider>
 
 #include "app/PrefsStore.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"

@@ -20,7 +20,6 @@
 #include "app/util/SystemFacts.h"
 #include "app/ui/SettingsMessages.h"
 #include "app/ui/WindowUtilities.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "midi/StandardMIDIFile.h"

@@ -8,7 +8,6 @@
 
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/QRVNLyricList.h"
 #include "platform/FolderItem.h"

@@ -28,7 +28,6 @@
 #include "engine/ShowCueList.h"
 #include "tests/support/CueRowLists.h"
 #include "lyrics/QRVNLyricList.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/KeySender.h"
 #include "platform/ListBox.h"
 #include "platform/TextStreams.h"

@@ -6,7 +6,6 @@
 #include <QImage>
 
 #include "app/GlobalState.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
 #include "engine/ShowCueList.h"
