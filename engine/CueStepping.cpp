@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/ShowCueList.h"
-#include "platform/ListBox.h"
 #include "platform/NumberText.h"
 
 namespace CueStepping {
@@ -24,31 +23,27 @@ qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int p
 ColumnTimes::~ColumnTimes() { QObject::disconnect(connection_); }
 
 void ColumnTimes::Follow(ShowCueList* cues) {
-  Follow(nullptr, 0);
+  FollowRows(nullptr, {}, {});
   cues_ = cues;
 }
 
-void ColumnTimes::Follow(platform::ListBox* list, int column, std::function<Times()> prepared) {
+void ColumnTimes::FollowRows(QObject* list, std::function<Times()> times,
+                             std::function<std::vector<QString>()> texts) {
   QObject::disconnect(connection_);
   cues_ = nullptr;
   list_ = list;
-  column_ = column;
-  prepared_ = std::move(prepared);
+  times_of_ = std::move(times);
+  texts_of_ = std::move(texts);
   stale_ = true;
-  if (list_) connection_ = QObject::connect(list_, &platform::ListBox::ContentChanged, list_, [this] { stale_ = true; });
 }
 
 Times ColumnTimes::Get() {
   if (cues_) return cues_->Times();
   if (stale_ || (!list_ && !times_.empty())) {
     times_.clear();
-    if (list_ && prepared_) {
-      const Times prepared = prepared_();
-      times_.assign(prepared.begin(), prepared.end());
-    } else if (list_) {
-      const int count = list_->ListCount();
-      times_.reserve(count);
-      for (int row = 0; row < count; ++row) times_.push_back(CueTime(list_->Cell(row, column_)));
+    if (list_ && times_of_) {
+      const Times times = times_of_();
+      times_.assign(times.begin(), times.end());
     }
     stale_ = false;
   }
@@ -57,10 +52,8 @@ Times ColumnTimes::Get() {
 
 std::vector<QString> ColumnTimes::Texts() const {
   if (cues_) return cues_->TimeTexts();
-  std::vector<QString> texts;
-  if (!list_) return texts;
-  for (int row = 0; row < list_->ListCount(); ++row) texts.push_back(list_->Cell(row, column_));
-  return texts;
+  if (!list_ || !texts_of_) return {};
+  return texts_of_();
 }
 
 }  // namespace CueStepping

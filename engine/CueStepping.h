@@ -2,18 +2,17 @@
 // The show loop's view of its cue lists: the times of a list's column, read
 // again only when the list changes, stepped by the timeline's due rules.
 #include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "timeline/DueRows.h"
 
 class ShowCueList;
-namespace platform {
-class ListBox;
-}
 
 namespace CueStepping {
 
@@ -48,9 +47,9 @@ double CueTime(const QString& cell);
 constexpr qint64 kUnheardLookMicroseconds = 1000;
 qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int periodMs, bool heard = true);
 
-// The times of a cue list: those of one column of a list of texts, read
-// again only when the list's content has changed, so a show tick reads no
-// text; or those a list of typed cues keeps.
+// The times of a cue list: those of the rows of a list of texts, read again
+// only when the list's content has changed, so a show tick reads no text; or
+// those a list of typed cues keeps.
 class ColumnTimes {
  public:
   ColumnTimes() = default;
@@ -58,11 +57,15 @@ class ColumnTimes {
   ColumnTimes(const ColumnTimes&) = delete;
   ColumnTimes& operator=(const ColumnTimes&) = delete;
 
-  // Follows `list`'s column `column`; nullptr follows nothing. `prepared`,
-  // when given, gives the column's times as the list's rows hold them read
-  // already (as CueTime reads the cells), so a list of many rows is not read
-  // cell by cell after each change.
-  void Follow(platform::ListBox* list, int column, std::function<Times()> prepared = {});
+  // Follows `list`, whose rows' times `times` gives (as CueTime reads their
+  // time cells, without reading them cell by cell after each change) and
+  // whose time cells `texts` gives; both are asked again only after the
+  // list's `changed` signal. nullptr follows nothing.
+  template <class List, class Signal>
+  void Follow(List* list, Signal changed, std::function<Times()> times, std::function<std::vector<QString>()> texts) {
+    FollowRows(list, std::move(times), std::move(texts));
+    if (list) connection_ = QObject::connect(list, changed, list, [this] { stale_ = true; });
+  }
   // Follows the times of `cues`.
   void Follow(ShowCueList* cues);
   Times Get();
@@ -70,10 +73,11 @@ class ColumnTimes {
   std::vector<QString> Texts() const;
 
  private:
-  QPointer<platform::ListBox> list_;
+  void FollowRows(QObject* list, std::function<Times()> times, std::function<std::vector<QString>()> texts);
+  QPointer<QObject> list_;
   QPointer<ShowCueList> cues_;
-  int column_ = 0;
-  std::function<Times()> prepared_;
+  std::function<Times()> times_of_;
+  std::function<std::vector<QString>()> texts_of_;
   bool stale_ = true;
   std::vector<double> times_;
   QMetaObject::Connection connection_;
