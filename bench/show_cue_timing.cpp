@@ -106,7 +106,6 @@
 #include "engine/ShowCueList.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"

@@ -94,7 +94,6 @@
 #include "lighting/LightOutputState.h"
 #include "lyrics/LyricFile.h"
 #include "lyrics/LyricRichText.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiSongReader.h"
 #include "platform/FolderItem.h"

@@ -20,40 +20,8 @@ qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int p
   return static_cast<qint64>(std::ceil(waitUs));
 }
 
-ColumnTimes::~ColumnTimes() { QObject::disconnect(connection_); }
+Times ColumnTimes::Get() const { return cues_ ? cues_->Times() : Times(); }
 
-void ColumnTimes::Follow(ShowCueList* cues) {
-  FollowRows(nullptr, {}, {});
-  cues_ = cues;
-}
-
-void ColumnTimes::FollowRows(QObject* list, std::function<Times()> times,
-                             std::function<std::vector<QString>()> texts) {
-  QObject::disconnect(connection_);
-  cues_ = nullptr;
-  list_ = list;
-  times_of_ = std::move(times);
-  texts_of_ = std::move(texts);
-  stale_ = true;
-}
-
-Times ColumnTimes::Get() {
-  if (cues_) return cues_->Times();
-  if (stale_ || (!list_ && !times_.empty())) {
-    times_.clear();
-    if (list_ && times_of_) {
-      const Times times = times_of_();
-      times_.assign(times.begin(), times.end());
-    }
-    stale_ = false;
-  }
-  return times_;
-}
-
-std::vector<QString> ColumnTimes::Texts() const {
-  if (cues_) return cues_->TimeTexts();
-  if (!list_ || !texts_of_) return {};
-  return texts_of_();
-}
+std::vector<QString> ColumnTimes::Texts() const { return cues_ ? cues_->TimeTexts() : std::vector<QString>(); }
 
 }  // namespace CueStepping

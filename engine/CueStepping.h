@@ -1,13 +1,9 @@
 #pragma once
-// The show loop's view of its cue lists: the times of a list's column, read
-// again only when the list changes, stepped by the timeline's due rules.
-#include <QMetaObject>
-#include <QObject>
+// The show loop's view of its cue lists: the times their rows keep, stepped
+// by the timeline's due rules.
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
-#include <utility>
 #include <vector>
 
 #include "timeline/DueRows.h"
@@ -47,40 +43,18 @@ double CueTime(const QString& cell);
 constexpr qint64 kUnheardLookMicroseconds = 1000;
 qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int periodMs, bool heard = true);
 
-// The times of a cue list: those of the rows of a list of texts, read again
-// only when the list's content has changed, so a show tick reads no text; or
-// those a list of typed cues keeps.
+// The times of a cue list, as the list of typed cues keeps them (a lyric
+// list's are its lines' seconds, read where the lines were made).
 class ColumnTimes {
  public:
-  ColumnTimes() = default;
-  ~ColumnTimes();
-  ColumnTimes(const ColumnTimes&) = delete;
-  ColumnTimes& operator=(const ColumnTimes&) = delete;
-
-  // Follows `list`, whose rows' times `times` gives (as CueTime reads their
-  // time cells, without reading them cell by cell after each change) and
-  // whose time cells `texts` gives; both are asked again only after the
-  // list's `changed` signal. nullptr follows nothing.
-  template <class List, class Signal>
-  void Follow(List* list, Signal changed, std::function<Times()> times, std::function<std::vector<QString>()> texts) {
-    FollowRows(list, std::move(times), std::move(texts));
-    if (list) connection_ = QObject::connect(list, changed, list, [this] { stale_ = true; });
-  }
-  // Follows the times of `cues`.
-  void Follow(ShowCueList* cues);
-  Times Get();
-  // The cell texts themselves (placing compares texts).
+  // Follows the times of `cues`; nullptr follows nothing.
+  void Follow(ShowCueList* cues) { cues_ = cues; }
+  Times Get() const;
+  // The time cells' texts (placing compares texts).
   std::vector<QString> Texts() const;
 
  private:
-  void FollowRows(QObject* list, std::function<Times()> times, std::function<std::vector<QString>()> texts);
-  QPointer<QObject> list_;
   QPointer<ShowCueList> cues_;
-  std::function<Times()> times_of_;
-  std::function<std::vector<QString>()> texts_of_;
-  bool stale_ = true;
-  std::vector<double> times_;
-  QMetaObject::Connection connection_;
 };
 
 }  // namespace CueStepping

@@ -18,7 +18,6 @@
 #include "midi/MIDIPlayer.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/LyricDisplays.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"

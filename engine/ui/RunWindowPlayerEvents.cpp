@@ -17,7 +17,6 @@
 #include "app/ui/WindowUtilities.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "engine/CueStepping.h"
 #include "engine/HeaderReadouts.h"
 #include "engine/SongSettingRules.h"

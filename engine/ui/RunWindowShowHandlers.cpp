@@ -5,7 +5,6 @@
 #include "engine/SoundLooper.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "lighting/LightEventRow.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midievents/MIDISequenceRow.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
@@ -16,14 +15,7 @@ void RunWindowShowEngine::InstallShowHandlers() {
   MainEventLoop->Action = [this] { MainEventLoop_Action(); };
   CueWake = new platform::PreciseWake(this);
   CueWake->OnWake = [this] { MainEventLoop_Action(); };
-  LyricTimes.Follow(
-      PLLyricList, &QRVNLyricList::ContentChanged, [list = PLLyricList] { return list->Lines().Seconds(); },
-      [list = PLLyricList] {
-        std::vector<QString> texts;
-        texts.reserve(static_cast<size_t>(list->ListCount()));
-        for (int row = 0; row < list->ListCount(); ++row) texts.push_back(list->Cell(row, QRVNLyricList::kSecondsColumn));
-        return texts;
-      });
+  LyricTimes.Follow(PLLyricList);
   LightTimes.Follow(LightShowSequence);
   MIDITimes.Follow(MIDIEventSequence);
   HotkeyTimes.Follow(HotkeySequence);

@@ -10,7 +10,6 @@
 #include "app/PrefsStore.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/ui/MainWindowMIDI.h"
 #include "midi/MIDISongPlayerState.h"

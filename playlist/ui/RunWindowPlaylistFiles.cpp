@@ -21,7 +21,6 @@
 #include "app/ui/SettingsMessages.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/Canvas.h"

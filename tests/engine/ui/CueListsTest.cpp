@@ -9,7 +9,6 @@
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/FolderItem.h"
 #include "platform/Clock.h"
 #include "platform/ListBox.h"
