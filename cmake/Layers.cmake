@@ -44,8 +44,8 @@ endforeach()
 #                their headers and sources
 #   controls, windows   window code
 # A library that is not listed and includes a widget header does not compile:
-# the show engine keeps its cue rows typed and holds no list control, and
-# hotkeys and midievents fire their cues from those rows.
+# the show engine keeps its cue rows typed (its lyric list's too) and holds no
+# list control, and hotkeys and midievents fire their cues from those rows.
 set(QUORVANE_WIDGET_LIBRARIES platform app midi playlist lyrics preferences controls windows)
 
 # The libraries build in batches of files (one compiler run per batch):
