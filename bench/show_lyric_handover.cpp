@@ -35,7 +35,7 @@
 #include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "lyrics/LyricFile.h"
-#include "lyrics/QRVNLyricList.h"
+#include "engine/ShowCueList.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     const double still = longestStill;
     const double rssAfter = RssMb();
     window->Show.Stop(StopReason::User);
-    QRVNLyricList& list = *window->PLLyricList;
+    LyricCueList& list = *window->PLLyricList;
     const int n = list.ListCount();
     std::printf("%-10s %10.2f %10.2f %10.2f %9.1f MB %9.1f MB %9.1f MB  %d: %s | %s | %s\n",
                 qPrintable(QStringLiteral("%1 -> %2").arg(k).arg(row ? 'B' : 'A')), fillMs, totalMs, still,

@@ -39,13 +39,14 @@ endforeach()
 #                RichTextField, ContextualMenu, the movie player
 #   app          QApplication in the menus' key handling and the file lists,
 #                QWidget in the preferences store
-#   midi, hotkeys, playlist, lyrics, midievents, engine, preferences
+#   midi, playlist, lyrics, preferences
 #                platform::ListBox (a QWidget, also as a hidden table) in
 #                their headers and sources
 #   controls, windows   window code
-# A library that is not listed and includes a widget header does not compile.
-set(QUORVANE_WIDGET_LIBRARIES platform app midi hotkeys playlist lyrics midievents engine
-  preferences controls windows)
+# A library that is not listed and includes a widget header does not compile:
+# the show engine keeps its cue rows typed (its lyric list's too) and holds no
+# list control, and hotkeys and midievents fire their cues from those rows.
+set(QUORVANE_WIDGET_LIBRARIES platform app midi playlist lyrics preferences controls windows)
 
 # The libraries build in batches of files (one compiler run per batch):
 # every file of a library pays the precompiled header's load and the

@@ -1,19 +1,14 @@
 #pragma once
-// The show loop's view of its cue lists: the times of a list's column, read
-// again only when the list changes, stepped by the timeline's due rules.
-#include <QMetaObject>
+// The show loop's view of its cue lists: the times their rows keep, stepped
+// by the timeline's due rules.
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 #include <vector>
 
 #include "timeline/DueRows.h"
 
 class ShowCueList;
-namespace platform {
-class ListBox;
-}
 
 namespace CueStepping {
 
@@ -48,35 +43,18 @@ double CueTime(const QString& cell);
 constexpr qint64 kUnheardLookMicroseconds = 1000;
 qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int periodMs, bool heard = true);
 
-// The times of a cue list: those of one column of a list of texts, read
-// again only when the list's content has changed, so a show tick reads no
-// text; or those a list of typed cues keeps.
+// The times of a cue list, as the list of typed cues keeps them (a lyric
+// list's are its lines' seconds, read where the lines were made).
 class ColumnTimes {
  public:
-  ColumnTimes() = default;
-  ~ColumnTimes();
-  ColumnTimes(const ColumnTimes&) = delete;
-  ColumnTimes& operator=(const ColumnTimes&) = delete;
-
-  // Follows `list`'s column `column`; nullptr follows nothing. `prepared`,
-  // when given, gives the column's times as the list's rows hold them read
-  // already (as CueTime reads the cells), so a list of many rows is not read
-  // cell by cell after each change.
-  void Follow(platform::ListBox* list, int column, std::function<Times()> prepared = {});
-  // Follows the times of `cues`.
-  void Follow(ShowCueList* cues);
-  Times Get();
-  // The cell texts themselves (placing compares texts).
+  // Follows the times of `cues`; nullptr follows nothing.
+  void Follow(ShowCueList* cues) { cues_ = cues; }
+  Times Get() const;
+  // The time cells' texts (placing compares texts).
   std::vector<QString> Texts() const;
 
  private:
-  QPointer<platform::ListBox> list_;
   QPointer<ShowCueList> cues_;
-  int column_ = 0;
-  std::function<Times()> prepared_;
-  bool stale_ = true;
-  std::vector<double> times_;
-  QMetaObject::Connection connection_;
 };
 
 }  // namespace CueStepping

@@ -1,5 +1,7 @@
 #include "engine/ShowCueList.h"
 
+#include <utility>
+
 #include "hotkeys/HotkeySequenceRow.h"
 #include "lighting/LightEventRow.h"
 #include "midievents/MIDISequenceRow.h"
@@ -44,21 +46,24 @@ void ShowCueList::SetListIndex(int row) {
   Moved();
 }
 
-void ShowCueList::DeleteAllRows() {
-  const bool hadRow = selected_ >= 0;
-  if (times_.empty() && !hadRow) return;
-  times_.clear();
-  texts_.clear();
-  ClearRows();
-  selected_ = -1;
-  emit ContentChanged();
-  if (hadRow) Moved();
+std::vector<QString> ShowCueList::TimeTexts() const {
+  std::vector<QString> texts;
+  texts.reserve(static_cast<size_t>(Count()));
+  for (int row = 0; row < Count(); ++row) texts.push_back(TimeText(row));
+  return texts;
 }
 
-void ShowCueList::Appended(double seconds, const QString& text) {
-  times_.push_back(seconds);
-  texts_.push_back(text);
+void ShowCueList::DeleteAllRows() {
+  if (Count() == 0 && selected_ < 0) return;
+  ClearRows();
+  RowsChanged(true);
+}
+
+void ShowCueList::RowsChanged(bool fromNone) {
+  const bool hadRow = fromNone && selected_ >= 0;
+  if (fromNone) selected_ = -1;
   emit ContentChanged();
+  if (hadRow) Moved();
 }
 
 void ShowCueList::Moved() {
@@ -80,4 +85,30 @@ void ShowCueList::Moved() {
   } while (changePending_ && ++rounds < kMaxChangeRounds);
   changePending_ = false;
   inChange_ = false;
+}
+
+void LyricCueList::Replace(LyricLines next) {
+  LyricLines gone = std::exchange(lines_, std::move(next));
+  if (!gone.empty()) releases_.Post([gone = std::move(gone)] {});
+}
+
+void LyricCueList::SetLines(LyricLines lines) {
+  Replace(std::move(lines));
+  RowsChanged(true);
+}
+
+void LyricCueList::ChangeLines(LyricLines lines) {
+  if (lines.Count() != lines_.Count()) {
+    SetLines(std::move(lines));
+    return;
+  }
+  Replace(std::move(lines));
+  RowsChanged();
+}
+
+void LyricCueList::AddRow(const QStringList& cells) {
+  const auto cell = [&](int c) { return c < cells.size() ? cells[c] : QString(); };
+  lines_.Append(LyricRow{cell(LyricLines::kText), cell(LyricLines::kTimeCode), cell(LyricLines::kSeconds),
+                         cell(LyricLines::kColor)});
+  RowsChanged();
 }

@@ -12,7 +12,9 @@
 
 #include "engine/CueSenders.h"
 #include "lighting/LightFades.h"
+#include "lyrics/LyricLines.h"
 #include "midievents/MIDICue.h"
+#include "platform/WorkQueue.h"
 #include "timeline/DueRows.h"
 
 // One cue row: its time in seconds, the time's text (placing compares it),
@@ -40,7 +42,7 @@ class ShowCueList : public QObject {
  public:
   explicit ShowCueList(QObject* parent = nullptr);
 
-  int ListCount() const { return static_cast<int>(times_.size()); }
+  int ListCount() const { return Count(); }
   // The row reached; -1 for none.
   int ListIndex() const { return selected_; }
   // Moves to `row` (none for a row the list does not have). A move raises
@@ -49,8 +51,8 @@ class ShowCueList : public QObject {
   // No rows and no row reached (a move when one was).
   void DeleteAllRows();
 
-  timeline::Times Times() const { return times_; }
-  const std::vector<QString>& TimeTexts() const { return texts_; }
+  timeline::Times Times() const { return RowTimes(); }
+  std::vector<QString> TimeTexts() const;
 
   // Raised by every move, to a row or to none, after the row's cue fired.
   std::function<void()> Change;
@@ -60,14 +62,17 @@ class ShowCueList : public QObject {
   void ContentChanged();
 
  protected:
-  void Appended(double seconds, const QString& text);
+  virtual int Count() const = 0;
+  virtual timeline::Times RowTimes() const = 0;
+  virtual QString TimeText(int row) const = 0;
   virtual void FireRow(int row) = 0;
   virtual void ClearRows() = 0;
+  // The rows have changed; with `fromNone` no row stays reached (a move
+  // when one was).
+  void RowsChanged(bool fromNone = false);
 
  private:
   void Moved();
-  std::vector<double> times_;
-  std::vector<QString> texts_;
   int selected_ = -1;
   bool inChange_ = false;
   bool changePending_ = false;
@@ -82,25 +87,73 @@ class TypedCueList final : public ShowCueList {
   explicit TypedCueList(QObject* parent = nullptr, Fire fire = nullptr) : ShowCueList(parent), fire_(fire) {}
 
   void AddRow(Row row) {
-    Appended(row.seconds, row.secondsText);
+    times_.push_back(row.seconds);
+    texts_.push_back(std::move(row.secondsText));
     cues_.push_back(std::move(row.cue));
+    RowsChanged();
   }
   // The list holds these rows, none reached.
   void Assign(std::vector<Row> rows) {
     DeleteAllRows();
+    times_.reserve(rows.size());
+    texts_.reserve(rows.size());
     cues_.reserve(rows.size());
     for (Row& row : rows) AddRow(std::move(row));
   }
   const Cue& CueAt(int row) const { return cues_[static_cast<size_t>(row)]; }
 
  private:
+  int Count() const override { return static_cast<int>(times_.size()); }
+  timeline::Times RowTimes() const override { return times_; }
+  QString TimeText(int row) const override { return texts_[static_cast<size_t>(row)]; }
   void FireRow(int row) override {
     if (fire_) fire_(cues_[static_cast<size_t>(row)]);
   }
-  void ClearRows() override { cues_.clear(); }
+  void ClearRows() override {
+    times_.clear();
+    texts_.clear();
+    cues_.clear();
+  }
 
   Fire fire_;
+  std::vector<double> times_;
+  std::vector<QString> texts_;
   std::vector<Cue> cues_;
+};
+
+// A song's lyric cues: its LyricLines' lines as they are, without a copy of
+// their own, so a long song's lines become the rows at once (SetLines). A
+// move fires nothing itself: the window shows the row reached (Change).
+// Columns as LyricLines': 0 the lyric document, 1 the time code, 2 the
+// seconds, 3 the marker colour of rows read from a version-4 file.
+class LyricCueList final : public ShowCueList {
+ public:
+  static constexpr int kSecondsColumn = LyricLines::kSeconds;
+  explicit LyricCueList(QObject* parent = nullptr) : ShowCueList(parent) {}
+
+  // The lines become the rows, none reached (a move when one was).
+  void SetLines(LyricLines lines);
+  // The same rows with other cells: with as many lines the row reached stays
+  // (and raises no Change); otherwise as SetLines.
+  void ChangeLines(LyricLines lines);
+  const LyricLines& Lines() const { return lines_; }
+  // A cell's text; "" out of range.
+  QString Cell(int row, int column) const { return lines_.Cell(row, column); }
+  // One more row of the cells (text, time code, seconds, colour).
+  void AddRow(const QStringList& cells);
+
+ private:
+  int Count() const override { return lines_.Count(); }
+  timeline::Times RowTimes() const override { return lines_.Seconds(); }
+  QString TimeText(int row) const override { return lines_.Cell(row, kSecondsColumn); }
+  void FireRow(int) override {}
+  void ClearRows() override { Replace(LyricLines()); }
+  void Replace(LyricLines next);
+
+  LyricLines lines_;
+  // The lines the list lets go are freed here, not on the show's thread:
+  // giving back a long song's block takes the system milliseconds.
+  platform::WorkQueue releases_{platform::WorkQueue::Options{"quorvane-lyrics", false}};
 };
 
 using LightCueList = TypedCueList<LightFades::LightCue>;

@@ -4,7 +4,9 @@
 // window's pane (full-screen lyrics and the separate lyric window).
 #include <QPointer>
 #include <QString>
+#include <vector>
 
+#include "lyrics/LyricFile.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 
@@ -81,3 +83,8 @@ void ClearLyricWindow();
 void ClearLyricWindowIfOpen();
 
 }  // namespace LyricDisplays
+
+// The rows of an editor's lyric list (columns as LyricRow's fields), and
+// replacing them all (the selection goes).
+std::vector<LyricRow> LyricListRows(const platform::ListBox& list);
+void SetLyricListRows(platform::ListBox& list, const std::vector<LyricRow>& rows);

@@ -27,6 +27,8 @@ MIDICue MIDICueOf(const QStringList& cells) {
   return row;
 }
 
+void SendMIDICueRow(const QStringList& cells) { SendMIDICue(MIDICueOf(cells)); }
+
 void SendMIDICue(const MIDICue& row) {
   for (const MIDICue::SubEvent& sub : row.subEvents) {
     const auto destination = GlobalMethods::DestinationDictionary.constFind(sub.destination);

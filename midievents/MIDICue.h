@@ -23,5 +23,12 @@ struct MIDICue {
 };
 // The row of a cue list's cells 0-32 (a cell the row lacks reads as empty).
 MIDICue MIDICueOf(const QStringList& cells);
-// Sends the sub-events in order as SendMIDICueRow does.
+// Sends the sub-events of one row in order: each whose destination is a key
+// of GlobalMethods::DestinationDictionary and whose type is 1-4 goes to the
+// MIDI output layer, which opens a destination first while its client does
+// not exist. The stored channel goes out plus 1. Values out of range are
+// handed on as they are; the output layer sends nothing for a channel
+// outside 1-16 or data outside 0-127.
 void SendMIDICue(const MIDICue& row);
+// The same for a row's cells 0-32.
+void SendMIDICueRow(const QStringList& cells);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/ListBox.h"
 #include "platform/TextStreams.h"
 #include "timeline/TimelineRows.h"
 
@@ -52,13 +51,6 @@ bool Write(const platform::FolderItem& file, const std::vector<MIDISequenceRow>&
   out->SetDelimiter(QStringLiteral("\r"));
   for (const MIDISequenceRow& row : rows) out->WriteLine(row.FileLine());
   return out->Close();
-}
-
-platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file) {
-  cueList.DeleteAllRows();
-  const Reading reading = Load(file);
-  for (const MIDISequenceRow& row : reading.rows) cueList.AddRow(row.CueCells());
-  return reading.outcome;
 }
 
 }  // namespace MIDISequenceFile

@@ -16,9 +16,6 @@
 #include "platform/TextFileChecks.h"
 #include "timeline/SequenceDocument.h"
 
-namespace platform {
-class ListBox;
-}
 namespace timeline {
 class TimelineRows;
 struct Edit;
@@ -51,11 +48,6 @@ std::optional<std::vector<MIDISequenceRow>> Read(const platform::FolderItem& fil
 // Writes the rows (fields 0-33), each line ended by CR. The old file stays
 // as it was unless every write succeeded (platform::LastFileError tells why not).
 bool Write(const platform::FolderItem& file, const std::vector<MIDISequenceRow>& rows);
-
-// The main window's cue list for a song: empties `cueList`, then adds one
-// row per line of the file with its cells 0-32 (fields 0-32), in file order.
-// Anything but Read leaves the list empty; the caller reports it.
-platform::FileReading LoadCueList(platform::ListBox& cueList, const platform::FolderItem& file);
 
 }  // namespace MIDISequenceFile
 

@@ -1,7 +1,7 @@
 #include "midievents/MIDISequenceRowSelect.h"
 
+#include "midievents/MIDICue.h"
 #include "midievents/MIDISequenceRow.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/NumberText.h"
 
 int LowestSelectedSequenceRow(int count, const std::function<bool(int row)>& selected) {

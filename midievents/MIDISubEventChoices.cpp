@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "midi/MIDIDestinations.h"
+#include "midievents/MIDICue.h"
 #include "midievents/MIDISequenceRow.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/NumberText.h"
 
 namespace {

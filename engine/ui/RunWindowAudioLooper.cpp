@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "app/ui/WindowUtilities.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/HeaderReadouts.h"
 #include "engine/LooperRules.h"
@@ -19,7 +18,6 @@
 #include "midi/MIDIPlayer.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/LyricDisplays.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"

@@ -8,7 +8,6 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "midievents/MIDISequenceFile.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "engine/ShowCueList.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"

@@ -8,7 +8,6 @@
 #include "engine/SoundLooper.h"
 #include "hotkeys/HotkeySender.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midi/MIDISongPlayerState.h"
 #include "platform/Clock.h"
 #include "platform/EventGuard.h"

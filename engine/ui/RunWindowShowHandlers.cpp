@@ -1,14 +1,11 @@
 // Wires the players, the show's timers, the transport, the header and the
 // cue lists to the main window's handlers.
-#include "midievents/MIDISequenceRow.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "engine/SoundLooper.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "lighting/LightEventRow.h"
-#include "lyrics/QRVNLyricList.h"
+#include "midievents/MIDISequenceRow.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
@@ -18,7 +15,7 @@ void RunWindowShowEngine::InstallShowHandlers() {
   MainEventLoop->Action = [this] { MainEventLoop_Action(); };
   CueWake = new platform::PreciseWake(this);
   CueWake->OnWake = [this] { MainEventLoop_Action(); };
-  LyricTimes.Follow(PLLyricList, QRVNLyricList::kSecondsColumn, [list = PLLyricList] { return list->Lines().Seconds(); });
+  LyricTimes.Follow(PLLyricList);
   LightTimes.Follow(LightShowSequence);
   MIDITimes.Follow(MIDIEventSequence);
   HotkeyTimes.Follow(HotkeySequence);

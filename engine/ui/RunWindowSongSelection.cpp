@@ -6,7 +6,6 @@
 
 #include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/SongReadAhead.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/ShowCueList.h"

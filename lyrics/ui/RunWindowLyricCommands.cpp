@@ -5,7 +5,8 @@
 #include "lyrics/ui/LyricCommands.h"
 #include "lyrics/LyricExport.h"
 #include "lyrics/LyricScaling.h"
-#include "lyrics/QRVNLyricList.h"
+#include "lyrics/LyricDisplays.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
@@ -18,7 +19,7 @@ namespace {
 void ResizeLyrics(const std::function<qint64(qint64)>& rule) {
   RunWindow* w = GlobalMethods::PlayListEditor;
   if (!w) return;
-  QRVNLyricList& list = *w->PLLyricList;
+  LyricCueList& list = *w->PLLyricList;
   // Every row anew, then the list takes them at once; the selected row stays.
   std::vector<LyricRow> rows = list.Lines().Rows();
   for (LyricRow& row : rows) row.Text = GlobalMethods::ResizeStoredLyric(row.Text, rule);
@@ -52,7 +53,7 @@ void ConvertEmbeddedLyrics() {
   RunWindow* w = PlayListEditor;
   if (!w || w->Playlist->ListIndex() < 0) return;
   const QString title = w->Playlist->Cell(w->Playlist->ListIndex(), PlaylistRow::Song);
-  if (!LyricFileWindow::ReportSave(LyricExport::ExportLyrics(LyricListRows(*w->PLLyricList), title))) return;
+  if (!LyricFileWindow::ReportSave(LyricExport::ExportLyrics(w->PLLyricList->Lines().Rows(), title))) return;
   SwitchSelectedSongToLyricFile(*w);
 }
 

@@ -4,11 +4,11 @@
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "app/util/SystemFacts.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
 #include "lyrics/LyricScaling.h"
 #include "lyrics/MIDILyrics.h"
-#include "lyrics/QRVNLyricList.h"
 #include "lyrics/ui/LyricEdit.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "platform/Canvas.h"
@@ -50,9 +50,9 @@ void RunWindowLyrics::InstallLyricHandlers() {
 
 // --- the lyric list and the pane -----------------------------------------
 
-std::vector<LyricRow> RunWindowLyrics::LyricRows() const { return LyricListRows(*PLLyricList); }
+std::vector<LyricRow> RunWindowLyrics::LyricRows() const { return PLLyricList->Lines().Rows(); }
 
-void RunWindowLyrics::SetLyricRows(const std::vector<LyricRow>& rows) { SetLyricListRows(*PLLyricList, rows); }
+void RunWindowLyrics::SetLyricRows(const std::vector<LyricRow>& rows) { PLLyricList->SetLines(LyricLines(rows)); }
 
 void RunWindowLyrics::PLLyricList_Change() {
   const int row = PLLyricList->ListIndex();

@@ -8,10 +8,8 @@
 #include <QSlider>
 
 #include "app/PrefsStore.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/ui/MainWindowMIDI.h"
 #include "midi/MIDISongPlayerState.h"

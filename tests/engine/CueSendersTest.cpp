@@ -1,6 +1,7 @@
 // The single cues below the main window: a scene's lines and the fade tables
 // they set, a pedal's scene, the messages of a MIDI event and how they reach
-// the MIDI destinations, and the hotkey of an event file or a pedal.
+// the MIDI destinations, and the hotkey of an event file, a pedal or a row of
+// the show's hotkey cues.
 #include "engine/CueSenders.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "app/PrefsStore.h"
 #include "engine/PedalCueTables.h"
+#include "engine/ShowCueList.h"
 #include "lighting/LightFades.h"
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
@@ -429,6 +431,70 @@ TEST(HotkeyCueOfPedal, SendsTheSlotsKeysAndComesBackOnlyWhenAsked) {
   EXPECT_EQ(PedalHotkeyCue(13), std::nullopt);
   SendHotkeyCue(std::nullopt);
   EXPECT_TRUE(keys.Steps().empty());
+}
+
+// The show's hotkey cues: a row's cells read once, and the move onto a row
+// sending its keys.
+class HotkeyCueRows : public ::testing::Test {
+ protected:
+  HotkeyCueRows() { keys.running = {"Target"}; }
+  void AddCue(const QString& application, const QString& keyText, const QString& returnFlag) {
+    list.AddRow(HotkeyCueRowOf({"", "00:00:01.00", "1", application, keyText, returnFlag, "Untitled"}));
+  }
+  std::vector<testsupport::RecordingKeySender::Step> Typed(std::initializer_list<testsupport::RecordingKeySender::Step> k,
+                                                           bool returned) {
+    using R = testsupport::RecordingKeySender;
+    std::vector<R::Step> steps{R::Activated("Target")};
+    steps.insert(steps.end(), k);
+    if (returned) steps.push_back(R::SelfActivated());
+    return steps;
+  }
+  testsupport::RecordingKeySender keys;
+  HotkeyCueList list{nullptr, &SendHotkey};
+};
+
+TEST_F(HotkeyCueRows, MovingOntoARowSendsItsHotkey) {
+  using R = testsupport::RecordingKeySender;
+  AddCue("Target", "<command>s", "Yes");
+  AddCue("Target", "Hi", "No");
+  AddCue("Absent", "x", "Yes");
+  EXPECT_EQ(list.CueAt(0), (HotkeyCue{"Target", "<command>s", true}));
+  EXPECT_EQ(list.Times()[0], 1.0);
+
+  list.SetListIndex(0);
+  EXPECT_EQ(keys.Steps(), Typed({R::Pressed(0x01, false, true)}, true));
+
+  keys.ClearSteps();
+  list.SetListIndex(1);
+  EXPECT_EQ(keys.Steps(), Typed({R::Pressed(0x04, true), R::Pressed(0x22)}, false));
+
+  // A target that is not running: nothing, and the list stays on the row.
+  keys.ClearSteps();
+  list.SetListIndex(2);
+  EXPECT_TRUE(keys.Steps().empty());
+  EXPECT_EQ(list.ListIndex(), 2);
+
+  // No row: nothing is sent.
+  keys.ClearSteps();
+  list.SetListIndex(-1);
+  EXPECT_TRUE(keys.Steps().empty());
+}
+
+TEST_F(HotkeyCueRows, TheReturnFlagIsYesInAnyLetterCase) {
+  const struct {
+    const char* cell;
+    bool returned;
+  } cases[] = {
+      {"Yes", true}, {"yes", true}, {"YES", true}, {"yEs", true},
+      {"No", false}, {"", false},   {"Y", false},  {"Yes ", false}, {"True", false},
+  };
+  for (const auto& c : cases) {
+    list.DeleteAllRows();
+    AddCue("Target", "s", c.cell);
+    keys.ClearSteps();
+    list.SetListIndex(0);
+    EXPECT_EQ(keys.Steps(), Typed({testsupport::RecordingKeySender::Pressed(0x01)}, c.returned)) << '"' << c.cell << '"';
+  }
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// Sending a hotkey to another application, and the hotkey cue list that
-// sends the hotkey of the row the show moves onto.
+// Sending a hotkey to another application.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "hotkeys/HotkeySender.h"
-#include "hotkeys/QRVNHotkeySequence.h"
 #include "platform/KeySender.h"
 #include "platform/ModuleState.h"
 #include "tests/support/ModuleResetCheck.h"
@@ -431,78 +429,6 @@ TEST(HotkeySenderModule, TheLastFailureIsForgottenByTheReset) {
          return found;
        }},
   });
-}
-
-// The cue list.
-
-class HotkeyCueList : public ::testing::Test {
- protected:
-  HotkeyCueList() {
-    keys.running = {"Target"};
-    list.RaiseOpen();
-  }
-  void AddCue(const QString& keyText, const QString& returnFlag) {
-    list.AddRow({"", "00:00:01.00", "1", "Target", keyText, returnFlag, "Untitled"});
-  }
-  RecordingKeySender keys;
-  FailureRecorder failures;
-  QRVNHotkeySequence list;
-};
-
-TEST_F(HotkeyCueList, OpensHiddenWithSevenColumns) {
-  EXPECT_EQ(list.ColumnCount(), 7);
-  EXPECT_TRUE(list.isHidden());
-
-  // Its opening puts the columns back however the list was made.
-  QRVNHotkeySequence other;
-  other.SetColumnCount(2);
-  other.show();
-  other.RaiseOpen();
-  EXPECT_EQ(other.ColumnCount(), 7);
-  EXPECT_TRUE(other.isHidden());
-}
-
-TEST_F(HotkeyCueList, SelectingARowSendsItsHotkey) {
-  using R = RecordingKeySender;
-  AddCue("<command>s", "Yes");
-  AddCue("Hi", "No");
-  list.AddRow({"", "00:00:03.00", "3", "Absent", "x", "Yes", ""});
-
-  list.SetListIndex(0);
-  EXPECT_EQ(keys.Steps(), Typed({R::Pressed(0x01, false, true)}, true));
-
-  keys.ClearSteps();
-  list.SetListIndex(1);
-  EXPECT_EQ(keys.Steps(), Typed({R::Pressed(0x04, true), R::Pressed(0x22)}, false));
-
-  // A target that is not running: nothing, and the selection stays on the row.
-  keys.ClearSteps();
-  list.SetListIndex(2);
-  EXPECT_TRUE(keys.Steps().empty());
-  EXPECT_EQ(list.ListIndex(), 2);
-
-  // No row selected: nothing is sent.
-  keys.ClearSteps();
-  list.SetListIndex(-1);
-  EXPECT_TRUE(keys.Steps().empty());
-  EXPECT_TRUE(failures.told.empty());
-}
-
-TEST_F(HotkeyCueList, TheReturnFlagIsYesInAnyLetterCase) {
-  const struct {
-    const char* cell;
-    bool returned;
-  } cases[] = {
-      {"Yes", true}, {"yes", true}, {"YES", true}, {"yEs", true},
-      {"No", false}, {"", false},   {"Y", false},  {"Yes ", false}, {"True", false},
-  };
-  for (const auto& c : cases) {
-    list.DeleteAllRows();
-    AddCue("s", c.cell);
-    keys.ClearSteps();
-    list.SetListIndex(0);
-    EXPECT_EQ(keys.Steps(), Typed({RecordingKeySender::Pressed(0x01)}, c.returned)) << '"' << c.cell << '"';
-  }
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricDisplays.h"
+#include "lyrics/LyricLines.h"
 #include "lyrics/LyricRichText.h"
-#include "lyrics/QRVNLyricList.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST(LyricDisplays, SizesFollowTheIndexAndTheFullScreenFactor) {
 }
 
 TEST(LyricDisplays, AnEditorFieldFollowsItsListAtTheStoredSize) {
-  QRVNLyricList list;
+  platform::ListBox list(nullptr, LyricLines::kColumns);
   SetLyricListRows(list, {{GlobalMethods::MakeRichText("one"), "", "0", ""},
                           {GlobalMethods::MakeRichText("two"), "", "3", ""}});
   platform::RichTextField field;

@@ -11,7 +11,7 @@
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricEditorFile.h"
-#include "lyrics/QRVNLyricList.h"
+#include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricFile.h"
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"

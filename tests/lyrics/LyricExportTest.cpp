@@ -5,7 +5,7 @@
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricExport.h"
-#include "lyrics/QRVNLyricList.h"
+#include "lyrics/LyricDisplays.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"

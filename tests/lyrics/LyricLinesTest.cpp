@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "lyrics/LyricLines.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -85,44 +84,4 @@ TEST(LyricLines, AChangeLeavesTheCopiesThatShareTheLinesAsTheyWere) {
     EXPECT_EQ(original.Rows(), kRows);
     EXPECT_EQ(original.Seconds()[3], 0.0);
   }
-}
-
-// The list shows the lines it is given, the very lines (no copy); the rows
-// added through the list change its own lines, not the ones it was given.
-TEST(LyricLines, TheLyricListShowsTheLinesItIsGivenAndChangesOnlyItsOwn) {
-  const LyricLines lines(kRows);
-  QRVNLyricList list;
-  list.SetListIndex(0);
-  EXPECT_EQ(list.ListIndex(), -1);
-  list.SetLines(lines);
-  EXPECT_TRUE(list.Lines().SharesLinesWith(lines));
-  ASSERT_EQ(list.ListCount(), static_cast<int>(kRows.size()));
-  for (int r = 0; r < list.ListCount(); ++r)
-    for (int c = 0; c < QRVNLyricList::kColumns; ++c) EXPECT_EQ(list.Cell(r, c), lines.Cell(r, c));
-  EXPECT_EQ(LyricListRows(list), kRows);
-  int changes = 0;
-  list.Change = [&] { ++changes; };
-  list.SetListIndex(2);
-  EXPECT_EQ(changes, 1);
-  // The same rows with other cells keep the selection; other lines drop it.
-  Rows bigger = kRows;
-  bigger[2].Text = "{\\rtf1 bigger}";
-  list.ChangeLines(LyricLines(bigger));
-  EXPECT_EQ(list.ListIndex(), 2);
-  EXPECT_EQ(changes, 1);
-  EXPECT_EQ(list.Cell(2, 0), "{\\rtf1 bigger}");
-  list.AddRow(QStringList{"{\\rtf1 added}", "00:00:09:000", "9"});
-  EXPECT_EQ(list.ListCount(), static_cast<int>(kRows.size()) + 1);
-  EXPECT_EQ(list.Cell(6, 0), "{\\rtf1 added}");
-  EXPECT_EQ(list.Cell(6, 3), "");
-  EXPECT_EQ(list.Lines().Seconds().back(), 9.0);
-  EXPECT_EQ(lines.Rows(), kRows);
-  list.SetLines(lines);
-  EXPECT_EQ(list.ListIndex(), -1);
-  EXPECT_EQ(changes, 2);
-  list.DeleteAllRows();
-  EXPECT_EQ(list.ListCount(), 0);
-  EXPECT_EQ(lines.Count(), static_cast<int>(kRows.size()));
-  SetLyricListRows(list, kRows);
-  EXPECT_EQ(LyricListRows(list), kRows);
 }

@@ -1,11 +1,11 @@
-// The performance MIDI cue list: a song's sequence file loaded into the
-// hidden list, and every selection of a row sending that row's sub-events
-// through the MIDI output layer (checked on the Virtual back-end).
+// The show's MIDI cues: a song's sequence file read into cue rows, and each
+// row sending its sub-events through the MIDI output layer (checked on the
+// Virtual back-end).
 #include <gtest/gtest.h>
 
 #include "app/PrefsStore.h"
+#include "midievents/MIDICue.h"
 #include "midievents/MIDISequenceFile.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
@@ -39,61 +39,54 @@ class MIDICueListTest : public ::testing::Test {
     MidiSystem::Virtual::AddDestination(QStringLiteral("Synth B"));
     MidiLink::MidiLinkInitialize();
     GlobalMethods::SetupMIDIDestinations();
-    // The list makes the layer's client itself when none exists.
+    // The sending makes the layer's client itself when none exists.
     MidiLink::MidiLinkCloseMIDIDestination(0);
     MidiLink::WaitForPendingJobs();
-    list.RaiseOpen();
   }
-
-  QRVNMIDIEventsSequence list;
 };
 
 }  // namespace
 
-// The main window's cue list: a song's sequence file loads as rows of 33
-// cells in file order, and selecting each row sends its MIDI.
-TEST_F(MIDICueListTest, ASequenceFileLoadsAndItsRowsSendTheirMIDI) {
-  EXPECT_EQ(list.ColumnCount(), 33);
-  EXPECT_FALSE(list.isVisible());
-  list.AddRow(QStringLiteral("left over"));
-  list.SetListIndex(0);
-  Delivered();
-
-  ASSERT_EQ(MIDISequenceFile::LoadCueList(list, FolderItem(Fixture("Show.mds"))), platform::FileReading::Read);
-  ASSERT_EQ(list.RowCount(), 3);
-  EXPECT_EQ(list.ListIndex(), -1);
-  EXPECT_EQ(list.Cell(0, 0), "Intro");
-  EXPECT_EQ(list.Cell(0, 32), "5.25");
-  EXPECT_EQ(list.Cell(1, 0), QString::fromUtf8("Chorus Été"));
-  EXPECT_EQ(list.Cell(2, 32), "0");  // file order, not sorted
+// A song's sequence file reads as cue rows of 33 cells in file order, and
+// each row sends its MIDI.
+TEST_F(MIDICueListTest, ASequenceFileReadsAsCueRowsThatSendTheirMIDI) {
+  const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(FolderItem(Fixture("Show.mds")));
+  ASSERT_EQ(reading.outcome, platform::FileReading::Read);
+  ASSERT_EQ(reading.rows.size(), 3u);
+  std::vector<QStringList> cells;
+  for (const MIDISequenceRow& row : reading.rows) cells.push_back(row.CueCells());
+  for (const QStringList& row : cells) EXPECT_EQ(row.size(), 33);
+  EXPECT_EQ(cells[0][0], "Intro");
+  EXPECT_EQ(cells[0][32], "5.25");
+  EXPECT_EQ(cells[1][0], QString::fromUtf8("Chorus Été"));
+  EXPECT_EQ(cells[2][32], "0");  // file order, not sorted
   EXPECT_TRUE(Delivered().empty());
   EXPECT_FALSE(MidiLink::MidiLinkClientIsInitialized);
 
   // Types 1, 2, 3, 4, then a type 0 on a known destination and a program
   // change to "None Selected": four messages in sub-event order. The client
   // is made for the first of them.
-  list.SetListIndex(0);
+  SendMIDICueRow(cells[0]);
   EXPECT_TRUE(MidiLink::MidiLinkClientIsInitialized);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth A", {0xC0, 0x05}},
                                             {"Synth B", {0xBF, 0x07, 0x64}},
                                             {"Synth A", {0x99, 0x3C, 0x7F}},
                                             {"Synth A", {0x89, 0x3C, 0x00}}}));
-  list.SetListIndex(1);
+  SendMIDICueRow(cells[1]);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth B", {0xB0, 0x40, 0x7F}}}));
   // An unknown destination is skipped; the rest of the row still goes.
-  list.SetListIndex(2);
+  SendMIDICueRow(cells[2]);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth A", {0x80, 0x0A, 0x00}}}));
-
-  // No row: nothing. Selected anew, a row is sent again.
-  list.SetListIndex(-1);
-  EXPECT_TRUE(Delivered().empty());
-  list.SetListIndex(1);
+  // Sent anew, a row goes again.
+  SendMIDICueRow(cells[1]);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth B", {0xB0, 0x40, 0x7F}}}));
 
-  // A file that cannot be read leaves the list empty.
-  EXPECT_EQ(MIDISequenceFile::LoadCueList(list, FolderItem(Fixture("Gone.mds"))), platform::FileReading::CannotOpen);
-  EXPECT_EQ(list.RowCount(), 0);
-  EXPECT_EQ(MIDISequenceFile::LoadCueList(list, FolderItem()), platform::FileReading::CannotOpen);
+  // A file that cannot be read gives no rows.
+  for (const FolderItem& gone : {FolderItem(Fixture("Gone.mds")), FolderItem()}) {
+    const MIDISequenceFile::Reading none = MIDISequenceFile::Load(gone);
+    EXPECT_EQ(none.outcome, platform::FileReading::CannotOpen);
+    EXPECT_TRUE(none.rows.empty());
+  }
   EXPECT_TRUE(Delivered().empty());
 }
 
@@ -138,9 +131,7 @@ TEST_F(MIDICueListTest, EachSubEventKindSendsItsBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " ch " + c.channel + " " + c.p1 + " " + c.p2);
-    list.DeleteAllRows();
-    list.AddRow(Row(c.type, "Synth B", c.channel, c.p1, c.p2));
-    list.SetListIndex(0);
+    SendMIDICueRow(Row(c.type, "Synth B", c.channel, c.p1, c.p2));
     const std::vector<Sent> sent = Delivered();
     if (c.bytes.empty()) {
       EXPECT_TRUE(sent.empty());
@@ -157,8 +148,7 @@ TEST_F(MIDICueListTest, EverySubEventGoesToItsOwnDestination) {
   const char* destinations[] = {"Synth B", "Synth A", "None Selected", "Synth B", "Synth A", "Gone"};
   for (int k = 0; k < 6; ++k) cells << "1" << destinations[k] << QString::number(k) << QString::number(10 + k) << "0";
   cells << "0";
-  list.AddRow(cells);
-  list.SetListIndex(0);
+  SendMIDICueRow(cells);
   EXPECT_EQ(Delivered(), (std::vector<Sent>{{"Synth B", {0xC0, 10}},
                                             {"Synth A", {0xC1, 11}},
                                             {"Synth B", {0xC3, 13}},

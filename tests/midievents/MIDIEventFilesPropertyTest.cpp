@@ -21,7 +21,6 @@
 #include "midievents/MIDISequenceSchema.h"
 #include "midievents/MIDISubEventChoices.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "tests/support/timeline/RandomEdits.h"
@@ -221,13 +220,16 @@ void RunShow(unsigned seed, Tally& tally) {
   MIDISequenceDocument reopened(reopenedRows);
   ASSERT_TRUE(reopened.LoadMIDISequence(show));
   EXPECT_EQ(StoredFields(reopened.Rows()), expected);
-  // The show's cue list: fields 0-32 of each row, in file order.
-  platform::ListBox cues(nullptr, MIDISequenceRow::CueFieldCount);
-  ASSERT_EQ(MIDISequenceFile::LoadCueList(cues, show), platform::FileReading::Read);
-  ASSERT_EQ(cues.RowCount(), int(expected.size()));
-  for (int r = 0; r < cues.RowCount(); ++r)
+  // The show's cue rows: fields 0-32 of each row, in file order.
+  const MIDISequenceFile::Reading cues = MIDISequenceFile::Load(show);
+  ASSERT_EQ(cues.outcome, platform::FileReading::Read);
+  ASSERT_EQ(cues.rows.size(), expected.size());
+  for (size_t r = 0; r < cues.rows.size(); ++r) {
+    const QStringList cells = cues.rows[r].CueCells();
+    ASSERT_EQ(cells.size(), MIDISequenceRow::CueFieldCount);
     for (int c = 0; c < MIDISequenceRow::CueFieldCount; ++c)
-      ASSERT_EQ(cues.Cell(r, c), expected[size_t(r)][c]) << "row " << r << " field " << c;
+      ASSERT_EQ(cells[c], expected[r][c]) << "row " << r << " field " << c;
+  }
 }
 
 TEST(MIDIEventFilesProperty, EventsAndSequencesTheEditorMakesReadBackAsTheyWereWritten) {

@@ -10,7 +10,6 @@
 #include "midievents/MIDISequenceFile.h"
 #include "midievents/MIDISequenceSchema.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
 #include "tests/midievents/SequenceFileFixture.h"
 #include "tests/support/CueFileSamples.h"
 #include "tests/support/SequenceRoundTrip.h"
@@ -219,14 +218,11 @@ TEST(MIDISequenceFile, EveryFileOfTheKindReadsAndNoOtherDoes) {
     const MIDISequenceFile::Reading reading = MIDISequenceFile::Load(file);
     EXPECT_EQ(reading.outcome, platform::FileReading::NotOfItsKind);
     EXPECT_TRUE(reading.rows.empty());
-    // The editor's document and the main window's cue list refuse it the same way.
+    // The editor's document refuses it the same way.
     timeline::TimelineRows rows(MIDISequenceSchema::Rows());
     MIDISequenceDocument document(rows);
     EXPECT_FALSE(document.LoadMIDISequence(file));
     EXPECT_EQ(rows.RowCount(), 0);
-    platform::ListBox list;
-    EXPECT_EQ(MIDISequenceFile::LoadCueList(list, file), platform::FileReading::NotOfItsKind);
-    EXPECT_EQ(list.RowCount(), 0);
   }
   // The line the cases start from is one.
   const FolderItem good(testsupport::WriteFile("Seq/Good.mds", line(0, "Intro")));

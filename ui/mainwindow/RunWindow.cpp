@@ -9,7 +9,6 @@
 #include "engine/ShowCueList.h"
 #include "engine/SoundLooper.h"
 #include "lighting/LightOutput.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midi/MIDISongPlayerState.h"
 #include "midi/PlayMIDI.h"
 #include "platform/Canvas.h"
@@ -217,11 +216,6 @@ void ConfigureList(platform::ListBox* list, int textSize, int selectionType, boo
   if (textSize > 0) list->SetTextSize(textSize);
 }
 
-void ConfigureCueList(platform::ListBox* list) {
-  ConfigureList(list, 12, 0, true);
-  list->hide();
-}
-
 void ConfigurePlayer(platform::media::MoviePlayer* p) {
   p->PlayerType = 1;
   p->Controller = 2;
@@ -291,9 +285,7 @@ void RunWindow::CreateControls() {
   Register(NotePlayer1, QStringLiteral("NotePlayer1"));
   TunerTimer = MakeTimer(QStringLiteral("TunerTimer"), Timer::ModeOff, 30000);
 
-  PLLyricList = new QRVNLyricList(w);
-  ConfigureCueList(PLLyricList);
-  place(PLLyricList, QStringLiteral("PLLyricList"), 1186, 616, 15, 15, Anchors::None());
+  PLLyricList = new LyricCueList(w);
   // A light cue fires through the list's Change (the light handlers); a MIDI
   // event row and a hotkey row are sent as the list reaches them.
   LightShowSequence = new LightCueList(w);

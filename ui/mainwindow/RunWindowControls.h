@@ -30,11 +30,11 @@ class ActButton;
 class DoubleClickCanvas;
 class ButtonViewCanvas;
 class ButtonViewDir;
-class QRVNLyricList;
 class SoundLooper;
 class AudioEndingTimer;
 template <class Cue>
 class TypedCueList;
+class LyricCueList;
 namespace LightFades {
 struct LightCue;
 }
@@ -69,7 +69,7 @@ class RunWindowControls : public platform::Window {
   platform::SerialPort* Serial1 = nullptr;
   platform::media::NotePlayer* NotePlayer1 = nullptr;
   platform::Timer* TunerTimer = nullptr;
-  QRVNLyricList* PLLyricList = nullptr;
+  LyricCueList* PLLyricList = nullptr;
   // The loaded song's light, MIDI event and hotkey cues, typed as they were
   // read (no widgets: nothing shows them).
   LightCueList* LightShowSequence = nullptr;

@@ -15,7 +15,6 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/ui/WindowUtilities.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ShowCueList.h"
 #include "tests/support/CueRowLists.h"
 #include "platform/Clock.h"

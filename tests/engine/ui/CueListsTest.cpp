@@ -8,9 +8,7 @@
 
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/FolderItem.h"
 #include "platform/Clock.h"
 #include "platform/ListBox.h"

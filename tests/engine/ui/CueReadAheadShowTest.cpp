@@ -27,8 +27,6 @@
 #include "midievents/MIDISequenceFile.h"
 #include "engine/ShowCueList.h"
 #include "tests/support/CueRowLists.h"
-#include "lyrics/QRVNLyricList.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "platform/KeySender.h"
 #include "platform/ListBox.h"
 #include "platform/TextStreams.h"

@@ -6,11 +6,9 @@
 #include <QImage>
 
 #include "app/GlobalState.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
@@ -30,7 +28,7 @@ namespace {
 
 class PlayerEventsTest : public ShowFixture {
  protected:
-  static void AddCells(platform::ListBox& list, const QStringList& cells) { list.AddRow(cells); }
+  static void AddCells(LyricCueList& list, const QStringList& cells) { list.AddRow(cells); }
   static void AddCells(MIDICueList& list, const QStringList& cells) { list.AddRow(MIDICueRowOf(cells)); }
   static void AddCells(HotkeyCueList& list, const QStringList& cells) { list.AddRow(HotkeyCueRowOf(cells)); }
   // Rows with these times in a cue list (the time in its own column).

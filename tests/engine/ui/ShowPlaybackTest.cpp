@@ -25,7 +25,6 @@
 #include "engine/PedalCueTables.h"
 #include "footcontroller/PedalMapping.h"
 #include "engine/ShowCueList.h"
-#include "lyrics/QRVNLyricList.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
@@ -333,7 +332,7 @@ TEST_F(ShowPlaybackTest, AHotkeyCueWhoseTargetIsSlowToComeForwardHoldsUpNoOtherC
   for (const char* t : {"0.25", "0.5"}) window->PLLyricList->AddRow(QStringList{"{\\rtf1 line}", "", t});
   std::vector<double> lyricAt;
   std::vector<bool> whileTheTargetComesForward;
-  QObject::connect(window->PLLyricList, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->PLLyricList, &ShowCueList::SelectedRowsChanged, [&] {
     if (window->PLLyricList->ListIndex() < 0) return;
     lyricAt.push_back(window->WaveformPlayer1->Position());
     whileTheTargetComesForward.push_back(slow.WaitUntilBlocked());
@@ -427,7 +426,7 @@ TEST_F(ShowPlaybackTest, AHotkeyGoesOutBeforeTheLyricLineDueWithItWhichWaitsForI
   for (const auto& [text, t] : {std::pair{"first line", "0.1"}, {"second line", "0.2"}, {"third line", "0.3"}})
     window->PLLyricList->AddRow(QStringList{QStringLiteral("{\\rtf1 %1}").arg(text), "", t});
   std::vector<double> lineAt;  // the player's position when each line went up
-  QObject::connect(window->PLLyricList, &platform::ListBox::SelectedRowsChanged, [&] {
+  QObject::connect(window->PLLyricList, &ShowCueList::SelectedRowsChanged, [&] {
     if (window->PLLyricList->ListIndex() >= 0) lineAt.push_back(window->WaveformPlayer1->Position());
   });
   auto runUntilKey = [&](int row) {

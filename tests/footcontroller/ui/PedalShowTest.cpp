@@ -23,7 +23,7 @@
 #include "lighting/LightOutputState.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
-#include "lyrics/QRVNLyricList.h"
+#include "engine/ShowCueList.h"
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"

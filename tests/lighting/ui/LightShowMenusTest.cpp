@@ -15,7 +15,7 @@
 #include "platform/MenuModel.h"
 #include "platform/RichTextField.h"
 #include "playlist/PlaylistRow.h"
-#include "lyrics/QRVNLyricList.h"
+#include "lyrics/LyricDisplays.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
 #include "tests/support/MediaTestAudio.h"

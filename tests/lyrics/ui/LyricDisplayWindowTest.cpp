@@ -23,7 +23,7 @@
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
 #include "lyrics/LrcImport.h"
-#include "lyrics/QRVNLyricList.h"
+#include "engine/ShowCueList.h"
 #include "lyrics/ui/LyricDisplayWindow.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"

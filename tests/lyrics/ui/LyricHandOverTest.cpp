@@ -10,7 +10,7 @@
 #include <map>
 
 #include "lyrics/LyricLoading.h"
-#include "lyrics/QRVNLyricList.h"
+#include "engine/ShowCueList.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "platform/media/MoviePlayer.h"
@@ -64,7 +64,7 @@ TEST_F(LyricHandOverTest, TheReadLinesBecomeTheListWholeAndThePaneShowsEachAtIts
   window->CueFilesAhead.Worker().WaitUntilIdle();
 
   int listChanges = 0;
-  QObject::connect(window->PLLyricList, &platform::ListBox::ContentChanged, [&] { ++listChanges; });
+  QObject::connect(window->PLLyricList, &ShowCueList::ContentChanged, [&] { ++listChanges; });
   testsupport::FileCalls calls;
   // Each row the list showed: the position it was seen at and what the pane held.
   std::map<int, QString> seen;

@@ -15,7 +15,7 @@
 #include "lyrics/ui/LyricCommands.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
-#include "lyrics/QRVNLyricList.h"
+#include "engine/ShowCueList.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"

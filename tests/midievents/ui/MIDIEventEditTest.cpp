@@ -24,7 +24,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "app/util/TextRoutines.h"
 #include "lighting/ui/DeviceEditor.h"
-#include "lyrics/QRVNLyricList.h"
+#include "lyrics/LyricDisplays.h"
 #include "midievents/MIDIEventFile.h"
 #include "midievents/MIDISequenceFile.h"
 #include "platform/Clock.h"

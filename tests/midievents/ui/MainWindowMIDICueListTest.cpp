@@ -6,7 +6,6 @@
 #include "engine/CueReadAhead.h"
 #include "engine/ShowCueList.h"
 #include "midievents/MIDISequenceFile.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"

@@ -12,7 +12,6 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
-#include "midievents/QRVNMIDIEventsSequence.h"
 #include "engine/ShowCueList.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"

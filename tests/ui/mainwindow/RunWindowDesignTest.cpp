@@ -57,7 +57,6 @@ TEST(RunWindowDesign, ControlsStandAtTheirDesignBounds) {
       {"SystemVolume", {924, 7, 125, 24}, true, A::None()},
       {"GlobalTuning", {1099, 7, 125, 24}, true, A::None()},
       {"Playlist", {187, 84, 682, 451}, true, A::LeftTopBottom()},
-      {"PLLyricList", {1186, 616, 15, 15}, false, A::None()},
       {"PlayListLibraryList", {0, 84, 188, 451}, true, A::LeftTopBottom()},
       {"AddPlayListButton", {0, 535, 30, 22}, true, A::LeftBottom()},
       {"ActionButton", {30, 535, 31, 22}, true, A::LeftBottom()},
@@ -128,7 +127,7 @@ TEST(RunWindowDesign, TimersStartInTheirDesignModes) {
 TEST(RunWindowDesign, MembersAreCreatedInDesignOrder) {
   RunWindow w;
   QStringList names = w.MemberNames();
-  EXPECT_EQ(names.size(), 68);  // the cue rows are no controls
+  EXPECT_EQ(names.size(), 67);  // the cue rows are no controls
   EXPECT_EQ(names.first(), "HeaderControlsBackground");
   EXPECT_EQ(names.last(), "UpdateChecker");
   EXPECT_LT(names.indexOf("Playlist"), names.indexOf("MainEventLoop"));
@@ -145,6 +144,8 @@ TEST(RunWindowDesign, DesignStateOfListsButtonsAndSliders) {
   EXPECT_EQ(w.PlayListLibraryList->SelectionType(), 0);
   EXPECT_EQ(w.PlayListLibraryList->Heading(0), "Play Lists");
   EXPECT_EQ(w.LightShowSequence->ListIndex(), -1);
+  EXPECT_EQ(w.PLLyricList->ListIndex(), -1);
+  EXPECT_EQ(w.PLLyricList->ListCount(), 0);
   EXPECT_EQ(w.ButtonViewDirectory->ListIndex(), -1);
   EXPECT_TRUE(w.LockBtn->Value());
   EXPECT_FALSE(w.LockButton->Value());

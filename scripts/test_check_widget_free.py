@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""scripts/check-widget-free.py on small builds: an engine library made of one
+object that needs the given symbols, beside moc output for a few classes of
+ours, checked against the Qt Widgets the real build found. Run after a build
+(it reads $BUILD_DIR, else build/, for where Qt is)."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCRIPT = os.path.join(ROOT, "scripts", "check-widget-free.py")
+
+# moc output for: a list control built on a panel of ours built on QWidget,
+# and a timer that is a plain QObject.
+MOCS = {
+    "moc_ListBox.cpp": "Q_CONSTINIT const QMetaObject platform::ListBox::staticMetaObject = { {\n"
+                       "    QMetaObject::SuperData::link<platform::Panel::staticMetaObject>(),\n",
+    "moc_Panel.cpp": "Q_CONSTINIT const QMetaObject platform::Panel::staticMetaObject = { {\n"
+                     "    QMetaObject::SuperData::link<QWidget::staticMetaObject>(),\n",
+    "moc_Timer.cpp": "Q_CONSTINIT const QMetaObject platform::Timer::staticMetaObject = { {\n"
+                     "    QMetaObject::SuperData::link<QObject::staticMetaObject>(),\n",
+}
+
+DECLARATIONS = """
+class QWidget { public: void show(); };
+class QObject { public: QObject(QObject* parent); };
+namespace platform {
+class ListBox { public: int RowCount() const; };
+class Timer { public: void Start(); };
+class FolderItem { public: bool Exists() const; };
+void Place(ListBox* list);
+void Keep(Timer* timer);
+}
+"""
+
+# (what the engine's object does, its code, whether the check refuses it)
+CASES = [
+    ("uses nothing of ours", "int f() { return 1; }", False),
+    ("a plain QObject of Qt and a timer of ours",
+     "void f(platform::Timer& t) { QObject o(nullptr); t.Start(); platform::Keep(&t); }", False),
+    ("a model class of ours", "bool f(const platform::FolderItem& i) { return i.Exists(); }", False),
+    ("a method of Qt Widgets", "void f(QWidget& w) { w.show(); }", True),
+    ("a method of a widget of ours, two bases down", "int f(const platform::ListBox& l) { return l.RowCount(); }",
+     True),
+    ("a function that takes a widget of ours", "void f(platform::ListBox* l) { platform::Place(l); }", True),
+]
+
+
+def qt_cache_line():
+    build = os.environ.get("BUILD_DIR", os.path.join(ROOT, "build"))
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+        for line in cache:
+            if line.startswith("Qt6Widgets_DIR:"):
+                return line
+    raise RuntimeError(f"no Qt6Widgets_DIR in {build}/CMakeCache.txt: build first")
+
+
+def check(code):
+    with tempfile.TemporaryDirectory() as build:
+        with open(os.path.join(build, "CMakeCache.txt"), "w", encoding="utf-8") as f:
+            f.write(qt_cache_line())
+        autogen = os.path.join(build, "quorvane_platform_autogen", "X")
+        os.makedirs(autogen)
+        for name, text in MOCS.items():
+            with open(os.path.join(autogen, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        source = os.path.join(build, "engine.cpp")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(DECLARATIONS + code + "\n")
+        obj = os.path.join(build, "engine.o")
+        subprocess.run(["c++", "-c", "-O0", source, "-o", obj], check=True)
+        subprocess.run(["ar", "rcs", os.path.join(build, "libquorvane_engine.a"), obj], check=True)
+        run = subprocess.run([sys.executable, SCRIPT, build], capture_output=True, text=True)
+        return run.returncode, run.stdout + run.stderr
+
+
+class CheckWidgetFree(unittest.TestCase):
+    def test_cases(self):
+        for what, code, refused in CASES:
+            with self.subTest(what):
+                status, output = check(code)
+                self.assertEqual(status, 1 if refused else 0, output)
+
+    def test_the_refusal_names_the_symbol_and_the_widget(self):
+        status, output = check("int f(const platform::ListBox& l) { return l.RowCount(); }")
+        self.assertEqual(status, 1)
+        self.assertIn("platform::ListBox::RowCount() const (platform::ListBox is a widget)", output)
+
+
+if __name__ == "__main__":
+    if not shutil.which("c++"):
+        sys.exit("test_check_widget_free: no C++ compiler")
+    unittest.main()
