@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 #include "app/GlobalState.h"
 #include "app/ui/AlertWindows.h"
@@ -249,6 +252,38 @@ TEST_F(SongDatabaseLockShow, APlaylistOpenedWhileTheFileIsLockedKeepsTheStoredRe
   EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("8")) << "the stored play count was overwritten";
   EXPECT_EQ(record.Value(db::ColStop), QStringLiteral("Off")) << "the stored ending was overwritten";
   ExpectNothingModalAndNoFailure();
+}
+
+// The writer stopped (the program quitting) while the lock still stands:
+// the plays it could not write are not dropped without a word; the
+// program's stderr names the songs whose counts were not written.
+TEST_F(SongDatabaseLockShow, StoppingTheWriterWhileTheFileIsLockedNamesTheSongsNotWritten) {
+  AddStoredSongs(1);
+  window->Playlist->SetListIndex(0);
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  window->PlayButtonPressed();
+  for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+  ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+  ASSERT_TRUE(db::SongWritesPending());
+  const QString songFile =
+      ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false).Name();
+
+  QTemporaryFile caught;
+  ASSERT_TRUE(caught.open());
+  std::fflush(stderr);
+  const int savedStderr = ::dup(STDERR_FILENO);
+  ASSERT_GE(savedStderr, 0);
+  ASSERT_GE(::dup2(caught.handle(), STDERR_FILENO), 0);
+  db::StopSongWriter();
+  std::fflush(stderr);
+  ::dup2(savedStderr, STDERR_FILENO);
+  ::close(savedStderr);
+  caught.seek(0);
+  const QString said = QString::fromUtf8(caught.readAll());
+  EXPECT_TRUE(said.contains(QLatin1String("not written")) && said.contains(songFile))
+      << "nothing said of the song whose play was not written: " << said.toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("locked by another program"))) << said.toStdString();
 }
 
 // The library scanned while another program holds the file: the scan does
