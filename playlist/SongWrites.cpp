@@ -486,10 +486,30 @@ bool FlushSongWrites(bool waitForLock) {
   return w.queue.empty() && !w.writing;
 }
 
+namespace {
+// Said on the way out when writes are still kept (the lock or failure did
+// not end in time): the user learns which songs' counts and settings did not
+// reach the file rather than losing them without a word.
+void TellUnwritten(Writer& w) {
+  QStringList songs;
+  bool locked = false;
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    for (const Handed& kept : w.queue)
+      if (!kept.fileOnly) songs.append(kept.key.isEmpty() ? kept.reference : kept.key);
+    locked = w.lockedSinceMs.has_value();
+  }
+  if (songs.isEmpty()) return;
+  qWarning("Song database: the play counts and settings of %lld song(s) were not written (%s): %s",
+           static_cast<long long>(songs.size()), locked ? "locked by another program" : "the file cannot be written",
+           qPrintable(songs.join(QStringLiteral("; "))));
+}
+}  // namespace
+
 void StopSongWriter() {
   Writer& w = TheWriter();
   if (w.work.OnWorker()) return;
-  FlushSongWrites();
+  if (!FlushSongWrites()) TellUnwritten(w);
   EndWorker(w);
 }
 

@@ -249,6 +249,9 @@ struct RunWindowPlaylist::Opening {
   // database read at the start does not give both lengths for.
   std::unique_ptr<OpeningLengths::LengthPrefetch> lengths;
   qsizetype linesSeen = 0;
+  // The song of the row being built could not be looked up (another
+  // program's lock): its row is entered without overwriting a stored record.
+  bool rowUnread = false;
   // The file's numbers of the lines that could not be read.
   std::vector<int> unreadableLines;
   // The titles of the songs whose files were not found nor replaced.
@@ -393,7 +396,9 @@ bool RunWindowPlaylist::FillOpenedSongCells(Opening& o, QStringList& row, const 
   // holds. It is made with the resolved file, so a cell that names the song
   // by its path still finds the song's own record.
   DatabaseModule::SongRecord record;
-  const bool newSong = o.lookups.Find(song, type, &record) != DatabaseModule::Lookup::Found;
+  const DatabaseModule::Lookup lookup = o.lookups.Find(song, type, &record);
+  const bool newSong = lookup != DatabaseModule::Lookup::Found;
+  o.rowUnread = lookup == DatabaseModule::Lookup::Failed;
   if (newSong) {
     if (midi) PlaylistRow::SetMIDIColumnsFromFile(row, song);
     PlaylistOpening::SetNewSongCells(row, type);
@@ -440,7 +445,12 @@ bool RunWindowPlaylist::AddOpenedRow(Opening& o, const QStringList& row, const p
   Playlist->AddRow(row);
   const int added = Playlist->LastIndex();
   // Entered at once, so a second line of the same song finds it known.
-  if (newSong) DatabaseModule::SaveSongToDatabase(added);
+  // A song the file could not be asked about may be stored already: its
+  // record keeps its play count and settings when the write is made.
+  if (o.rowUnread)
+    DatabaseModule::SaveUnreadSongToDatabase(added);
+  else if (newSong)
+    DatabaseModule::SaveSongToDatabase(added);
   if (Self().ItalicSongNames) LyricFileCheck::MarkRowWithoutLyrics(*Playlist, added, row.at(Song));
   if (!GlobalMethods::FileValidityCheck) return true;
   const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(song.Path());

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 #include "app/GlobalState.h"
 #include "app/ui/AlertWindows.h"
@@ -20,6 +23,7 @@
 #include "platform/media/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/LibraryScan.h"
+#include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongWrites.h"
@@ -207,6 +211,79 @@ TEST_F(SongDatabaseLockShow, SongsAddedWhileTheFileIsLockedKeepTheirStoredRecord
             db::Lookup::Found);
   EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("8")) << "the stored play count was overwritten";
   EXPECT_EQ(record.Value(db::ColStop), QStringLiteral("Off")) << "the stored ending was overwritten";
+}
+
+// A playlist file opened while another program holds the file: its rows
+// cannot be read from the database, and when the lock ends a song's stored
+// play count and ending are still there (not the new-song values the row was
+// given, nor the ending its line holds), with the play made meanwhile added.
+TEST_F(SongDatabaseLockShow, APlaylistOpenedWhileTheFileIsLockedKeepsTheStoredRecords) {
+  AddSong(QStringLiteral("Played"), QStringLiteral("Off"), 0.3, QStringLiteral("7"));
+  const QString reference = window->Playlist->Cell(0, PlaylistRow::SongFilename);
+  const platform::FolderItem song = ResolveSavedFileReference(reference, false);
+  const QString type = GlobalMethods::GetFileType(song);
+  window->Playlist->SetCell(0, PlaylistRow::FileTypeString, type);
+  db::SaveSongToDatabase(0);
+  ASSERT_TRUE(db::FlushSongWrites());
+  ASSERT_EQ(StoredCount(0), QStringLiteral("7"));
+  window->Playlist->DeleteAllRows();
+  // The playlist's line of the song ends the show at its end.
+  QStringList line(PlaylistRow::ColumnCount, QString());
+  line[PlaylistRow::Song] = QStringLiteral("Played");
+  line[PlaylistRow::StopOnOff] = QStringLiteral("On");
+  line[PlaylistRow::SongFilename] = reference;
+  const platform::FolderItem file(
+      testsupport::WriteFile(QStringLiteral("Show.pls"), "QRVNVersion4\n" + PlaylistFile::SongLine(line).toUtf8() + '\n'));
+
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  window->OpenPlaylist(file);
+  ASSERT_EQ(window->Playlist->ListCount(), 1);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->ShowIsRunning);
+  for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+  ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+  ASSERT_EQ(window->Playlist->Cell(0, PlaylistRow::Count), QStringLiteral("1"));
+  other.Release();
+  EXPECT_TRUE(Until([&] { return !db::SongWritesPending(); }));
+  db::SongRecord record;
+  ASSERT_EQ(db::FindSongRecord(song, type, &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("8")) << "the stored play count was overwritten";
+  EXPECT_EQ(record.Value(db::ColStop), QStringLiteral("Off")) << "the stored ending was overwritten";
+  ExpectNothingModalAndNoFailure();
+}
+
+// The writer stopped (the program quitting) while the lock still stands:
+// the plays it could not write are not dropped without a word; the
+// program's stderr names the songs whose counts were not written.
+TEST_F(SongDatabaseLockShow, StoppingTheWriterWhileTheFileIsLockedNamesTheSongsNotWritten) {
+  AddStoredSongs(1);
+  window->Playlist->SetListIndex(0);
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  window->PlayButtonPressed();
+  for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+  ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+  ASSERT_TRUE(db::SongWritesPending());
+  const QString songFile =
+      ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false).Name();
+
+  QTemporaryFile caught;
+  ASSERT_TRUE(caught.open());
+  std::fflush(stderr);
+  const int savedStderr = ::dup(STDERR_FILENO);
+  ASSERT_GE(savedStderr, 0);
+  ASSERT_GE(::dup2(caught.handle(), STDERR_FILENO), 0);
+  db::StopSongWriter();
+  std::fflush(stderr);
+  ::dup2(savedStderr, STDERR_FILENO);
+  ::close(savedStderr);
+  caught.seek(0);
+  const QString said = QString::fromUtf8(caught.readAll());
+  EXPECT_TRUE(said.contains(QLatin1String("not written")) && said.contains(songFile))
+      << "nothing said of the song whose play was not written: " << said.toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("locked by another program"))) << said.toStdString();
 }
 
 // The library scanned while another program holds the file: the scan does
