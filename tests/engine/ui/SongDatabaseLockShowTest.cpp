@@ -29,6 +29,7 @@
 #include "playlist/SongWrites.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -37,32 +38,10 @@ namespace {
 
 namespace db = DatabaseModule;
 
-// Another program holding the song database's write lock from its making
-// until Release (its input closed) or its end.
-class LockingProgram {
+// Another program holding the song database's write lock.
+class LockingProgram : public testsupport::LockingProgram {
  public:
-  LockingProgram() {
-    process_.start(QStringLiteral("python3"),
-                   {QStringLiteral("-c"),
-                    QStringLiteral("import sqlite3,sys\n"
-                                   "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                   "c.execute('begin exclusive')\n"
-                                   "print('locked', flush=True)\n"
-                                   "sys.stdin.read()\n"),
-                    db::SongDatabaseFile().Path()});
-    locked_ = process_.waitForReadyRead(10000);
-  }
-  ~LockingProgram() { Release(); }
-  bool Locked() const { return locked_; }
-  void Release() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.closeWriteChannel();
-    process_.waitForFinished(10000);
-  }
-
- private:
-  QProcess process_;
-  bool locked_ = false;
+  LockingProgram() : testsupport::LockingProgram(db::SongDatabaseFile().Path()) {}
 };
 
 class SongDatabaseLockShow : public ShowFixture {

@@ -38,6 +38,7 @@
 #include "app/ui/AlertWindows.h"
 #include "platform/Clock.h"
 #include "platform/ModuleState.h"
+#include "tests/support/LockingProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -78,33 +79,7 @@ class RawFile {
   QString name_;
 };
 
-// Another program (python3's sqlite3) holding the file's write lock until
-// Release (its input closed) or its end.
-class LockingProgram {
- public:
-  explicit LockingProgram(const QString& path) {
-    process_.start(QStringLiteral("python3"),
-                   {QStringLiteral("-c"),
-                    QStringLiteral("import sqlite3,sys\n"
-                                   "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                   "c.execute('begin exclusive')\n"
-                                   "print('locked', flush=True)\n"
-                                   "sys.stdin.read()\n"),
-                    path});
-    locked_ = process_.waitForReadyRead(10000);
-  }
-  ~LockingProgram() { Release(); }
-  bool Locked() const { return locked_; }
-  void Release() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.closeWriteChannel();
-    process_.waitForFinished(10000);
-  }
-
- private:
-  QProcess process_;
-  bool locked_ = false;
-};
+using testsupport::LockingProgram;
 
 // Waits (within 20 s) for `done`, the queued notices delivered meanwhile.
 bool Until(const std::function<bool()>& done) {
