@@ -20,6 +20,8 @@ qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int p
   return static_cast<qint64>(std::ceil(waitUs));
 }
 
+void ColumnTimes::Follow(ShowCueList* cues) { cues_ = cues; }
+
 Times ColumnTimes::Get() const { return cues_ ? cues_->Times() : Times(); }
 
 std::vector<QString> ColumnTimes::Texts() const { return cues_ ? cues_->TimeTexts() : std::vector<QString>(); }

@@ -48,7 +48,7 @@ qint64 CueWakeDelayMicroseconds(double next, double position, double rate, int p
 class ColumnTimes {
  public:
   // Follows the times of `cues`; nullptr follows nothing.
-  void Follow(ShowCueList* cues) { cues_ = cues; }
+  void Follow(ShowCueList* cues);
   Times Get() const;
   // The time cells' texts (placing compares texts).
   std::vector<QString> Texts() const;
