@@ -5,7 +5,8 @@
 // 44,100 Hz unless --period and --rate say), recorded by a client of ours. A thread of the benchmark
 // presses Play as a musician does: a real mouse click on the Play button
 // through XTest, or the Play pedal's digit written at the far end of a
-// pseudo-terminal that stands in for the foot controller's serial line; it
+// pseudo-terminal that stands in for the foot controller's serial line (whose
+// far end, as the controller does, takes what the program sends on it); it
 // stops the song in the same way before the next press, so that each press
 // but the first plays the song the selection moved on to while the one
 // before played (loaded by the press, as in a show). Each song starts
@@ -289,6 +290,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<benchsupport::StallFinder> stalls;
   if (findStalls) stalls = std::make_unique<benchsupport::StallFinder>(20);
   std::atomic<bool> finished{false};
+  // The foot controller takes what the program sends on its line (the light
+  // show's DMX frames): a far end left unread fills the pty until the
+  // program's writes fail and it counts the line as lost.
+  std::thread lineReader([&] {
+    while (!finished.load()) {
+      pty.ReadNow();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
   std::thread driver([&] {
     Display* own = XOpenDisplay(nullptr);
     for (int i = 0; i < songs; ++i) {
@@ -329,6 +339,7 @@ int main(int argc, char** argv) {
   check.start(50);
   loop.exec();
   driver.join();
+  lineReader.join();
   if (stalls) stalls->Stop();
 
   // Each press's first sound: the first frame that is not silent after it.
