@@ -7,6 +7,8 @@
 void ShowEngine::SetPhase(Phase phase) {
   phase_ = phase;
   running_ = phase == Phase::Playing;
+  // Every start and every stop: no loop ending plays out (the looper's).
+  loopEnding_ = false;
 }
 
 int ShowEngine::RowAfter(int row, int rows) {
@@ -53,15 +55,19 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
     return next;
   }
   int row = SongsOf(selected, rows).next;
+  // The looper's own hand-over: its idle player is made to hold the song.
+  const bool idle = looperPlays_ && steps.holdInIdlePlayer;
   // Opening a song sets its sliders, which write to the playing row: that is
-  // the row handed over to from now on, not the song that ended.
-  if (Running()) playing_ = row;
-  if (looperPlays_) {
+  // the row handed over to from now on, not the song that ended. (The idle
+  // player's song sets none: the song that ended plays until the start.)
+  if (Running() && !idle) playing_ = row;
+  if (looperPlays_ && !idle) {
     // The looper's idle player holds the song already, or passed it over.
     next.row = row;
     next.afterNext = SongsOf(row, rows).afterNext;
     return next;
   }
+  const std::function<bool(int)>& open = idle ? steps.holdInIdlePlayer : steps.open;
   // Found out ahead, while the song before played: no song is left.
   if (IsPassedOver(row)) {
     next.stopped = true;
@@ -70,7 +76,7 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
   }
   // The show goes on by itself, with nobody at the computer: a song that
   // cannot be opened is passed over and told, and the next one tried.
-  while (!steps.open(row)) {
+  while (!open(row)) {
     const PassedOver passed = PassOver(row, rows);
     if (steps.tellPassedOver) steps.tellPassedOver(row, passed);
     if (passed.next < 0) {
@@ -79,12 +85,41 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
       return next;
     }
     row = passed.next;
-    if (Running()) playing_ = row;
+    if (Running() && !idle) playing_ = row;
   }
   next.row = row;
   next.afterNext = SongsOf(row, rows).afterNext;
-  next.opened = true;
+  next.opened = !idle;
+  next.inIdlePlayer = idle;
   return next;
+}
+
+// --- the looper's part of the show -------------------------------------------
+
+void ShowEngine::StartHandedOver(const NextSong& next, StartReason how) {
+  playing_ = next.row;
+  Start(how);
+}
+
+ShowEngine::NextSong ShowEngine::StartShowWith(int row, int rows) {
+  NextSong first;
+  if (row < 0 || row >= rows) return first;
+  // A show starts: no song of it has been passed over yet.
+  ForgetPassedOver();
+  first.row = row;
+  first.afterNext = SongsOf(row, rows).afterNext;
+  first.opened = true;
+  StartHandedOver(first, StartReason::Play);
+  return first;
+}
+
+void ShowEngine::FinishLoop(const std::function<void()>& stop) {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{finishingLoop_};
+  finishingLoop_ = true;
+  stop();
 }
 
 void ShowEngine::SongEnded() {

@@ -132,6 +132,9 @@ class ShowEngine {
   struct HandOverSteps {
     std::function<bool(int row)> open;
     std::function<void(int row, const PassedOver& passed)> tellPassedOver;
+    // The looper's hand-over: makes its idle player hold the row's song
+    // (false: it cannot be opened); see the looper's part below.
+    std::function<bool(int row)> holdInIdlePlayer;
   };
   // What the hand-over came to: the row to start (-1: none), whether the
   // window opened its song (the looper holds its own), or the stop it came
@@ -141,6 +144,8 @@ class ShowEngine {
     // The song after it, which the selection moves on to while it plays.
     int afterNext = -1;
     bool opened = false;
+    // The looper's idle player holds its song (the looper starts it).
+    bool inIdlePlayer = false;
     bool stopped = false;
     StopReport stop;
   };
@@ -161,6 +166,36 @@ class ShowEngine {
   // Whether a stop for `reason` keeps the song where it stood.
   static bool KeepsPlace(StopReason reason);
 
+  // --- the looper's part of the show -----------------------------------------
+  // The looper hands over by the same HandOver as the song player, with
+  // `holdInIdlePlayer` for its step: the song that follows is chosen, passed
+  // over and told, or the show stopped, by that one algorithm. What differs
+  // is only who holds the song: the looper's idle player, which it starts.
+
+  // A song handed over to (by either player, or the looper) starts: it is
+  // the playing row and the show runs.
+  void StartHandedOver(const NextSong& next, StartReason how);
+  // The play command starts a show with `row` of `rows` rows: nothing of it
+  // is passed over yet. The row and the one after it, which the selection
+  // moves on to while it plays.
+  NextSong StartShowWith(int row, int rows);
+
+  // A loop ending plays its last pass out (the time display counts down the
+  // other player meanwhile). The engine alone writes it: the end-of-audio
+  // wait notes each waiting tick, the pass's end or a loop taken up again
+  // ends it, and every start and every stop clears it.
+  bool LoopEnding() const { return loopEnding_; }
+  const bool& LoopEndingFlag() const { return loopEnding_; }
+  void LastPassPlaysOut() { loopEnding_ = true; }
+  void LoopEndingOver() { loopEnding_ = false; }
+
+  // The looper lets go of a song that stops after its pass: `stop` (the
+  // stop command) runs meanwhile and ends the song by its ending mode, also
+  // a player that ran out by itself. Not nested: a stop inside it is the same.
+  void FinishLoop(const std::function<void()>& stop);
+  bool FinishingLoop() const { return finishingLoop_; }
+  const bool& FinishingLoopFlag() const { return finishingLoop_; }
+
  private:
   enum class Phase { Idle, Playing, SongEnded };
   void SetPhase(Phase phase);
@@ -174,4 +209,7 @@ class ShowEngine {
   bool tuningLoop_ = false;
   bool stopAsked_ = false;
   std::vector<int> passedOver_;
+  // The looper's.
+  bool loopEnding_ = false;
+  bool finishingLoop_ = false;
 };

@@ -218,7 +218,6 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
     if (stopAction == QLatin1String("LoopGo") || stopAction == QLatin1String("LoopStop")) {
       // Play the rest of the song out; a change of the ending mode meanwhile
       // takes the stop back and the song goes on under the new mode.
-      LoopEndWait = true;
       if (host_.PlayingOut) host_.PlayingOut(true);
       while (!s.PassDone() && !Abort) {
         Round(s);
@@ -229,7 +228,6 @@ PlayMIDI::Ending PlayMIDI::PlaySong(std::shared_ptr<const ParsedSong> song, cons
           break;
         }
       }
-      LoopEndWait = false;
       if (host_.PlayingOut) host_.PlayingOut(false);
     }
   }

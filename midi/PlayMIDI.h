@@ -75,8 +75,6 @@ class PlayMIDI {
   // The stop command of the show: ends the passes of every ending mode (a
   // looped song that goes or stops after playing out first plays the rest).
   std::atomic<bool> StopLoopedAudio{false};
-  // True while the rest of a looped song is played out.
-  std::atomic<bool> LoopEndWait{false};
   // Where the time 0 of the song played last fell (microseconds on the MIDI
   // host clock).
   double SongTimeZero() const { return songTimeZero_; }

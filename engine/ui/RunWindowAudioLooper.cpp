@@ -5,6 +5,7 @@
 // frame after the last pass's last.
 #include <QDate>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 #include "app/ui/WindowUtilities.h"
@@ -229,10 +230,9 @@ void RunWindowShowEngine::ShowSoundingPlayer(platform::media::MoviePlayer* sound
 }
 
 void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
-  RunWindow& w = Self();
   SoundLooper& L = *LoopAudio;
   EndPlayButtonFlash();
-  LoopEndWait = false;
+  Show.LoopEndingOver();
   const int oldRow = IndexOfPlayingSong;
 
   if (!LooperRules::Continues(L.StopAction)) {
@@ -240,12 +240,33 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
     FinishLoop();
     return;
   }
+  // The show's one hand-over chooses the song: the looper's idle player is
+  // made to hold it, and a song that cannot be opened is passed over and
+  // told as the song player tells it; none left, the show stops.
+  ShowEngine::HandOverSteps steps;
+  steps.holdInIdlePlayer = [this](int row) { return HoldInIdlePlayer(row); };
+  steps.tellPassedOver = [this](int row, const ShowEngine::PassedOver& passed) { TellPassedOver(row, passed); };
+  const ShowEngine::NextSong next = Show.HandOver(Playlist->ListIndex(), Playlist->ListCount(), steps);
+  if (next.stopped || next.row < 0) {
+    if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
+    return;
+  }
+  L.RowBeingPlayed = next.row;
+  if (PlayMIDIExternally())
+    HandOverToExternalMIDI(next, oldRow);
+  else
+    StartIdlePlayer(next, oldRow);
+}
+
+bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
+  SoundLooper& L = *LoopAudio;
+  // A row after one passed over is made ready as a row chosen is: its cues
+  // asked for, its song given to the worker. (No selection stands for the
+  // first row, which the idle player holds already.)
+  if (std::max(Playlist->ListIndex(), 0) != row) Playlist->SetListIndex(row);
   // A song still being opened for the idle player is needed now: the
-  // hand-over waits for the worker to finish it (why, at OpenSongMovie); one
-  // found unplayable there is passed over, and the song after it is needed instead.
-  for (int tries = 0; IdleOpening && tries <= Playlist->ListCount(); ++tries) AdoptIdleOpening();
-  const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
-  L.RowBeingPlayed = row;
+  // hand-over waits for the worker to finish it (why, at OpenSongMovie).
+  if (IdleOpening && !TakeIdleOpening()) return false;
   // The next song waits in the idle player; one the selection could not put
   // there is opened now rather than leave the show silent.
   if (PendingIdlePlayer == L.mPlayer2 && PendingIdleMovie && !L.mPlayer2->isPlaying()) {
@@ -254,53 +275,51 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   }
   // The idle player must hold this row's song, never an older one that the
   // selection could not replace.
-  if (!L.mPlayer2->HasMovie() || IdlePlayerSongKey != SongKeyOf(row)) {
-    // A song passed over could not be opened ahead: it is not tried again here.
-    std::shared_ptr<platform::media::Movie> movie = IsPassedOver(row) ? nullptr : OpenSongMovie(row);
-    if (!movie && !PlayMIDIExternally()) {
-      // No song is left that can be played: the looper lets go, and the
-      // song's end goes the ordinary way, which ends the show.
-      L.FinalCleanup();
-      return;
-    }
-    if (movie) {
-      DropPendingIdleMovie();
-      if (L.mPlayer2->isPlaying()) L.mPlayer2->StopMovie();
-      L.mPlayer2->SetMovie(movie);
-      IdlePlayerSongKey = SongKeyOf(row);
-    }
-  }
+  if (L.mPlayer2->HasMovie() && IdlePlayerSongKey == SongKeyOf(row)) return true;
+  std::shared_ptr<platform::media::Movie> movie = OpenSongMovie(row);
+  // A MIDI song for the external destination plays without it.
+  if (!movie) return PlayMIDIExternally();
+  DropPendingIdleMovie();
+  if (L.mPlayer2->isPlaying()) L.mPlayer2->StopMovie();
+  L.mPlayer2->SetMovie(movie);
+  IdlePlayerSongKey = SongKeyOf(row);
+  return true;
+}
+
+void RunWindowShowEngine::StartIdlePlayer(const ShowEngine::NextSong& next, int oldRow) {
+  RunWindow& w = Self();
+  SoundLooper& L = *LoopAudio;
+  const int row = next.row;
   const QDate today = QDate::currentDate();
+  L.mPlayer2->PlayMovie();
+  ShowSoundingPlayer(L.mPlayer2, L.mPlayer1);
+  L.PlayingSecondaryPlayer = !L.PlayingSecondaryPlayer;
+  Show.SetLooperPlays(true);
+  Show.StartHandedOver(next, StartReason::HandOver);
+  CountPlay(row, today);
+  w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
+  if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
+  GlobalMethods::CheckEndingMenu();
+  // The sounding player now holds this row's song.
+  LoadedSongKey = SongKeyOf(row);
+  MovieLength = L.mPlayer2->Duration();
+  // The song before is still heard for the output's latency: its line stays
+  // on show until this song is.
+  LyricClearDue = true;
+  UpdateEventSequences();
+  UpdateDisplayInfo();
+  DeferIdlePreload = true;
+  Playlist->SetListIndex(next.afterNext);
+  DeferIdlePreload = false;
+  StopLoopedAudio = false;
+  L.StartLooping();
+}
 
-  if (!PlayMIDIExternally()) {
-    L.mPlayer2->PlayMovie();
-    ShowSoundingPlayer(L.mPlayer2, L.mPlayer1);
-    L.PlayingSecondaryPlayer = !L.PlayingSecondaryPlayer;
-    Show.SetLooperPlays(true);
-    Show.Start(StartReason::HandOver);
-    CountPlay(row, today);
-    Show.SetPlayingRow(row);
-    w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
-    if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
-    GlobalMethods::CheckEndingMenu();
-    // The sounding player now holds this row's song.
-    LoadedSongKey = SongKeyOf(row);
-    MovieLength = L.mPlayer2->Duration();
-    // The song before is still heard for the output's latency: its line stays
-    // on show until this song is.
-    LyricClearDue = true;
-    UpdateEventSequences();
-    UpdateDisplayInfo();
-    DeferIdlePreload = true;
-    Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
-    DeferIdlePreload = false;
-    StopLoopedAudio = false;
-    L.StartLooping();
-    return;
-  }
-
-  // The next song is a MIDI song for the external destination: the MIDI
-  // song player takes over and the song player keeps its position.
+void RunWindowShowEngine::HandOverToExternalMIDI(const ShowEngine::NextSong& next, int oldRow) {
+  RunWindow& w = Self();
+  SoundLooper& L = *LoopAudio;
+  const int row = next.row;
+  // The MIDI song player takes over and the song player keeps its position.
   L.mPlayer2->CancelPlayAfter();
   Show.SetPlayingRow(row);
   w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
@@ -316,17 +335,17 @@ void RunWindowShowEngine::LoopAudio_AudioLoopInstanceComplete() {
   LoadedSongKey = SongKeyOf(row);
   MovieLength = WaveformPlayer1->Duration();
   UpdateDisplayInfo();
-  CountPlay(row, today);
-  Show.Start(StartReason::HandOver);
+  CountPlay(row, QDate::currentDate());
+  Show.StartHandedOver(next, StartReason::HandOver);
   StartMIDIExternally();
-  Playlist->SetListIndex(ShowEngine::RowAfter(row, Playlist->ListCount()));
+  Playlist->SetListIndex(next.afterNext);
 }
 
 void RunWindowShowEngine::FinishLoop() {
   const QString& mode = LoopAudio->StopAction;
   if (mode == QLatin1String("LoopStop") || mode == QLatin1String("On")) {
     EndPlayButtonFlash();
-    LoopEndWait = false;
+    Show.LoopEndingOver();
   }
   LoopAudio->FinalCleanup();
 }
@@ -352,10 +371,10 @@ void RunWindowShowEngine::LoopAudio_LooperIsFinishing() {
   L.PlayingSecondaryPlayer = false;
   // The stop that follows ends the song by its ending mode, also when the
   // player has already run out by itself.
-  FinishingLoop = true;
-  if (L.StopAction.startsWith(QLatin1Char('O'))) StopSongPlayer();
-  StopButtonPressed();
-  FinishingLoop = false;
+  Show.FinishLoop([this, &L] {
+    if (L.StopAction.startsWith(QLatin1Char('O'))) StopSongPlayer();
+    StopButtonPressed();
+  });
 }
 
 void RunWindowShowEngine::StopSongPlayer() {
@@ -516,7 +535,17 @@ void RunWindowShowEngine::IdleOpeningTimer_Action() {
 }
 
 void RunWindowShowEngine::AdoptIdleOpening() {
-  if (!IdleOpening) return;
+  const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
+  // It cannot be opened: the show goes on with the next song that can,
+  // made ready in its place.
+  if (!TakeIdleOpening() && ShowIsRunning) {
+    const int next = PassOver(row);
+    if (next >= 0) Playlist->SetListIndex(next);
+  }
+}
+
+bool RunWindowShowEngine::TakeIdleOpening() {
+  if (!IdleOpening) return true;
   // On the hand clock this is where the test waits for the worker.
   std::shared_ptr<platform::media::Movie> movie = IdleOpening->Take();
   const QString key = IdleOpeningKey;
@@ -525,7 +554,7 @@ void RunWindowShowEngine::AdoptIdleOpening() {
   // Only the song still selected, while the looper still plays: else the
   // selection or the end of the show has gone past it.
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
-  if (!LoopPlaying || Playlist->ListCount() == 0 || SongKeyOf(row) != key) return;
+  if (!LoopPlaying || Playlist->ListCount() == 0 || SongKeyOf(row) != key) return true;
   // A MIDI song's parse becomes the module's here, on the thread that reads
   // it (the external player, the lyrics); its lyrics are made ready from it.
   if (found && found->parse) {
@@ -534,10 +563,5 @@ void RunWindowShowEngine::AdoptIdleOpening() {
   }
   const bool opened = movie != nullptr;
   PutIntoIdlePlayer(LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2, std::move(movie), key);
-  // It cannot be opened: the show goes on with the next song that can,
-  // made ready in its place.
-  if (!opened && ShowIsRunning) {
-    const int next = PassOver(row);
-    if (next >= 0) Playlist->SetListIndex(next);
-  }
+  return opened;
 }

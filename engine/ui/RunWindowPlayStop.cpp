@@ -104,14 +104,12 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     PlayCues = TakeCuesOf(R);
     PlayCuesPending = true;
   }
-  // A show starts: no song of it has been passed over yet, no hotkey target
-  // of it told missing. (A notice still in sight stays, until its OK:
-  // nothing it told is lost unread.)
-  Show.ForgetPassedOver();
+  // A show starts: no song of it has been passed over yet (the engine
+  // forgets them), no hotkey target of it told missing. (A notice still in
+  // sight stays, until its OK: nothing it told is lost unread.)
   GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
-  Show.SetPlayingRow(R);
-  Show.Start(StartReason::Play);
+  const ShowEngine::NextSong first = Show.StartShowWith(R, Playlist->ListCount());
   IsStartingPlayback = true;
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
@@ -147,7 +145,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (w.ShowingButtonView)
     w.SelectNextSongInButtonView();  // no wrap after the last button
   else
-    Playlist->SetListIndex(ShowEngine::RowAfter(R, Playlist->ListCount()));
+    Playlist->SetListIndex(first.afterNext);
   DeferIdlePreload = false;
   Playlist->update();
   ActivatePlayButton();
@@ -285,8 +283,7 @@ void RunWindowShowEngine::QuietShowTimers() {
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
   CueWake->Cancel();
-  // No pass plays out, and none pulses.
-  LoopEndWait = false;
+  // No pass pulses (none plays out: the engine's stop has ended it).
   PlayButtonFlashing = false;
 }
 

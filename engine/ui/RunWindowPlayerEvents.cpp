@@ -303,12 +303,12 @@ void RunWindowShowEngine::WaitForAudioToEnd_Action() {
   // A player that stopped short of the end can never play the pass out:
   // waiting for it would leave the show hanging, with Stop unheard.
   if (player->Position() < LoopAudio->SongLength - LoopAudio->Overlap && player->isPlaying()) {
-    LoopEndWait = true;
+    Show.LastPassPlaysOut();
     const QString mode = Playlist->Cell(LoopAudio->RowBeingPlayed, PlaylistRow::StopOnOff);
     if (mode != LoopAudio->StopAction) {
       // The musician changed the ending while the last pass played: loop on.
       StopLoopedAudio = false;
-      LoopEndWait = false;
+      Show.LoopEndingOver();
       EndPlayButtonFlash();
       // The looper watches the song again; this wait would otherwise end the
       // resumed loop at the end of its next pass.

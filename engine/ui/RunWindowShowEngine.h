@@ -106,7 +106,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   int PassOver(int row);
   // The stage notice of the rows passed over, `row` the last of them.
   void TellPassedOver(int row, const ShowEngine::PassedOver& passed);
-  bool IsPassedOver(int row) const;
   // The sounding song's file gave out before its end (cut, or no longer
   // readable): where its sound ended, in seconds, until the next song
   // starts; -1 when it did not.
@@ -149,7 +148,17 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // Stops the sounding player; while the looper finishes, a player that has
   // already run out is ended as if it had stopped now.
   void StopSongPlayer();
-  bool FinishingLoop = false;
+  // The looper lets go of a song that stops after its pass (read only:
+  // Show.FinishLoop sets it while the stop runs).
+  const bool& FinishingLoop = Show.FinishingLoopFlag();
+  // The song handed over to is made ready in the looper's idle player: the
+  // song the worker is opening for it taken, or its song opened now (false:
+  // it cannot be opened; the engine passes it over).
+  bool HoldInIdlePlayer(int row);
+  // The looper's idle player starts the song handed over to.
+  void StartIdlePlayer(const ShowEngine::NextSong& next, int oldRow);
+  // The song handed over to plays on the external MIDI destination.
+  void HandOverToExternalMIDI(const ShowEngine::NextSong& next, int oldRow);
   // The song for the idle player: at once, or once that player has played
   // out the last moments of the song before.
   std::shared_ptr<platform::media::Movie> OpenSongMovie(int row);
@@ -171,7 +180,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   SongReadAhead::Request ReadAheadRequestOf(int row, bool parse);
   std::shared_ptr<SongReadAhead::Result> IdleOpeningFound;  // what the worker found besides the movie
   void IdleOpeningTimer_Action();
+  // Puts the song the worker opened into the idle player; one that cannot be
+  // opened is passed over and the song after it made ready in its place.
   void AdoptIdleOpening();
+  // The same without the pass-over: false when the selected row's song
+  // cannot be opened.
+  bool TakeIdleOpening();
   void DropIdleOpening();
   std::shared_ptr<platform::media::MovieOpening> IdleOpening;
   QString IdleOpeningKey;
@@ -306,7 +320,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   int PlayButtonState = 0;
   int StopButtonState = 0;
   bool TransportDisabled = false;
-  bool LoopEndWait = false;             // a loop ending waits for its pass to play out
+  // A loop ending waits for its pass to play out (read only: the engine
+  // sets it at each waiting tick; every start and stop clears it).
+  const bool& LoopEndWait = Show.LoopEndingFlag();
   void EnableTransport();
   void DisableTransport();
   void CreateTransportMasks();

@@ -114,8 +114,6 @@ SongReadAhead::Request RunWindowShowEngine::ReadAheadRequestOf(int row, bool par
   return request;
 }
 
-bool RunWindowShowEngine::IsPassedOver(int row) const { return Show.IsPassedOver(row); }
-
 int RunWindowShowEngine::PassOver(int row) {
   const ShowEngine::PassedOver passed = Show.PassOver(row, Playlist->ListCount());
   TellPassedOver(row, passed);

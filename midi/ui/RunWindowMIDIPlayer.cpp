@@ -96,6 +96,13 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   host.LastEventSent = [this] { Post(this, [this] { WaveformPlayer1->SetPosition(WaveformPlayer1->Duration()); }); };
   host.PlayingOut = [this](bool flashing) {
     Post(this, [this, flashing] {
+      // The loop ending of the show, as the looper's wait notes it (of a
+      // show still on: a stop meanwhile has ended it).
+      ShowEngine& show = Self().Show;
+      if (!flashing)
+        show.LoopEndingOver();
+      else if (show.Running())
+        show.LastPassPlaysOut();
       PlayButtonFlashing = flashing;
       FlashPlayButton();
     });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,49 @@ class ShowEngineTest : public ::testing::Test {
   RecordingHost host;
   ShowEngine engine{host};
   void SetUp() override { host.engine = &engine; }
+
+  // A show of its own for a case: `row` plays, the host's record is new.
+  void NewShowPlaying(int row, StartReason how) {
+    engine.Stop(StopReason::User);
+    host = RecordingHost();
+    host.engine = &engine;
+    engine.SetPlayingRow(row);
+    engine.Start(how);
+  }
+
+  // The window's side of a hand-over: the rows it was asked to make ready
+  // (the playing row at each ask), those in `fails` failing, and the last
+  // notice of rows passed over.
+  struct HandOverRecord {
+    std::vector<int> asked;
+    std::vector<int> playingWhenAsked;
+    std::vector<int> told;
+    int notices = 0;
+  };
+  // The song player's steps, or the looper's (its idle player made to hold
+  // the song, the song player never asked).
+  ShowEngine::HandOverSteps RecordingSteps(HandOverRecord& record, const std::vector<int>& fails, bool looper) {
+    ShowEngine::HandOverSteps steps;
+    const auto ask = [this, &record, fails](int row) {
+      record.asked.push_back(row);
+      record.playingWhenAsked.push_back(engine.PlayingRow());
+      return std::find(fails.begin(), fails.end(), row) == fails.end();
+    };
+    if (looper) {
+      steps.holdInIdlePlayer = ask;
+      steps.open = [](int) {
+        ADD_FAILURE() << "the song player was asked to open a song of the looper's";
+        return true;
+      };
+    } else {
+      steps.open = ask;
+    }
+    steps.tellPassedOver = [&record](int, const ShowEngine::PassedOver& passed) {
+      record.told = passed.rows;
+      ++record.notices;
+    };
+    return steps;
+  }
 };
 
 TEST_F(ShowEngineTest, StartsStoppedAndEveryStartRunsTheShow) {
@@ -254,11 +298,7 @@ TEST_F(ShowEngineTest, TheHandOverOpensTheNextSongPassesOverWhatDoesNotOpenAndSt
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    engine.Stop(StopReason::User);
-    host = RecordingHost();
-    host.engine = &engine;
-    engine.SetPlayingRow(1);
-    engine.Start(StartReason::Play);
+    NewShowPlaying(1, StartReason::Play);
     if (c.before == Before::PassedOverAhead) {
       engine.PassOver(1, c.rows);
       engine.PassOver(2, c.rows);
@@ -270,22 +310,11 @@ TEST_F(ShowEngineTest, TheHandOverOpensTheNextSongPassesOverWhatDoesNotOpenAndSt
       engine.Stop(StopReason::User);
       host.steps.clear();
     }
-    std::vector<int> opened;
-    std::vector<int> told;
-    int notices = 0;
-    ShowEngine::HandOverSteps steps;
-    steps.open = [&](int row) {
-      opened.push_back(row);
-      return std::find(c.fails.begin(), c.fails.end(), row) == c.fails.end();
-    };
-    steps.tellPassedOver = [&](int, const ShowEngine::PassedOver& passed) {
-      told = passed.rows;
-      ++notices;
-    };
-    const ShowEngine::NextSong next = engine.HandOver(c.selected, c.rows, steps);
-    EXPECT_EQ(opened, c.opened);
-    EXPECT_EQ(told, c.told);
-    EXPECT_EQ(notices, int(c.fails.size()));
+    HandOverRecord window;
+    const ShowEngine::NextSong next = engine.HandOver(c.selected, c.rows, RecordingSteps(window, c.fails, false));
+    EXPECT_EQ(window.asked, c.opened);
+    EXPECT_EQ(window.told, c.told);
+    EXPECT_EQ(window.notices, int(c.fails.size()));
     EXPECT_EQ(next.row, c.row);
     EXPECT_EQ(next.afterNext, c.afterNext);
     EXPECT_EQ(next.opened, !c.opened.empty() && c.row >= 0);
@@ -336,6 +365,159 @@ TEST_F(ShowEngineTest, EveryStopEndsTheLooperAndTheTuningLoopAndEveryStartForget
     engine.Start(how);
     EXPECT_FALSE(stopAsked);
   }
+}
+
+// The looper hands over by the same algorithm as the song player, with its
+// idle player made to hold the song: what is passed over, told and stopped
+// is the same; the song that ended stays the playing row until the looper
+// starts the next one, and the stop names that row.
+TEST_F(ShowEngineTest, TheLoopersHandOverChoosesPassesOverAndStopsAsTheSongPlayersDoes) {
+  enum class Ahead { Nothing, AllPassedOver };
+  const struct {
+    const char* what;
+    int rows;
+    int selected;
+    Ahead ahead;
+    std::vector<int> fails;  // rows whose song the idle player cannot be given
+    std::vector<int> held;   // the rows the idle player was asked to hold, in order
+    std::vector<int> told;   // the last notice's rows passed over
+    int row;
+    int afterNext;
+    bool stopped;
+    StopReason reason;
+  } cases[] = {
+      {"the idle player holds the next song", 4, 2, Ahead::Nothing, {}, {2}, {}, 2, 3, false, StopReason::User},
+      {"at the last row: round to the first", 3, 0, Ahead::Nothing, {}, {0}, {}, 0, 1, false, StopReason::User},
+      {"nothing selected: the first row", 3, -1, Ahead::Nothing, {}, {0}, {}, 0, 1, false, StopReason::User},
+      {"a song that does not open is passed over and told", 4, 2, Ahead::Nothing, {2}, {2, 3}, {2}, 3, 0, false,
+       StopReason::User},
+      {"passed over round the end", 3, 2, Ahead::Nothing, {2, 0}, {2, 0, 1}, {2, 0}, 1, 2, false, StopReason::User},
+      {"no song opens: the show stops", 3, 2, Ahead::Nothing, {0, 1, 2}, {2, 0, 1}, {2, 0, 1}, -1, -1, true,
+       StopReason::FailedLoad},
+      {"every song passed over ahead: no song is left", 3, 2, Ahead::AllPassedOver, {}, {}, {}, -1, -1, true,
+       StopReason::NoSongLeft},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewShowPlaying(1, StartReason::Looper);
+    engine.SetLooperPlays(true);
+    if (c.ahead == Ahead::AllPassedOver)
+      for (int r = 0; r < c.rows; ++r) engine.PassOver(r, c.rows);
+    HandOverRecord window;
+    const ShowEngine::NextSong next = engine.HandOver(c.selected, c.rows, RecordingSteps(window, c.fails, true));
+    EXPECT_EQ(window.asked, c.held);
+    EXPECT_EQ(window.told, c.told);
+    EXPECT_EQ(window.notices, int(c.fails.size()));
+    // The song that ended is still the one playing while the next is made ready.
+    EXPECT_EQ(window.playingWhenAsked, std::vector<int>(c.held.size(), 1));
+    EXPECT_EQ(next.row, c.row);
+    EXPECT_EQ(next.afterNext, c.afterNext);
+    EXPECT_FALSE(next.opened);
+    EXPECT_EQ(next.inIdlePlayer, c.row >= 0);
+    EXPECT_EQ(next.stopped, c.stopped);
+    if (c.stopped) {
+      EXPECT_EQ(next.stop.reason, c.reason);
+      // The stop ends the song that played, its remaining cues sent once.
+      EXPECT_EQ(next.stop.row, 1);
+      EXPECT_EQ(host.steps, (std::vector<std::string>{"cues 1", "playback", "timers", "draw"}));
+      EXPECT_FALSE(engine.Active());
+      EXPECT_FALSE(engine.LooperPlays());
+      continue;
+    }
+    EXPECT_EQ(engine.PlayingRow(), 1);
+    engine.StartHandedOver(next, StartReason::HandOver);
+    EXPECT_TRUE(engine.Running());
+    EXPECT_EQ(engine.PlayingRow(), c.row);
+    EXPECT_EQ(engine.StartedBy(), StartReason::HandOver);
+    EXPECT_TRUE(host.steps.empty());
+  }
+}
+
+// The play command starts a show with its row: what an earlier show passed
+// over is behind, the row plays, and the selection moves on to the row after.
+TEST_F(ShowEngineTest, AShowStartsWithItsRowAndNothingPassedOver) {
+  const struct {
+    int row, rows;
+    int afterNext;
+    bool starts;
+  } cases[] = {{0, 3, 1, true}, {2, 3, 0, true}, {0, 1, 0, true}, {3, 3, -1, false}, {-1, 3, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    engine.Stop(StopReason::User);
+    engine.SetPlayingRow(1);
+    engine.Start(StartReason::Play);
+    engine.PassOver(0, 3);
+    engine.Stop(StopReason::User);
+    engine.PassOver(1, 3);  // as a read-ahead of the stopped show's last moments might
+    const ShowEngine::NextSong first = engine.StartShowWith(c.row, c.rows);
+    EXPECT_EQ(engine.Running(), c.starts);
+    if (!c.starts) {
+      EXPECT_EQ(first.row, -1);
+      continue;
+    }
+    EXPECT_FALSE(engine.IsPassedOver(1));
+    EXPECT_EQ(first.row, c.row);
+    EXPECT_EQ(first.afterNext, c.afterNext);
+    EXPECT_EQ(engine.PlayingRow(), c.row);
+    EXPECT_EQ(engine.StartedBy(), StartReason::Play);
+  }
+}
+
+// The loop ending that plays out has one writer, the engine: each waiting
+// tick notes it, the pass's end or a loop taken up again ends it, and so do
+// every start and every stop, whatever their reason (a stop during the last
+// pass leaves no count-down of the other player behind).
+TEST_F(ShowEngineTest, ALoopEndingPlaysOutUntilItsPassEndsOrAnyStartOrStop) {
+  const bool& ending = engine.LoopEndingFlag();
+  const auto playingOut = [&] {
+    engine.SetPlayingRow(0);
+    engine.Start(StartReason::Looper);
+    engine.SetLooperPlays(true);
+    engine.LastPassPlaysOut();
+    EXPECT_TRUE(ending);
+    EXPECT_TRUE(engine.LoopEnding());
+  };
+  playingOut();
+  engine.LoopEndingOver();
+  EXPECT_FALSE(ending);
+  for (StopReason reason : {StopReason::User, StopReason::End, StopReason::LostSound, StopReason::NoSongLeft,
+                            StopReason::FailedLoad, StopReason::Tuner, StopReason::ExternalSynth,
+                            StopReason::LibraryView}) {
+    SCOPED_TRACE(static_cast<int>(reason));
+    playingOut();
+    engine.Stop(reason);
+    EXPECT_FALSE(ending);
+  }
+  for (StartReason how : {StartReason::Play, StartReason::NextSong, StartReason::PlayerStarted, StartReason::HandOver,
+                          StartReason::Looper, StartReason::ExternalMIDI, StartReason::TuningLoop}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    playingOut();
+    engine.Start(how);
+    EXPECT_FALSE(ending);
+  }
+  playingOut();
+  engine.SongEnded();
+  EXPECT_FALSE(ending);
+}
+
+// The looper's letting go: the stop command it runs sees it finishing, a stop
+// it runs meanwhile is the engine's own, and it is over once the command has
+// returned, also when that failed.
+TEST_F(ShowEngineTest, TheLooperFinishesOnlyWhileItsStopRuns) {
+  const bool& finishing = engine.FinishingLoopFlag();
+  engine.SetPlayingRow(2);
+  engine.Start(StartReason::Looper);
+  std::vector<bool> seen;
+  engine.FinishLoop([&] {
+    seen.push_back(finishing);
+    engine.Stop(StopReason::User);
+    seen.push_back(engine.FinishingLoop());
+  });
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(finishing);
+  EXPECT_EQ(host.steps, (std::vector<std::string>{"cues 2", "playback", "timers", "draw"}));
+  EXPECT_THROW(engine.FinishLoop([] { throw std::runtime_error("a step failed"); }), std::runtime_error);
+  EXPECT_FALSE(finishing);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 
 #include "app/ui/AlertWindows.h"
 #include "engine/ShowCueList.h"
+#include "engine/SoundLooper.h"
 #include "platform/ListBox.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/BackgroundJobs.h"
@@ -32,6 +34,7 @@
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/FileOpens.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -62,6 +65,15 @@ class ShowGoesOnTest : public ShowFixture {
     return double(longest) / kSampleRate;
   }
   QString Noticed() const { return responder->ShownTexts().join(QStringLiteral(" | ")); }
+  // A new playlist of 0.5 s songs ending as given ("Song 0", "Song 1", ...),
+  // nothing told yet, the sound recorded from now on.
+  void NewShow(const QStringList& endings, double seconds = 0.5) {
+    window->Playlist->DeleteAllRows();
+    responder->shown.clear();
+    out->SetRecording(true);
+    out->ClearRecorded();
+    for (int i = 0; i < endings.size(); ++i) AddSong(QStringLiteral("Song %1").arg(i), endings[i], seconds);
+  }
 };
 
 }  // namespace
@@ -91,11 +103,7 @@ TEST_F(ShowGoesOnTest, ASongThatCannotBeOpenedAtItsTurnIsPassedOverAndTheShowGoe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    window->Playlist->DeleteAllRows();
-    responder->shown.clear();
-    out->SetRecording(true);
-    out->ClearRecorded();
-    for (int i = 0; i < c.endings.size(); ++i) AddSong(QStringLiteral("Song %1").arg(i), c.endings[i], 0.5);
+    NewShow(c.endings);
     for (int row : c.missing) ASSERT_TRUE(QFile::remove(SongPath(row)));
     for (int row : c.damaged) mediatest::WriteTestFile(SongPath(row).section('/', -2), QByteArray(4000, 'x'));
     window->Playlist->SetListIndex(c.first);
@@ -119,6 +127,90 @@ TEST_F(ShowGoesOnTest, ASongThatCannotBeOpenedAtItsTurnIsPassedOverAndTheShowGoe
     EXPECT_EQ(responder->shown.back().window, "StageNotice");
     // Between the songs that played: not a frame of silence.
     EXPECT_LE(LongestSilence(), 1.0 / kSampleRate) << "more than the one silent frame of the ramp";
+  }
+  out->SetRecording(false);
+}
+
+// The looper's hand-over to a song that cannot be opened at its turn (its
+// row was changed after it was made ready, and its file is gone): the song
+// is passed over and told, as the song player tells it, and the show goes
+// on from the looper's idle player with the next song that opens, which the
+// media worker opens, not the show's thread; none left, the show stops.
+TEST_F(ShowGoesOnTest, ASongThatCannotBeOpenedAtTheLoopersHandOverIsPassedOverAndToldAndTheShowGoesOn) {
+  const struct {
+    const char* name;
+    QStringList endings;
+    int first;                 // the row the show starts with
+    int lost;                  // the row lost after it was made ready
+    bool loseFirstToo;         // the first song's file goes too: none is left
+    bool stopDuringFirst;      // a loop ending told to stop: its last pass plays out
+    int playingAfter;          // the row playing once the hand-over is done (-2: none)
+    // The longest silence between the songs, in frames: a song armed to
+    // follow sounds from the next frame; one not (its row was changed) from
+    // the looper's next look at the player that ran out (every 3 ms) and
+    // the wait for the end of its audio (every 1 ms).
+    int silence;
+    QStringList counts;
+    QStringList told;          // titles the stage notice names
+  } cases[] = {
+      {"a song that continues", {"Off", "Off", "On"}, 0, 1, false, false, 2, 4 * kSampleRate / 1000,
+       {"1", "0", "1"}, {"Song 1"}},
+      {"a loop told to stop", {"LoopGo", "Off", "On"}, 0, 1, false, true, 2, 1, {"1", "0", "1"}, {"Song 1"}},
+      {"at the last row: round to the first", {"On", "On", "Off"}, 2, 0, false, false, 1, 4 * kSampleRate / 1000,
+       {"0", "1", "1"}, {"Song 0"}},
+      {"none left", {"Off", "Off"}, 0, 1, true, false, -2, 0, {"1", "0"}, {"Song 1", "Song 0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewShow(c.endings, 0.4);
+    window->Playlist->SetListIndex(c.first);
+    window->PlayButtonPressed();
+    ASSERT_TRUE(window->ShowIsRunning);
+    ASSERT_TRUE(window->LoopPlaying);
+    Run(0.1);
+    // Made ready in the idle player; then the musician changes its row, and its file goes.
+    platform::media::WaitForBackgroundMediaJobs();
+    Run(0.01);
+    platform::media::WaitForBackgroundMediaJobs();
+    Run(0.01);
+    window->Playlist->SetCell(c.lost, PlaylistRow::Vol, QStringLiteral("90"));
+    ASSERT_TRUE(QFile::remove(SongPath(c.lost)));
+    if (c.loseFirstToo) {
+      ASSERT_TRUE(QFile::remove(SongPath(c.first)));
+    }
+    const std::string songs = QFileInfo(SongPath(c.first)).absolutePath().toStdString() + "/";
+    testsupport::FileCalls calls;
+    if (c.stopDuringFirst) {
+      Run(0.1);
+      window->StopButtonPressed();
+    }
+    Run(0.5);
+    calls.Stop();
+    // The song that follows comes from the media worker, as every song of
+    // the show: the show's thread goes to no song file for it.
+    EXPECT_EQ(calls.Report([&](const std::string& path) { return path.rfind(songs, 0) == 0; }), "");
+    EXPECT_EQ(window->IndexOfPlayingSong, c.playingAfter);
+    EXPECT_EQ(Counts(), c.counts);
+    for (const QString& title : c.told) {
+      EXPECT_TRUE(Noticed().contains(title)) << Noticed().toStdString();
+    }
+    ASSERT_FALSE(responder->shown.empty());
+    EXPECT_FALSE(responder->shown.back().modal);
+    EXPECT_FALSE(window->LoopEndWait);
+    if (c.playingAfter >= 0) {
+      // The looper's idle player sounds it, and the looper plays on.
+      EXPECT_TRUE(window->LoopPlaying);
+      EXPECT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+      EXPECT_TRUE(window->MovieLooper2->isPlaying());
+      EXPECT_EQ(window->MostRecentSongTitle, QStringLiteral("Song %1").arg(c.playingAfter));
+      EXPECT_LE(LongestSilence(), double(c.silence) / kSampleRate);
+    } else {
+      EXPECT_FALSE(window->ShowIsRunning);
+      EXPECT_FALSE(window->LoopPlaying);
+      EXPECT_TRUE(window->PlayButtonIconStatus);
+      EXPECT_FALSE(window->MovieLooper2->isPlaying());
+    }
+    Run(0.6);
   }
   out->SetRecording(false);
 }
