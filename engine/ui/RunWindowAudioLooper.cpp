@@ -265,8 +265,9 @@ bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
   // first row, which the idle player holds already.)
   if (std::max(Playlist->ListIndex(), 0) != row) Playlist->SetListIndex(row);
   // A song still being opened for the idle player is needed now: the
-  // hand-over waits for the worker to finish it (why, at OpenSongMovie).
-  if (IdleOpening && !TakeIdleOpening()) return false;
+  // hand-over waits for the worker to finish it (why, at OpenSongMovie). A
+  // MIDI song for the external destination plays without it.
+  if (IdleOpening && !TakeIdleOpening()) return PlayMIDIExternally();
   // The next song waits in the idle player; one the selection could not put
   // there is opened now rather than leave the show silent.
   if (PendingIdlePlayer == L.mPlayer2 && PendingIdleMovie && !L.mPlayer2->isPlaying()) {
