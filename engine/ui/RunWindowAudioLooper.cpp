@@ -388,7 +388,7 @@ void RunWindowShowEngine::UpdateEventSequences() {
 }
 
 void RunWindowShowEngine::MovieLooper2_Play() {
-  SongEndedEarlyAt = -1;
+  Show.ForgetEarlyEnd();
   MainEventLoop->SetPeriod(GetEventCheckingPeriodBasedonEventLists());
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetPeriod(100);

@@ -88,8 +88,14 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
     for (int i = 0; i < steps; ++i) Step();
   }
   // Lets the MIDI clock run until the player is done (or `limitMs` of song).
-  void RunUntilDone(int limitMs = 30000) {
-    for (int ms = 0; ms < limitMs && w->ExternalMIDIPlayer; ms += 20) Step();
+  // Returns the last row that played meanwhile (-2: none).
+  int RunUntilDone(int limitMs = 30000) {
+    int played = w->IndexOfPlayingSong;
+    for (int ms = 0; ms < limitMs && w->ExternalMIDIPlayer; ms += 20) {
+      Step();
+      if (w->IndexOfPlayingSong >= 0) played = w->IndexOfPlayingSong;
+    }
+    return played;
   }
   std::vector<int> NotesOn() const {
     std::vector<int> notes;
@@ -109,11 +115,13 @@ TEST_F(MainWindowMIDIPlayerTest, ASongThatContinuesIsFollowedByTheNextMIDISong) 
   AddSong("Second", FourNotes(72), "On");
   StartRowZero();
   EXPECT_TRUE(w->LoopPlaying);
-  RunUntilDone();
+  const int played = RunUntilDone();
   ASSERT_FALSE(w->ExternalMIDIPlayer) << "the run did not end";
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63, 72, 73, 74, 75}));
-  // The second song became the playing row, with one more play.
-  EXPECT_EQ(w->IndexOfPlayingSong, 1);
+  // The second song became the playing row, with one more play; its end
+  // ended the show.
+  EXPECT_EQ(played, 1);
+  EXPECT_EQ(w->IndexOfPlayingSong, -2);
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "5");
   EXPECT_FALSE(w->Playlist->Cell(1, PlaylistRow::LastDate).isEmpty());
   EXPECT_EQ(w->Playlist->Cell(0, PlaylistRow::Count), "4");
@@ -134,9 +142,8 @@ TEST_F(MainWindowMIDIPlayerTest, ACellFarOutsideAnyIntIsHeldToItOnTheWay) {
   w->Playlist->SetCell(1, PlaylistRow::Vol, "1e10");
   w->Playlist->SetCell(1, PlaylistRow::MIDITransposeString, "1e19");
   StartRowZero();
-  RunUntilDone();
+  EXPECT_EQ(RunUntilDone(), 1);
   ASSERT_FALSE(w->ExternalMIDIPlayer) << "the run did not end";
-  EXPECT_EQ(w->IndexOfPlayingSong, 1);
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "2147483648");
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));  // the first song's only
   for (const auto& m : MidiSystem::Virtual::Delivered()) {
