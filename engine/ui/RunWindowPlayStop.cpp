@@ -54,6 +54,7 @@ void RunWindowShowEngine::PlayButtonPressed() {
     }
   }
   if (HandlingPlayStopButton) return;
+  const ShowEngine::Held command = Show.BeginCommand();
   FindEventPositions();
   if (MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) {
     // An earlier MIDI song player is still ending: wait for it without

@@ -133,7 +133,8 @@ bool CuePress(RunWindow& w, Button b) {
 }
 
 void CueDrag(RunWindow& w, Button b, int x, int y) {
-  if (w.CancelTransportMove) return;
+  // A stop has ended the move: a drag neither pauses nor moves the player.
+  if (w.CancelTransportMove || !w.TransportMoving) return;
   MoviePlayer* p = SoundingPlayer(w);
   if (!InsideCanvas(w, b, x, y)) {
     // Off the button the move pauses where it is.

@@ -754,6 +754,14 @@ TEST_F(ShowPlaybackTest, AStopWhileTheTransportIsHeldEndsTheMoveWithTheShow) {
     Run(0.05);
     EXPECT_FALSE(window->ShowIsRunning);
     EXPECT_FALSE(window->TransportMoving);
+    // The hand, still on the button, moves a little before it lets go.
+    if (c.fastForward)
+      window->FastForward_MouseDrag(6, 6);
+    else
+      window->Rewind_MouseDrag(6, 6);
+    Run(0.05);
+    EXPECT_FALSE(window->WaveformPlayer1->isPlaying()) << "a drag after the stop moves the song on";
+    EXPECT_FALSE(window->MovieLooper2->isPlaying());
     if (c.fastForward)
       window->FastForward_MouseUp(5, 5);
     else
