@@ -111,7 +111,14 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   const bool countsAsPlayed = WaveformPlayer1->Position() == 0.0;
 
   if (PlayMIDIExternally()) {
-    StartMIDIExternally();
+    if (!StartMIDIExternally()) {
+      // The user is told why it cannot sound; no show runs without a sound,
+      // and a song that never sounded sends none of its cues.
+      Show.SetPlayingRow(-2);
+      Show.Stop(StopReason::ExternalSynth);
+      Playlist->InvalidateCell(R, -1);
+      return;
+    }
   } else if (Playlist->Cell(R, PlaylistRow::StopOnOff).left(4).compare(QLatin1String("Loop"), Qt::CaseInsensitive) == 0) {
     WaveformPlayer1->Looping = true;
     if (!LoopPlaying && WaveformPlayer1->HasMovie()) {

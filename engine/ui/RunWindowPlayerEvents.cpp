@@ -265,7 +265,11 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   }
   const int row = next.row;
   if (PlayMIDIExternally()) {
-    StartMIDIExternally();
+    // Told why it cannot sound: the show ends rather than run without a sound.
+    if (!StartMIDIExternally()) {
+      EndShowAfterFailedLoad(oldPlaying, StopReason::ExternalSynth);
+      return;
+    }
     Show.Start(StartReason::NextSong);
   } else if (!looperOwned) {
     Show.SetPlayingRow(row);

@@ -344,7 +344,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // Its last answer, by the song reference it was for.
   QString ExternalMIDIAskedFor;
   bool ExternalMIDIAnswer = false;
-  void StartMIDIExternally();
+  // False when it cannot sound (the user is told why): nothing started.
+  bool StartMIDIExternally();
   void TransportReStartMIDI();
   // The stop command was given during this song (the method of the same
   // name is the command itself; read only: Show.NoteStopCommand sets it,

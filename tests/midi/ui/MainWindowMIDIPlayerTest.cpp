@@ -17,6 +17,7 @@
 #include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 #include "midi/PlayMIDI.h"
+#include "platform/Canvas.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/Timer.h"
@@ -220,6 +221,39 @@ TEST_F(MainWindowMIDIPlayerTest, TheSelectedMIDISongStartsOnTheChosenDestination
   RunUntilDone();
   MidiSystem::Virtual::AdvanceClock(1000000000);
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+}
+
+// Play with the destination for MIDI songs gone: the user is told, and no
+// show is left running without a sound: the transport offers Play again,
+// the playlist and the menus are the idle ones, no row plays.
+TEST_F(MainWindowMIDIPlayerTest, APlayWhoseDestinationIsGoneLeavesNoShowRunningWithoutASound) {
+  AddSong("First", FourNotes(60), "Off");
+  AddSong("Second", FourNotes(72), "On");
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
+  MIDIPlayer::MIDIFileDestination = 0;
+  w->Playlist->SetListIndex(0);
+  w->PlayButtonPressed();
+  EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(w->Show.Active());
+  EXPECT_EQ(w->IndexOfPlayingSong, -2);
+  EXPECT_TRUE(w->PlayButtonIconStatus);
+  EXPECT_EQ(w->PlayButtonState, 3);
+  EXPECT_TRUE(w->PlayButton->isEnabled());
+  EXPECT_TRUE(w->Playlist->isEnabled());
+  EXPECT_EQ(w->Playlist->Cell(0, PlaylistRow::Count), "4");  // nothing was played
+  RunFor(10);
+  EXPECT_FALSE(w->ShowIsRunning);
+  // With the destination back, Play plays.
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  w->Playlist->SetListIndex(0);
+  w->PlayButtonPressed();
+  EXPECT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(w->ShowIsRunning);
+  w->StopButtonPressed();
+  RunUntilDone();
+  EXPECT_FALSE(w->ShowIsRunning);
 }
 
 TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneIsReportedAndNothingStarts) {
