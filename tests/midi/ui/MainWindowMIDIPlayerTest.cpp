@@ -67,6 +67,13 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
     cells[PlaylistRow::FileTypeString] = kind;
     w->Playlist->AddRow(cells);
   }
+  // The Play command on row 0, MIDI songs going to the destination named.
+  void PlayRowZeroOn(const QString& destination) {
+    PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), destination);
+    MIDIPlayer::MIDIFileDestination = 0;
+    w->Playlist->SetListIndex(0);
+    w->PlayButtonPressed();
+  }
   // What the show does before it starts the player: the song of row 0 live,
   // the selection on the song that follows.
   void StartRowZero() {
@@ -229,10 +236,7 @@ TEST_F(MainWindowMIDIPlayerTest, TheSelectedMIDISongStartsOnTheChosenDestination
 TEST_F(MainWindowMIDIPlayerTest, APlayWhoseDestinationIsGoneLeavesNoShowRunningWithoutASound) {
   AddSong("First", FourNotes(60), "Off");
   AddSong("Second", FourNotes(72), "On");
-  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
-  MIDIPlayer::MIDIFileDestination = 0;
-  w->Playlist->SetListIndex(0);
-  w->PlayButtonPressed();
+  PlayRowZeroOn(QStringLiteral("Unplugged"));
   EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
   EXPECT_FALSE(w->ExternalMIDIPlayer);
   EXPECT_FALSE(w->ShowIsRunning);
@@ -246,9 +250,7 @@ TEST_F(MainWindowMIDIPlayerTest, APlayWhoseDestinationIsGoneLeavesNoShowRunningW
   RunFor(10);
   EXPECT_FALSE(w->ShowIsRunning);
   // With the destination back, Play plays.
-  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
-  w->Playlist->SetListIndex(0);
-  w->PlayButtonPressed();
+  PlayRowZeroOn(QStringLiteral("Synth"));
   EXPECT_TRUE(w->ExternalMIDIPlayer);
   EXPECT_TRUE(w->ShowIsRunning);
   w->StopButtonPressed();
@@ -294,10 +296,7 @@ TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsThe
 TEST_F(MainWindowMIDIPlayerTest, ADestinationGoneAtAJumpEndsTheShowAsEveryStopDoes) {
   AddSong("Song", FourNotes(60), "LoopPartialStop");
   AddSong("Next", FourNotes(72), "On");
-  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
-  MIDIPlayer::MIDIFileDestination = 0;
-  w->Playlist->SetListIndex(0);
-  w->PlayButtonPressed();
+  PlayRowZeroOn(QStringLiteral("Synth"));
   ASSERT_TRUE(w->ExternalMIDIPlayer);
   ASSERT_TRUE(w->ShowIsRunning);
   ASSERT_EQ(w->IndexOfPlayingSong, 0);
@@ -432,10 +431,7 @@ TEST_F(MainWindowMIDIPlayerTest, PlayStartsTheMIDISongOnItsDestinationAndAnAudio
   cells[PlaylistRow::Count] = "0";
   cells[PlaylistRow::FileTypeString] = "Wave";
   w->Playlist->AddRow(cells);
-  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
-  MIDIPlayer::MIDIFileDestination = 0;
-  w->Playlist->SetListIndex(0);
-  w->PlayButtonPressed();
+  PlayRowZeroOn(QStringLiteral("Synth"));
   ASSERT_TRUE(w->ExternalMIDIPlayer);
   EXPECT_TRUE(w->ShowIsRunning);
   EXPECT_EQ(w->IndexOfPlayingSong, 0);
