@@ -187,7 +187,7 @@ class ShowEngine {
   };
 
   // A song is being started, by the Play command or by the hand-over: a stop
-  // command waits until the start is done.
+  // command given meanwhile is not taken.
   Held BeginStart(StartReason how);
   bool Starting() const { return starting_; }
   const bool& StartingFlag() const { return starting_; }

@@ -49,7 +49,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   bool StopLoopedAudio = false;          // asks the audio looper to stop
   // What is under way, read only (the engine writes each: ShowEngine's Held
   // for a start, the Play's load and a command, its transport move).
-  const bool& IsStartingPlayback = Show.StartingFlag();         // a song is being started: the stop command waits
+  const bool& IsStartingPlayback = Show.StartingFlag();         // a song is being started: no stop command meanwhile
   const bool& LoadingToPlay = Show.LoadingToPlayFlag();         // the song is loaded to sound at once
   const bool& HandlingPlayStopButton = Show.CommandUnderWayFlag();  // the play or stop command is running
   const bool& TransportMoving = Show.TransportMovingFlag();     // rewind or fast forward moves a player
