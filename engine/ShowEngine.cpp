@@ -9,6 +9,7 @@ void ShowEngine::SetPhase(Phase phase) {
   running_ = phase == Phase::Playing;
   // Every start and every stop: no loop ending plays out (the looper's).
   loopEnding_ = false;
+  Derive();
 }
 
 int ShowEngine::RowAfter(int row, int rows) {
@@ -43,6 +44,8 @@ void ShowEngine::Start(StartReason how) {
   started_ = how;
   // A stop given for the song before is not this song's.
   stopAsked_ = false;
+  // Nor is where the song before gave out.
+  earlyEndAt_ = -1;
 }
 
 ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOverSteps& steps) {
@@ -151,8 +154,54 @@ StopReport ShowEngine::Stop(StopReason reason) {
   tuningLoop_ = false;
   // A show that starts again passes over only what it finds itself.
   passedOver_.clear();
+  // A move of the transport is over with the show: its release starts
+  // nothing again. A Play that waited is not started any more either.
+  transportMoving_ = false;
+  playWaits_ = false;
+  playCuesPending_ = false;
+  earlyEndAt_ = -1;
+  Derive();
   host_.EndPlayback(stop);
   host_.QuietShowTimers();
   host_.DrawStoppedShow(stop);
   return stop;
+}
+
+// --- what is under way -------------------------------------------------------
+
+ShowEngine::Held::Held(ShowEngine& engine, bool& state, bool* also)
+    : engine_(engine), state_(state), also_(also), before_(state), alsoBefore_(also && *also) {
+  state_ = true;
+  if (also_) *also_ = true;
+  engine_.Derive();
+}
+
+ShowEngine::Held::~Held() {
+  state_ = before_;
+  if (also_) *also_ = alsoBefore_;
+  engine_.Derive();
+}
+
+ShowEngine::Held ShowEngine::BeginStart(StartReason how) {
+  return Held(*this, starting_, how == StartReason::Play ? &playStarting_ : nullptr);
+}
+
+void ShowEngine::WaitToPlay() {
+  playWaits_ = true;
+  Derive();
+}
+
+bool ShowEngine::EndPlayWait() {
+  const bool waited = std::exchange(playWaits_, false);
+  Derive();
+  return waited;
+}
+
+void ShowEngine::NoteEarlyEnd(double seconds) {
+  if (earlyEndAt_ < 0) earlyEndAt_ = seconds;
+}
+
+void ShowEngine::Derive() {
+  commandUnderWay_ = commandRunning_ || playWaits_;
+  offersPlay_ = phase_ == Phase::Idle || tuningLoop_ || playStarting_;
 }

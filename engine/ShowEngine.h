@@ -5,6 +5,7 @@
 // drives it, carries out the steps of a stop in the order the engine gives
 // them, and draws what the engine reports.
 #include <functional>
+#include <utility>
 #include <vector>
 
 // How a show (or a song of it) comes to sound.
@@ -118,7 +119,10 @@ class ShowEngine {
   // commands end it. Every stop ends it.
   bool TuningLoopPlays() const { return tuningLoop_; }
   const bool& TuningLoopFlag() const { return tuningLoop_; }
-  void SetTuningLoopPlays(bool plays) { tuningLoop_ = plays; }
+  void SetTuningLoopPlays(bool plays) {
+    tuningLoop_ = plays;
+    Derive();
+  }
 
   // The stop command was given during the song that sounds (or sounded
   // last); a song's start leaves it behind.
@@ -196,6 +200,74 @@ class ShowEngine {
   bool FinishingLoop() const { return finishingLoop_; }
   const bool& FinishingLoopFlag() const { return finishingLoop_; }
 
+  // --- what is under way: a start, the play or stop command, a transport move
+  // Each state below is written here only, and the window reads it through
+  // the const references. A step that lasts as long as a routine holds a
+  // Held the engine hands out: every way out of the routine (an early
+  // return, an exception) puts the state back as it was before it.
+  class [[nodiscard]] Held {
+   public:
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held();
+
+   private:
+    friend class ShowEngine;
+    Held(ShowEngine& engine, bool& state, bool* also = nullptr);
+    ShowEngine& engine_;
+    bool& state_;
+    bool* also_;
+    bool before_;
+    bool alsoBefore_;
+  };
+
+  // A song is being started, by the Play command or by the hand-over: a stop
+  // command given meanwhile is not taken.
+  Held BeginStart(StartReason how);
+  bool Starting() const { return starting_; }
+  const bool& StartingFlag() const { return starting_; }
+  // The Play command's load: the song is loaded to sound at once, and its
+  // lists are filled once it sounds.
+  Held BeginLoadToPlay() { return Held(*this, loadingToPlay_); }
+  const bool& LoadingToPlayFlag() const { return loadingToPlay_; }
+
+  // The play or stop command is being carried out, or a Play waits for the
+  // external MIDI player to end: another command meanwhile is not taken
+  // (a stop command ends a Play that waits).
+  bool CommandUnderWay() const { return commandUnderWay_; }
+  const bool& CommandUnderWayFlag() const { return commandUnderWay_; }
+  Held BeginCommand() { return Held(*this, commandRunning_); }
+  void WaitToPlay();
+  // False when no Play waited.
+  bool EndPlayWait();
+  bool PlayWaits() const { return playWaits_; }
+
+  // What the transport offers: Play while no show is on (the tuning loop
+  // plays outside a show, and a Play's start is done only at its end), Stop
+  // while a show is on.
+  bool OffersPlay() const { return offersPlay_; }
+  const bool& OffersPlayFlag() const { return offersPlay_; }
+
+  // Rewind or fast forward moves a player from the press of its button to
+  // the release. A stop ends the move: the release then neither moves nor
+  // starts the player again.
+  void BeginTransportMove() { transportMoving_ = true; }
+  // False when the move was ended already (by a stop).
+  bool EndTransportMove() { return std::exchange(transportMoving_, false); }
+  const bool& TransportMovingFlag() const { return transportMoving_; }
+
+  // The lists of the song a Play starts wait to be filled until it sounds.
+  void KeepPlayCues() { playCuesPending_ = true; }
+  // Whether they waited; they no longer do.
+  bool TakePlayCues() { return std::exchange(playCuesPending_, false); }
+  const bool& PlayCuesPendingFlag() const { return playCuesPending_; }
+
+  // Where the sounding song's file gave out before its end, in seconds (-1:
+  // it did not). Noted once for a song; every start and every stop forget it.
+  void NoteEarlyEnd(double seconds);
+  void ForgetEarlyEnd() { earlyEndAt_ = -1; }
+  const double& EarlyEndFlag() const { return earlyEndAt_; }
+
  private:
   enum class Phase { Idle, Playing, SongEnded };
   void SetPhase(Phase phase);
@@ -212,4 +284,17 @@ class ShowEngine {
   // The looper's.
   bool loopEnding_ = false;
   bool finishingLoop_ = false;
+
+  // What is under way (above), with what is derived from it.
+  void Derive();
+  bool starting_ = false;
+  bool playStarting_ = false;
+  bool loadingToPlay_ = false;
+  bool commandRunning_ = false;
+  bool playWaits_ = false;
+  bool commandUnderWay_ = false;
+  bool offersPlay_ = true;
+  bool transportMoving_ = false;
+  bool playCuesPending_ = false;
+  double earlyEndAt_ = -1;
 };

@@ -336,9 +336,14 @@ void RunWindowShowEngine::HandOverToExternalMIDI(const ShowEngine::NextSong& nex
   LoadedSongKey = SongKeyOf(row);
   MovieLength = WaveformPlayer1->Duration();
   UpdateDisplayInfo();
-  CountPlay(row, QDate::currentDate());
   Show.StartHandedOver(next, StartReason::HandOver);
-  StartMIDIExternally();
+  // Told why it cannot sound: the show ends rather than run without a sound,
+  // and a song that never sounded is not counted.
+  if (!StartMIDIExternally()) {
+    EndShowAfterFailedLoad(row, StopReason::ExternalSynth);
+    return;
+  }
+  CountPlay(row, QDate::currentDate());
   Playlist->SetListIndex(next.afterNext);
 }
 
@@ -408,7 +413,7 @@ void RunWindowShowEngine::UpdateEventSequences() {
 }
 
 void RunWindowShowEngine::MovieLooper2_Play() {
-  SongEndedEarlyAt = -1;
+  Show.ForgetEarlyEnd();
   MainEventLoop->SetPeriod(GetEventCheckingPeriodBasedonEventLists());
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetPeriod(100);

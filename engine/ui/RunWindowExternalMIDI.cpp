@@ -57,7 +57,7 @@ bool RunWindowShowEngine::PlayMIDIExternally() {
   return ExternalMIDIAnswer;
 }
 
-void RunWindowShowEngine::StartMIDIExternally() {
+bool RunWindowShowEngine::StartMIDIExternally() {
   const int row = Playlist->ListIndex();
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
   const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
@@ -66,7 +66,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
   if (!file) {
     ShowAlert(QStringLiteral("Could not open the file of ") + title + QStringLiteral("."),
               QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-    return;
+    return false;
   }
   if (MIDIPlayer::IndexOfWaitingSong != row) MIDIPlayer::ParseMIDIFile(file);
   const double position = WaveformPlayer1->Position();
@@ -90,7 +90,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
         MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), false);
     if (!destination) {
       AlertNoDestination();
-      return;
+      return false;
     }
     CoreMIDI::SetCurrentDest(*destination);
     MIDIPlayer::MIDIIsInitialized = true;
@@ -99,7 +99,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
   if (!MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(file))) {
     ShowAlert(QStringLiteral("Could not open the file ") + file.Path() + QStringLiteral("."),
               QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-    return;
+    return false;
   }
   Show.SetPlayingRow(row);
   Show.Start(StartReason::ExternalMIDI);
@@ -107,6 +107,7 @@ void RunWindowShowEngine::StartMIDIExternally() {
   GlobalMethods::CheckEndingMenu();
   MIDIPlayer::StopPlaying = false;
   StartMIDISongPlayer(startEvent);
+  return true;
 }
 
 void RunWindowShowEngine::TransportReStartMIDI() {

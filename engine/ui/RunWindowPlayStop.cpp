@@ -24,12 +24,6 @@
 
 namespace {
 
-// Clears a command's guard on every way out.
-struct GuardReset {
-  bool& flag;
-  ~GuardReset() { flag = false; }
-};
-
 constexpr qint64 kMIDIPlayerWaitMicros = 5'000'000;
 
 }  // namespace
@@ -60,7 +54,7 @@ void RunWindowShowEngine::PlayButtonPressed() {
     }
   }
   if (HandlingPlayStopButton) return;
-  HandlingPlayStopButton = true;
+  const ShowEngine::Held command = Show.BeginCommand();
   FindEventPositions();
   if (MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) {
     // An earlier MIDI song player is still ending: wait for it without
@@ -71,15 +65,16 @@ void RunWindowShowEngine::PlayButtonPressed() {
       PlayWaitTimer->Action = [this] {
         if (!MIDIPlayer::MIDIIsPlaying.load()) {
           PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-          StartSongAfterWait(PlayWaitRow, PlayWaitDate);
+          if (Show.EndPlayWait()) StartSongAfterWait(PlayWaitRow, PlayWaitDate);
         } else if (platform::Clock::NowMicroseconds() - PlayWaitStarted > kMIDIPlayerWaitMicros) {
           PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-          HandlingPlayStopButton = false;
+          Show.EndPlayWait();
         }
       };
     }
     PlayWaitRow = R;
     PlayWaitDate = today;
+    Show.WaitToPlay();
     PlayWaitTimer->SetMode(platform::Timer::ModeMultiple);
     return;
   }
@@ -88,21 +83,20 @@ void RunWindowShowEngine::PlayButtonPressed() {
 
 void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   RunWindow& w = Self();
-  GuardReset handling{HandlingPlayStopButton};
-  GuardReset starting{IsStartingPlayback};
+  const ShowEngine::Held command = Show.BeginCommand();
+  const ShowEngine::Held starting = Show.BeginStart(StartReason::Play);
   if (R >= Playlist->ListCount()) return;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
   if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
   if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
-    LoadingToPlay = true;
-    GuardReset loading{LoadingToPlay};
+    const ShowEngine::Held loading = Show.BeginLoadToPlay();
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
   } else if (LoadedCuesChanged(R)) {
     // A cue or lyric file of the loaded song was written since its lists
     // were filled (an editor's save, an event's update of the sequences,
     // another program): the song plays what the files hold now.
     PlayCues = TakeCuesOf(R);
-    PlayCuesPending = true;
+    Show.KeepPlayCues();
   }
   // A show starts: no song of it has been passed over yet (the engine
   // forgets them), no hotkey target of it told missing. (A notice still in
@@ -110,13 +104,19 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
   const ShowEngine::NextSong first = Show.StartShowWith(R, Playlist->ListCount());
-  IsStartingPlayback = true;
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
   const bool countsAsPlayed = WaveformPlayer1->Position() == 0.0;
 
   if (PlayMIDIExternally()) {
-    StartMIDIExternally();
+    if (!StartMIDIExternally()) {
+      // The user is told why it cannot sound; no show runs without a sound,
+      // and a song that never sounded sends none of its cues.
+      Show.SetPlayingRow(-2);
+      Show.Stop(StopReason::ExternalSynth);
+      Playlist->InvalidateCell(R, -1);
+      return;
+    }
   } else if (Playlist->Cell(R, PlaylistRow::StopOnOff).left(4).compare(QLatin1String("Loop"), Qt::CaseInsensitive) == 0) {
     WaveformPlayer1->Looping = true;
     if (!LoopPlaying && WaveformPlayer1->HasMovie()) {
@@ -130,7 +130,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   // right after, before this returns to the event loop, where the main loop
   // looks at them first (from the song's first millisecond on): no cue at
   // 0 s fires before the sound, and none is missed.
-  if (std::exchange(PlayCuesPending, false)) {
+  if (Show.TakePlayCues()) {
     w.FillLyricList(false, &PlayCues);
     FillCueLists(PlayCues);
     w.DisplayTimeZeroLyric();
@@ -149,7 +149,6 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   DeferIdlePreload = false;
   Playlist->update();
   ActivatePlayButton();
-  PlayButtonIconStatus = false;
   DisableStopButton();
   FootControllerTogglePlay();
   DisableButtonsWhilePlaying();
@@ -212,18 +211,25 @@ void RunWindowShowEngine::ActivatePlayButton() {
   DrawPlayButton(1);
   PlayButton->setEnabled(false);
   FootControllerTogglePlay();
-  PlayButtonIconStatus = false;
 }
 
 void RunWindowShowEngine::DisableStopButton() { DrawStopButton(3); }
 
 void RunWindowShowEngine::StopButtonPressed() {
+  // A Play that waits for the external MIDI player to end is called off:
+  // the musician asked for silence before the song was heard.
+  if (Show.EndPlayWait()) {
+    if (PlayWaitTimer) PlayWaitTimer->SetMode(platform::Timer::ModeOff);
+    return;
+  }
   if (HandlingPlayStopButton) return;
-  HandlingPlayStopButton = true;
-  GuardReset handling{HandlingPlayStopButton};
+  const ShowEngine::Held command = Show.BeginCommand();
   if (IsStartingPlayback || IndexOfPlayingSong < 0) return;
   const QString E = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::StopOnOff);
   Show.NoteStopCommand();
+  // A move of rewind or fast forward under way ends with the stop: the
+  // player's stop event then ends the song, and the release starts nothing.
+  Show.EndTransportMove();
   PlayButton->setEnabled(true);
   if (PlayButtonIconStatus) {
     WaveformPlayer1->StopMovie();

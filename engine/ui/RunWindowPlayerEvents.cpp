@@ -62,7 +62,7 @@ void RunWindowShowEngine::WaveformPlayer1_Open() {
 bool RunWindowShowEngine::WaveformPlayer1_KeyDown(const QString&) { return false; }
 
 void RunWindowShowEngine::WaveformPlayer1_Play() {
-  SongEndedEarlyAt = -1;
+  Show.ForgetEarlyEnd();
   MainEventLoop->SetPeriod(GetEventCheckingPeriodBasedonEventLists());
   MainEventLoop->SetMode(platform::Timer::ModeMultiple);
   RefreshTimcodeTimer->SetPeriod(100);
@@ -117,7 +117,7 @@ void RunWindowShowEngine::NoteEarlyEnd(platform::media::MoviePlayer* P) {
   if (!P->EndedShort() || P != SoundingPlayer() || IndexOfPlayingSong < 0 || SongEndedEarlyAt >= 0) return;
   // The song ends where its sound ended: the end of the song is handled
   // from there, its ending goes on, and the musician learns why it was short.
-  SongEndedEarlyAt = P->Position();
+  Show.NoteEarlyEnd(P->Position());
   const QString title = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::Song);
   const QString path = P->GetMovie() ? P->GetMovie()->Path() : QString();
   const QString big = QStringLiteral("%1 ended early, at %2 of %3.")
@@ -173,6 +173,9 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   // The length of the song this player holds: after a hand-over that is not
   // the song loaded last.
   const bool stopsHere = M == QLatin1String("On") || M == QLatin1String("Off") || EndsWith(M, "Stop");
+  // Stopped by the stop command away from the end: the transport is drawn
+  // idle here, and the stop below ends the show.
+  bool stoppedMidSong = false;
   if (!PlayButtonIconStatus && !endedEarly && std::abs(P->Position() - P->Duration()) > 0.002 && stopsHere) {
     if (GlobalMethods::StopButtonBehavior1) {
       IgnorePlaylistChangeEvent = true;
@@ -185,7 +188,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
     DrawPlayButton(3);
     DrawStopButton(1);
     FootControllerToggleStop();
-    PlayButtonIconStatus = true;
+    stoppedMidSong = true;
     w.ActivateAppropriateButtons();
     w.ActivateAppropriateMenus();
     if (!Playlist->isEnabled()) Playlist->setEnabled(true);
@@ -196,7 +199,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
       ContinueWithNextSong();
       return;
     }
-    if (!PlayButtonIconStatus) {
+    if (!PlayButtonIconStatus && !stoppedMidSong) {
       ShowEnded(R);
       return;
     }
@@ -209,7 +212,6 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
 void RunWindowShowEngine::DrawIdleTransport() {
   DrawPlayButton(3);
   DrawStopButton(1);
-  PlayButtonIconStatus = true;
   PlayButton->setEnabled(true);
   FootControllerToggleStop();
 }
@@ -228,7 +230,6 @@ void RunWindowShowEngine::ContinueWithNextSong() {
   LoadNextSongTimer->SetPeriod(1);
   LoadNextSongTimer->SetMode(platform::Timer::ModeSingle);
   DrawStopButton(3);
-  PlayButtonIconStatus = false;
 }
 
 void RunWindowShowEngine::ShowEnded(int R) {
@@ -239,7 +240,7 @@ void RunWindowShowEngine::ShowEnded(int R) {
 void RunWindowShowEngine::LoadNextSongTimer_Action() {
   RunWindow& w = Self();
   const QDate today = QDate::currentDate();
-  IsStartingPlayback = true;
+  const ShowEngine::Held starting = Show.BeginStart(StartReason::NextSong);
   const int oldPlaying = IndexOfPlayingSong;
   // The looper counts the songs it starts itself; the start below puts the
   // song under the looper, so what counts is who owned playback before it.
@@ -259,13 +260,16 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   steps.tellPassedOver = [this](int row, const ShowEngine::PassedOver& passed) { TellPassedOver(row, passed); };
   const ShowEngine::NextSong next = Show.HandOver(Playlist->ListIndex(), Playlist->ListCount(), steps);
   if (next.stopped || next.row < 0) {
-    IsStartingPlayback = false;
     if (next.stopped && oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
     return;
   }
   const int row = next.row;
   if (PlayMIDIExternally()) {
-    StartMIDIExternally();
+    // Told why it cannot sound: the show ends rather than run without a sound.
+    if (!StartMIDIExternally()) {
+      EndShowAfterFailedLoad(oldPlaying, StopReason::ExternalSynth);
+      return;
+    }
     Show.Start(StartReason::NextSong);
   } else if (!looperOwned) {
     Show.SetPlayingRow(row);
@@ -281,7 +285,6 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   Playlist->SetListIndex(next.afterNext);
   DeferIdlePreload = false;
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
-  IsStartingPlayback = false;
 }
 
 void RunWindowShowEngine::CountPlay(int row, const QDate& date) {

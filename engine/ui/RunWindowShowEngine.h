@@ -47,15 +47,18 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // Its playlist row, -2 for none (read only: Show.SetPlayingRow sets it).
   const int& IndexOfPlayingSong = Show.PlayingRowFlag();
   bool StopLoopedAudio = false;          // asks the audio looper to stop
-  bool IsStartingPlayback = false;       // a song is being started: the stop command waits
-  bool LoadingToPlay = false;            // the song is loaded to sound at once
-  bool HandlingPlayStopButton = false;   // the play or stop command is running
-  bool TransportMoving = false;          // rewind or fast forward moves a player
+  // What is under way, read only (the engine writes each: ShowEngine's Held
+  // for a start, the Play's load and a command, its transport move).
+  const bool& IsStartingPlayback = Show.StartingFlag();         // a song is being started: no stop command meanwhile
+  const bool& LoadingToPlay = Show.LoadingToPlayFlag();         // the song is loaded to sound at once
+  const bool& HandlingPlayStopButton = Show.CommandUnderWayFlag();  // the play or stop command is running
+  const bool& TransportMoving = Show.TransportMovingFlag();     // rewind or fast forward moves a player
   // The tuning loop plays part of the song (read only: Show.SetTuningLoopPlays
   // sets it, every stop clears it).
   const bool& TuningLoopPlaying = Show.TuningLoopFlag();
   bool TunerStatus = false;              // the reference tone sounds
-  bool PlayButtonIconStatus = true;      // the transport is idle and offers play
+  // The transport offers play (read only: the engine derives it from the show).
+  const bool& PlayButtonIconStatus = Show.OffersPlayFlag();
   bool IgnorePlaylistChangeEvent = false;  // the next selection change is the engine's own
   // An auto-scroll moves the selection: its changes are not applied (no song
   // loads) until the scroll stops on a row.
@@ -109,7 +112,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The sounding song's file gave out before its end (cut, or no longer
   // readable): where its sound ended, in seconds, until the next song
   // starts; -1 when it did not.
-  double SongEndedEarlyAt = -1;
+  const double& SongEndedEarlyAt = Show.EarlyEndFlag();  // read only: Show.NoteEarlyEnd notes it
   void NoteEarlyEnd(platform::media::MoviePlayer* P);
   platform::Timer* EarlyEndNoticeTimer = nullptr;
   static constexpr int kEarlyEndNoticeDelayMs = 250;
@@ -357,7 +360,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // Its last answer, by the song reference it was for.
   QString ExternalMIDIAskedFor;
   bool ExternalMIDIAnswer = false;
-  void StartMIDIExternally();
+  // False when it cannot sound (the user is told why): nothing started.
+  bool StartMIDIExternally();
   void TransportReStartMIDI();
   // The stop command was given during this song (the method of the same
   // name is the command itself; read only: Show.NoteStopCommand sets it,
@@ -424,7 +428,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void FillCueLists(const CueReading& cues);
   // What a Play took in its load, filled once the player has started.
   CueReading PlayCues;
-  bool PlayCuesPending = false;
   // The song database's record of the song a Play loads, read once it sounds.
   QString PlayRecordReference;
 

@@ -174,7 +174,8 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   HotkeySequence->DeleteAllRows();
   // Read ahead when the row was chosen.
   CueReading cues = TakeCuesOf(row);
-  PlayCuesPending = false;
+  // What an earlier Play kept for its lists is superseded by this load.
+  Show.TakePlayCues();
   LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
   LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
 
@@ -257,7 +258,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   RepairMissingCueFiles(cues);
   if (LoadingToPlay && loaded) {
     PlayCues = std::move(cues);
-    PlayCuesPending = true;
+    Show.KeepPlayCues();
     // Read once the song sounds, as a show's thread reads it: without
     // waiting for another program's lock.
     PlayRecordReference = reference;

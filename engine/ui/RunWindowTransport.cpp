@@ -119,7 +119,7 @@ bool CuePress(RunWindow& w, Button b) {
   } else {
     w.CancelTransportMove = false;
     Draw(w, b, 2);
-    w.TransportMoving = true;
+    w.Show.BeginTransportMove();
     w.MoviePlayerPrevVolume = p->Volume();
     w.MoviePlayerPrevRate = p->Rate();
     p->SetVolume(0);
@@ -133,7 +133,8 @@ bool CuePress(RunWindow& w, Button b) {
 }
 
 void CueDrag(RunWindow& w, Button b, int x, int y) {
-  if (w.CancelTransportMove) return;
+  // A stop has ended the move: a drag neither pauses nor moves the player.
+  if (w.CancelTransportMove || !w.TransportMoving) return;
   MoviePlayer* p = SoundingPlayer(w);
   if (!InsideCanvas(w, b, x, y)) {
     // Off the button the move pauses where it is.
@@ -155,14 +156,17 @@ void CueRelease(RunWindow& w, Button b) {
   MoviePlayer* p = SoundingPlayer(w);
   // Stopped while the move is still on: the player's Stop event makes no
   // end-of-song decision for it.
-  p->StopMovie();
-  w.TransportMoving = false;
+  const bool moving = w.TransportMoving;
+  if (moving) p->StopMovie();
+  // A show stopped during the move has ended it: the player keeps its
+  // place and its sound, and is not started again.
+  w.Show.EndTransportMove();
   const TransportRules::Restore r =
       TransportRules::ReleaseRestore(b, w.MoviePlayerPrevVolume, w.MoviePlayerPrevRate, p == w.WaveformPlayer1);
   p->SetVolume(r.volume);
   if (r.secondPlayerVolume) w.MovieLooper2->SetVolume(r.volume);
   p->SetRate(r.rate);
-  if (r.play) {
+  if (r.play && moving) {
     p->PlayMovie();
     if (r.rateAfterPlay) p->SetRate(r.rate);
   }
@@ -250,7 +254,6 @@ void RunWindowShowEngine::RewindAll_MouseUp(int, int) {
 
 void RunWindowShowEngine::PlayButton_Open() {
   Open(Self(), Button::Play);
-  PlayButtonIconStatus = true;
 }
 
 void RunWindowShowEngine::PlayButton_Paint(QPainter& g) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -480,6 +481,123 @@ TEST_F(ShowEngineTest, ALoopEndingPlaysOutUntilItsPassEndsOrAnyStartOrStop) {
   playingOut();
   engine.LoopEndingOver();
   EXPECT_FALSE(ending);
+
+// A start, a command and the Play's load are held by the step that runs
+// them: every way out of it puts the state back as it was, an exception too,
+// and a step held inside another leaves the outer one's state standing.
+TEST_F(ShowEngineTest, AHeldStateIsPutBackOnEveryWayOutOfItsStep) {
+  const bool& starting = engine.StartingFlag();
+  const bool& loading = engine.LoadingToPlayFlag();
+  const bool& command = engine.CommandUnderWayFlag();
+  const struct {
+    const char* name;
+    const bool& state;
+    std::function<ShowEngine::Held()> begin;
+  } cases[] = {
+      {"start", starting, [this] { return engine.BeginStart(StartReason::NextSong); }},
+      {"load to play", loading, [this] { return engine.BeginLoadToPlay(); }},
+      {"command", command, [this] { return engine.BeginCommand(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.state);
+    try {
+      const ShowEngine::Held held = c.begin();
+      EXPECT_TRUE(c.state);
+      {
+        const ShowEngine::Held inner = c.begin();
+        EXPECT_TRUE(c.state);
+      }
+      EXPECT_TRUE(c.state) << "the inner step ended the outer one's";
+      throw std::runtime_error("a step failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(c.state);
+    // A stop in the middle of the step leaves it to the step.
+    {
+      const ShowEngine::Held held = c.begin();
+      engine.Start(StartReason::Play);
+      engine.Stop(StopReason::User);
+      EXPECT_TRUE(c.state);
+    }
+    EXPECT_FALSE(c.state);
+  }
+}
+
+// What the transport offers follows the show's phase, the tuning loop and
+// the Play command's start, with nobody keeping a flag in step by hand.
+TEST_F(ShowEngineTest, TheTransportOffersPlayExactlyWhileNoShowIsOn) {
+  const bool& offersPlay = engine.OffersPlayFlag();
+  EXPECT_TRUE(offersPlay);
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    bool offersPlay;
+  } steps[] = {
+      {"a song starts", [this] { engine.Start(StartReason::NextSong); }, false},
+      {"it ends, the next may follow", [this] { engine.SongEnded(); }, false},
+      {"the next starts", [this] { engine.Start(StartReason::HandOver); }, false},
+      {"the show stops", [this] { engine.Stop(StopReason::End); }, true},
+      {"the tuning loop plays", [this] { engine.SetTuningLoopPlays(true); engine.Start(StartReason::TuningLoop); },
+       true},
+      {"the tuning loop ends", [this] { engine.Stop(StopReason::Tuner); }, true},
+      {"a player starts a row", [this] { engine.Start(StartReason::PlayerStarted); }, false},
+      {"a lost output stops it", [this] { engine.Stop(StopReason::LostSound); }, true},
+  };
+  for (const auto& s : steps) {
+    s.step();
+    EXPECT_EQ(offersPlay, s.offersPlay) << s.name;
+    EXPECT_EQ(engine.OffersPlay(), s.offersPlay) << s.name;
+  }
+  // The Play command's start turns the transport over to Stop only once it
+  // is done; a hand-over's start changes nothing.
+  {
+    const ShowEngine::Held start = engine.BeginStart(StartReason::Play);
+    engine.Start(StartReason::Play);
+    EXPECT_TRUE(offersPlay);
+  }
+  EXPECT_FALSE(offersPlay);
+  engine.SongEnded();
+  {
+    const ShowEngine::Held start = engine.BeginStart(StartReason::NextSong);
+    EXPECT_FALSE(offersPlay);
+  }
+  // A Play whose start was stopped in its middle leaves Play offered.
+  engine.Stop(StopReason::User);
+  {
+    const ShowEngine::Held start = engine.BeginStart(StartReason::Play);
+    engine.Start(StartReason::Play);
+    engine.Stop(StopReason::LostSound);
+  }
+  EXPECT_TRUE(offersPlay);
+}
+
+// A Play that waits for the external MIDI player to end holds the command
+// until it starts or is called off; a stop calls it off.
+TEST_F(ShowEngineTest, APlayThatWaitsHoldsTheCommandUntilItStartsOrAStopEndsIt) {
+  const bool& command = engine.CommandUnderWayFlag();
+  engine.WaitToPlay();
+  EXPECT_TRUE(command);
+  EXPECT_TRUE(engine.EndPlayWait());
+  EXPECT_FALSE(command);
+  EXPECT_FALSE(engine.EndPlayWait()) << "nothing waits any more";
+  // A command held while the Play waits leaves it waiting.
+  engine.WaitToPlay();
+  {
+    const ShowEngine::Held held = engine.BeginCommand();
+  }
+  EXPECT_TRUE(command);
+  engine.Stop(StopReason::User);
+  EXPECT_FALSE(command);
+  EXPECT_FALSE(engine.PlayWaits());
+}
+
+// Every stop ends a move of the transport, the lists a Play kept and where
+// a song gave out; every start forgets where the song before gave out.
+TEST_F(ShowEngineTest, EveryStopEndsTheMoveAndWhatAPlayKeptAndEveryStartForgetsAnEarlyEnd) {
+  const bool& moving = engine.TransportMovingFlag();
+  const bool& cues = engine.PlayCuesPendingFlag();
+  const double& earlyEnd = engine.EarlyEndFlag();
   for (StopReason reason : {StopReason::User, StopReason::End, StopReason::LostSound, StopReason::NoSongLeft,
                             StopReason::FailedLoad, StopReason::Tuner, StopReason::ExternalSynth,
                             StopReason::LibraryView}) {
@@ -518,6 +636,34 @@ TEST_F(ShowEngineTest, TheLooperFinishesOnlyWhileItsStopRuns) {
   EXPECT_EQ(host.steps, (std::vector<std::string>{"cues 2", "playback", "timers", "draw"}));
   EXPECT_THROW(engine.FinishLoop([] { throw std::runtime_error("a step failed"); }), std::runtime_error);
   EXPECT_FALSE(finishing);
+
+    engine.Start(StartReason::Play);
+    engine.BeginTransportMove();
+    engine.KeepPlayCues();
+    engine.NoteEarlyEnd(12.5);
+    engine.NoteEarlyEnd(13.0);  // once for a song
+    EXPECT_TRUE(moving);
+    EXPECT_TRUE(cues);
+    EXPECT_DOUBLE_EQ(earlyEnd, 12.5);
+    engine.Stop(reason);
+    EXPECT_FALSE(moving);
+    EXPECT_FALSE(engine.EndTransportMove()) << "the release finds the move ended";
+    EXPECT_FALSE(cues);
+    EXPECT_FALSE(engine.TakePlayCues());
+    EXPECT_DOUBLE_EQ(earlyEnd, -1);
+  }
+  engine.BeginTransportMove();
+  EXPECT_TRUE(engine.EndTransportMove());
+  EXPECT_FALSE(moving);
+  for (StartReason how : {StartReason::Play, StartReason::NextSong, StartReason::PlayerStarted, StartReason::HandOver,
+                          StartReason::Looper, StartReason::ExternalMIDI, StartReason::TuningLoop}) {
+    engine.NoteEarlyEnd(3.0);
+    engine.Start(how);
+    EXPECT_DOUBLE_EQ(earlyEnd, -1);
+  }
+  engine.KeepPlayCues();
+  EXPECT_TRUE(engine.TakePlayCues());
+  EXPECT_FALSE(cues);
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST_F(PlayerEventsTest, ASongStartedInItsMiddleFiresTheCuesInEffectThere) {
   FillTimes(*window->PLLyricList, 2, 4, {"0.0", "0.5", "1.0"});
   window->WaveformPlayer1->SetPosition(1.0);
   window->Show.SetPlayingRow(0);
-  window->PlayButtonIconStatus = false;  // a performance is under way
   window->WaveformPlayer1->PlayMovie();
+  EXPECT_FALSE(window->PlayButtonIconStatus);  // a performance is under way
   // Strictly before the position: the 1.0 s lyric waits for the loop.
   EXPECT_EQ(window->PLLyricList->ListIndex(), 1);
   EXPECT_EQ(window->HotkeySequence->ListIndex(), 1);
@@ -136,7 +136,7 @@ TEST_F(PlayerEventsTest, TransportMovesOnlyTouchTimersAndCues) {
   window->Playlist->SetListIndex(0);
   window->PlayButtonPressed();
   Run(0.2);
-  window->TransportMoving = true;
+  window->Show.BeginTransportMove();  // as a press of rewind or fast forward
   window->Show.NoteStopCommand();
   window->WaveformPlayer1->StopMovie();
   EXPECT_TRUE(window->ShowIsRunning);

@@ -26,6 +26,7 @@
 #include "footcontroller/PedalMapping.h"
 #include "engine/ShowCueList.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/KeySender.h"
@@ -183,19 +184,25 @@ TEST_F(ShowPlaybackTest, WhenTheShowEndsNoRowStaysMarkedAsPlayingOnScreen) {
 TEST_F(ShowPlaybackTest, StopAndPlayAreIgnoredWhileTheOtherRunsAndNeverLeftDead) {
   AddSong("Only", "On");
   window->Playlist->SetListIndex(0);
-  window->HandlingPlayStopButton = true;
-  window->PlayButtonPressed();
-  EXPECT_FALSE(window->ShowIsRunning);
-  window->HandlingPlayStopButton = false;
+  {
+    // Inside a command, as a press that reaches the window while one runs.
+    const ShowEngine::Held command = window->Show.BeginCommand();
+    window->PlayButtonPressed();
+    EXPECT_FALSE(window->ShowIsRunning);
+  }
+  EXPECT_FALSE(window->HandlingPlayStopButton);
   window->StopButtonPressed();  // nothing plays: nothing changes
   EXPECT_FALSE(window->StopButtonWasPressed);
   window->PlayButtonPressed();
   EXPECT_TRUE(window->ShowIsRunning);
-  window->IsStartingPlayback = true;
-  window->StopButtonPressed();
-  EXPECT_TRUE(window->ShowIsRunning);
-  EXPECT_FALSE(window->HandlingPlayStopButton);
-  window->IsStartingPlayback = false;
+  {
+    // Inside a song's start, as the hand-over holds it.
+    const ShowEngine::Held starting = window->Show.BeginStart(StartReason::NextSong);
+    window->StopButtonPressed();
+    EXPECT_TRUE(window->ShowIsRunning);
+    EXPECT_FALSE(window->HandlingPlayStopButton);
+  }
+  EXPECT_FALSE(window->IsStartingPlayback);
   window->StopButtonPressed();
   Run(0.005);
   EXPECT_FALSE(window->ShowIsRunning);
@@ -718,4 +725,128 @@ TEST_F(ShowPlaybackTest, APlayHandsTheWaitingSongsFirstFramesToTheNextBlockWitho
   EXPECT_EQ(window->MovieLooper2->GetMovie()->Path(), first) << "the song after it waits in the idle player";
   EXPECT_DOUBLE_EQ(window->WaveformPlayer1->Duration(), 1.0);
   window->StopButtonPressed();
+}
+
+// The show stopped while rewind or fast forward is held (the stop pedal, the
+// space bar, a lost output): the move ends with the show, and the release
+// neither starts the song again with no show to follow it nor leaves the
+// player muted or at the move's speed.
+TEST_F(ShowPlaybackTest, AStopWhileTheTransportIsHeldEndsTheMoveWithTheShow) {
+  const struct {
+    const char* name;
+    bool fastForward;
+  } cases[] = {{"fast forward", true}, {"rewind", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    AddSong("First", "Off", 3.0);
+    AddSong("Second", "Off", 3.0);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    Run(1.0);
+    ASSERT_TRUE(window->ShowIsRunning);
+    platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+    const int volume = sounding->Volume();
+    ASSERT_TRUE(c.fastForward ? window->FastForward_MouseDown(5, 5) : window->Rewind_MouseDown(5, 5));
+    Run(0.05);
+    ASSERT_TRUE(window->TransportMoving);
+    window->StopButtonPressed();
+    Run(0.05);
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_FALSE(window->TransportMoving);
+    // The hand, still on the button, moves a little before it lets go.
+    if (c.fastForward)
+      window->FastForward_MouseDrag(6, 6);
+    else
+      window->Rewind_MouseDrag(6, 6);
+    Run(0.05);
+    EXPECT_FALSE(window->WaveformPlayer1->isPlaying()) << "a drag after the stop moves the song on";
+    EXPECT_FALSE(window->MovieLooper2->isPlaying());
+    if (c.fastForward)
+      window->FastForward_MouseUp(5, 5);
+    else
+      window->Rewind_MouseUp(5, 5);
+    Run(0.2);
+    EXPECT_FALSE(window->ShowIsRunning);
+    EXPECT_EQ(window->IndexOfPlayingSong, -2);
+    EXPECT_TRUE(window->PlayButtonIconStatus);
+    EXPECT_FALSE(window->WaveformPlayer1->isPlaying()) << "the song sounds again with no show";
+    EXPECT_FALSE(window->MovieLooper2->isPlaying());
+    EXPECT_EQ(window->SoundingPlayer()->Volume(), volume);
+    // Play goes on as after any stop, heard and at the song's speed.
+    window->PlayButtonPressed();
+    EXPECT_TRUE(window->ShowIsRunning);
+    EXPECT_TRUE(window->SoundingPlayer()->isPlaying());
+    EXPECT_EQ(window->SoundingPlayer()->Volume(), volume);
+    EXPECT_DOUBLE_EQ(window->SoundingPlayer()->Rate(), 1.0);
+    window->StopButtonPressed();
+    Run(0.05);
+    ASSERT_FALSE(window->ShowIsRunning);
+  }
+}
+
+// Play given while the external MIDI player is still ending waits for it;
+// a stop given meanwhile calls the Play off: the song does not start behind
+// the musician's back once the player has ended, and the next Play is taken.
+// (The player's "still ending" is its module state here: the wait reads
+// nothing else.)
+TEST_F(ShowPlaybackTest, AStopWhileAPlayWaitsForTheMIDIPlayerCallsThePlayOff) {
+  AddSong("Song", "On", 1.0);
+  window->Playlist->SetListIndex(0);
+  MIDIPlayer::MIDIFileDestination = 0;
+  MIDIPlayer::MIDIIsPlaying = true;
+  window->PlayButtonPressed();
+  Run(0.05);
+  EXPECT_FALSE(window->ShowIsRunning);  // it waits
+  window->StopButtonPressed();
+  MIDIPlayer::MIDIIsPlaying = false;  // the player has ended
+  Run(0.1);
+  EXPECT_FALSE(window->ShowIsRunning) << "the Play called off started all the same";
+  EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
+  EXPECT_FALSE(window->HandlingPlayStopButton);
+  EXPECT_EQ(window->Playlist->Cell(0, PlaylistRow::Count), "0");
+  MIDIPlayer::MIDIFileDestination = -1;
+  window->PlayButtonPressed();
+  EXPECT_TRUE(window->ShowIsRunning);
+  window->StopButtonPressed();
+  Run(0.05);
+  EXPECT_FALSE(window->ShowIsRunning);
+}
+
+// Fast forward held into the end of a song that goes on to the next: the
+// next song is heard from the frame after the last one, and the release
+// leaves it sounding as its own row says: not stopped and started again,
+// nor its ending cues sent at its start (they go once, at its end).
+TEST_F(ShowPlaybackTest, FastForwardHeldIntoTheHandOverLeavesTheNextSongAsItsRowSays) {
+  using R = testsupport::RecordingKeySender;
+  R keys;
+  keys.running = {"Editor"};
+  const QString hotkey = testsupport::WriteFile("Cues/End.htk", "QRVNHotkeySequenceV1\rEditor\rMain\rs\rNo\r");
+  AddSong("First", "Off", 1.0);
+  AddSong("Second", "On", 1.0);
+  window->Playlist->SetCell(1, PlaylistRow::Vol, QStringLiteral("50"));
+  window->Playlist->SetCell(1, PlaylistRow::HotkeyEventEnding, MakeSavedFileReference(platform::FolderItem(hotkey)));
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.6);
+  ASSERT_TRUE(window->FastForward_MouseDown(5, 5));
+  Run(0.3);
+  ASSERT_EQ(window->IndexOfPlayingSong, 1);
+  platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+  ASSERT_TRUE(sounding->isPlaying());
+  const int volume = sounding->Volume();
+  const double position = sounding->Position();
+  window->FastForward_MouseUp(5, 5);
+  Run(0.2);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 1);
+  EXPECT_EQ(window->SoundingPlayer(), sounding);
+  EXPECT_TRUE(sounding->isPlaying());
+  EXPECT_EQ(sounding->Volume(), volume);
+  EXPECT_DOUBLE_EQ(sounding->Rate(), 1.0);
+  EXPECT_NEAR(sounding->Position(), position + 0.2, 0.01);
+  EXPECT_TRUE(keys.Steps().empty()) << "the next song's ending cues went out at its start";
+  Run(1.0);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_EQ(keys.Steps(), std::vector<R::Step>({R::Activated("Editor"), R::Pressed(0x01)}));
 }

@@ -196,7 +196,8 @@ TEST_F(TransportTest, PlayPressedDraggedOutAndReleasedThereStartsNothing) {
   EXPECT_FALSE(w->WaveformPlayer1->isPlaying());
 
   // While a song is performed play is not pressed; a drag out shows it lit.
-  w->PlayButtonIconStatus = false;
+  w->Show.Start(StartReason::Play);
+  ASSERT_FALSE(w->PlayButtonIconStatus);
   w->DrawPlayButton(1);
   Press(w->PlayButton);
   EXPECT_FALSE(w->PlayButton->MouseIsDown());
@@ -216,7 +217,8 @@ TEST_F(TransportTest, StopPressLooksPressedOnlyDuringAPerformance) {
   Release(w->StopButton, 70, 5);
 
   // Performing: pressed, offered again outside, pressed again on the edge.
-  w->PlayButtonIconStatus = false;
+  w->Show.Start(StartReason::Play);
+  ASSERT_FALSE(w->PlayButtonIconStatus);
   w->DrawStopButton(3);
   Press(w->StopButton);
   EXPECT_EQ(w->StopButtonState, 4);

@@ -17,6 +17,7 @@
 #include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 #include "midi/PlayMIDI.h"
+#include "platform/Canvas.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
 #include "platform/Timer.h"
@@ -66,6 +67,13 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
     cells[PlaylistRow::FileTypeString] = kind;
     w->Playlist->AddRow(cells);
   }
+  // The Play command on row 0, MIDI songs going to the destination named.
+  void PlayRowZeroOn(const QString& destination) {
+    PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), destination);
+    MIDIPlayer::MIDIFileDestination = 0;
+    w->Playlist->SetListIndex(0);
+    w->PlayButtonPressed();
+  }
   // What the show does before it starts the player: the song of row 0 live,
   // the selection on the song that follows.
   void StartRowZero() {
@@ -88,8 +96,14 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
     for (int i = 0; i < steps; ++i) Step();
   }
   // Lets the MIDI clock run until the player is done (or `limitMs` of song).
-  void RunUntilDone(int limitMs = 30000) {
-    for (int ms = 0; ms < limitMs && w->ExternalMIDIPlayer; ms += 20) Step();
+  // Returns the last row that played meanwhile (-2: none).
+  int RunUntilDone(int limitMs = 30000) {
+    int played = w->IndexOfPlayingSong;
+    for (int ms = 0; ms < limitMs && w->ExternalMIDIPlayer; ms += 20) {
+      Step();
+      if (w->IndexOfPlayingSong >= 0) played = w->IndexOfPlayingSong;
+    }
+    return played;
   }
   std::vector<int> NotesOn() const {
     std::vector<int> notes;
@@ -109,11 +123,13 @@ TEST_F(MainWindowMIDIPlayerTest, ASongThatContinuesIsFollowedByTheNextMIDISong) 
   AddSong("Second", FourNotes(72), "On");
   StartRowZero();
   EXPECT_TRUE(w->LoopPlaying);
-  RunUntilDone();
+  const int played = RunUntilDone();
   ASSERT_FALSE(w->ExternalMIDIPlayer) << "the run did not end";
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63, 72, 73, 74, 75}));
-  // The second song became the playing row, with one more play.
-  EXPECT_EQ(w->IndexOfPlayingSong, 1);
+  // The second song became the playing row, with one more play; its end
+  // ended the show.
+  EXPECT_EQ(played, 1);
+  EXPECT_EQ(w->IndexOfPlayingSong, -2);
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "5");
   EXPECT_FALSE(w->Playlist->Cell(1, PlaylistRow::LastDate).isEmpty());
   EXPECT_EQ(w->Playlist->Cell(0, PlaylistRow::Count), "4");
@@ -134,9 +150,8 @@ TEST_F(MainWindowMIDIPlayerTest, ACellFarOutsideAnyIntIsHeldToItOnTheWay) {
   w->Playlist->SetCell(1, PlaylistRow::Vol, "1e10");
   w->Playlist->SetCell(1, PlaylistRow::MIDITransposeString, "1e19");
   StartRowZero();
-  RunUntilDone();
+  EXPECT_EQ(RunUntilDone(), 1);
   ASSERT_FALSE(w->ExternalMIDIPlayer) << "the run did not end";
-  EXPECT_EQ(w->IndexOfPlayingSong, 1);
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "2147483648");
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));  // the first song's only
   for (const auto& m : MidiSystem::Virtual::Delivered()) {
@@ -215,6 +230,34 @@ TEST_F(MainWindowMIDIPlayerTest, TheSelectedMIDISongStartsOnTheChosenDestination
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
 }
 
+// Play with the destination for MIDI songs gone: the user is told, and no
+// show is left running without a sound: the transport offers Play again,
+// the playlist and the menus are the idle ones, no row plays.
+TEST_F(MainWindowMIDIPlayerTest, APlayWhoseDestinationIsGoneLeavesNoShowRunningWithoutASound) {
+  AddSong("First", FourNotes(60), "Off");
+  AddSong("Second", FourNotes(72), "On");
+  PlayRowZeroOn(QStringLiteral("Unplugged"));
+  EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->ShowIsRunning);
+  EXPECT_FALSE(w->Show.Active());
+  EXPECT_EQ(w->IndexOfPlayingSong, -2);
+  EXPECT_TRUE(w->PlayButtonIconStatus);
+  EXPECT_EQ(w->PlayButtonState, 3);
+  EXPECT_TRUE(w->PlayButton->isEnabled());
+  EXPECT_TRUE(w->Playlist->isEnabled());
+  EXPECT_EQ(w->Playlist->Cell(0, PlaylistRow::Count), "4");  // nothing was played
+  RunFor(10);
+  EXPECT_FALSE(w->ShowIsRunning);
+  // With the destination back, Play plays.
+  PlayRowZeroOn(QStringLiteral("Synth"));
+  EXPECT_TRUE(w->ExternalMIDIPlayer);
+  EXPECT_TRUE(w->ShowIsRunning);
+  w->StopButtonPressed();
+  RunUntilDone();
+  EXPECT_FALSE(w->ShowIsRunning);
+}
+
 TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneIsReportedAndNothingStarts) {
   AddSong("Gone", FourNotes(60), "On");
   w->Playlist->SetListIndex(0);
@@ -253,10 +296,7 @@ TEST_F(MainWindowMIDIPlayerTest, AJumpOfTheTransportStartsTheSongAgainAndEndsThe
 TEST_F(MainWindowMIDIPlayerTest, ADestinationGoneAtAJumpEndsTheShowAsEveryStopDoes) {
   AddSong("Song", FourNotes(60), "LoopPartialStop");
   AddSong("Next", FourNotes(72), "On");
-  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
-  MIDIPlayer::MIDIFileDestination = 0;
-  w->Playlist->SetListIndex(0);
-  w->PlayButtonPressed();
+  PlayRowZeroOn(QStringLiteral("Synth"));
   ASSERT_TRUE(w->ExternalMIDIPlayer);
   ASSERT_TRUE(w->ShowIsRunning);
   ASSERT_EQ(w->IndexOfPlayingSong, 0);
@@ -391,10 +431,7 @@ TEST_F(MainWindowMIDIPlayerTest, PlayStartsTheMIDISongOnItsDestinationAndAnAudio
   cells[PlaylistRow::Count] = "0";
   cells[PlaylistRow::FileTypeString] = "Wave";
   w->Playlist->AddRow(cells);
-  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
-  MIDIPlayer::MIDIFileDestination = 0;
-  w->Playlist->SetListIndex(0);
-  w->PlayButtonPressed();
+  PlayRowZeroOn(QStringLiteral("Synth"));
   ASSERT_TRUE(w->ExternalMIDIPlayer);
   EXPECT_TRUE(w->ShowIsRunning);
   EXPECT_EQ(w->IndexOfPlayingSong, 0);
