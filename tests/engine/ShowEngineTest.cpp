@@ -481,6 +481,47 @@ TEST_F(ShowEngineTest, ALoopEndingPlaysOutUntilItsPassEndsOrAnyStartOrStop) {
   playingOut();
   engine.LoopEndingOver();
   EXPECT_FALSE(ending);
+  for (StopReason reason : {StopReason::User, StopReason::End, StopReason::LostSound, StopReason::NoSongLeft,
+                            StopReason::FailedLoad, StopReason::Tuner, StopReason::ExternalSynth,
+                            StopReason::LibraryView}) {
+    SCOPED_TRACE(static_cast<int>(reason));
+    playingOut();
+    engine.Stop(reason);
+    EXPECT_FALSE(ending);
+  }
+  for (StartReason how : {StartReason::Play, StartReason::NextSong, StartReason::PlayerStarted, StartReason::HandOver,
+                          StartReason::Looper, StartReason::ExternalMIDI, StartReason::TuningLoop}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    playingOut();
+    engine.Start(how);
+    EXPECT_FALSE(ending);
+  }
+  playingOut();
+  engine.SongEnded();
+  EXPECT_FALSE(ending);
+}
+
+// The looper's letting go: the stop command it runs sees it finishing, a stop
+// it runs meanwhile is the engine's own, and it is over once the command has
+// returned, also when that failed.
+TEST_F(ShowEngineTest, TheLooperFinishesOnlyWhileItsStopRuns) {
+  const bool& finishing = engine.FinishingLoopFlag();
+  engine.SetPlayingRow(2);
+  engine.Start(StartReason::Looper);
+  std::vector<bool> seen;
+  engine.FinishLoop([&] {
+    seen.push_back(finishing);
+    engine.Stop(StopReason::User);
+    seen.push_back(engine.FinishingLoop());
+  });
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(finishing);
+  EXPECT_EQ(host.steps, (std::vector<std::string>{"cues 2", "playback", "timers", "draw"}));
+  EXPECT_THROW(engine.FinishLoop([] { throw std::runtime_error("a step failed"); }), std::runtime_error);
+  EXPECT_FALSE(finishing);
+}
+
+}  // namespace
 
 // A start, a command and the Play's load are held by the step that runs
 // them: every way out of it puts the state back as it was, an exception too,
@@ -602,41 +643,6 @@ TEST_F(ShowEngineTest, EveryStopEndsTheMoveAndWhatAPlayKeptAndEveryStartForgetsA
                             StopReason::FailedLoad, StopReason::Tuner, StopReason::ExternalSynth,
                             StopReason::LibraryView}) {
     SCOPED_TRACE(static_cast<int>(reason));
-    playingOut();
-    engine.Stop(reason);
-    EXPECT_FALSE(ending);
-  }
-  for (StartReason how : {StartReason::Play, StartReason::NextSong, StartReason::PlayerStarted, StartReason::HandOver,
-                          StartReason::Looper, StartReason::ExternalMIDI, StartReason::TuningLoop}) {
-    SCOPED_TRACE(static_cast<int>(how));
-    playingOut();
-    engine.Start(how);
-    EXPECT_FALSE(ending);
-  }
-  playingOut();
-  engine.SongEnded();
-  EXPECT_FALSE(ending);
-}
-
-// The looper's letting go: the stop command it runs sees it finishing, a stop
-// it runs meanwhile is the engine's own, and it is over once the command has
-// returned, also when that failed.
-TEST_F(ShowEngineTest, TheLooperFinishesOnlyWhileItsStopRuns) {
-  const bool& finishing = engine.FinishingLoopFlag();
-  engine.SetPlayingRow(2);
-  engine.Start(StartReason::Looper);
-  std::vector<bool> seen;
-  engine.FinishLoop([&] {
-    seen.push_back(finishing);
-    engine.Stop(StopReason::User);
-    seen.push_back(engine.FinishingLoop());
-  });
-  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
-  EXPECT_FALSE(finishing);
-  EXPECT_EQ(host.steps, (std::vector<std::string>{"cues 2", "playback", "timers", "draw"}));
-  EXPECT_THROW(engine.FinishLoop([] { throw std::runtime_error("a step failed"); }), std::runtime_error);
-  EXPECT_FALSE(finishing);
-
     engine.Start(StartReason::Play);
     engine.BeginTransportMove();
     engine.KeepPlayCues();
