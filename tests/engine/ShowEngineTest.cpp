@@ -521,8 +521,6 @@ TEST_F(ShowEngineTest, TheLooperFinishesOnlyWhileItsStopRuns) {
   EXPECT_FALSE(finishing);
 }
 
-}  // namespace
-
 // A start, a command and the Play's load are held by the step that runs
 // them: every way out of it puts the state back as it was, an exception too,
 // and a step held inside another leaves the outer one's state standing.
