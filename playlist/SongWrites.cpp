@@ -138,6 +138,10 @@ struct Writer {
   // one (retries then come less often).
   bool failureTold = false;
   std::optional<std::chrono::steady_clock::time_point> failedAt;
+  // The last pass waited out another program's lock and the lock outlasted
+  // it, nothing handed over since: the writer's last try at the program's
+  // end tries once more without waiting again.
+  bool lockOutlastedWait = false;
 
   // Declared last: ended first, while the rest is still there for its jobs.
   platform::WorkQueue work{platform::WorkQueue::Options{"quorvane-songdb", false}};
@@ -274,6 +278,10 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   else
     w.failedAt.reset();
   if (w.queue.empty()) NoteSongWritesWaiting(false);
+  if (lockedByAnother)
+    w.lockOutlastedWait = w.lockOutlastedWait || waitForLock;
+  else if (!busy)
+    w.lockOutlastedWait = false;
   if (busy || failed) {
     // Kept, in their order, before what was handed over meanwhile.
     std::deque<Handed> newer;
@@ -351,6 +359,7 @@ void Hand(Handed write) {
   Writer& w = TheWriter();
   std::lock_guard<std::mutex> lock(w.mutex);
   NoteSongWritesWaiting(true);
+  w.lockOutlastedWait = false;
   Append(w.queue, std::move(write));
   PostPass(w);
 }
@@ -407,6 +416,7 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.lockTold = false;
   w.failureTold = false;
   w.failedAt.reset();
+  w.lockOutlastedWait = false;
   w.lastPassAt.reset();
   w.passesStarted = w.passesDone = 0;
   w.flushWaitWanted = false;
@@ -509,7 +519,14 @@ void TellUnwritten(Writer& w) {
 void StopSongWriter() {
   Writer& w = TheWriter();
   if (w.work.OnWorker()) return;
-  if (!FlushSongWrites()) TellUnwritten(w);
+  // A quit has already waited out the lock once for what is kept (its own
+  // flush): a musician quitting does not wait on the other program twice.
+  bool waitForLock = true;
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    waitForLock = !w.lockOutlastedWait;
+  }
+  if (!FlushSongWrites(waitForLock)) TellUnwritten(w);
   EndWorker(w);
 }
 
