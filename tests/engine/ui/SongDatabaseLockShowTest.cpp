@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <chrono>
@@ -281,11 +282,12 @@ TEST_F(SongDatabaseLockShow, StoppingTheWriterWhileTheFileIsLockedNamesTheSongsN
 // The musician quits while another program holds the file: the quit's
 // flush is the writer's last try, which waits out the lock once (the busy
 // timeout, a second); the writer's end after it tries once more without
-// waiting again. The play it could not write is named on stderr, and
-// nothing waits for the user.
-TEST_F(SongDatabaseLockShow, AQuitWhileTheFileIsLockedWaitsOutTheLockOnceAndNamesTheSongsNotWritten) {
+// waiting again. Nothing waits for the user. The play it could not write is
+// named on stderr and kept beside the database: the next start writes it.
+TEST_F(SongDatabaseLockShow, AQuitWhileTheFileIsLockedWaitsOutTheLockOnceAndTheNextStartWritesThePlay) {
   constexpr long long kBusyTimeoutMicroseconds = 1000 * 1000;
   AddStoredSongs(1);
+  const int countBefore = StoredCount(0).toInt();
   LockingProgram other;
   ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
   PlayFirstSongWhileLocked();
@@ -304,9 +306,21 @@ TEST_F(SongDatabaseLockShow, AQuitWhileTheFileIsLockedWaitsOutTheLockOnceAndName
   EXPECT_EQ(quits, 1);
   EXPECT_GT(slept, 0) << "the last try did not wait for the lock at all";
   EXPECT_LE(slept, kBusyTimeoutMicroseconds) << "the quit waited out the lock " << double(slept) / 1e6 << " s";
-  EXPECT_TRUE(said.contains(QLatin1String("not written")) && said.contains(songFile))
+  EXPECT_TRUE(said.contains(QLatin1String("not written")) && said.contains(songFile) &&
+              said.contains(QLatin1String("written at the next start")))
       << "nothing said of the song whose play was not written: " << said.toStdString();
   ExpectNothingModalAndNoFailure();
+  const QString kept = db::SongDatabaseFile().Path() + QStringLiteral(".unwritten");
+  EXPECT_TRUE(QFileInfo::exists(kept));
+  EXPECT_FALSE(db::SongWritesPending());
+
+  // The next start, the lock gone: the database opened again writes the play.
+  other.Release();
+  db::CloseDatabase();
+  db::OpenDatabase();
+  ASSERT_TRUE(db::FlushSongWrites());
+  EXPECT_EQ(StoredCount(0).toInt(), countBefore + 1) << "the play kept at the quit was lost";
+  EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
 // The library scanned while another program holds the file: the scan does
