@@ -45,7 +45,9 @@ Outcome Connect(QSerialPort& port, const QList<platform::SerialPortEntry>& ports
     if (port.open(QIODevice::ReadWrite)) {
       port.setDataTerminalReady(false);
       // What waited on the line before the connection is no pedal press.
-      port.clear();
+      // What the system still holds to send (a far end that stopped
+      // reading) stays: the line counts as back once it has taken it.
+      port.clear(QSerialPort::Input);
       port.readAll();
       return {kind, entry.location};
     }

@@ -36,14 +36,19 @@ struct Outcome {
   QString location;        // the device opened
 };
 // Closes the line, then opens the first listed controller port that opens,
-// with its kind's settings, and flushes it; a port that does not open is
-// passed over. No controller opened leaves the line closed.
+// with its kind's settings, and drops what waited to be read on it; a port
+// that does not open is passed over. No controller opened leaves the line
+// closed.
 Outcome Connect(QSerialPort& port, const QList<platform::SerialPortEntry>& ports);
 
 // Whether a controller port is listed.
 bool ControllerListed(const QList<platform::SerialPortEntry>& ports);
 // Whether the device `location` is listed.
 bool LocationListed(const QList<platform::SerialPortEntry>& ports, const QString& location);
+
+// How long the line may hold bytes the system takes none of before it
+// counts as lost: its far end has stopped reading.
+inline constexpr qint64 kLineTakesNothingMs = 2000;
 
 // The periodic check with `count` ports listed: true when it must connect.
 // A rise above the remembered count connects (a device was plugged in); a

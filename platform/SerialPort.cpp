@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/Clock.h"
 #include "platform/EventGuard.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ namespace {
 // However the system's wait for the line goes, a second copy is held back
 // no longer than the line needs for the first, and this much more.
 constexpr int kDrainSlackMilliseconds = 500;
+// A wait for the port's bytes to leave lasts the line's time for them and
+// this much more.
+constexpr int kWaitSlackMilliseconds = 50;
 
 }  // namespace
 
@@ -81,10 +85,18 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent) {
   // A first copy the port still held has gone to the system: the wait for
   // the line can begin.
   connect(&port_, &QSerialPort::bytesWritten, this, [this] {
+    // The system took some: the line moves.
+    unsentSinceMs_ = -1;
+    waitFoundNoRoom_ = false;
+    NoteUnsent();
     if (awaitingPort_ && port_.bytesToWrite() == 0) AwaitFirstCopy();
   });
   // What waited for a second copy was meant for the line that closes.
-  connect(&port_, &QIODevice::aboutToClose, this, [this] { DropQueued(); });
+  connect(&port_, &QIODevice::aboutToClose, this, [this] {
+    DropQueued();
+    unsentSinceMs_ = -1;
+    waitFoundNoRoom_ = false;
+  });
   drainDeadline_ = new QTimer(this);
   drainDeadline_->setSingleShot(true);
   connect(drainDeadline_, &QTimer::timeout, this, [this] { FirstCopyLeft(drain_); });
@@ -136,7 +148,17 @@ bool SerialPort::Send(const QByteArray& bytes) {
   // Hand the bytes to the line now rather than on the port's next write
   // notification: a light cue leaves in the pass that fired it.
   port_.flush();
+  NoteUnsent();
   return queued;
+}
+
+void SerialPort::NoteUnsent() {
+  if (port_.bytesToWrite() > 0 && unsentSinceMs_ < 0) unsentSinceMs_ = Clock::NowMilliseconds();
+}
+
+qint64 SerialPort::UnsentForMilliseconds() const {
+  if (!port_.isOpen() || port_.bytesToWrite() == 0 || unsentSinceMs_ < 0) return 0;
+  return std::max<qint64>(1, Clock::NowMilliseconds() - unsentSinceMs_);
 }
 
 bool SerialPort::SendTwice(const QByteArray& bytes) {
@@ -212,7 +234,11 @@ void SerialPort::DropQueued() {
 
 bool SerialPort::WaitForBytesWritten(int milliseconds) {
   if (!port_.isOpen() || port_.bytesToWrite() == 0) return true;
-  return port_.waitForBytesWritten(milliseconds) || port_.bytesToWrite() == 0;
+  if (waitFoundNoRoom_) return false;
+  const int needed = int(double(port_.bytesToWrite()) * 1000.0 / BytesPerSecond()) + kWaitSlackMilliseconds;
+  if (port_.waitForBytesWritten(std::min(milliseconds, needed)) || port_.bytesToWrite() == 0) return true;
+  waitFoundNoRoom_ = unsentSinceMs_ >= 0;
+  return false;
 }
 
 qint64 SerialPort::SystemQueued() const {

@@ -34,8 +34,15 @@ class SerialPort : public QObject {
   // after the second copy. Closing the line drops a copy not yet written.
   bool WriteTwice(const QByteArray& bytes);
   // Waits at most `milliseconds` until what was written has left; true when
-  // nothing is waiting any more.
+  // nothing is waiting any more. It waits no longer than the line needs for
+  // what the port holds (and a little more), and not at all while a wait
+  // before found the line taking nothing and it has taken nothing since (its
+  // far end stopped reading): a caller on the show's thread is not held.
   bool WaitForBytesWritten(int milliseconds);
+  // For how long (platform::Clock) the port has held bytes the system takes
+  // none of; 0 while the system takes what it is given. A line whose far end
+  // stopped reading (a hung device, the cable in) holds them for good.
+  qint64 UnsentForMilliseconds() const;
   // The bytes written that have not left yet: those the port still holds and
   // those in the system's output queue of the line, and those waiting for a
   // second copy to go first. 0 while the port is closed.
@@ -72,6 +79,11 @@ class SerialPort : public QObject {
   quint64 drain_ = 0;          // the wait for the line now running; 0: none
   quint64 lastDrain_ = 0;
   QTimer* drainDeadline_ = nullptr;
+  // Since when the port holds bytes the system did not take (-1: it holds
+  // none), and whether a wait has found the line taking nothing since.
+  qint64 unsentSinceMs_ = -1;
+  bool waitFoundNoRoom_ = false;
+  void NoteUnsent();
   std::shared_ptr<Drainer> drainer_;
 };
 

@@ -227,6 +227,7 @@ void OpenDatabase() {
   SetSongDatabase(std::move(store));
   AddNewFieldsToDatabase();
   if (opening.health.locked) WatchLockedFile();
+  TakeWritesLeftUnwritten();
 }
 
 void PrepareDatabaseAhead() {

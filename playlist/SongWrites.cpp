@@ -1,6 +1,10 @@
 #include "playlist/SongWrites.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +23,7 @@
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
+#include "platform/TextStreams.h"
 #include "platform/WorkQueue.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongDatabase.h"
@@ -138,6 +143,10 @@ struct Writer {
   // one (retries then come less often).
   bool failureTold = false;
   std::optional<std::chrono::steady_clock::time_point> failedAt;
+  // The last pass waited out another program's lock and the lock outlasted
+  // it, nothing handed over since: the writer's last try at the program's
+  // end tries once more without waiting again.
+  bool lockOutlastedWait = false;
 
   // Declared last: ended first, while the rest is still there for its jobs.
   platform::WorkQueue work{platform::WorkQueue::Options{"quorvane-songdb", false}};
@@ -274,6 +283,10 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   else
     w.failedAt.reset();
   if (w.queue.empty()) NoteSongWritesWaiting(false);
+  if (lockedByAnother)
+    w.lockOutlastedWait = w.lockOutlastedWait || waitForLock;
+  else if (!busy)
+    w.lockOutlastedWait = false;
   if (busy || failed) {
     // Kept, in their order, before what was handed over meanwhile.
     std::deque<Handed> newer;
@@ -351,6 +364,7 @@ void Hand(Handed write) {
   Writer& w = TheWriter();
   std::lock_guard<std::mutex> lock(w.mutex);
   NoteSongWritesWaiting(true);
+  w.lockOutlastedWait = false;
   Append(w.queue, std::move(write));
   PostPass(w);
 }
@@ -407,6 +421,7 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.lockTold = false;
   w.failureTold = false;
   w.failedAt.reset();
+  w.lockOutlastedWait = false;
   w.lastPassAt.reset();
   w.passesStarted = w.passesDone = 0;
   w.flushWaitWanted = false;
@@ -487,30 +502,131 @@ bool FlushSongWrites(bool waitForLock) {
 }
 
 namespace {
+// --- what the program's end could not write ---------------------------------
+//
+// Kept in a file beside the database, so that the next start hands them to
+// the writer again: a lock that outlasts the quit (a backup running at the
+// end of the evening) does not cost the evening's play counts.
+
+QString LeftUnwrittenPath(const QString& databasePath) { return databasePath + QStringLiteral(".unwritten"); }
+
+// The writes kept in the file (none when there is no file).
+QJsonArray LeftUnwritten(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+QJsonObject ToJson(const Handed& h) {
+  QJsonArray columns;
+  for (const auto& [position, value] : h.columns) columns.append(QJsonArray{position, value});
+  return QJsonObject{{QStringLiteral("audioFolder"), h.audioFolder.Path()},
+                     {QStringLiteral("reference"), h.reference},
+                     {QStringLiteral("type"), h.type},
+                     {QStringLiteral("wholeRow"), h.wholeRow},
+                     {QStringLiteral("keepStored"), h.keepStored},
+                     {QStringLiteral("countBase"), QString::number(h.countBase)},
+                     {QStringLiteral("rowCells"), QJsonArray::fromStringList(h.rowCells)},
+                     {QStringLiteral("columns"), columns},
+                     {QStringLiteral("resolved"), h.resolved},
+                     {QStringLiteral("key"), h.key}};
+}
+
+Handed FromJson(const QJsonObject& o) {
+  Handed h;
+  h.audioFolder = platform::FolderItem(o.value(QStringLiteral("audioFolder")).toString());
+  h.reference = o.value(QStringLiteral("reference")).toString();
+  h.type = o.value(QStringLiteral("type")).toString();
+  h.wholeRow = o.value(QStringLiteral("wholeRow")).toBool();
+  h.keepStored = o.value(QStringLiteral("keepStored")).toBool();
+  h.countBase = o.value(QStringLiteral("countBase")).toString().toLongLong();
+  for (const QJsonValue cell : o.value(QStringLiteral("rowCells")).toArray()) h.rowCells.append(cell.toString());
+  for (const QJsonValue column : o.value(QStringLiteral("columns")).toArray()) {
+    const QJsonArray pair = column.toArray();
+    if (pair.size() == 2) h.columns.emplace_back(pair.at(0).toInt(), pair.at(1).toString());
+  }
+  h.resolved = o.value(QStringLiteral("resolved")).toBool();
+  h.key = o.value(QStringLiteral("key")).toString();
+  return h;
+}
+
+// Writes the kept writes of each database to its file, and lets go of the
+// ones written there; under no lock: the worker has ended. False when one
+// could not be written (they stay kept, as before).
+bool KeepForNextStart(Writer& w) {
+  std::vector<std::pair<std::shared_ptr<SongStore>, QJsonArray>> byStore;
+  for (const Handed& kept : w.queue) {
+    if (kept.fileOnly || !kept.store) continue;
+    auto group = std::find_if(byStore.begin(), byStore.end(), [&](const auto& g) { return g.first == kept.store; });
+    if (group == byStore.end()) group = byStore.insert(byStore.end(), {kept.store, QJsonArray()});
+    group->second.append(ToJson(kept));
+  }
+  bool allKept = true;
+  for (const auto& [store, writes] : byStore) {
+    const platform::FolderItem file(LeftUnwrittenPath(store->FilePath()));
+    // Those a run before left and this one did not take again stay too.
+    QJsonArray all = LeftUnwritten(file.Path());
+    for (const QJsonValue write : writes) all.append(write);
+    if (!platform::SaveBytes(file, QJsonDocument(all).toJson(QJsonDocument::Compact))) {
+      allKept = false;
+      continue;
+    }
+    w.queue.erase(std::remove_if(w.queue.begin(), w.queue.end(),
+                                 [&](const Handed& h) { return !h.fileOnly && h.store == store; }),
+                  w.queue.end());
+  }
+  return allKept;
+}
+
 // Said on the way out when writes are still kept (the lock or failure did
 // not end in time): the user learns which songs' counts and settings did not
 // reach the file rather than losing them without a word.
 void TellUnwritten(Writer& w) {
   QStringList songs;
   bool locked = false;
+  bool keptForNextStart = false;
   {
     std::lock_guard<std::mutex> lock(w.mutex);
     for (const Handed& kept : w.queue)
       if (!kept.fileOnly) songs.append(kept.key.isEmpty() ? kept.reference : kept.key);
     locked = w.lockedSinceMs.has_value();
+    if (!songs.isEmpty()) keptForNextStart = KeepForNextStart(w);
   }
   if (songs.isEmpty()) return;
-  qWarning("Song database: the play counts and settings of %lld song(s) were not written (%s): %s",
+  qWarning("Song database: the play counts and settings of %lld song(s) were not written (%s)%s: %s",
            static_cast<long long>(songs.size()), locked ? "locked by another program" : "the file cannot be written",
-           qPrintable(songs.join(QStringLiteral("; "))));
+           keptForNextStart ? "; they are written at the next start" : "", qPrintable(songs.join(QStringLiteral("; "))));
 }
 }  // namespace
 
 void StopSongWriter() {
   Writer& w = TheWriter();
   if (w.work.OnWorker()) return;
-  if (!FlushSongWrites()) TellUnwritten(w);
+  // A quit has already waited out the lock once for what is kept (its own
+  // flush): a musician quitting does not wait on the other program twice.
+  bool waitForLock = true;
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    waitForLock = !w.lockOutlastedWait;
+  }
+  const bool written = FlushSongWrites(waitForLock);
   EndWorker(w);
+  if (!written) TellUnwritten(w);
+}
+
+void TakeWritesLeftUnwritten() {
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store) return;
+  const platform::FolderItem file(LeftUnwrittenPath(store->FilePath()));
+  if (!file.Exists()) return;
+  const QJsonArray writes = LeftUnwritten(file.Path());
+  for (const QJsonValue write : writes) {
+    Handed handed = FromJson(write.toObject());
+    handed.store = store;
+    if (!handed.audioFolder.IsNull() && !handed.reference.isEmpty()) Hand(std::move(handed));
+  }
+  // Kept by the writer now: written, or kept again at this run's end.
+  QFile::remove(file.Path());
 }
 
 }  // namespace DatabaseModule

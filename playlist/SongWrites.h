@@ -52,7 +52,12 @@ bool SongWritesPendingFor(const QString& key, const QString* type);
 // the writer's own thread.
 bool FlushSongWrites(bool waitForLock = true);
 // Flushes, then ends the writer's thread (and its connection); the next
-// write handed over starts it again.
+// write handed over starts it again. What is still kept then (another
+// program held the file past the flush, or it cannot be written) is named on
+// stderr and kept in a file beside the database for the next start.
 void StopSongWriter();
+// Hands the writes an earlier run's end could not make to the writer, for
+// the database just opened.
+void TakeWritesLeftUnwritten();
 
 }  // namespace DatabaseModule

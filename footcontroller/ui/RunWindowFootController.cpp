@@ -126,8 +126,14 @@ void RunWindowFootController::ConnectFootController_Action() {
   if (PortTest && !FootControllerPort.isEmpty() &&
       !FootControllerConnection::LocationListed(ports, FootControllerPort))
     LoseFootControllerLine();
-  // A line back since the check before has held: the stage hears of it.
-  TellOfLine(LineNotices.Checked(PortTest));
+  // Its far end stopped reading with the cable in (the light interface
+  // hung): the line is lost as a pulled one is, and connected again below
+  // while its port stays listed, until it takes what it is given.
+  const qint64 unsentMs = PortTest && Serial1 ? Serial1->UnsentForMilliseconds() : 0;
+  if (unsentMs >= FootControllerConnection::kLineTakesNothingMs) LoseFootControllerLine();
+  // A line back since the check before has held: the stage hears of it. One
+  // that still holds what it was given has not yet: a later check tells.
+  if (unsentMs == 0 || !PortTest) TellOfLine(LineNotices.Checked(PortTest));
   if (FootControllerConnection::ShouldConnect(static_cast<qint32>(ports.size()),
                                               GlobalMethods::SystemSerialPortCount, FootControllerLost,
                                               FootControllerConnection::ControllerListed(ports)))

@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Canvas.h"
 #include "platform/EventGuard.h"
@@ -560,8 +561,12 @@ bool AlertDialog::FitTexts() {
     return std::max(0, text->NeededHeight(design(w).width()) - design(w).height());
   };
   // A size the window's own code has given it since the last fit is its
-  // design's size now.
-  if (!fittedSize_.isValid() || size() != fittedSize_) designSize_ = size();
+  // design's size now. A pixel off the fitted size is the window system's
+  // rounding on a screen at a fractional scale (150 %), not a new design:
+  // taken for one, the grown size would stay when shorter texts follow.
+  const bool resizedSince = !fittedSize_.isValid() || std::abs(size().width() - fittedSize_.width()) > 1 ||
+                            std::abs(size().height() - fittedSize_.height()) > 1;
+  if (resizedSince) designSize_ = size();
   const QSize before = size();
   int windowGrowth = 0;
   for (QWidget* w : controls) {

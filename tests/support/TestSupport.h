@@ -79,6 +79,12 @@ class ImmutableFolder {
   bool held_ = false;
 };
 
+// The microseconds every thread of the process has asked usleep to sleep,
+// in all: the song database's waits for another program's lock sleep there
+// (SQLite's busy handler), in steps that add up to its busy timeout. (As
+// DiskSyncs, in quorvane_test_threadfilecalls.)
+long long UsleptMicroseconds();
+
 // Counts the waits for the disk (fsync, fdatasync, syncfs, sync) that the
 // thread which made it makes, by any code of the process, for as long as it
 // lives: what holds that thread for as long as the disk is busy. One at a time.

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <chrono>
@@ -88,6 +89,35 @@ class SongDatabaseLockShow : public ShowFixture {
       QCoreApplication::processEvents();
       return done();
     });
+  }
+
+  // What the program writes to its stderr while `run` runs.
+  static QString Stderr(const std::function<void()>& run) {
+    QTemporaryFile caught;
+    if (!caught.open()) return QStringLiteral("(stderr not caught)");
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    if (savedStderr < 0 || ::dup2(caught.handle(), STDERR_FILENO) < 0) return QStringLiteral("(stderr not caught)");
+    run();
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    caught.seek(0);
+    return QString::fromUtf8(caught.readAll());
+  }
+
+  // Plays the first song to its end while another program holds the file:
+  // its play is kept, not written.
+  void PlayFirstSongWhileLocked() {
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+    ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+    ASSERT_TRUE(db::SongWritesPending());
+  }
+
+  QString FirstSongsFileName() const {
+    return ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false).Name();
   }
 
   // What was shown that waits for the user, or tells a failure rather than
@@ -238,31 +268,59 @@ TEST_F(SongDatabaseLockShow, APlaylistOpenedWhileTheFileIsLockedKeepsTheStoredRe
 // program's stderr names the songs whose counts were not written.
 TEST_F(SongDatabaseLockShow, StoppingTheWriterWhileTheFileIsLockedNamesTheSongsNotWritten) {
   AddStoredSongs(1);
-  window->Playlist->SetListIndex(0);
   LockingProgram other;
   ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
-  window->PlayButtonPressed();
-  for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
-  ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
-  ASSERT_TRUE(db::SongWritesPending());
-  const QString songFile =
-      ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false).Name();
+  PlayFirstSongWhileLocked();
+  const QString songFile = FirstSongsFileName();
 
-  QTemporaryFile caught;
-  ASSERT_TRUE(caught.open());
-  std::fflush(stderr);
-  const int savedStderr = ::dup(STDERR_FILENO);
-  ASSERT_GE(savedStderr, 0);
-  ASSERT_GE(::dup2(caught.handle(), STDERR_FILENO), 0);
-  db::StopSongWriter();
-  std::fflush(stderr);
-  ::dup2(savedStderr, STDERR_FILENO);
-  ::close(savedStderr);
-  caught.seek(0);
-  const QString said = QString::fromUtf8(caught.readAll());
+  const QString said = Stderr([] { db::StopSongWriter(); });
   EXPECT_TRUE(said.contains(QLatin1String("not written")) && said.contains(songFile))
       << "nothing said of the song whose play was not written: " << said.toStdString();
   EXPECT_TRUE(said.contains(QLatin1String("locked by another program"))) << said.toStdString();
+}
+
+// The musician quits while another program holds the file: the quit's
+// flush is the writer's last try, which waits out the lock once (the busy
+// timeout, a second); the writer's end after it tries once more without
+// waiting again. Nothing waits for the user. The play it could not write is
+// named on stderr and kept beside the database: the next start writes it.
+TEST_F(SongDatabaseLockShow, AQuitWhileTheFileIsLockedWaitsOutTheLockOnceAndTheNextStartWritesThePlay) {
+  constexpr long long kBusyTimeoutMicroseconds = 1000 * 1000;
+  AddStoredSongs(1);
+  const int countBefore = StoredCount(0).toInt();
+  LockingProgram other;
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  PlayFirstSongWhileLocked();
+  const QString songFile = FirstSongsFileName();
+
+  int quits = 0;
+  RunWindow::QuitApplication = [&] { ++quits; };
+  const long long sleptBefore = testsupport::UsleptMicroseconds();
+  const QString said = Stderr([&] {
+    window->QuitProgram();
+    // What the application's end runs after the quit.
+    db::StopSongWriter();
+  });
+  const long long slept = testsupport::UsleptMicroseconds() - sleptBefore;
+  RunWindow::QuitApplication = nullptr;
+  EXPECT_EQ(quits, 1);
+  EXPECT_GT(slept, 0) << "the last try did not wait for the lock at all";
+  EXPECT_LE(slept, kBusyTimeoutMicroseconds) << "the quit waited out the lock " << double(slept) / 1e6 << " s";
+  EXPECT_TRUE(said.contains(QLatin1String("not written")) && said.contains(songFile) &&
+              said.contains(QLatin1String("written at the next start")))
+      << "nothing said of the song whose play was not written: " << said.toStdString();
+  ExpectNothingModalAndNoFailure();
+  const QString kept = db::SongDatabaseFile().Path() + QStringLiteral(".unwritten");
+  EXPECT_TRUE(QFileInfo::exists(kept));
+  EXPECT_FALSE(db::SongWritesPending());
+
+  // The next start, the lock gone: the database opened again writes the play.
+  other.Release();
+  db::CloseDatabase();
+  db::OpenDatabase();
+  ASSERT_TRUE(db::FlushSongWrites());
+  EXPECT_EQ(StoredCount(0).toInt(), countBefore + 1) << "the play kept at the quit was lost";
+  EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
 // The library scanned while another program holds the file: the scan does

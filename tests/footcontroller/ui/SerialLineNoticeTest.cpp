@@ -328,6 +328,54 @@ TEST_F(SerialLineNotice, TheReturnNeverCoversAnotherNotice) {
   EXPECT_NE(StageNotice::Open(), nullptr);
 }
 
+// The far end stops reading with the cable in (the light interface hangs):
+// the show's frames fill the line until the system takes no more, and the
+// line is dropped and told lost; while the far end still reads nothing it
+// stays lost, however often it is connected again. Once the far end reads
+// again the line comes back on the port still listed, its return takes the
+// loss's place on the stage, and the light show's frames go on on it.
+TEST_F(SerialLineNotice, ALineWhoseFarEndStopsReadingComesBackWhenItReadsAgain) {
+  // Every channel changes every 50 ms for 30 s: a full pass, twice, each time.
+  QByteArray show = "Version=6\r";
+  for (int i = 1; i < 600; ++i) show += LightShowLine("Step", 0.05 * i, std::vector<int>(32, i % 2 ? 10 : 20));
+  AddSong("Busy", "Off", 30.0);
+  const QString lights = testsupport::WriteFile(QStringLiteral("Lightshows/Busy.lsh"), show);
+  window->Playlist->SetCell(0, PlaylistRow::LightshowFilename, MakeSavedFileReference(platform::FolderItem(lights)));
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->ShowIsRunning);
+  Run(0.5);
+  ASSERT_FALSE(Written().isEmpty()) << "the show's frames went out";
+
+  // Nothing is read from here on. The check that finds the line holding
+  // what it was given drops it (and connects it again at once: its port is
+  // still listed).
+  for (int step = 0; step < 1000 && Notices().isEmpty(); ++step) Run(0.01);
+  ASSERT_EQ(Notices(), QStringList{kLostBoth}) << "a line that takes nothing was never dropped";
+  Run(6.0);
+  EXPECT_EQ(Notices(), QStringList{kLostBoth}) << "told back while its far end still reads nothing";
+  EXPECT_TRUE(window->ShowIsRunning);
+
+  // The far end reads again.
+  for (int step = 0; step < 100 && Notices().size() < 2; ++step) {
+    Run(0.1);
+    Written();
+  }
+  EXPECT_TRUE(window->PortTest);
+  EXPECT_EQ(StatusTitle(), "Foot Controller Button Status");
+  EXPECT_EQ(Notices(), (QStringList{kLostBoth, kBackBoth}));
+  ASSERT_NE(StageNotice::Open(), nullptr);
+  EXPECT_EQ(StageNotice::Open()->BigText->text(), kBackBoth) << "the loss is still up";
+  // The show's frames go on on it: the passes of the cues that follow.
+  Written();
+  Run(0.5);
+  const QByteArray resumed = Written();
+  EXPECT_TRUE(resumed.contains(LightFrames::SerialLightFrame(32, 10, true)) &&
+              resumed.contains(LightFrames::SerialLightFrame(32, 20, true)))
+      << resumed.size() << " bytes";
+  EXPECT_TRUE(window->ShowIsRunning);
+}
+
 // Without automatic reconnection no check follows: the menu command's
 // connection tells of the return at once.
 TEST_F(SerialLineNotice, WithoutAutomaticReconnectionTheMenuCommandTellsTheReturnAtOnce) {

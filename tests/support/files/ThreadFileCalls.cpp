@@ -48,6 +48,8 @@ namespace {
 static_assert(std::is_integral_v<pthread_t>, "a thread's id is kept in an atomic word");
 pthread_t syncThread = 0;
 int syncs = 0;
+// What usleep was asked for by every thread, in microseconds.
+long long usleptMicroseconds = 0;
 
 bool IsArmed(const pthread_t& armed) {
   const pthread_t thread = __atomic_load_n(&armed, __ATOMIC_ACQUIRE);
@@ -521,6 +523,7 @@ char* realpath(const char* path, char* resolved) noexcept {
 
 int usleep(useconds_t microseconds) {
   NoteOnPath(testsupport::FileCalls::Sleep, "");
+  __atomic_add_fetch(&usleptMicroseconds, static_cast<long long>(microseconds), __ATOMIC_RELAXED);
   static const auto next = Next<int (*)(useconds_t)>("usleep");
   return next(microseconds);
 }
@@ -540,6 +543,8 @@ int clock_nanosleep(clockid_t clock, int flags, const struct timespec* wanted, s
 }  // extern "C"
 
 namespace testsupport {
+
+long long UsleptMicroseconds() { return __atomic_load_n(&usleptMicroseconds, __ATOMIC_RELAXED); }
 
 DiskSyncs::DiskSyncs() {
   __atomic_store_n(&syncs, 0, __ATOMIC_RELAXED);

@@ -130,8 +130,19 @@ TEST_F(SoundOutputUnderWindowManager, AHungServersNoticeIsInSightAndGoesByItself
   ASSERT_NE(StageNotice::Open(), nullptr);
   EXPECT_TRUE(StageNotice::Open()->BigText->text().startsWith(QStringLiteral("The sound goes on")));
   EXPECT_TRUE(window->ShowIsRunning);
+  // The shorter word takes the hang's place: the box is no taller than its
+  // texts need, as tall as a notice shown afresh with them.
+  QTest::qWait(300);  // the window manager has had its say
+  const int replacedHeight = StageNotice::Open()->height();
+  const QString big = StageNotice::Open()->BigText->text(), small = StageNotice::Open()->SmallText->text();
   Run(4.0);
   QTest::qWait(100);
   EXPECT_EQ(StageNotice::Open(), nullptr) << "the notice that the sound goes on stayed";
   EXPECT_EQ(ActiveWindow(), window->winId());
+  ShowStageNotice(big, small);
+  StageNotice* afresh = StageNotice::Open();
+  ASSERT_NE(afresh, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(afresh));
+  QTest::qWait(300);
+  EXPECT_EQ(replacedHeight, afresh->height()) << "the notice kept the height of the one it replaced";
 }
