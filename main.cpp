@@ -1,6 +1,7 @@
 // Quorvane: runs a live show to backing tracks.
 #include <QApplication>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 #include "app/ui/ErrorReport.h"
@@ -55,6 +56,10 @@ QStringList FilesToOpen(const QStringList& arguments) {
 
 int main(int argc, char** argv) {
   const qint64 mainEntered = StartupReport::Now();
+  // A write past the file-size limit (`ulimit -f`, a quota) fails as on a
+  // full disk, and the writers keep and tell it; left to its default, the
+  // signal the kernel sends would end the program and the show with it.
+  std::signal(SIGXFSZ, SIG_IGN);
   QuorvaneApplication qapp(argc, argv);
   // The benchmarks' start-up timing, when they ask for it.
   StartupReport::InstallIfAsked(mainEntered);

@@ -82,7 +82,9 @@ class StageNotice : public InformingAlert {
 // What a stage notice tells of. A notice whose cause has ended (the database
 // unlocked, the device back) is taken down by that cause's end, so that it
 // never says "locked" long after the work was written.
-enum class NoticeCause { General, SoundOutput, SerialLine, SongDatabase, CueFile, PassedOverSong, Settings };
+// ChosenSong: the song chosen (or played) with no show running cannot be
+// opened; it ends when a song that can be opened is chosen.
+enum class NoticeCause { General, SoundOutput, SerialLine, SongDatabase, CueFile, PassedOverSong, Settings, ChosenSong };
 
 // Shows a stage notice on top and returns at once. A notice of the same
 // cause still waiting is out of date and goes; one of another cause waits

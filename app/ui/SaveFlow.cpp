@@ -41,10 +41,15 @@ bool MayWrite(const platform::FolderItem& file, const HeldBy& heldBy) {
 }
 
 bool ReportOutcome(const platform::SaveOutcome& outcome, const Message& message) {
+  return ReportOutcome(outcome, message, ShowAlert);
+}
+
+bool ReportOutcome(const platform::SaveOutcome& outcome, const Message& message,
+                   const std::function<void(const QString& text, const QString& detail)>& tell) {
   if (outcome.IsRefused()) {
-    ShowAlert(message.text, outcome.reason);
+    tell(message.text, outcome.reason);
   } else if (outcome.IsFailed()) {
-    ShowAlert(message.text, platform::WithReason(message.detail, outcome.reason));
+    tell(message.text, platform::WithReason(message.detail, outcome.reason));
   }
   return outcome.IsWritten();
 }

@@ -79,6 +79,10 @@ Result SaveWithDialog(const Request& request);
 // refusal's reason. Nothing for an outcome written or cancelled. True when
 // the outcome is Written.
 bool ReportOutcome(const platform::SaveOutcome& outcome, const Message& message);
+// The same message handed to `tell` (a stage notice during a show) rather
+// than to the shared alert.
+bool ReportOutcome(const platform::SaveOutcome& outcome, const Message& message,
+                   const std::function<void(const QString& text, const QString& detail)>& tell);
 
 // "The file is either damaged, missing, or of the wrong format."
 QString DamagedFileText();

@@ -163,7 +163,15 @@ platform::FolderItem RunWindowShowEngine::WriteTemporaryMIDIFile(int row) {
 }
 
 
-bool RunWindowShowEngine::LoadSong() { return LoadSong(ShowAlert); }
+bool RunWindowShowEngine::LoadSong() {
+  // Told at the foot of the screen without taking the keyboard: the next
+  // arrow key, the space bar and the pedals still reach the playlist.
+  const bool loaded = LoadSong([](const QString& bigText, const QString& smallText) {
+    ShowStageNotice(NoticeCause::ChosenSong, bigText, smallText);
+  });
+  if (loaded) EndStageNotice(NoticeCause::ChosenSong);
+  return loaded;
+}
 
 bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   RunWindow& w = Self();

@@ -6,9 +6,18 @@
 
 namespace LyricFileWindow {
 
-bool ReportSave(const platform::SaveOutcome& outcome) {
-  return SaveFlow::ReportOutcome(
-      outcome, {QStringLiteral("Could not save the lyric file."), QStringLiteral("A disk error has occurred.")});
+namespace {
+SaveFlow::Message SaveFailed() {
+  return {QStringLiteral("Could not save the lyric file."), QStringLiteral("A disk error has occurred.")};
+}
+}  // namespace
+
+bool ReportSave(const platform::SaveOutcome& outcome) { return SaveFlow::ReportOutcome(outcome, SaveFailed()); }
+
+bool ReportSaveOnStage(const platform::SaveOutcome& outcome) {
+  return SaveFlow::ReportOutcome(outcome, SaveFailed(), [](const QString& text, const QString& detail) {
+    ShowStageNotice(NoticeCause::CueFile, text, detail);
+  });
 }
 
 void ReportUnreadable(const platform::FolderItem& file) {

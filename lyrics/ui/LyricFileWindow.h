@@ -16,6 +16,9 @@ namespace LyricFileWindow {
 // over "A disk error has occurred." and the system's reason, or over what
 // refused it. Nothing for a save written. True when it was written.
 bool ReportSave(const platform::SaveOutcome& outcome);
+// The same told in the stage notice, for a save made while a show plays: the
+// keys and the pedals stay with the show.
+bool ReportSaveOnStage(const platform::SaveOutcome& outcome);
 
 // "Could not open the lyrics file <name>." over "The file is either damaged,
 // missing, or of the wrong format."

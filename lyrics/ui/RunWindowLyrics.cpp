@@ -301,7 +301,11 @@ void RunWindowLyrics::ScrollLyricsUp() {
 }
 
 void RunWindowLyrics::SaveLyrics() {
-  if (const std::optional<platform::SaveOutcome> saved = LyricLoading::SaveRowsToLyricFile(CurrentLyricFile, LyricRows()))
+  const std::optional<platform::SaveOutcome> saved = LyricLoading::SaveRowsToLyricFile(CurrentLyricFile, LyricRows());
+  if (!saved) return;
+  if (ShowIsRunning)
+    LyricFileWindow::ReportSaveOnStage(*saved);
+  else
     LyricFileWindow::ReportSave(*saved);
 }
 

@@ -324,6 +324,24 @@ class ShowUnderWindowManager : public ShowGoesOnTest {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
     if (testsupport::RootWindowList("_NET_SUPPORTING_WM_CHECK").empty()) GTEST_SKIP() << "needs a window manager";
   }
+  // The main window at its design's size, the active window.
+  void InFront() {
+    window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  // In front, with three songs (the first two ending as `ending`) of which
+  // the second's file is gone; the real windows tell what fails.
+  void InFrontWithTheSecondSongGone(const QString& ending) {
+    InFront();
+    if (HasFatalFailure()) return;
+    AddSong("First", ending, 0.5);
+    AddSong("Gone", ending, 0.5);
+    AddSong("Third", "On", 3.0);
+    ASSERT_TRUE(QFile::remove(SongPath(1)));
+    platform::Dialogs::SetResponder(nullptr);
+  }
 };
 
 // Which of our windows each key typed at the keyboard reached.
@@ -360,15 +378,8 @@ bool TypeKey(const char* key) {
 // keys typed at the keyboard (Return, the space bar that stops the show) go
 // on reaching the main window, not the notice's OK.
 TEST_F(ShowUnderWindowManager, TheNoticeOfASongPassedOverStaysAboveTheMainWindowAndLeavesItTheKeys) {
-  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
-  window->show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  AddSong("First", "Off", 0.5);
-  AddSong("Gone", "Off", 0.5);
-  AddSong("Third", "On", 3.0);
-  ASSERT_TRUE(QFile::remove(SongPath(1)));
-  platform::Dialogs::SetResponder(nullptr);  // the real windows
+  InFrontWithTheSecondSongGone("Off");
+  if (HasFatalFailure()) return;
   window->Playlist->SetListIndex(0);
   window->PlayButtonPressed();
   Run(0.6);
@@ -409,4 +420,101 @@ TEST_F(ShowUnderWindowManager, TheNoticeOfASongPassedOverStaysAboveTheMainWindow
   EXPECT_TRUE(above());
   platform::Dialogs::SetResponder(responder);
   delete notice.data();
+}
+
+// With the show stopped, the musician goes down the playlist with the arrow
+// keys onto a song whose file is gone: that is told at the foot of the
+// screen, and the keyboard stays with the main window, so the next arrow key
+// moves on and the space bar starts the song chosen, as on any other row.
+// The notice goes once a song that can be opened is chosen.
+TEST_F(ShowUnderWindowManager, ASongThatCannotBeOpenedWhenChosenIsToldWithoutTakingTheKeys) {
+  InFrontWithTheSecondSongGone("On");
+  if (HasFatalFailure()) return;
+  window->Playlist->SetListIndex(0);
+  window->Playlist->setFocus();
+  Run(0.05);
+
+  KeyWatcher keys;
+  const auto downs = [&] {
+    return std::count_if(keys.reached.begin(), keys.reached.end(),
+                         [&](const auto& key) { return key.first == Qt::Key_Down && key.second == window; });
+  };
+  ASSERT_TRUE(TypeKey("Down")) << "xdotool is missing";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return downs() == 1; }, 5000));
+  Run(0.05);
+  ASSERT_EQ(window->Playlist->ListIndex(), 1);
+  QPointer<StageNotice> notice = StageNotice::Open();
+  EXPECT_TRUE(notice && notice->BigText->text().contains(QStringLiteral("Gone")))
+      << "the song that cannot be opened is not told in the stage notice";
+  QTest::qWait(300);  // whatever the window manager does on mapping a window is done
+  EXPECT_EQ(testsupport::ActiveWindow(), window->winId()) << "the message took the keyboard";
+
+  ASSERT_TRUE(TypeKey("Down"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return downs() == 2; }, 3000)) << "the next arrow key did not reach the main window";
+  Run(0.05);
+  EXPECT_EQ(window->Playlist->ListIndex(), 2);
+  EXPECT_FALSE(StageNotice::Open()) << "the notice of the song left stays up";
+  ASSERT_TRUE(TypeKey("space"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keys.Reached(Qt::Key_Space, window); }, 3000));
+  Run(0.05);
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(window->IndexOfPlayingSong, 2);
+
+  window->StopButtonPressed();
+  Run(0.05);
+  platform::Dialogs::SetResponder(responder);
+  delete notice.data();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<GeneralAlertBox*>(w)) delete w;
+}
+
+// During a show the musician makes the lyrics bigger (which saves them to the
+// song's lyric file) on a disk that is full: the failure is told in the stage
+// notice, and the keyboard stays with the main window, so the space bar that
+// follows stops the show rather than closing a message.
+TEST_F(ShowUnderWindowManager, ALyricFileThatCannotBeSavedDuringAShowIsToldWithoutTakingTheKeys) {
+  InFront();
+  if (HasFatalFailure()) return;
+  AddSong("Ballad", "On", 3.0);
+  WriteSongLyrics("Ballad", {{0.0, "First line"}, {1.0, "Second line"}});
+  platform::Dialogs::SetResponder(nullptr);  // the real windows
+  window->Playlist->SetListIndex(0);
+  window->Playlist->setFocus();
+  Run(0.05);
+  window->PlayButtonPressed();
+  Run(0.2);
+  ASSERT_TRUE(window->ShowIsRunning);
+
+  const auto told = [] {
+    if (StageNotice::Open()) return true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<GeneralAlertBox*>(w) && w->isVisible()) return true;
+    return false;
+  };
+  {
+    const testsupport::FileSizeLimit full(16);
+    ASSERT_TRUE(TypeKey("ctrl+equal")) << "xdotool is missing";
+    ASSERT_TRUE(QTest::qWaitFor(told, 5000)) << "the lyrics were saved, or nothing was told";
+  }
+  Run(0.05);
+  QPointer<StageNotice> notice = StageNotice::Open();
+  EXPECT_TRUE(notice && notice->BigText->text().contains(QStringLiteral("Could not save the lyric file")))
+      << "the failed save is not told in the stage notice";
+  QTest::qWait(300);  // whatever the window manager does on mapping a window is done
+  EXPECT_EQ(testsupport::ActiveWindow(), window->winId()) << "the message took the keyboard";
+  EXPECT_TRUE(window->ShowIsRunning);
+
+  KeyWatcher keys;
+  ASSERT_TRUE(TypeKey("space"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keys.Reached(Qt::Key_Space, window); }, 3000))
+      << "the space bar did not reach the main window";
+  Run(0.05);
+  EXPECT_FALSE(window->ShowIsRunning) << "the space bar did not stop the show";
+
+  if (window->ShowIsRunning) window->StopButtonPressed();
+  Run(0.05);
+  platform::Dialogs::SetResponder(responder);
+  delete notice.data();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<GeneralAlertBox*>(w)) delete w;
 }
