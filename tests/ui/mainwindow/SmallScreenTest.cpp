@@ -84,8 +84,9 @@ bool Framed(QWidget* window) {
   QTest::qWait(800);  // the frame's edges as the window manager leaves them
   // While the window manager reparents a window, Qt may for a moment hold
   // frame extents that enclose nothing (a frame of 0 x 0): the frame is
-  // taken once it lies around the window.
-  (void)QTest::qWaitFor([&w] { return !w || w->frameGeometry().contains(w->geometry()); }, 1500);
+  // taken once it lies around the window. A loaded machine's window manager
+  // may take seconds to frame it: the wait ends as soon as it has.
+  (void)QTest::qWaitFor([&w] { return !w || w->frameGeometry().contains(w->geometry()); }, 6000);
   return bool(w);
 }
 
