@@ -40,16 +40,15 @@ endforeach()
 #                player (the table a ListBox shows, CellTable, needs none)
 #   app          QApplication in the menus' key handling and the file lists,
 #                QWidget in the preferences store
-#   lyrics       the lyric displays' rich text fields (platform::RichTextField)
-#                and the editors' lyric lists (platform::ListBox)
-#   preferences  the lyric field's edits (QTextEdit, RichTextField) and the
-#                lyric displays' header
+#   preferences  the edits of a lyric field (QTextEdit)
 #   controls, windows   window code
 # A library that is not listed and includes a widget header does not compile:
 # the show engine keeps its cue rows typed (its lyric list's too) and holds no
-# list control, hotkeys and midievents fire their cues from those rows, and
-# midi and playlist keep the playlist's rows in a platform::CellTable.
-set(QUORVANE_WIDGET_LIBRARIES platform app lyrics preferences controls windows)
+# list control, hotkeys and midievents fire their cues from those rows, midi,
+# playlist and lyrics keep the playlist's and the editors' rows in a
+# platform::CellTable, and the lyric displays' fields are filled by window
+# code (lyrics/ui/LyricFields).
+set(QUORVANE_WIDGET_LIBRARIES platform app preferences controls windows)
 
 # The libraries build in batches of files (one compiler run per batch):
 # every file of a library pays the precompiled header's load and the

@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "app/util/MediaFacts.h"
-#include "platform/FileReference.h"
 #include "platform/CellTable.h"
+#include "platform/FileReference.h"
 
 namespace InstrumentMuting {
 

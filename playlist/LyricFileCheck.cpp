@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "app/PrefsStore.h"
-#include "platform/FolderItem.h"
 #include "platform/CellTable.h"
+#include "platform/FolderItem.h"
 
 namespace LyricFileCheck {
 

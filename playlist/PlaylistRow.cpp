@@ -6,8 +6,8 @@
 
 #include "midi/MIDIPlayer.h"
 #include "midi/StandardMIDIFile.h"
-#include "platform/FolderItem.h"
 #include "platform/CellTable.h"
+#include "platform/FolderItem.h"
 #include "platform/NumberText.h"
 
 namespace PlaylistRow {

@@ -7,12 +7,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "lyrics/LyricDisplays.h"
-#include "lyrics/LyricScaling.h"
+#include "platform/CellTable.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
 #include "platform/NumberText.h"
-#include "platform/RichTextField.h"
 
 namespace FontColorPrefsRules {
 
@@ -157,14 +154,6 @@ void ChangeTextColor(QTextEdit& field, const QColor& colour) {
   MergeIntoSelectionOrWord(field, format);
 }
 
-void ReloadScaledLyric(platform::RichTextField& field, const QString& currentLyric, int points) {
-  field.SetDefaultFontSize(points);
-  const bool isDocument = currentLyric.left(6).compare(QLatin1String("{\\rtf1"), Qt::CaseInsensitive) == 0;
-  // Shown like every lyric: within the field's area.
-  LyricDisplays::ShowLyric(field, isDocument ? GlobalMethods::ConvertLyricsToFullScreenSize(currentLyric) : currentLyric);
-  field.viewport()->update();
-}
-
 bool HasLyricFile(const platform::FolderItem& folder, const QString& title) {
   if (folder.IsNull() || !folder.IsFolder()) return false;
   const QString base = title.left(31);
@@ -178,7 +167,7 @@ bool HasLyricFile(const platform::FolderItem& folder, const QString& title) {
   return false;
 }
 
-void UpdateRowItalics(platform::ListBox& list, bool italicSongNames, int titleColumn,
+void UpdateRowItalics(platform::CellTable& list, bool italicSongNames, int titleColumn,
                       const platform::FolderItem& folder) {
   const int rows = list.ListCount();
   const int columns = list.ColumnCount();
@@ -186,7 +175,6 @@ void UpdateRowItalics(platform::ListBox& list, bool italicSongNames, int titleCo
     if (italicSongNames && HasLyricFile(folder, list.Cell(row, titleColumn))) continue;
     for (int column = 0; column < columns; ++column) list.SetCellItalic(row, column, italicSongNames);
   }
-  list.InvalidateCell(-1, -1);
 }
 
 }  // namespace FontColorPrefsRules

@@ -16,6 +16,7 @@
 #include "lyrics/ui/LyricDisplayWindow.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
+#include "lyrics/ui/LyricFields.h"
 #include "platform/Canvas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
@@ -420,9 +421,9 @@ void FontsColorsPage::LyricLargeFontSizeMenu_Change() {
   const QString current = main ? main->CurrentLyric : QString();
   const int points = LyricDisplays::FullScreenLyricPointSize();
   if (main && main->LyricDisplay && GlobalMethods::FullScreenLyrics)
-    rules::ReloadScaledLyric(*main->LyricDisplay, current, points);
+    LyricDisplays::ReloadScaledLyric(*main->LyricDisplay, current, points);
   if (LyricDisplayWindow* window = LyricWindow())
-    if (window->LyricDisplay) rules::ReloadScaledLyric(*window->LyricDisplay, current, points);
+    if (window->LyricDisplay) LyricDisplays::ReloadScaledLyric(*window->LyricDisplay, current, points);
 }
 
 void FontsColorsPage::CheckBox1_Open() {
