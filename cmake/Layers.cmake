@@ -38,17 +38,16 @@ endforeach()
 #   platform     its widget classes: Canvas, ListBox and its view, Window,
 #                RichTextField, ContextualMenu, QuietScrollBar, the movie
 #                player (the table a ListBox shows, CellTable, needs none)
-#   app          QApplication in the menus' key handling and the file lists,
-#                QWidget in the preferences store
-#   preferences  the edits of a lyric field (QTextEdit)
+#   app          the window in front (QApplication, platform::Window) in the
+#                menus' enabling, QWidget in the preferences store's frames
 #   controls, windows   window code
 # A library that is not listed and includes a widget header does not compile:
 # the show engine keeps its cue rows typed (its lyric list's too) and holds no
 # list control, hotkeys and midievents fire their cues from those rows, midi,
-# playlist and lyrics keep the playlist's and the editors' rows in a
-# platform::CellTable, and the lyric displays' fields are filled by window
-# code (lyrics/ui/LyricFields).
-set(QUORVANE_WIDGET_LIBRARIES platform app preferences controls windows)
+# playlist, lyrics and preferences keep the playlist's and the editors' rows
+# in a platform::CellTable, and the lyric displays' fields are filled and
+# edited by window code (lyrics/ui/LyricFields).
+set(QUORVANE_WIDGET_LIBRARIES platform app controls windows)
 
 # The libraries build in batches of files (one compiler run per batch):
 # every file of a library pays the precompiled header's load and the

@@ -3,9 +3,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
 
 #include "platform/CellTable.h"
 #include "platform/FolderItem.h"
@@ -117,41 +114,6 @@ QString StandInFont(const QString& name) {
   const QString substituted = QFontInfo(QFont(name)).family();
   if (QFontDatabase::writingSystems(substituted).contains(QFontDatabase::Latin)) return substituted;
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-}
-
-namespace {
-// The edit every change operation makes: on the selection, else on the word
-// at the caret, else on what is typed next.
-void MergeIntoSelectionOrWord(QTextEdit& field, const QTextCharFormat& format) {
-  if (field.isReadOnly()) return;
-  QTextCursor cursor = field.textCursor();
-  if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
-  if (cursor.hasSelection()) {
-    cursor.mergeCharFormat(format);
-  } else {
-    field.mergeCurrentCharFormat(format);
-  }
-}
-}  // namespace
-
-void ChangeSize(QTextEdit& field, int points) {
-  if (points <= 0) return;
-  QTextCharFormat format;
-  format.setFontPointSize(points);
-  MergeIntoSelectionOrWord(field, format);
-}
-
-void ChangeFont(QTextEdit& field, const QString& family) {
-  if (family.isEmpty()) return;
-  QTextCharFormat format;
-  format.setFontFamilies({family});
-  MergeIntoSelectionOrWord(field, format);
-}
-
-void ChangeTextColor(QTextEdit& field, const QColor& colour) {
-  QTextCharFormat format;
-  format.setForeground(colour);
-  MergeIntoSelectionOrWord(field, format);
 }
 
 bool HasLyricFile(const platform::FolderItem& folder, const QString& title) {

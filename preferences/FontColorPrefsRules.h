@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <array>
 
-class QTextEdit;
 
 namespace platform {
 class CellTable;
@@ -80,15 +79,6 @@ int FontEntry(const QStringList& offered, const QString& stored);
 // itself when installed, else what fontconfig substitutes, and when that is
 // no font for Latin text (a symbol font), the system's general font.
 QString StandInFont(const QString& name);
-
-// --- edits of a lyric field ------------------------------------------------------
-// A field set read-only ignores these. Otherwise they change the selected
-// text, or with nothing selected the word at the caret, or with the caret in
-// no word the style of the text typed next; a change to text can be undone.
-void ChangeSize(QTextEdit& field, int points);
-void ChangeFont(QTextEdit& field, const QString& family);
-void ChangeTextColor(QTextEdit& field, const QColor& colour);
-
 
 // --- songs without lyrics in italics -----------------------------------------------
 

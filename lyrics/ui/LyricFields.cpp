@@ -1,7 +1,9 @@
 #include "lyrics/ui/LyricFields.h"
 
-#include <QColor>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricDisplays.h"
@@ -72,6 +74,42 @@ void ReloadScaledLyric(platform::RichTextField& field, const QString& currentLyr
   // Shown like every lyric: within the field's area.
   ShowLyric(field, isDocument ? GlobalMethods::ConvertLyricsToFullScreenSize(currentLyric) : currentLyric);
   field.viewport()->update();
+}
+
+namespace {
+
+// The edit every change operation makes: on the selection, else on the word
+// at the caret, else on what is typed next.
+void MergeIntoSelectionOrWord(QTextEdit& field, const QTextCharFormat& format) {
+  if (field.isReadOnly()) return;
+  QTextCursor cursor = field.textCursor();
+  if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
+  if (cursor.hasSelection()) {
+    cursor.mergeCharFormat(format);
+  } else {
+    field.mergeCurrentCharFormat(format);
+  }
+}
+}  // namespace
+
+void ChangeSize(QTextEdit& field, int points) {
+  if (points <= 0) return;
+  QTextCharFormat format;
+  format.setFontPointSize(points);
+  MergeIntoSelectionOrWord(field, format);
+}
+
+void ChangeFont(QTextEdit& field, const QString& family) {
+  if (family.isEmpty()) return;
+  QTextCharFormat format;
+  format.setFontFamilies({family});
+  MergeIntoSelectionOrWord(field, format);
+}
+
+void ChangeTextColor(QTextEdit& field, const QColor& colour) {
+  QTextCharFormat format;
+  format.setForeground(colour);
+  MergeIntoSelectionOrWord(field, format);
 }
 
 void ShowInLyricWindow(const QString& storedLyric) {

@@ -1,10 +1,13 @@
 #pragma once
 // The lyric displays' text fields: their look, taken from the lyric
 // preferences, what they show, and the field of the separate lyric window.
+#include <QColor>
 #include <QPointer>
 #include <QString>
 
 #include "platform/RichTextField.h"
+
+class QTextEdit;
 
 namespace platform {
 class CellTable;
@@ -44,6 +47,15 @@ void ShowEditorLyric(platform::RichTextField& field, const QString& storedLyric)
 // without a size of its own, and the lyric's own sizes scaled when it is an
 // RTF document ("{\rtf1", any case); plain text goes in unchanged.
 void ReloadScaledLyric(platform::RichTextField& field, const QString& currentLyric, int points);
+
+// The edits of a lyric field (the editors' and the Fonts & Colors page's).
+// A field set read-only ignores these. Otherwise they change the selected
+// text, or with nothing selected the word at the caret, or with the caret in
+// no word the style of the text typed next; a change to text can be undone.
+void ChangeSize(QTextEdit& field, int points);
+void ChangeFont(QTextEdit& field, const QString& family);
+void ChangeTextColor(QTextEdit& field, const QColor& colour);
+
 
 // The lyric window always shows lyrics at full-screen size. These act only
 // while the window is shown (AltLyricDisplayShown).

@@ -276,7 +276,7 @@ void FontsColorsPage::ApplyLyricColour(Swatch swatch, const QColor& colour) {
     if (field->isReadOnly()) {
       if (rich) rich->SetDefaultTextColor(colour);
     } else {
-      rules::ChangeTextColor(*field, colour);
+      LyricDisplays::ChangeTextColor(*field, colour);
     }
   }
 }
@@ -388,7 +388,7 @@ void FontsColorsPage::FontPopUp_Change() {
     if (main->LyricDisplay) fields.push_back(main->LyricDisplay);
   for (QWidget* editor : OpenEditors())
     if (QTextEdit* field = LyricFieldOf(editor)) fields.push_back(field);
-  for (QTextEdit* field : fields) rules::ChangeFont(*field, family);
+  for (QTextEdit* field : fields) LyricDisplays::ChangeFont(*field, family);
 }
 
 void FontsColorsPage::LyricSmallFontSizeMenu_Open() {
@@ -402,9 +402,9 @@ void FontsColorsPage::LyricSmallFontSizeMenu_Change() {
   // The main window's pane only while it is not full screen; the lyric window never.
   if (RunWindow* main = MainWindow())
     if (main->LyricDisplay && main->LyricDisplay->width() != main->width())
-      rules::ChangeSize(*main->LyricDisplay, points);
+      LyricDisplays::ChangeSize(*main->LyricDisplay, points);
   for (QWidget* editor : OpenEditors())
-    if (QTextEdit* field = LyricFieldOf(editor)) rules::ChangeSize(*field, points);
+    if (QTextEdit* field = LyricFieldOf(editor)) LyricDisplays::ChangeSize(*field, points);
 }
 
 void FontsColorsPage::LyricLargeFontSizeMenu_Open() {

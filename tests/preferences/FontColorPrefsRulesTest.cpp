@@ -1,21 +1,16 @@
 // The decisions of the Fonts & Colors page below its window: stored forms of
-// the pop-ups, the lyric font list, the edits of a lyric field and the italic
-// marking of songs without a lyric file.
+// the pop-ups, the lyric font list and the italic marking of songs without a
+// lyric file.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
 
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "preferences/FontColorPrefsRules.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/TextFormatAt.h"
 
 namespace rules = FontColorPrefsRules;
 
@@ -99,60 +94,6 @@ TEST(FontColorPrefsRules, AFontThatIsNotInstalledStandsInWithAnInstalledTextFont
   EXPECT_TRUE(QFontDatabase::writingSystems(standIn).contains(QFontDatabase::Latin)) << standIn.toStdString();
   // An installed font stands for itself, in the letter case it is installed with.
   EXPECT_EQ(rules::StandInFont(families.first().toUpper()), families.first());
-}
-
-namespace {
-
-using testsupport::FormatAt;
-
-// A field holding "one two three" with its caret at `caret` (no selection).
-void Fill(QTextEdit& field, int caret) {
-  field.setPlainText(QStringLiteral("one two three"));
-  QTextCursor c(field.document());
-  c.setPosition(caret);
-  field.setTextCursor(c);
-}
-}  // namespace
-
-TEST(FontColorPrefsRules, LyricFieldEditsTakeTheSelectionElseTheWordAtTheCaretAndNeverAReadOnlyField) {
-  QTextEdit field;
-  // A selection: "two" only.
-  Fill(field, 0);
-  QTextCursor c(field.document());
-  c.setPosition(4);
-  c.setPosition(7, QTextCursor::KeepAnchor);
-  field.setTextCursor(c);
-  rules::ChangeSize(field, 24);
-  EXPECT_EQ(FormatAt(field, 4).fontPointSize(), 24);
-  EXPECT_NE(FormatAt(field, 0).fontPointSize(), 24);
-  EXPECT_NE(FormatAt(field, 8).fontPointSize(), 24);
-
-  // No selection, caret inside "three": that word takes the colour.
-  Fill(field, 10);
-  rules::ChangeTextColor(field, QColor(255, 0, 0));
-  EXPECT_EQ(FormatAt(field, 9).foreground().color(), QColor(255, 0, 0));
-  EXPECT_EQ(FormatAt(field, 12).foreground().color(), QColor(255, 0, 0));
-  EXPECT_NE(FormatAt(field, 4).foreground().color(), QColor(255, 0, 0));
-  // The change can be undone.
-  field.undo();
-  EXPECT_NE(FormatAt(field, 9).foreground().color(), QColor(255, 0, 0));
-
-  Fill(field, 1);
-  rules::ChangeFont(field, QStringLiteral("DejaVu Serif"));
-  EXPECT_EQ(FormatAt(field, 0).fontFamilies().toStringList(), QStringList{"DejaVu Serif"});
-  EXPECT_TRUE(FormatAt(field, 4).fontFamilies().toStringList().isEmpty());
-
-  // A read-only field is left as it is.
-  QTextEdit display;
-  Fill(display, 1);
-  display.setReadOnly(true);
-  rules::ChangeSize(display, 48);
-  rules::ChangeFont(display, QStringLiteral("DejaVu Serif"));
-  rules::ChangeTextColor(display, QColor(0, 0, 255));
-  const QTextCharFormat after = FormatAt(display, 0);
-  EXPECT_NE(after.fontPointSize(), 48);
-  EXPECT_TRUE(after.fontFamilies().toStringList().isEmpty());
-  EXPECT_NE(after.foreground().color(), QColor(0, 0, 255));
 }
 
 class LyricFileLookup : public ::testing::Test {

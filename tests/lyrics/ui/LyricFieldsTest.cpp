@@ -1,11 +1,12 @@
 // The lyric displays' fields: the look every one takes from the
-// preferences, a timeline editor's field following its lyric list, and a
-// display's reload at the full-screen scale.
+// preferences, a timeline editor's field following its lyric list, a
+// display's reload at the full-screen scale and the edits of a field.
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricDisplays.h"
@@ -15,11 +16,22 @@
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/TextFormatAt.h"
 
 namespace {
 
-using testsupport::FormatAt;
+QTextCharFormat FormatAt(const QTextEdit& field, int position) {
+  QTextCursor c(field.document());
+  c.setPosition(position + 1);  // the format of the character before the position
+  return c.charFormat();
+}
+
+// A field holding "one two three" with its caret at `caret` (no selection).
+void Fill(QTextEdit& field, int caret) {
+  field.setPlainText(QStringLiteral("one two three"));
+  QTextCursor c(field.document());
+  c.setPosition(caret);
+  field.setTextCursor(c);
+}
 
 double FirstCharacterSize(platform::RichTextField& field) {
   QTextCursor cursor(field.document());
@@ -88,4 +100,45 @@ TEST(LyricFields, AFullScreenReloadScalesADocumentsSizesAndLoadsPlainTextUnchang
   field.document()->setTextWidth(field.TextArea().width());
   EXPECT_LE(field.document()->size().height(), field.TextArea().height());
   EXPECT_EQ(field.document()->lastBlock().text(), "Words");
+}
+
+TEST(LyricFields, EditsTakeTheSelectionElseTheWordAtTheCaretAndNeverAReadOnlyField) {
+  QTextEdit field;
+  // A selection: "two" only.
+  Fill(field, 0);
+  QTextCursor c(field.document());
+  c.setPosition(4);
+  c.setPosition(7, QTextCursor::KeepAnchor);
+  field.setTextCursor(c);
+  LyricDisplays::ChangeSize(field, 24);
+  EXPECT_EQ(FormatAt(field, 4).fontPointSize(), 24);
+  EXPECT_NE(FormatAt(field, 0).fontPointSize(), 24);
+  EXPECT_NE(FormatAt(field, 8).fontPointSize(), 24);
+
+  // No selection, caret inside "three": that word takes the colour.
+  Fill(field, 10);
+  LyricDisplays::ChangeTextColor(field, QColor(255, 0, 0));
+  EXPECT_EQ(FormatAt(field, 9).foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(FormatAt(field, 12).foreground().color(), QColor(255, 0, 0));
+  EXPECT_NE(FormatAt(field, 4).foreground().color(), QColor(255, 0, 0));
+  // The change can be undone.
+  field.undo();
+  EXPECT_NE(FormatAt(field, 9).foreground().color(), QColor(255, 0, 0));
+
+  Fill(field, 1);
+  LyricDisplays::ChangeFont(field, QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(FormatAt(field, 0).fontFamilies().toStringList(), QStringList{"DejaVu Serif"});
+  EXPECT_TRUE(FormatAt(field, 4).fontFamilies().toStringList().isEmpty());
+
+  // A read-only field is left as it is.
+  QTextEdit display;
+  Fill(display, 1);
+  display.setReadOnly(true);
+  LyricDisplays::ChangeSize(display, 48);
+  LyricDisplays::ChangeFont(display, QStringLiteral("DejaVu Serif"));
+  LyricDisplays::ChangeTextColor(display, QColor(0, 0, 255));
+  const QTextCharFormat after = FormatAt(display, 0);
+  EXPECT_NE(after.fontPointSize(), 48);
+  EXPECT_TRUE(after.fontFamilies().toStringList().isEmpty());
+  EXPECT_NE(after.foreground().color(), QColor(0, 0, 255));
 }
