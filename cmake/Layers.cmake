@@ -39,7 +39,7 @@ endforeach()
 #                RichTextField, ContextualMenu, QuietScrollBar, the movie
 #                player (the table a ListBox shows, CellTable, needs none)
 #   app          the window in front (QApplication, platform::Window) in the
-#                menus' enabling, QWidget in the preferences store's frames
+#                menus' enabling
 #   controls, windows   window code
 # A library that is not listed and includes a widget header does not compile:
 # the show engine keeps its cue rows typed (its lyric list's too) and holds no
