@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRect>
-#include <QWidget>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -52,6 +51,9 @@ qsizetype Find(const QString& name) {
     if (names[i].compare(key, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
+
+// The largest width or height a window can take (Qt's QWIDGETSIZE_MAX).
+constexpr int kLargestWindow = (1 << 24) - 1;
 
 QString FrameText(const QRect& r) {
   return platform::Str(r.left()) + QLatin1Char(',') + platform::Str(r.top()) + QLatin1Char(',') +
@@ -209,8 +211,8 @@ void SetPrefFolderItem(const QString& name, const platform::FolderItem& value) {
   SetPrefString(name, platform::ColonPath(value));
 }
 
-void GetPrefWindow(const QString& name, QWidget& window) {
-  const QStringList fields = GetPrefString(name, FrameText(window.geometry())).split(QLatin1Char(','));
+QRect GetPrefFrame(const QString& name, const QRect& current) {
+  const QStringList fields = GetPrefString(name, FrameText(current)).split(QLatin1Char(','));
   // A stored frame is brought into the range a window can take while it is
   // still a double, so that no number from the file ("2e51") overflows the
   // frame's arithmetic: sizes up to the largest a widget can have, positions
@@ -218,19 +220,15 @@ void GetPrefWindow(const QString& name, QWidget& window) {
   const auto field = [&fields](int k, double low) {
     const double value = k < fields.size() ? std::trunc(platform::Val(fields[k])) : 0.0;
     if (std::isnan(value)) return 0;
-    return static_cast<int>(std::clamp(value, low, static_cast<double>(QWIDGETSIZE_MAX)));
+    return static_cast<int>(std::clamp(value, low, static_cast<double>(kLargestWindow)));
   };
-  constexpr double kFarthest = -static_cast<double>(QWIDGETSIZE_MAX);
-  window.setGeometry(field(0, kFarthest), field(1, kFarthest), field(2, 0.0), field(3, 0.0));
+  constexpr double kFarthest = -static_cast<double>(kLargestWindow);
+  return QRect(field(0, kFarthest), field(1, kFarthest), field(2, 0.0), field(3, 0.0));
 }
 
-void SetPrefWindow(const QString& name, const QWidget* window) {
-  if (!window) {
-    DeletePref(name);
-    return;
-  }
-  SetPrefString(name, FrameText(window->geometry()));
-}
+void SetPrefFrame(const QString& name, const QRect& frame) { SetPrefString(name, FrameText(frame)); }
+
+void SetPrefWindow(const QString& name, std::nullptr_t) { DeletePref(name); }
 
 void DeletePref(const QString& name) {
   Store& store = State();

@@ -4,13 +4,13 @@
 // whole at set points. Names compare without regard to case; a lookup takes
 // the first matching entry. Each caller owns its keys and their defaults.
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
-
-class QWidget;
 
 namespace PrefsStore {
 
@@ -63,12 +63,25 @@ void SetPrefColor(const QString& name, const QColor& value);
 platform::FolderItem GetPrefFolderItem(const QString& name, const platform::FolderItem& defaultValue);
 void SetPrefFolderItem(const QString& name, const platform::FolderItem& value);
 
-// The window's geometry as "left,top,width,height".
-void GetPrefWindow(const QString& name, QWidget& window);
-void SetPrefWindow(const QString& name, const QWidget* window);  // nullptr deletes the entry
-
 // Removes every entry of that name.
 void DeletePref(const QString& name);
+
+// A window's frame stored as "left,top,width,height": read back within the
+// sizes a window can take (`current` when none is stored), and stored.
+QRect GetPrefFrame(const QString& name, const QRect& current);
+void SetPrefFrame(const QString& name, const QRect& frame);
+// The same for a window (any class with geometry and setGeometry).
+template <class Window>
+void GetPrefWindow(const QString& name, Window& window) {
+  window.setGeometry(GetPrefFrame(name, window.geometry()));
+}
+template <class Window>
+void SetPrefWindow(const QString& name, const Window* window) {
+  if (window) SetPrefFrame(name, window->geometry());
+  else DeletePref(name);
+}
+// No window deletes the entry.
+void SetPrefWindow(const QString& name, std::nullptr_t);
 
 // Writes the whole table to the bound file, safely: the old file stays as it
 // was unless the new one was written completely. Failed with the system's

@@ -36,17 +36,18 @@ endforeach()
 # The libraries whose sources need QtWidgets, and why (the others build with
 # the model set of Qt modules and its precompiled header, see CMakeLists.txt):
 #   platform     its widget classes: Canvas, ListBox and its view, Window,
-#                RichTextField, ContextualMenu, the movie player
-#   app          QApplication in the menus' key handling and the file lists,
-#                QWidget in the preferences store
-#   midi, playlist, lyrics, preferences
-#                platform::ListBox (a QWidget, also as a hidden table) in
-#                their headers and sources
+#                RichTextField, ContextualMenu, QuietScrollBar, the movie
+#                player (the table a ListBox shows, CellTable, needs none)
+#   app          the window in front (QApplication, platform::Window) in the
+#                menus' enabling
 #   controls, windows   window code
 # A library that is not listed and includes a widget header does not compile:
 # the show engine keeps its cue rows typed (its lyric list's too) and holds no
-# list control, and hotkeys and midievents fire their cues from those rows.
-set(QUORVANE_WIDGET_LIBRARIES platform app midi playlist lyrics preferences controls windows)
+# list control, hotkeys and midievents fire their cues from those rows, midi,
+# playlist, lyrics and preferences keep the playlist's and the editors' rows
+# in a platform::CellTable, and the lyric displays' fields are filled and
+# edited by window code (lyrics/ui/LyricFields).
+set(QUORVANE_WIDGET_LIBRARIES platform app controls windows)
 
 # The libraries build in batches of files (one compiler run per batch):
 # every file of a library pays the precompiled header's load and the

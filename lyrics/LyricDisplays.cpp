@@ -1,6 +1,5 @@
 #include "lyrics/LyricDisplays.h"
 
-#include <QColor>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -9,6 +8,7 @@
 #include "app/PrefsStore.h"
 #include "lyrics/LyricRichText.h"
 #include "lyrics/LyricScaling.h"
+#include "platform/CellTable.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 
@@ -17,7 +17,6 @@ struct State {
   bool FullScreenLyrics = false;
   bool AltLyricDisplayShown = false;
   bool LyricsWindowIsOpen = false;
-  QPointer<platform::RichTextField> LyricWindowField;
 };
 platform::ModuleState<State> state("LyricDisplays");
 }  // namespace
@@ -30,8 +29,6 @@ bool& LyricsWindowIsOpen = state->LyricsWindowIsOpen;
 
 namespace LyricDisplays {
 
-QPointer<platform::RichTextField>& LyricWindowField = state->LyricWindowField;
-
 int SmallLyricPointSize() {
   return Main::ConvertFontSize(
       platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("5"))));
@@ -39,17 +36,6 @@ int SmallLyricPointSize() {
 
 int FullScreenLyricPointSize() {
   return static_cast<int>(SmallLyricPointSize() * GlobalMethods::GetLyricScale());
-}
-
-void StyleLyricField(platform::RichTextField& field) {
-  field.SetCenterAlignment();
-  field.SetDefaultFont(PrefsStore::GetPrefString(QStringLiteral("LyricFont"), GlobalMethods::DefaultLyricFont()),
-                       SmallLyricPointSize());
-  field.SetPageBackgroundColor(PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayColor"), QColor(0, 0, 0)));
-  field.SetDefaultTextColor(PrefsStore::GetPrefColor(QStringLiteral("LyricDisplayTextColor"), QColor(255, 255, 255)));
-  field.SetViewMargins(0.06);
-  field.Resize();
-  field.viewport()->update();
 }
 
 QString DisplayText(const QString& storedLyric, bool fullScreen) {
@@ -69,56 +55,9 @@ int FitLyricToHeight(QTextDocument& shown, double height) {
   return left;
 }
 
-int FitLyricToField(platform::RichTextField& field) {
-  // The text area from the field's own bounds: a field not shown yet has
-  // neither laid out its text area nor wrapped its text to it.
-  const QRect area = field.TextArea();
-  if (!field.isVisible() && field.lineWrapMode() == QTextEdit::WidgetWidth)
-    field.document()->setTextWidth(area.width());
-  return FitLyricToHeight(*field.document(), area.height());
-}
-
-void ShowLyric(platform::RichTextField& field, const QString& text) {
-  field.SetRTF(text);
-  FitLyricToField(field);
-}
-
-void ClearLyric(platform::RichTextField& field) {
-  field.DeleteAll();
-  field.viewport()->update();
-}
-
-void ShowEditorLyricRow(const platform::ListBox& list, platform::RichTextField& field) {
-  const int row = list.ListIndex();
-  if (row < 0) {
-    ClearLyric(field);
-    return;
-  }
-  ShowEditorLyric(field, list.Cell(row, 0));
-}
-
-void ShowEditorLyric(platform::RichTextField& field, const QString& storedLyric) {
-  field.DeleteAll();
-  ShowLyric(field, storedLyric);
-  field.Resize();
-}
-
-void ShowInLyricWindow(const QString& storedLyric) {
-  if (!GlobalMethods::AltLyricDisplayShown || !LyricWindowField) return;
-  ShowLyric(*LyricWindowField, DisplayText(storedLyric, true));
-}
-
-void ClearLyricWindow() {
-  if (GlobalMethods::AltLyricDisplayShown && LyricWindowField) ClearLyric(*LyricWindowField);
-}
-
-void ClearLyricWindowIfOpen() {
-  if (GlobalMethods::LyricsWindowIsOpen && LyricWindowField) ClearLyric(*LyricWindowField);
-}
-
 }  // namespace LyricDisplays
 
-std::vector<LyricRow> LyricListRows(const platform::ListBox& list) {
+std::vector<LyricRow> LyricListRows(const platform::CellTable& list) {
   std::vector<LyricRow> rows;
   rows.reserve(list.ListCount());
   for (int r = 0; r < list.ListCount(); ++r)
@@ -126,7 +65,7 @@ std::vector<LyricRow> LyricListRows(const platform::ListBox& list) {
   return rows;
 }
 
-void SetLyricListRows(platform::ListBox& list, const std::vector<LyricRow>& rows) {
+void SetLyricListRows(platform::CellTable& list, const std::vector<LyricRow>& rows) {
   list.DeleteAllRows();
   for (const LyricRow& row : rows) list.AddRow(QStringList{row.Text, row.TimeCode, row.Seconds, row.Color});
 }

@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "app/util/MediaFacts.h"
+#include "platform/CellTable.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
 
 namespace InstrumentMuting {
 
@@ -96,14 +96,14 @@ QString SongEnableText(const platform::FolderItem& file, const InstrumentChoice&
 
 namespace {
 
-void WriteEnableText(platform::ListBox& playlist, int row, const QString& text, PassResult& result) {
+void WriteEnableText(platform::CellTable& playlist, int row, const QString& text, PassResult& result) {
   if (playlist.Cell(row, kTrackEnableColumn) != text) result.changedRows.push_back(row);
   playlist.SetCell(row, kTrackEnableColumn, text);
 }
 
 }  // namespace
 
-PassResult SetSelectedSong(platform::ListBox& playlist, const InstrumentChoice& choice) {
+PassResult SetSelectedSong(platform::CellTable& playlist, const InstrumentChoice& choice) {
   PassResult result;
   const int row = playlist.ListIndex();
   if (row < 0) return result;
@@ -113,7 +113,7 @@ PassResult SetSelectedSong(platform::ListBox& playlist, const InstrumentChoice& 
   return result;
 }
 
-PassResult SetEntirePlaylist(platform::ListBox& playlist, const InstrumentChoice& choice) {
+PassResult SetEntirePlaylist(platform::CellTable& playlist, const InstrumentChoice& choice) {
   PassResult result;
   for (int row = 0; row < playlist.ListCount(); ++row) {
     const platform::FolderItem file = ResolveSongFile(playlist.Cell(row, kSongFileColumn));

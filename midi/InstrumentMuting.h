@@ -14,7 +14,7 @@
 #include "platform/FolderItem.h"
 
 namespace platform {
-class ListBox;
+class CellTable;
 }
 
 namespace InstrumentMuting {
@@ -72,10 +72,10 @@ struct PassResult {
 
 // The selected row's enable text from its song; the selected song is to be
 // reloaded. No selected row: nothing is written or reloaded.
-PassResult SetSelectedSong(platform::ListBox& playlist, const InstrumentChoice& choice);
+PassResult SetSelectedSong(platform::CellTable& playlist, const InstrumentChoice& choice);
 // The enable text of every row whose song file resolves and is a MIDI file,
 // in row order; other rows keep theirs. The selected song is to be reloaded
 // when it is a MIDI file.
-PassResult SetEntirePlaylist(platform::ListBox& playlist, const InstrumentChoice& choice);
+PassResult SetEntirePlaylist(platform::CellTable& playlist, const InstrumentChoice& choice);
 
 }  // namespace InstrumentMuting

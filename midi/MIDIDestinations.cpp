@@ -9,7 +9,6 @@
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiJobs.h"
 #include "midi/MidiLink.h"
-#include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 

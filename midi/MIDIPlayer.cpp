@@ -7,7 +7,6 @@
 #include "app/GlobalState.h"
 #include "app/util/SystemFacts.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"

@@ -19,12 +19,6 @@ namespace platform {
 
 namespace {
 
-// More columns than any list of the program has; keeps a bad count from
-// allocating without bound.
-constexpr int kMaxColumns = 4096;
-// A Change handler that keeps moving its own list's selection is given up
-// after this many rounds instead of hanging the program.
-constexpr int kMaxChangeRounds = 64;
 constexpr int kTextPadding = 4;
 constexpr int kMinHeaderHeight = 22;
 
@@ -75,114 +69,19 @@ bool IsSystemFontName(const QString& name) {
 
 }  // namespace
 
-// --- the rows' state ---------------------------------------------------------
-
-bool ListBoxRowStates::SetSelected(int row, bool selected) {
-  const auto at = std::lower_bound(selected_.begin(), selected_.end(), row);
-  const bool was = at != selected_.end() && *at == row;
-  if (was == selected) return false;
-  if (selected) selected_.insert(at, row);
-  else selected_.erase(at);
-  return true;
-}
-
-std::vector<ListBoxRowStates::Entry>::const_iterator ListBoxRowStates::FindExtras(int row) const {
-  return std::lower_bound(extras_.begin(), extras_.end(), row, [](const Entry& e, int r) { return e.row < r; });
-}
-
-const ListBoxRowExtras* ListBoxRowStates::Extras(int row) const {
-  const auto at = FindExtras(row);
-  return at != extras_.end() && at->row == row ? at->extras.get() : nullptr;
-}
-
-ListBoxRowExtras& ListBoxRowStates::MakeExtras(int row) {
-  const auto at = extras_.begin() + (FindExtras(row) - extras_.cbegin());
-  if (at != extras_.end() && at->row == row) return *at->extras;
-  return *extras_.insert(at, Entry{row, std::make_unique<ListBoxRowExtras>()})->extras;
-}
-
-void ListBoxRowStates::KeepColumns(int count) {
-  for (Entry& e : extras_)
-    if (static_cast<int>(e.extras->cells.size()) > count) e.extras->cells.resize(count);
-}
-
-void ListBoxRowStates::Inserted(int first, int count) {
-  for (auto at = std::lower_bound(selected_.begin(), selected_.end(), first); at != selected_.end(); ++at)
-    *at += count;
-  for (auto at = extras_.begin() + (FindExtras(first) - extras_.cbegin()); at != extras_.end(); ++at)
-    at->row += count;
-}
-
-int ListBoxRowStates::Removed(int first, int end) {
-  const int count = end - first;
-  const auto from = std::lower_bound(selected_.begin(), selected_.end(), first);
-  const auto to = std::lower_bound(from, selected_.end(), end);
-  const int gone = static_cast<int>(to - from);
-  for (auto at = to; at != selected_.end(); ++at) *at -= count;
-  selected_.erase(from, to);
-  const auto extrasFrom = extras_.begin() + (FindExtras(first) - extras_.cbegin());
-  auto extrasTo = extrasFrom;
-  while (extrasTo != extras_.end() && extrasTo->row < end) ++extrasTo;
-  for (auto at = extrasTo; at != extras_.end(); ++at) at->row -= count;
-  extras_.erase(extrasFrom, extrasTo);
-  return gone;
-}
-
-void ListBoxRowStates::Reordered(const std::vector<int>& from) {
-  std::vector<int> to(from.size());
-  for (size_t i = 0; i < from.size(); ++i) to[static_cast<size_t>(from[i])] = static_cast<int>(i);
-  for (int& row : selected_) row = to[static_cast<size_t>(row)];
-  std::sort(selected_.begin(), selected_.end());
-  for (Entry& e : extras_) e.row = to[static_cast<size_t>(e.row)];
-  std::sort(extras_.begin(), extras_.end(), [](const Entry& a, const Entry& b) { return a.row < b.row; });
-}
-
-void ListBoxRowStates::Clear() {
-  selected_.clear();
-  extras_.clear();
-}
-
-const ListBoxCellExtra* ListBox::Impl::CellExtra(int row, int column) const {
-  const ListBoxRowExtras* e = states.Extras(row);
-  return e && column < static_cast<int>(e->cells.size()) ? &e->cells[column] : nullptr;
-}
-
-ListBoxCellExtra& ListBox::Impl::MakeCellExtra(int row, int column) {
-  ListBoxRowExtras& e = states.MakeExtras(row);
-  if (static_cast<int>(e.cells.size()) < ColumnCount()) e.cells.resize(ColumnCount());
-  return e.cells[column];
-}
-
-void ListBox::Impl::Reorder(const std::vector<int>& from) {
-  if (!source) {
-    std::vector<std::vector<QString>> reordered;
-    reordered.reserve(from.size());
-    for (int r : from) reordered.push_back(std::move(cells[static_cast<size_t>(r)]));
-    cells.swap(reordered);
-  }
-  states.Reordered(from);
-}
-
-QString ListBox::Impl::Text(int row, int column) const {
-  if (!source) return cells[row][column];
-  if (editor && row == editRow && column == editColumn) return editText;
-  return source->cell ? source->cell(row, column) : QString();
-}
-
-void ListBox::Impl::SetText(int row, int column, const QString& text) {
-  if (!source) {
-    cells[row][column] = text;
-    return;
-  }
-  if (editor && row == editRow && column == editColumn) editText = text;
-  else if (source->setCell) source->setCell(row, column, text);
-}
-
 // --- construction -----------------------------------------------------------
 
-ListBox::ListBox(QWidget* parent, int columnCount) : QWidget(parent), d_(new Impl) {
-  d_->columns.resize(std::clamp(columnCount, 1, kMaxColumns));
+ListBox::ListBox(QWidget* parent, int columnCount)
+    : QWidget(parent), d_(new Impl), table_(new CellTable(columnCount)) {
   setFocusPolicy(Qt::NoFocus);
+  table_->SetDisplay(this);
+  // The list's own handlers (and a subclass's) take the table's events.
+  table_->Change = [this] { HandleChange(); };
+  table_->CompareRows = [this](int row1, int row2, int column, int& result) {
+    return HandleCompareRows(row1, row2, column, result);
+  };
+  connect(table_, &CellTable::ContentChanged, this, &ListBox::ContentChanged);
+  connect(table_, &CellTable::SelectedRowsChanged, this, &ListBox::SelectedRowsChanged);
 }
 
 ListBox::~ListBox() {
@@ -196,9 +95,13 @@ ListBox::~ListBox() {
   d_->view = nullptr;
   delete d_->model;
   d_->model = nullptr;
+  table_->SetDisplay(nullptr);
+  delete table_;
+  table_ = nullptr;
   delete d_;
   d_ = nullptr;
 }
+
 
 void ListBox::RaiseOpen() {
   if (d_->opened) return;
@@ -226,286 +129,12 @@ bool ListBox::HandleCompareRows(int row1, int row2, int column, int& result) {
 
 bool ListBox::IsContextualClick() const { return d_->contextual; }
 
-// --- cells -------------------------------------------------------------------
-
-int ListBox::RowCount() const { return d_->RowCount(); }
-int ListBox::ColumnCount() const { return d_->ColumnCount(); }
-int ListBox::LastIndex() const { return d_->lastIndex; }
-
-void ListBox::SetColumnCount(int count) {
-  count = std::clamp(count, 1, kMaxColumns);
-  if (count == d_->ColumnCount()) return;
-  if (d_->editor && d_->editColumn >= count) EndEditing(false, false);
-  if (d_->model) d_->model->BeginReset();
-  d_->columns.resize(count);
-  for (std::vector<QString>& r : d_->cells) r.resize(count);
-  d_->states.KeepColumns(count);
-  if (d_->sortedColumn >= count) d_->sortedColumn = -1;
-  if (d_->model) d_->model->EndReset();
-  if (d_->view) d_->view->ApplySettings();
-  emit ContentChanged();
-}
-
-void ListBox::AddRow(const QStringList& cells) { InsertRow(d_->RowCount(), cells); }
-
-void ListBox::AddRow(const QString& firstCell) { InsertRow(d_->RowCount(), QStringList{firstCell}); }
-
-void ListBox::InsertRow(int row, const QStringList& cells) {
-  row = std::clamp(row, 0, d_->RowCount());
-  if (d_->source) {
-    if (!d_->sourceEdits.insertRow) return;
-    d_->sourceEdits.insertRow(row, cells);
-    SourceRowsInserted(row, 1);
-    return;
-  }
-  std::vector<QString> r(static_cast<size_t>(d_->ColumnCount()));
-  for (int c = 0; c < d_->ColumnCount() && c < cells.size(); ++c) r[static_cast<size_t>(c)] = cells[c];
-  ShiftEditing(row, +1);
-  if (d_->model) d_->model->BeginInsert(row);
-  d_->cells.insert(d_->cells.begin() + row, std::move(r));
-  ++d_->rowCount;
-  d_->states.Inserted(row, 1);
-  if (d_->model) d_->model->EndInsert();
-  if (d_->anchor >= row) ++d_->anchor;
-  d_->lastIndex = row;
-  PlaceEditor();
-  emit ContentChanged();
-}
-
-void ListBox::RemoveRow(int row) {
-  if (!d_->ValidRow(row)) return;
-  if (d_->source) {
-    if (!d_->sourceEdits.removeRow) return;
-    d_->sourceEdits.removeRow(row);
-    SourceRowsRemoved(row, 1);
-    return;
-  }
-  ShiftEditing(row, -1);
-  if (d_->model) d_->model->BeginRemove(row);
-  d_->cells.erase(d_->cells.begin() + row);
-  --d_->rowCount;
-  const bool wasSelected = d_->states.Removed(row, row + 1) > 0;
-  if (d_->model) d_->model->EndRemove();
-  if (d_->anchor == row) d_->anchor = -1;
-  else if (d_->anchor > row) --d_->anchor;
-  if (d_->lastIndex == row) d_->lastIndex = -1;
-  else if (d_->lastIndex > row) --d_->lastIndex;
-  PlaceEditor();
-  emit ContentChanged();
-  if (wasSelected) SelectionChanged();
-}
-
-void ListBox::DeleteAllRows() {
-  if (d_->source) {
-    if (!d_->sourceEdits.clear) return;
-    const bool hadSelection = d_->SelCount() > 0;
-    if (d_->RowCount() == 0 && !hadSelection) return;
-    d_->sourceEdits.clear();
-    d_->scrollPosition = 0;
-    SourceReset();
-    return;
-  }
-  if (d_->editor) EndEditing(false, false);
-  const bool hadSelection = d_->SelCount() > 0;
-  if (d_->RowCount() == 0 && !hadSelection) return;
-  if (d_->model) d_->model->BeginReset();
-  d_->cells.clear();
-  d_->rowCount = 0;
-  d_->states.Clear();
-  d_->anchor = -1;
-  d_->lastIndex = -1;
-  d_->scrollPosition = 0;
-  if (d_->model) d_->model->EndReset();
-  emit ContentChanged();
-  if (hadSelection) SelectionChanged();
-}
-
-QString ListBox::Cell(int row, int column) const {
-  return d_->ValidCell(row, column) ? d_->Text(row, column) : QString();
-}
-
-void ListBox::SetCell(int row, int column, const QString& text) {
-  if (!d_->ValidCell(row, column)) return;
-  d_->SetText(row, column, text);
-  if (d_->editor && d_->editRow == row && d_->editColumn == column && d_->editor->text() != text) {
-    const QSignalBlocker quiet(d_->editor.data());
-    d_->editor->setText(text);
-  }
-  if (d_->model) d_->model->CellChanged(row, column);
-  emit ContentChanged();
-}
-
-QStringList ListBox::RowCells(int row) const {
-  QStringList out;
-  if (!d_->ValidRow(row)) return out;
-  for (int c = 0; c < d_->ColumnCount(); ++c) out << d_->Text(row, c);
-  return out;
-}
-
-QVariant ListBox::RowTag(int row) const {
-  const ListBoxRowExtras* e = d_->ValidRow(row) ? d_->states.Extras(row) : nullptr;
-  return e ? e->tag : QVariant();
-}
-
-void ListBox::SetRowTag(int row, const QVariant& tag) {
-  if (d_->ValidRow(row)) d_->states.MakeExtras(row).tag = tag;
-}
-
-QVariant ListBox::CellTag(int row, int column) const {
-  if (!d_->ValidCell(row, column)) return {};
-  const ListBoxCellExtra* e = d_->CellExtra(row, column);
-  return e ? e->tag : QVariant();
-}
-
-void ListBox::SetCellTag(int row, int column, const QVariant& tag) {
-  if (!d_->ValidCell(row, column)) return;
-  d_->MakeCellExtra(row, column).tag = tag;
-}
-
-bool ListBox::CellCheck(int row, int column) const {
-  if (!d_->ValidCell(row, column)) return false;
-  const ListBoxCellExtra* e = d_->CellExtra(row, column);
-  return e && e->check;
-}
-
-void ListBox::SetCellCheck(int row, int column, bool checked) {
-  if (!d_->ValidCell(row, column)) return;
-  if (CellCheck(row, column) == checked) return;
-  d_->MakeCellExtra(row, column).check = checked;
-  if (d_->model) d_->model->CellChanged(row, column);
-}
-
-int ListBox::CellType(int row, int column) const {
-  if (!d_->ValidCell(row, column)) return TypeDefault;
-  const ListBoxCellExtra* e = d_->CellExtra(row, column);
-  return e ? e->type : TypeDefault;
-}
-
-void ListBox::SetCellType(int row, int column, int type) {
-  if (!d_->ValidCell(row, column) || type < TypeDefault || type > TypeEditable) return;
-  d_->MakeCellExtra(row, column).type = static_cast<qint8>(type);
-  if (d_->model) d_->model->CellChanged(row, column);
-}
-
-int ListBox::ColumnType(int column) const {
-  return d_->ValidColumn(column) ? d_->columns[column].type : TypeDefault;
-}
-
-void ListBox::SetColumnType(int column, int type) {
-  if (!d_->ValidColumn(column) || type < TypeDefault || type > TypeEditable) return;
-  d_->columns[column].type = type;
-  InvalidateCell(-1, column);
-}
-
-int ListBox::EffectiveCellType(int row, int column) const {
-  const int type = CellType(row, column);
-  if (type != TypeDefault) return type;
-  const int columnType = ColumnType(column);
-  return columnType == TypeDefault ? TypeNormal : columnType;
-}
-
-bool ListBox::CellBold(int row, int column) const {
-  if (!d_->ValidCell(row, column)) return false;
-  const ListBoxCellExtra* e = d_->CellExtra(row, column);
-  return e && e->bold;
-}
-
-void ListBox::SetCellBold(int row, int column, bool bold) {
-  if (!d_->ValidCell(row, column) || CellBold(row, column) == bold) return;
-  d_->MakeCellExtra(row, column).bold = bold;
-  if (d_->model) d_->model->CellChanged(row, column);
-}
-
-bool ListBox::CellItalic(int row, int column) const {
-  if (!d_->ValidCell(row, column)) return false;
-  const ListBoxCellExtra* e = d_->CellExtra(row, column);
-  return e && e->italic;
-}
-
-void ListBox::SetCellItalic(int row, int column, bool italic) {
-  if (!d_->ValidCell(row, column) || CellItalic(row, column) == italic) return;
-  d_->MakeCellExtra(row, column).italic = italic;
-  if (d_->model) d_->model->CellChanged(row, column);
-}
-
-int ListBox::CellAlignment(int row, int column) const {
-  if (!d_->ValidCell(row, column)) return AlignDefault;
-  const ListBoxCellExtra* e = d_->CellExtra(row, column);
-  return e ? e->alignment : AlignDefault;
-}
-
-void ListBox::SetCellAlignment(int row, int column, int alignment) {
-  if (!d_->ValidCell(row, column) || alignment < AlignDefault || alignment > AlignRight) return;
-  d_->MakeCellExtra(row, column).alignment = static_cast<qint8>(alignment);
-  if (d_->model) d_->model->CellChanged(row, column);
-}
-
-int ListBox::ColumnAlignment(int column) const {
-  return d_->ValidColumn(column) ? d_->columns[column].alignment : AlignDefault;
-}
-
-void ListBox::SetColumnAlignment(int column, int alignment) {
-  if (!d_->ValidColumn(column) || alignment < AlignDefault || alignment > AlignRight) return;
-  d_->columns[column].alignment = alignment;
-  InvalidateCell(-1, column);
-}
-
-int ListBox::EffectiveAlignment(int row, int column) const {
-  const int a = CellAlignment(row, column);
-  return a != AlignDefault ? a : ColumnAlignment(column);
-}
-
 // --- selection ---------------------------------------------------------------
 
-int ListBox::ListIndex() const { return d_->states.LowestSelected(); }
-
 void ListBox::SetListIndex(int row) {
-  if (!d_->ValidRow(row)) {
-    ApplySelection({});
-    return;
-  }
-  d_->anchor = row;
   QPointer<ListBox> self(this);
-  ApplySelection({row});
-  // Code that moves the selection of a shown list keeps the row in sight.
-  if (self && d_->view && d_->ValidRow(row)) d_->view->EnsureRowVisible(row);
-}
-
-bool ListBox::Selected(int row) const { return d_->ValidRow(row) && d_->states.Selected(row); }
-
-void ListBox::SetSelected(int row, bool selected) {
-  if (!d_->ValidRow(row) || d_->states.Selected(row) == selected) return;
-  if (selected && d_->selectionType == SelectionSingle) {
-    ApplySelection({row});
-    return;
-  }
-  d_->states.SetSelected(row, selected);
-  RepaintRows(row, row);
-  SelectionChanged(false);
-}
-
-int ListBox::SelCount() const { return d_->SelCount(); }
-
-void ListBox::SetSelectionType(int type) {
-  d_->selectionType = type == SelectionMultiple ? SelectionMultiple : SelectionSingle;
-  if (d_->selectionType == SelectionSingle && d_->SelCount() > 1) ApplySelection({ListIndex()});
-}
-
-int ListBox::SelectionType() const { return d_->selectionType; }
-
-void ListBox::SetRequiresSelection(bool required) { d_->requiresSelection = required; }
-bool ListBox::RequiresSelection() const { return d_->requiresSelection; }
-
-void ListBox::ReplaceSelection(const std::vector<int>& rows) {
-  std::vector<int> wanted;
-  wanted.reserve(rows.size());
-  for (int r : rows)
-    if (d_->ValidRow(r)) wanted.push_back(r);
-  std::sort(wanted.begin(), wanted.end());
-  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-  if (d_->selectionType == SelectionSingle && wanted.size() > 1) wanted.resize(1);
-  if (!wanted.empty()) d_->anchor = wanted.front();
-  ApplySelection(wanted);
+  table_->SetListIndex(row);
+  if (self && d_->view && table_->ValidRow(row)) d_->view->EnsureRowVisible(row);
 }
 
 void ListBox::SetAcceptTextDrop(bool accept) {
@@ -519,152 +148,10 @@ void ListBox::SetAcceptsData(std::function<bool(const QMimeData& data)> accepts)
   if (d_->view) d_->view->ApplySettings();
 }
 
-std::vector<int> ListBox::SelectedRows() const { return d_->states.SelectedRows(); }
-
-// `wanted` is sorted, without repeats, every row valid. Afterwards exactly
-// those rows are selected; Change fires once when anything differs.
-void ListBox::ApplySelection(const std::vector<int>& wanted) {
-  const std::vector<int>& now = d_->states.SelectedRows();
-  std::vector<int> flipped;
-  std::set_symmetric_difference(now.begin(), now.end(), wanted.begin(), wanted.end(), std::back_inserter(flipped));
-  if (flipped.empty()) return;
-  d_->states.SetSelection(wanted);
-  // Only the rows that flip are drawn again, a run of them at once.
-  for (size_t i = 0; i < flipped.size();) {
-    size_t j = i + 1;
-    while (j < flipped.size() && flipped[j] == flipped[j - 1] + 1) ++j;
-    RepaintRows(flipped[i], flipped[j - 1]);
-    i = j;
-  }
-  SelectionChanged(false);
-}
-
 void ListBox::RepaintRows(int first, int last) {
   if (d_->view) d_->view->UpdateRows(first, last);
 }
 
-void ListBox::SelectionChanged(bool repaint) {
-  if (repaint && d_->view) d_->view->viewport()->update();
-  if (d_->updateDepth > 0) {
-    d_->updateChanged = true;  // raised once, at the end of the update
-    return;
-  }
-  emit SelectedRowsChanged();
-  FireChange();
-}
-
-void ListBox::BeginUpdate() { ++d_->updateDepth; }
-
-void ListBox::EndUpdate() {
-  if (d_->updateDepth == 0 || --d_->updateDepth > 0) return;
-  // The view lays its rows out now, before it is painted: laid out in its
-  // paint, the scroll bars it sets would ask for a second paint.
-  if (d_->view) d_->view->LayOutNow();
-  if (!d_->updateChanged) return;
-  d_->updateChanged = false;
-  SelectionChanged(false);  // its rows were drawn again as they changed
-}
-
-// --- cells from a source -------------------------------------------------------
-
-bool ListBox::HasCellSource() const { return d_->source.has_value(); }
-
-
-void ListBox::SetCellSource(CellSource source, SourceEdits edits) {
-  if (d_->editor) EndEditing(false, false);
-  d_->source = std::move(source);
-  d_->sourceEdits = std::move(edits);
-  SourceReset();
-}
-
-void ListBox::SourceReset() {
-  if (!d_->source) return;
-  if (d_->editor) EndEditing(false, false);
-  const bool hadSelection = d_->SelCount() > 0;
-  const int count = d_->source->rowCount ? std::max(0, d_->source->rowCount()) : 0;
-  if (d_->model) d_->model->BeginReset();
-  d_->cells.clear();
-  d_->rowCount = count;
-  d_->states.Clear();
-  d_->anchor = -1;
-  d_->lastIndex = -1;
-  if (d_->model) d_->model->EndReset();
-  emit ContentChanged();
-  if (hadSelection) SelectionChanged();
-}
-
-void ListBox::SourceRowsInserted(int first, int count) {
-  if (!d_->source || count <= 0) return;
-  first = std::clamp(first, 0, d_->RowCount());
-  if (d_->editor && d_->editRow >= first) d_->editRow += count;
-  if (d_->model) d_->model->BeginInsert(first, count);
-  // The rows keep nothing of their own until they are selected or given
-  // extras: only the entries below `first` shift.
-  d_->rowCount += count;
-  d_->states.Inserted(first, count);
-  if (d_->model) d_->model->EndInsert();
-  // The rows from the first inserted one down show other rows now.
-  if (d_->view) d_->view->UpdateFrom(first);
-  if (d_->anchor >= first) d_->anchor += count;
-  d_->lastIndex = first + count - 1;
-  // Laid out now, not at its next paint, which would then ask for another.
-  if (d_->view && d_->view->isVisible()) d_->view->LayOutNow();
-  PlaceEditor();
-  emit ContentChanged();
-}
-
-void ListBox::SourceRowsRemoved(int first, int count) {
-  if (!d_->source || first < 0 || count <= 0 || first >= d_->RowCount()) return;
-  count = std::min(count, d_->RowCount() - first);
-  const int end = first + count;
-  if (d_->editor) {
-    if (d_->editRow >= first && d_->editRow < end) EndEditing(false, false);  // its row is going away
-    else if (d_->editRow >= end) d_->editRow -= count;
-  }
-  if (d_->model) d_->model->BeginRemove(first, count);
-  d_->rowCount -= count;
-  const int selectedGone = d_->states.Removed(first, end);
-  if (d_->model) d_->model->EndRemove();
-  if (d_->view) d_->view->UpdateFrom(first);
-  if (d_->anchor >= end) d_->anchor -= count;
-  else if (d_->anchor >= first) d_->anchor = -1;
-  if (d_->lastIndex >= end) d_->lastIndex -= count;
-  else if (d_->lastIndex >= first) d_->lastIndex = -1;
-  PlaceEditor();
-  emit ContentChanged();
-  if (selectedGone > 0) SelectionChanged(false);
-}
-
-void ListBox::SourceRowsChanged(int first, int last) {
-  if (!d_->source) return;
-  first = std::max(0, first);
-  last = std::min(last, d_->RowCount() - 1);
-  if (first > last) return;
-  if (d_->model) d_->model->RowsChanged(first, last);
-  emit ContentChanged();
-}
-
-void ListBox::FireChange() {
-  if (d_->inChange) {
-    // Raised again once the running handler has returned.
-    d_->changePending = true;
-    return;
-  }
-  QPointer<ListBox> self(this);
-  d_->inChange = true;
-  int rounds = 0;
-  do {
-    d_->changePending = false;
-    GuardedCall([&] { HandleChange(); });
-    if (!self) return;  // the handler deleted the list
-  } while (d_->changePending && ++rounds < kMaxChangeRounds);
-  if (d_->changePending) {
-    qWarning("ListBox: the Change handler keeps changing the selection; stopped after %d rounds",
-             kMaxChangeRounds);
-    d_->changePending = false;
-  }
-  d_->inChange = false;
-}
 
 // --- headings and columns -------------------------------------------------------
 
@@ -674,16 +161,6 @@ void ListBox::SetHasHeading(bool shown) {
   if (d_->hasHeading == shown) return;
   d_->hasHeading = shown;
   if (d_->view) d_->view->ApplySettings();
-}
-
-QString ListBox::Heading(int column) const {
-  return d_->ValidColumn(column) ? d_->columns[column].heading : QString();
-}
-
-void ListBox::SetHeading(int column, const QString& text) {
-  if (!d_->ValidColumn(column)) return;
-  d_->columns[column].heading = text;
-  if (d_->model) d_->model->HeadingsChanged();
 }
 
 int ListBox::HeaderHeight() const {
@@ -706,7 +183,7 @@ void ListBox::SetColumnWidths(const QString& widths) {
 }
 
 std::vector<int> ListBox::ComputeColumnWidths(const QString& widths, int columnCount, int totalWidth) {
-  columnCount = std::clamp(columnCount, 0, kMaxColumns);
+  columnCount = std::clamp(columnCount, 0, CellTable::MaxColumns);
   const double total = std::max(0, totalWidth);
   std::vector<int> out(columnCount, 0);
   const QStringList parts = widths.split(QLatin1Char(','));
@@ -743,7 +220,7 @@ std::vector<int> ListBox::ComputeColumnWidths(const QString& widths, int columnC
 }
 
 std::vector<int> ListBox::ColumnWidthsFor(int totalWidth) const {
-  return ComputeColumnWidths(d_->widths, d_->ColumnCount(), totalWidth);
+  return ComputeColumnWidths(d_->widths, table_->ColumnCount(), totalWidth);
 }
 
 int ListBox::InnerWidth() const {
@@ -752,7 +229,7 @@ int ListBox::InnerWidth() const {
 }
 
 int ListBox::ColumnWidthActual(int column) const {
-  if (!d_->ValidColumn(column)) return 0;
+  if (!table_->ValidColumn(column)) return 0;
   return ColumnWidthsFor(InnerWidth())[column];
 }
 
@@ -824,128 +301,12 @@ QSize ListBox::CellSize(const QPainter& g) { return g.window().size(); }
 
 // --- sorting --------------------------------------------------------------------
 
-int ListBox::SortedColumn() const { return d_->sortedColumn; }
-
-void ListBox::SetSortedColumn(int column) {
-  d_->sortedColumn = d_->ValidColumn(column) ? column : -1;
-  if (d_->view) d_->view->ApplySortIndicator();
-}
-
-int ListBox::ColumnSortDirection(int column) const {
-  return d_->ValidColumn(column) ? d_->columns[column].sortDirection : SortAscending;
-}
-
-void ListBox::SetColumnSortDirection(int column, int direction) {
-  if (!d_->ValidColumn(column)) return;
-  d_->columns[column].sortDirection = direction < 0 ? SortDescending : SortAscending;
-  if (d_->view) d_->view->ApplySortIndicator();
-}
-
-int ListBox::CompareForSort(int row1, int row2, int column) {
-  int result = 0;
-  QPointer<ListBox> self(this);
-  const bool handled = GuardedCallOr(false, [&] { return HandleCompareRows(row1, row2, column, result); });
-  if (!self) return 0;
-  if (handled) return result;
-  if (!d_->ValidCell(row1, column) || !d_->ValidCell(row2, column)) return 0;
-  return QString::compare(d_->Text(row1, column), d_->Text(row2, column), Qt::CaseInsensitive);
-}
-
-void ListBox::Sort() {
-  const int column = d_->sortedColumn;
-  const int n = d_->RowCount();
-  if (d_->source || !d_->ValidColumn(column) || n < 2 || d_->sorting) return;
-  const bool descending = d_->columns[column].sortDirection < 0;
-
-  // A merge sort over row numbers: the rows stay where they are while the
-  // comparison reads them by index, it is stable, and it stays within bounds
-  // even when the comparison is not a consistent order.
-  QPointer<ListBox> self(this);
-  bool abandoned = false;
-  auto before = [&](int a, int b) {
-    if (abandoned) return false;
-    const int r = CompareForSort(a, b, column);
-    if (!self || d_->RowCount() != n) {
-      abandoned = true;  // the comparison deleted the list or changed its rows
-      return false;
-    }
-    // Read by its sign, never negated: a comparison may answer INT_MIN.
-    return descending ? r > 0 : r < 0;
-  };
-  std::vector<int> order(n);
-  for (int i = 0; i < n; ++i) order[i] = i;
-  std::vector<int> merged(n);
-  d_->sorting = true;
-  for (int width = 1; width < n && !abandoned; width *= 2) {
-    for (int lo = 0; lo < n; lo += 2 * width) {
-      const int mid = std::min(lo + width, n);
-      const int hi = std::min(lo + 2 * width, n);
-      int i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) merged[k++] = before(order[j], order[i]) ? order[j++] : order[i++];
-      while (i < mid) merged[k++] = order[i++];
-      while (j < hi) merged[k++] = order[j++];
-    }
-    order.swap(merged);
-  }
-  if (!self) return;
-  d_->sorting = false;
-  if (abandoned) return;
-
-  bool moved = false;
-  for (int i = 0; i < n && !moved; ++i) moved = order[i] != i;
-  if (!moved) return;
-  if (d_->model) d_->model->BeginLayout();
-  d_->Reorder(order);
-  if (d_->editor) {
-    for (int i = 0; i < n; ++i) {
-      if (order[i] == d_->editRow) {
-        d_->editRow = i;
-        break;
-      }
-    }
-  }
-  d_->anchor = -1;
-  if (d_->model) d_->model->EndLayout();
-  PlaceEditor();
-  emit ContentChanged();
-}
-
-void ListBox::MoveRows(const std::vector<int>& rows, int newPosition) {
-  if (d_->source) return;
-  std::vector<int> valid;
-  for (int r : rows)
-    if (d_->ValidRow(r)) valid.push_back(r);
-  std::sort(valid.begin(), valid.end());
-  valid.erase(std::unique(valid.begin(), valid.end()), valid.end());
-  if (valid.empty()) return;
-  if (d_->editor) EndEditing(true, true);
-  // The rows that stay, in their order, with the moved ones put in at
-  // newPosition (counted among those that stay).
-  std::vector<int> from;
-  from.reserve(static_cast<size_t>(d_->RowCount()));
-  for (int r = 0; r < d_->RowCount(); ++r)
-    if (!std::binary_search(valid.begin(), valid.end(), r)) from.push_back(r);
-  newPosition = std::clamp(newPosition, 0, static_cast<int>(from.size()));
-  from.insert(from.begin() + newPosition, valid.begin(), valid.end());
-  if (d_->model) d_->model->BeginLayout();
-  d_->Reorder(from);
-  d_->anchor = newPosition;
-  if (d_->model) d_->model->EndLayout();
-  emit ContentChanged();
-}
-
 void ListBox::ClickHeading(int column) {
-  if (!d_->ValidColumn(column)) return;
+  if (!table_->ValidColumn(column)) return;
   QPointer<ListBox> self(this);
   const bool stop = GuardedCallOr(false, [&] { return HeaderPressed ? HeaderPressed(column) : false; });
-  if (!self || stop || !d_->ValidColumn(column)) return;
-  if (d_->sortedColumn == column) {
-    ListBoxColumn& c = d_->columns[column];
-    c.sortDirection = c.sortDirection < 0 ? SortAscending : SortDescending;
-  } else {
-    d_->sortedColumn = column;
-  }
-  if (d_->view) d_->view->ApplySortIndicator();
+  if (!self || stop || !table_->ValidColumn(column)) return;
+  table_->ChooseSortColumn(column);
   const bool sorted = GuardedCallOr(false, [&] { return SortColumn ? SortColumn(column) : false; });
   if (!self || sorted) return;
   Sort();
@@ -955,11 +316,11 @@ void ListBox::ClickHeading(int column) {
 
 int ListBox::ScrollPosition() const {
   if (d_->view) return d_->view->FirstVisibleRow();
-  return std::clamp(d_->scrollPosition, 0, std::max(0, d_->RowCount() - 1));
+  return std::clamp(d_->scrollPosition, 0, std::max(0, table_->RowCount() - 1));
 }
 
 void ListBox::SetScrollPosition(int row) {
-  row = std::clamp(row, 0, std::max(0, d_->RowCount() - 1));
+  row = std::clamp(row, 0, std::max(0, table_->RowCount() - 1));
   d_->scrollPosition = row;
   if (d_->view) d_->view->ScrollToRow(row);
 }
@@ -970,12 +331,12 @@ int ListBox::RowFromXY(int x, int y) const {
     const QPoint p = vp->mapFrom(this, QPoint(x, y));
     if (!vp->rect().contains(p)) return -1;
     const int row = d_->view->rowAt(p.y());
-    return d_->ValidRow(row) ? row : -1;
+    return table_->ValidRow(row) ? row : -1;
   }
   const int inside = y - 1 - HeaderHeight();
   if (inside < 0 || x < 1 || x >= width() - 1) return -1;
   const int row = ScrollPosition() + inside / std::max(1, DefaultRowHeight());
-  return d_->ValidRow(row) ? row : -1;
+  return table_->ValidRow(row) ? row : -1;
 }
 
 int ListBox::ColumnFromXY(int x, int y) const {
@@ -996,7 +357,7 @@ int ListBox::ColumnFromXY(int x, int y) const {
 }
 
 QRect ListBox::CellBounds(int row, int column) const {
-  if (!d_->ValidCell(row, column)) return {};
+  if (!table_->ValidCell(row, column)) return {};
   if (d_->view) {
     QWidget* vp = d_->view->viewport();
     const QRect r = d_->view->CellRect(row, column);
@@ -1014,8 +375,8 @@ QRect ListBox::CellBounds(int row, int column) const {
 
 void ListBox::InvalidateCell(int row, int column) {
   if (!d_->view) return;
-  if (row < 0 || column < 0 || !d_->ValidCell(row, column)) {
-    if (row >= 0 && d_->ValidRow(row) && d_->model) d_->model->RowChanged(row);
+  if (row < 0 || column < 0 || !table_->ValidCell(row, column)) {
+    if (row >= 0 && table_->ValidRow(row) && d_->model) d_->model->RowChanged(row);
     else d_->view->viewport()->update();
     return;
   }
@@ -1036,14 +397,14 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
   g.setWindow(0, 0, w, h);
   g.setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
   const bool selected = Selected(row);
-  g.setFont(d_->ValidRow(row) ? CellFont(row, column) : ListFont());
+  g.setFont(table_->ValidRow(row) ? CellFont(row, column) : ListFont());
   g.setPen(pal.color(QPalette::Text));
   const bool backgroundDone =
       GuardedCallOr(false, [&] { return CellBackgroundPaint ? CellBackgroundPaint(g, row, column) : false; });
   if (!self) return;
   if (!backgroundDone && selected) g.fillRect(QRect(0, 0, w, h), pal.color(QPalette::Highlight));
 
-  if (d_->ValidCell(row, column)) {
+  if (table_->ValidCell(row, column)) {
     const QPalette::ColorRole textRole =
         selected && !backgroundDone ? QPalette::HighlightedText : QPalette::Text;
     g.setPen(pal.color(textRole));
@@ -1071,7 +432,7 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
       const QFontMetrics fm(font);
       *y = (h - fm.height()) / 2 + fm.ascent();
     };
-    QString text = d_->Text(row, column);
+    QString text = table_->Text(row, column);
     QString shown;
     int x = 0;
     int y = 0;
@@ -1080,9 +441,9 @@ void ListBox::PaintCell(QPainter& g, const QRect& rect, int row, int column) {
     const bool textDone =
         GuardedCallOr(false, [&] { return CellTextPaint ? CellTextPaint(g, row, column, x, y) : false; });
     if (!self) return;
-    if (!textDone && d_->ValidCell(row, column)) {
+    if (!textDone && table_->ValidCell(row, column)) {
       // The handler may have changed the pen, the font or the text.
-      QString now = d_->Text(row, column);
+      QString now = table_->Text(row, column);
       if (g.font() != font || now != text) {
         text = std::move(now);
         place(g.font(), text, &shown, &x, &y);
@@ -1111,25 +472,21 @@ bool ListBox::IsEditing() const { return d_->editor != nullptr; }
 QLineEdit* ListBox::CellEditor() const { return d_->editor.data(); }
 
 void ListBox::EditCell(int row, int column) {
-  if (!d_->ValidCell(row, column) || !isVisible()) return;
+  if (!table_->ValidCell(row, column) || !isVisible()) return;
   EnsureView();
   QPointer<ListBox> self(this);
   if (d_->editor) {
     EndEditing(true, true);
-    if (!self || !d_->ValidCell(row, column)) return;
+    if (!self || !table_->ValidCell(row, column)) return;
   }
   d_->view->EnsureRowVisible(row);
   auto* editor = new QLineEdit(d_->view->viewport());
   editor->setFrame(false);
   editor->setFont(CellFont(row, column));
-  const QString original = d_->Text(row, column);
-  editor->setText(original);
+  editor->setText(table_->Text(row, column));
   editor->selectAll();
   d_->editor = editor;
-  d_->editRow = row;
-  d_->editColumn = column;
-  d_->editOriginal = original;
-  d_->editText = original;
+  table_->BeginEdit(row, column);
   editor->installEventFilter(d_->view);
   connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) { EditorTextEdited(text); });
   PlaceEditor();
@@ -1141,12 +498,10 @@ void ListBox::EditCell(int row, int column) {
 }
 
 void ListBox::EditorTextEdited(const QString& text) {
-  const int row = d_->editRow;
-  const int column = d_->editColumn;
-  if (!d_->editor || !d_->ValidCell(row, column)) return;
-  d_->SetText(row, column, text);
-  if (d_->model) d_->model->CellChanged(row, column);
-  emit ContentChanged();
+  const int row = table_->EditRow();
+  const int column = table_->EditColumn();
+  if (!d_->editor || !table_->ValidCell(row, column)) return;
+  table_->SetEditText(text);
   GuardedCall([&] {
     if (CellTextChange) CellTextChange(row, column);
   });
@@ -1157,24 +512,15 @@ void ListBox::EndEditing(bool commit, bool raiseEvents) {
   d_->endingEdit = true;
   QLineEdit* editor = d_->editor.data();
   d_->editor = nullptr;
-  const int row = d_->editRow;
-  const int column = d_->editColumn;
-  d_->editRow = d_->editColumn = -1;
+  const CellTable::EditedCell edited = table_->TakeEdit();
+  const int row = edited.row;
+  const int column = edited.column;
   editor->blockSignals(true);
   if (d_->view) editor->removeEventFilter(d_->view);
   if (editor->hasFocus() && d_->view) d_->view->setFocus(Qt::OtherFocusReason);
   editor->hide();
   editor->deleteLater();
-  if (d_->source && d_->ValidCell(row, column)) {
-    // The source takes the finished text; a cancelled editing shows the source's again.
-    if (commit && d_->source->setCell) d_->source->setCell(row, column, d_->editText);
-    if (d_->model) d_->model->CellChanged(row, column);
-    emit ContentChanged();
-  } else if (!commit && d_->ValidCell(row, column) && d_->cells[row][column] != d_->editOriginal) {
-    d_->cells[row][column] = d_->editOriginal;
-    if (d_->model) d_->model->CellChanged(row, column);
-    emit ContentChanged();
-  }
+  table_->SettleEdit(edited, commit);
   d_->endingEdit = false;
   if (!raiseEvents) return;
   QPointer<ListBox> self(this);
@@ -1189,19 +535,99 @@ void ListBox::EndEditing(bool commit, bool raiseEvents) {
   });
 }
 
-void ListBox::ShiftEditing(int fromRow, int delta) {
-  if (!d_->editor) return;
-  if (delta < 0 && d_->editRow == fromRow) {
-    EndEditing(false, false);  // its row is going away
-    return;
-  }
-  if (d_->editRow >= fromRow) d_->editRow += delta;
-}
-
 void ListBox::PlaceEditor() {
   if (!d_->editor || !d_->view) return;
-  const QRect r = d_->view->CellRect(d_->editRow, d_->editColumn);
+  const QRect r = d_->view->CellRect(table_->EditRow(), table_->EditColumn());
   d_->editor->setGeometry(r);
+}
+
+// --- following the table ----------------------------------------------------------
+
+void ListBox::RowsInserting(int first, int count) {
+  if (d_->model) d_->model->BeginInsert(first, count);
+}
+
+void ListBox::RowsInserted(int first, int count) {
+  (void)count;
+  if (d_->model) d_->model->EndInsert();
+  if (table_->HasCellSource() && d_->view) {
+    // The rows from the first inserted one down show other rows now; laid
+    // out now, not at the next paint, which would then ask for another.
+    d_->view->UpdateFrom(first);
+    if (d_->view->isVisible()) d_->view->LayOutNow();
+  }
+  PlaceEditor();
+}
+
+void ListBox::RowsRemoving(int first, int count) {
+  if (d_->model) d_->model->BeginRemove(first, count);
+}
+
+void ListBox::RowsRemoved(int first, int count) {
+  (void)count;
+  if (d_->model) d_->model->EndRemove();
+  if (table_->HasCellSource() && d_->view) d_->view->UpdateFrom(first);
+  PlaceEditor();
+}
+
+void ListBox::Resetting() {
+  if (d_->model) d_->model->BeginReset();
+}
+
+void ListBox::WasReset() {
+  if (table_->RowCount() == 0) d_->scrollPosition = 0;
+  if (d_->model) d_->model->EndReset();
+}
+
+void ListBox::Reordering() {
+  if (d_->model) d_->model->BeginLayout();
+}
+
+void ListBox::Reordered() {
+  if (d_->model) d_->model->EndLayout();
+  PlaceEditor();
+}
+
+void ListBox::ColumnsChanged() {
+  if (d_->view) d_->view->ApplySettings();
+}
+
+void ListBox::HeadingsChanged() {
+  if (d_->model) d_->model->HeadingsChanged();
+}
+
+void ListBox::ColumnLookChanged(int column) { InvalidateCell(-1, column); }
+
+void ListBox::SortChanged() {
+  if (d_->view) d_->view->ApplySortIndicator();
+}
+
+void ListBox::CellChanged(int row, int column) {
+  if (d_->model) d_->model->CellChanged(row, column);
+}
+
+void ListBox::RowsChanged(int first, int last) {
+  if (d_->model) d_->model->RowsChanged(first, last);
+}
+
+void ListBox::SelectionFlipped(int first, int last) { RepaintRows(first, last); }
+
+void ListBox::SelectionRepaint() {
+  if (d_->view) d_->view->viewport()->update();
+}
+
+void ListBox::UpdateEnded() {
+  // The view lays its rows out now, before it is painted: laid out in its
+  // paint, the scroll bars it sets would ask for a second paint.
+  if (d_->view) d_->view->LayOutNow();
+}
+
+void ListBox::FinishEditing(bool commit) { EndEditing(commit, commit); }
+
+void ListBox::EditedCellSet(const QString& text) {
+  if (!d_->editor || d_->editor->text() == text) return;
+  const QSignalBlocker quiet(d_->editor.data());
+  d_->editor->setText(text);
 }
 
 // --- view ----------------------------------------------------------------------

@@ -1,25 +1,15 @@
 #pragma once
-// The list control of the program's windows: a store of text cells that works
-// without being shown (hidden lists serve as data tables), plus a table view
-// when it is placed in a window.
+// The list control of the program's windows: it shows and edits a table of
+// text cells (CellTable, which it owns and which holds the rows, their tags,
+// the selection and the sort) and is placed in a window with a table view.
+// Its cell, selection and sort calls go to the table; window code may hand
+// the table itself (Table()) to model code that needs no window.
 //
-// The Change event fires synchronously whenever the set of selected rows
-// changes, by the user or by code: selecting another row, clearing to no row,
-// removing a selected row, SetSelected flipping a row (once per flip). It does
-// not fire when code selects the row already selected.
-// ListIndex is the lowest selected row, or -1.
-//
-// More about Change:
-// - Selection is a property of rows, not of indexes: inserting, removing,
-//   sorting or reordering other rows moves the index of a selected row without
-//   a Change (the same rows stay selected). Removing a selected row is a
-//   change; DeleteAllRows fires once when something was selected.
-// - A user action that changes several rows at once (a click that replaces a
-//   multiple selection, a shift-click) fires once.
-// - A Change handler may change the selection of its own list: the list then
-//   raises Change again after the handler returns (not nested), until the
-//   selection stays put; a handler that never lets it settle is stopped after
-//   a bounded number of rounds. A handler may also delete rows or the list.
+// The Change event fires as the table's does (see CellTable.h): whenever the
+// set of selected rows changes, by the user or by code, once per change, not
+// nested, and a handler may change the selection again or delete the list.
+// A user action that changes several rows at once (a click that replaces a
+// multiple selection, a shift-click) fires once.
 //
 // Every handler is called through GuardedCall: an exception in one is reported
 // and the list goes on.
@@ -30,6 +20,8 @@
 #include <QWidget>
 #include <functional>
 #include <vector>
+
+#include "platform/CellTable.h"
 
 class QPainter;
 class QKeyEvent;
@@ -42,136 +34,102 @@ namespace platform {
 class ListBoxModel;
 class ListBoxView;
 
-class ListBox : public QWidget {
+class ListBox : public QWidget, private CellTable::Display {
   Q_OBJECT
  public:
-  // Cell and column types. A cell of TypeDefault takes its column's type; a
-  // column of TypeDefault is normal text.
-  static constexpr int TypeDefault = 0;
-  static constexpr int TypeNormal = 1;
-  static constexpr int TypeCheckbox = 2;
-  static constexpr int TypeEditable = 3;
-
-  // Alignments of columns and cells; a cell of AlignDefault takes its
-  // column's, and a column of AlignDefault draws like left.
-  static constexpr int AlignDefault = 0;
-  static constexpr int AlignLeft = 1;
-  static constexpr int AlignCenter = 2;
-  static constexpr int AlignRight = 3;
-
-  static constexpr int SortAscending = 1;
-  static constexpr int SortDescending = -1;
-
-  static constexpr int SelectionSingle = 0;
-  static constexpr int SelectionMultiple = 1;
+  static constexpr int TypeDefault = CellTable::TypeDefault;
+  static constexpr int TypeNormal = CellTable::TypeNormal;
+  static constexpr int TypeCheckbox = CellTable::TypeCheckbox;
+  static constexpr int TypeEditable = CellTable::TypeEditable;
+  static constexpr int AlignDefault = CellTable::AlignDefault;
+  static constexpr int AlignLeft = CellTable::AlignLeft;
+  static constexpr int AlignCenter = CellTable::AlignCenter;
+  static constexpr int AlignRight = CellTable::AlignRight;
+  static constexpr int SortAscending = CellTable::SortAscending;
+  static constexpr int SortDescending = CellTable::SortDescending;
+  static constexpr int SelectionSingle = CellTable::SelectionSingle;
+  static constexpr int SelectionMultiple = CellTable::SelectionMultiple;
 
   explicit ListBox(QWidget* parent = nullptr, int columnCount = 1);
   ~ListBox() override;
 
-  // --- cells -----------------------------------------------------------
-  int RowCount() const;
+  // The rows, cells and selection the list shows. Window code hands the
+  // list where model code takes a table: the model works on the rows and the
+  // list shows what it did.
+  CellTable& Table() { return *table_; }
+  const CellTable& Table() const { return *table_; }
+  operator CellTable&() { return *table_; }
+  operator const CellTable&() const { return *table_; }
+
+  // --- cells (see CellTable) -------------------------------------------
+  int RowCount() const { return table_->RowCount(); }
   int ListCount() const { return RowCount(); }
-  int ColumnCount() const;
-  void SetColumnCount(int count);           // keeps the cells that still fit
-
-  void AddRow(const QStringList& cells);    // at the end; missing cells are ""
-  void AddRow(const QString& firstCell);
-  void InsertRow(int row, const QStringList& cells);  // row clamped to 0..RowCount
-  void RemoveRow(int row);                  // out of range: nothing happens
-  void DeleteAllRows();
-  // The row that AddRow or InsertRow made last, -1 before any.
-  int LastIndex() const;
-
-  QString Cell(int row, int column) const;  // "" out of range
-  void SetCell(int row, int column, const QString& text);  // out of range: ignored
-  QStringList RowCells(int row) const;
-
-  // Out of range: reads give an empty value / false / TypeDefault, writes are ignored.
-  QVariant RowTag(int row) const;
-  void SetRowTag(int row, const QVariant& tag);
-  QVariant CellTag(int row, int column) const;
-  void SetCellTag(int row, int column, const QVariant& tag);
+  int ColumnCount() const { return table_->ColumnCount(); }
+  void SetColumnCount(int count) { table_->SetColumnCount(count); }
+  void AddRow(const QStringList& cells) { table_->AddRow(cells); }
+  void AddRow(const QString& firstCell) { table_->AddRow(firstCell); }
+  void InsertRow(int row, const QStringList& cells) { table_->InsertRow(row, cells); }
+  void RemoveRow(int row) { table_->RemoveRow(row); }
+  void DeleteAllRows() { table_->DeleteAllRows(); }
+  int LastIndex() const { return table_->LastIndex(); }
+  QString Cell(int row, int column) const { return table_->Cell(row, column); }
+  void SetCell(int row, int column, const QString& text) { table_->SetCell(row, column, text); }
+  QStringList RowCells(int row) const { return table_->RowCells(row); }
+  QVariant RowTag(int row) const { return table_->RowTag(row); }
+  void SetRowTag(int row, const QVariant& tag) { table_->SetRowTag(row, tag); }
+  QVariant CellTag(int row, int column) const { return table_->CellTag(row, column); }
+  void SetCellTag(int row, int column, const QVariant& tag) { table_->SetCellTag(row, column, tag); }
   // Setting a check from code raises no CellAction (only the user's toggle does).
-  bool CellCheck(int row, int column) const;
-  void SetCellCheck(int row, int column, bool checked);
-  int CellType(int row, int column) const;  // as set; TypeDefault follows the column
-  void SetCellType(int row, int column, int type);
-  int ColumnType(int column) const;
-  void SetColumnType(int column, int type);
-  bool CellBold(int row, int column) const;
-  void SetCellBold(int row, int column, bool bold);
-  bool CellItalic(int row, int column) const;
-  void SetCellItalic(int row, int column, bool italic);
-  int CellAlignment(int row, int column) const;
-  void SetCellAlignment(int row, int column, int alignment);
-  int ColumnAlignment(int column) const;
-  void SetColumnAlignment(int column, int alignment);
+  bool CellCheck(int row, int column) const { return table_->CellCheck(row, column); }
+  void SetCellCheck(int row, int column, bool checked) { table_->SetCellCheck(row, column, checked); }
+  int CellType(int row, int column) const { return table_->CellType(row, column); }
+  void SetCellType(int row, int column, int type) { table_->SetCellType(row, column, type); }
+  int ColumnType(int column) const { return table_->ColumnType(column); }
+  void SetColumnType(int column, int type) { table_->SetColumnType(column, type); }
+  bool CellBold(int row, int column) const { return table_->CellBold(row, column); }
+  void SetCellBold(int row, int column, bool bold) { table_->SetCellBold(row, column, bold); }
+  bool CellItalic(int row, int column) const { return table_->CellItalic(row, column); }
+  void SetCellItalic(int row, int column, bool italic) { table_->SetCellItalic(row, column, italic); }
+  int CellAlignment(int row, int column) const { return table_->CellAlignment(row, column); }
+  void SetCellAlignment(int row, int column, int alignment) { table_->SetCellAlignment(row, column, alignment); }
+  int ColumnAlignment(int column) const { return table_->ColumnAlignment(column); }
+  void SetColumnAlignment(int column, int alignment) { table_->SetColumnAlignment(column, alignment); }
 
-  // --- cells from a source ------------------------------------------------
-  // A list that shows rows kept elsewhere: it reads every cell's text from
-  // `cell` and keeps of each row only what is its own (selection, tags, cell
-  // types and looks). `setCell`, when given, takes the text SetCell writes
-  // and the text a finished cell editing leaves (before CellAction); while a
-  // cell is edited its text is the editor's. The owner tells the list of
-  // every change of its rows, in the order it made them, so that the view
-  // follows row by row and a selection stays with its rows: rows inserted
-  // and removed (positions as they stand at that moment), rows whose cells
-  // changed, or everything anew (no row selected). The source's order is
-  // the list's: Sort and drag reordering do nothing on such a list, nor do
-  // AddRow, InsertRow, RemoveRow and DeleteAllRows unless the source takes
-  // them (SourceEdits).
-  struct CellSource {
-    std::function<int()> rowCount;
-    std::function<QString(int row, int column)> cell;
-    std::function<void(int row, int column, const QString& text)> setCell;
-  };
-  // The list's own edits made in the source: `insertRow` (a row of these
-  // cells, missing ones "", to go at `row`, 0..rowCount), `removeRow` (a row
-  // in range) and `clear`; the list then follows the change as it follows
-  // one the owner tells of. An edit without its function does nothing.
-  struct SourceEdits {
-    std::function<void(int row, const QStringList& cells)> insertRow;
-    std::function<void(int row)> removeRow;
-    std::function<void()> clear;
-  };
-  // Takes the source's rows as they are, none selected.
-  void SetCellSource(CellSource source, SourceEdits edits = {});
-  bool HasCellSource() const;
-  void SourceRowsInserted(int first, int count);
-  // Removing a selected row is a change, as RemoveRow's.
-  void SourceRowsRemoved(int first, int count);
-  void SourceRowsChanged(int first, int last);
-  void SourceReset();
-  // Several changes as one: between BeginUpdate and EndUpdate the list
-  // raises no Change; EndUpdate raises one when the selected rows changed
-  // meanwhile. Nested pairs count; the outermost end raises.
-  void BeginUpdate();
-  void EndUpdate();
+  // --- cells from a source (see CellTable) --------------------------------
+  // While a cell is edited its text is the editor's; the finished text goes
+  // to the source's setCell before CellAction.
+  using CellSource = CellTable::CellSource;
+  using SourceEdits = CellTable::SourceEdits;
+  void SetCellSource(CellSource source, SourceEdits edits = {}) {
+    table_->SetCellSource(std::move(source), std::move(edits));
+  }
+  bool HasCellSource() const { return table_->HasCellSource(); }
+  void SourceRowsInserted(int first, int count) { table_->SourceRowsInserted(first, count); }
+  void SourceRowsRemoved(int first, int count) { table_->SourceRowsRemoved(first, count); }
+  void SourceRowsChanged(int first, int last) { table_->SourceRowsChanged(first, last); }
+  void SourceReset() { table_->SourceReset(); }
+  void BeginUpdate() { table_->BeginUpdate(); }
+  // The view lays its rows out here, before it is painted.
+  void EndUpdate() { table_->EndUpdate(); }
 
-  // --- selection -------------------------------------------------------
-  int ListIndex() const;
-  void SetListIndex(int row);               // -1 clears; out of range clears
-  bool Selected(int row) const;
-  void SetSelected(int row, bool selected);
-  int SelCount() const;
-  // 0: one row at a time; 1: several rows. Going to 0 keeps the lowest row.
-  void SetSelectionType(int type);
-  int SelectionType() const;
-  // When set, the user cannot click the list empty (code still can).
-  void SetRequiresSelection(bool required);
-  bool RequiresSelection() const;
-  // Makes `rows` the whole selection as one change: Change fires once when
-  // the set of selected rows differs, not once per row. Rows out of range are
-  // skipped and a row named twice counts once; a single-selection list keeps
-  // only the lowest. An empty set clears (also when a selection is required:
-  // that binds the user, not code).
-  void ReplaceSelection(const std::vector<int>& rows);
+  // --- selection (see CellTable) -----------------------------------------
+  int ListIndex() const { return table_->ListIndex(); }
+  // Code that moves the selection of a shown list keeps the row in sight.
+  void SetListIndex(int row);
+  bool Selected(int row) const { return table_->Selected(row); }
+  void SetSelected(int row, bool selected) { table_->SetSelected(row, selected); }
+  int SelCount() const { return table_->SelCount(); }
+  void SetSelectionType(int type) { table_->SetSelectionType(type); }
+  int SelectionType() const { return table_->SelectionType(); }
+  void SetRequiresSelection(bool required) { table_->SetRequiresSelection(required); }
+  bool RequiresSelection() const { return table_->RequiresSelection(); }
+  void ReplaceSelection(const std::vector<int>& rows) { table_->ReplaceSelection(rows); }
 
   // --- headings and columns ----------------------------------------------
   bool HasHeading() const;
   void SetHasHeading(bool shown);
-  QString Heading(int column) const;
-  void SetHeading(int column, const QString& text);
+  QString Heading(int column) const { return table_->Heading(column); }
+  void SetHeading(int column, const QString& text) { table_->SetHeading(column, text); }
   // Height of the heading strip in pixels (0 without a heading).
   int HeaderHeight() const;
   void SetColumnsResizable(bool resizable);
@@ -203,17 +161,14 @@ class ListBox : public QWidget {
   void SetScrollBarVertical(bool enabled);
   void SetScrollBarHorizontal(bool enabled);
 
-  // --- sorting -----------------------------------------------------------
-  // -1: no sort column.
-  int SortedColumn() const;
-  void SetSortedColumn(int column);
-  // SortAscending (the default of every column) or SortDescending.
-  int ColumnSortDirection(int column) const;
-  void SetColumnSortDirection(int column, int direction);
-  // Sorts the rows on SortedColumn in its direction; stable. Each pair is
-  // compared by CompareRows when it answers true, else as text ignoring case.
-  // Nothing happens without a sort column.
-  void Sort();
+  // --- sorting (see CellTable) --------------------------------------------
+  int SortedColumn() const { return table_->SortedColumn(); }
+  void SetSortedColumn(int column) { table_->SetSortedColumn(column); }
+  int ColumnSortDirection(int column) const { return table_->ColumnSortDirection(column); }
+  void SetColumnSortDirection(int column, int direction) { table_->SetColumnSortDirection(column, direction); }
+  // Each pair is compared by CompareRows (HandleCompareRows) when it answers
+  // true, else as text ignoring case.
+  void Sort() { table_->Sort(); }
 
   // --- scrolling and hit tests ---------------------------------------------
   // The first visible row.
@@ -374,20 +329,16 @@ class ListBox : public QWidget {
 
   struct Impl;
   Impl* d_;
+  CellTable* table_;  // owned
 
-  // Selection plumbing (ListBox.cpp). `rows` valid, ascending, no repeats.
-  void ApplySelection(const std::vector<int>& rows);
-  // `repaint`: the view draws every row again; off, the caller has asked
-  // for the rows whose selection flipped.
-  void SelectionChanged(bool repaint = true);
+  // Selection plumbing for the view. `rows` valid, ascending, no repeats.
+  void ApplySelection(const std::vector<int>& rows) { table_->ApplySelection(rows); }
+  void MoveRows(const std::vector<int>& rows, int newPosition) { table_->MoveRows(rows, newPosition); }
+  std::vector<int> SelectedRows() const { return table_->SelectedRows(); }
+  int EffectiveCellType(int row, int column) const { return table_->EffectiveCellType(row, column); }
+  int EffectiveAlignment(int row, int column) const { return table_->EffectiveAlignment(row, column); }
   // The rows' looks changed: the view draws those in sight again.
   void RepaintRows(int first, int last);
-  void FireChange();
-  int CompareForSort(int row1, int row2, int column);
-  void MoveRows(const std::vector<int>& rows, int newPosition);
-  std::vector<int> SelectedRows() const;
-  int EffectiveCellType(int row, int column) const;
-  int EffectiveAlignment(int row, int column) const;
   QFont CellFont(int row, int column) const;
   QFont ListFont() const;
   int InnerWidth() const;
@@ -400,7 +351,27 @@ class ListBox : public QWidget {
   void EndEditing(bool commit, bool raiseEvents);
   void EditorTextEdited(const QString& text);
   void PlaceEditor();
-  void ShiftEditing(int fromRow, int delta);
+
+  // The table's changes, followed by the view (CellTable::Display).
+  void RowsInserting(int first, int count) override;
+  void RowsInserted(int first, int count) override;
+  void RowsRemoving(int first, int count) override;
+  void RowsRemoved(int first, int count) override;
+  void Resetting() override;
+  void WasReset() override;
+  void Reordering() override;
+  void Reordered() override;
+  void ColumnsChanged() override;
+  void HeadingsChanged() override;
+  void ColumnLookChanged(int column) override;
+  void SortChanged() override;
+  void CellChanged(int row, int column) override;
+  void RowsChanged(int first, int last) override;
+  void SelectionFlipped(int first, int last) override;
+  void SelectionRepaint() override;
+  void UpdateEnded() override;
+  void FinishEditing(bool commit) override;
+  void EditedCellSet(const QString& text) override;
 };
 
 }  // namespace platform

@@ -418,7 +418,7 @@ bool ListBoxView::Press(QMouseEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
   if (row < 0 || row >= list->RowCount()) {
     // A plain click below the last row clears the selection.
-    if (!mods && !d->requiresSelection) list->ApplySelection({});
+    if (!mods && !list->RequiresSelection()) list->ApplySelection({});
     return list != nullptr;
   }
   if (column >= 0 && list->EffectiveCellType(row, column) == ListBox::TypeCheckbox) {
@@ -434,7 +434,7 @@ bool ListBoxView::Press(QMouseEvent* event) {
   }
   UserSelect(row, mods);
   if (!list) return false;
-  if (!mods && column >= 0 && list->d_->ValidCell(row, column) &&
+  if (!mods && column >= 0 && list->table_->ValidCell(row, column) &&
       list->EffectiveCellType(row, column) == ListBox::TypeEditable) {
     list->EditCell(row, column);
     return false;
@@ -454,23 +454,23 @@ void ListBoxView::RaiseContextualClick(int row, QPoint listPoint) {
 }
 
 void ListBoxView::UserSelect(int row, Qt::KeyboardModifiers modifiers) {
-  ListBox::Impl* d = list_->d_;
-  const bool multiple = d->selectionType == ListBox::SelectionMultiple;
+  CellTable& d = *list_->table_;
+  const bool multiple = d.selectionType_ == ListBox::SelectionMultiple;
   if (multiple && (modifiers & Qt::ControlModifier)) {
     const bool on = !list_->Selected(row);
-    d->anchor = row;
-    if (!on && d->requiresSelection && d->SelCount() == 1) return;
+    d.anchor_ = row;
+    if (!on && d.requiresSelection_ && d.SelCount() == 1) return;
     list_->SetSelected(row, on);
     return;
   }
-  if (multiple && (modifiers & Qt::ShiftModifier) && d->ValidRow(d->anchor)) {
+  if (multiple && (modifiers & Qt::ShiftModifier) && d.ValidRow(d.anchor_)) {
     std::vector<int> range;
-    for (int r = std::min(d->anchor, row); r <= std::max(d->anchor, row); ++r) range.push_back(r);
+    for (int r = std::min(d.anchor_, row); r <= std::max(d.anchor_, row); ++r) range.push_back(r);
     list_->ApplySelection(range);
     return;
   }
-  d->anchor = row;
-  if (multiple && d->SelCount() > 1 && list_->Selected(row)) {
+  d.anchor_ = row;
+  if (multiple && d.SelCount() > 1 && list_->Selected(row)) {
     // Keep the rows selected in case they are about to be dragged; a click
     // that ends without a drag narrows the selection at the release.
     collapseOnRelease_ = true;
@@ -573,7 +573,7 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
     viewport()->update();
   } else if (dragging_) {
     FinishDrag(vp.y());
-  } else if (collapseOnRelease_ && list->d_->ValidRow(pressRow_)) {
+  } else if (collapseOnRelease_ && list->table_->ValidRow(pressRow_)) {
     list->ApplySelection({pressRow_});
   }
   collapseOnRelease_ = false;

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "app/util/TextRoutines.h"
-#include "platform/ListBox.h"
+#include "platform/CellTable.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/PlaylistRow.h"
 
@@ -11,7 +11,7 @@ namespace ButtonLayoutRows {
 
 Store StoreFor(int libraryIndex) { return libraryIndex <= 3 ? Store::SongDatabase : Store::MarkPlaylist; }
 
-void SetFieldOfRow(platform::ListBox& playlist, int row, int field, qint32 value) {
+void SetFieldOfRow(platform::CellTable& playlist, int row, int field, qint32 value) {
   if (row < 0 || row >= playlist.RowCount()) return;
   const QString layout = playlist.Cell(row, PlaylistRow::ButtonViewConfig);
   if (layout.isEmpty()) return;
@@ -19,11 +19,11 @@ void SetFieldOfRow(platform::ListBox& playlist, int row, int field, qint32 value
                    GlobalMethods::SetField(layout, QStringLiteral(","), field, QString::number(value)));
 }
 
-void SetFieldOfAllRows(platform::ListBox& playlist, int field, qint32 value) {
+void SetFieldOfAllRows(platform::CellTable& playlist, int field, qint32 value) {
   for (int row = 0; row < playlist.RowCount(); ++row) SetFieldOfRow(playlist, row, field, value);
 }
 
-void WriteConfigurationStrings(platform::ListBox& playlist, const ButtonViewGrid::ButtonGrid& grid) {
+void WriteConfigurationStrings(platform::CellTable& playlist, const ButtonViewGrid::ButtonGrid& grid) {
   for (qint32 n = 1; n <= grid.ButtonCount(); ++n) {
     const ButtonViewGrid::ButtonViewButton* button = grid.Button(n);
     const int row = button->SongListIndex;
@@ -34,7 +34,7 @@ void WriteConfigurationStrings(platform::ListBox& playlist, const ButtonViewGrid
   }
 }
 
-void NumberPositionsByRow(platform::ListBox& playlist) {
+void NumberPositionsByRow(platform::CellTable& playlist) {
   for (int row = 0; row < playlist.RowCount(); ++row) SetFieldOfRow(playlist, row, 3, row + 1);
 }
 

@@ -6,7 +6,7 @@
 #include <QString>
 
 namespace platform {
-class ListBox;
+class CellTable;
 }
 namespace ButtonViewGrid {
 class ButtonGrid;
@@ -23,13 +23,13 @@ Store StoreFor(int libraryIndex);
 // Field n (from 1) of one row's layout set to the number. A layout with
 // fewer fields keeps its text; an empty layout stays empty, so that the
 // button view goes on treating the row as one without a layout.
-void SetFieldOfRow(platform::ListBox& playlist, int row, int field, qint32 value);
+void SetFieldOfRow(platform::CellTable& playlist, int row, int field, qint32 value);
 // The same for every row.
-void SetFieldOfAllRows(platform::ListBox& playlist, int field, qint32 value);
+void SetFieldOfAllRows(platform::CellTable& playlist, int field, qint32 value);
 // Every button's row gets its whole layout from the grid: the grid's size
 // and columns (as bounded by the grid), the button's position and colour.
-void WriteConfigurationStrings(platform::ListBox& playlist, const ButtonViewGrid::ButtonGrid& grid);
+void WriteConfigurationStrings(platform::CellTable& playlist, const ButtonViewGrid::ButtonGrid& grid);
 // Position of every row := its row number from 1 ("Match Playlist Order").
-void NumberPositionsByRow(platform::ListBox& playlist);
+void NumberPositionsByRow(platform::CellTable& playlist);
 
 }  // namespace ButtonLayoutRows

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ListBox.h"
+#include "platform/CellTable.h"
 #include "platform/NumberText.h"
 
 namespace ButtonViewGrid {
@@ -340,7 +340,7 @@ qint32 HighestPosition(const QList<DirectoryEntry>& entries) {
   return highest;
 }
 
-QList<DirectoryEntry> ReadDirectory(const platform::ListBox& directory) {
+QList<DirectoryEntry> ReadDirectory(const platform::CellTable& directory) {
   QList<DirectoryEntry> entries;
   const int count = directory.ListCount();
   entries.reserve(count);
@@ -351,7 +351,7 @@ QList<DirectoryEntry> ReadDirectory(const platform::ListBox& directory) {
   return entries;
 }
 
-void WriteDirectory(platform::ListBox& directory, const QList<DirectoryEntry>& entries) {
+void WriteDirectory(platform::CellTable& directory, const QList<DirectoryEntry>& entries) {
   directory.DeleteAllRows();
   for (const DirectoryEntry& entry : entries) {
     directory.AddRow(QStringList{QString::number(entry.button), QString::number(entry.position), entry.title,

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace platform {
-class ListBox;
+class CellTable;
 }
 
 namespace ButtonViewGrid {
@@ -199,7 +199,7 @@ qint32 HighestPosition(const QList<DirectoryEntry>& entries);
 
 // The directory list control's rows (columns 0-3, numbers read as the number
 // at the start of the cell) in their present order, and a rebuild of it.
-QList<DirectoryEntry> ReadDirectory(const platform::ListBox& directory);
-void WriteDirectory(platform::ListBox& directory, const QList<DirectoryEntry>& entries);
+QList<DirectoryEntry> ReadDirectory(const platform::CellTable& directory);
+void WriteDirectory(platform::CellTable& directory, const QList<DirectoryEntry>& entries);
 
 }  // namespace ButtonViewGrid

@@ -17,7 +17,6 @@
 #include "platform/FileErrors.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
 #include "platform/ModuleState.h"
 #include "playlist/SongDatabaseCheck.h"
 #include "playlist/SongWrites.h"

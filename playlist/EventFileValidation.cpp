@@ -1,7 +1,7 @@
 #include "playlist/EventFileValidation.h"
 
 #include "app/GlobalState.h"
-#include "platform/ListBox.h"
+#include "platform/CellTable.h"
 #include "playlist/DatabaseModule.h"
 
 namespace {
@@ -10,7 +10,7 @@ constexpr int kTitleColumn = 2;
 
 }  // namespace
 
-void ValidateEventFiles(platform::ListBox& playlist, int row, const FileRepairContext& context,
+void ValidateEventFiles(platform::CellTable& playlist, int row, const FileRepairContext& context,
                         const std::function<void(int row)>& store) {
   if (row < 0 || row >= playlist.ListCount()) return;
   struct Cell {

@@ -7,10 +7,10 @@
 #include "playlist/SavedFileReference.h"
 
 namespace platform {
-class ListBox;
+class CellTable;
 }
 
 // The work on a given list: `store(row)` is called after each cell that was
 // repaired or emptied. Row -1 (or any row out of range) does nothing.
-void ValidateEventFiles(platform::ListBox& playlist, int row, const FileRepairContext& context,
+void ValidateEventFiles(platform::CellTable& playlist, int row, const FileRepairContext& context,
                         const std::function<void(int row)>& store);

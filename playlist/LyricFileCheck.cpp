@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "app/PrefsStore.h"
+#include "platform/CellTable.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
 
 namespace LyricFileCheck {
 
@@ -22,7 +22,7 @@ bool SongHasLyricFile(const QString& title) {
   return false;
 }
 
-void MarkRowWithoutLyrics(platform::ListBox& list, int row, const QString& title) {
+void MarkRowWithoutLyrics(platform::CellTable& list, int row, const QString& title) {
   if (SongHasLyricFile(title)) return;
   for (int column = 0; column < list.ColumnCount(); ++column) list.SetCellItalic(row, column, true);
 }

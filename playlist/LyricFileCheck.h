@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace platform {
-class ListBox;
+class CellTable;
 }
 
 namespace LyricFileCheck {
@@ -13,5 +13,5 @@ namespace LyricFileCheck {
 // them can be opened for reading.
 bool SongHasLyricFile(const QString& title);
 // Sets every cell of the row in italics when the song has no lyric file.
-void MarkRowWithoutLyrics(platform::ListBox& list, int row, const QString& title);
+void MarkRowWithoutLyrics(platform::CellTable& list, int row, const QString& title);
 }  // namespace LyricFileCheck

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ListBox.h"
+#include "platform/CellTable.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 #include "playlist/PlaylistRow.h"
@@ -72,7 +72,7 @@ void DrawIcon(QPainter& g, const QString& name, QSize cell, int rowHeight, int t
 
 }  // namespace
 
-RowState StateOf(const platform::ListBox& list, int row, const Show& show) {
+RowState StateOf(const platform::CellTable& list, int row, const Show& show) {
   RowState s;
   s.existing = row >= 0 && row < list.ListCount();
   if (!s.existing) return s;
@@ -88,7 +88,7 @@ QColor SeparatorColour(const RowState& row) {
 
 QColor HighlightColour(const RowState& row) { return row.playing ? kPlayingHighlight : kHighlight; }
 
-QString CellPicture(const platform::ListBox& list, int row, int column) {
+QString CellPicture(const platform::CellTable& list, int row, int column) {
   switch (column) {
     case PlaylistRow::End: return PlaylistRowPictures::EndingPicture(list.Cell(row, PlaylistRow::StopOnOff));
     case PlaylistRow::FX:
@@ -114,8 +114,8 @@ QPoint IconOrigin(int cellWidth, int rowHeight, QSize picture, int textSize, boo
 int TextX(int alignment, int cellWidth, int textWidth, int textSize) {
   const double margin = 5 * TextUnit(textSize);
   switch (alignment) {
-    case platform::ListBox::AlignCenter: return Trunc(cellWidth / 2.0 - textWidth / 2.0);
-    case platform::ListBox::AlignRight: return Trunc(cellWidth - textWidth - margin);
+    case platform::CellTable::AlignCenter: return Trunc(cellWidth / 2.0 - textWidth / 2.0);
+    case platform::CellTable::AlignRight: return Trunc(cellWidth - textWidth - margin);
     default: return Trunc(margin);
   }
 }
@@ -153,9 +153,9 @@ QPixmap ScaledIcon(const QPixmap& picture, QSize size, bool whiteTransparent) {
   return QPixmap::fromImage(image);
 }
 
-bool Background(QPainter& g, const platform::ListBox& list, int row, int column, const Show& show) {
-  const QSize cell = platform::ListBox::CellSize(g);
-  const int rowHeight = list.DefaultRowHeight();
+bool Background(QPainter& g, const platform::CellTable& list, int row, int column, const Show& show) {
+  const QSize cell = g.window().size();
+  const int rowHeight = show.rowHeight;
   const RowState state = StateOf(list, row, show);
   g.fillRect(QRect(QPoint(0, 0), cell), kFill);
   if (state.playing) DrawBand(g, QStringLiteral("GreenGlossyImage"), cell.width(), rowHeight);
@@ -166,9 +166,9 @@ bool Background(QPainter& g, const platform::ListBox& list, int row, int column,
   return state.current || state.selected;
 }
 
-bool Text(QPainter& g, const platform::ListBox& list, int row, int column, const Show& show,
+bool Text(QPainter& g, const platform::CellTable& list, int row, int column, const Show& show,
           const RatingPainter& drawRating) {
-  const QSize cell = platform::ListBox::CellSize(g);
+  const QSize cell = g.window().size();
   const int textSize = std::max(1, show.textSize);
   QFont font = g.font();  // the list's typeface and the cell's own bold or italic
   font.setPixelSize(textSize);
@@ -198,7 +198,7 @@ bool Text(QPainter& g, const platform::ListBox& list, int row, int column, const
   }
 
   const QFontMetrics fm(g.font());
-  const int rowHeight = list.DefaultRowHeight();
+  const int rowHeight = show.rowHeight;
   const int y = Baseline(rowHeight, fm.ascent(), textSize);
   // A text too wide for the cell is shortened with an ellipsis and stays on
   // one line; it keeps the margins on both sides.
@@ -216,16 +216,6 @@ bool Text(QPainter& g, const platform::ListBox& list, int row, int column, const
   g.setPen(kText);
   g.drawText(x, y, text);
   return true;
-}
-
-void Install(platform::ListBox& list, std::function<Show()> show, RatingPainter drawRating) {
-  platform::ListBox* l = &list;
-  list.CellBackgroundPaint = [l, show](QPainter& g, int row, int column) {
-    return Background(g, *l, row, column, show());
-  };
-  list.CellTextPaint = [l, show, drawRating](QPainter& g, int row, int column, int, int) {
-    return Text(g, *l, row, column, show(), drawRating);
-  };
 }
 
 }  // namespace PlaylistCellPainting

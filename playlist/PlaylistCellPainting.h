@@ -17,7 +17,7 @@
 class QPainter;
 
 namespace platform {
-class ListBox;
+class CellTable;
 }
 
 namespace PlaylistCellPainting {
@@ -29,8 +29,9 @@ inline const QColor kText{0x38, 0x38, 0x38};
 inline const QColor kPlayingHighlight{0xce, 0xf3, 0xa7};
 inline const QColor kHighlight{0xff, 0xff, 0xff};
 
-// What the paint reads of the main window.
+// What the paint reads of the main window and its list.
 struct Show {
+  int rowHeight = 0;  // the list's row height, pixels
   int textSize = 12;  // PlayListTextSize, points (pixels on screen)
   bool showIsRunning = false;
   int indexOfPlayingSong = -1;
@@ -43,14 +44,14 @@ struct RowState {
   bool selected = false;
   bool current = false;   // the list's ListIndex
 };
-RowState StateOf(const platform::ListBox& list, int row, const Show& show);
+RowState StateOf(const platform::CellTable& list, int row, const Show& show);
 
 QColor SeparatorColour(const RowState& row);
 QColor HighlightColour(const RowState& row);
 
 // The picture a cell shows ("" none): End from the ending mode, FX from the
 // three event-file columns, Type from the song type; other columns none.
-QString CellPicture(const platform::ListBox& list, int row, int column);
+QString CellPicture(const platform::CellTable& list, int row, int column);
 
 // Top-left corner of a row picture of `picture` size in a cell, scaled by
 // textSize / 85 and centred on the cell's width and the row height; the End
@@ -59,7 +60,7 @@ QPoint IconOrigin(int cellWidth, int rowHeight, QSize picture, int textSize, boo
 // The drawn size of a row picture at that text size.
 QSize IconSize(QSize picture, int textSize);
 
-// Left edge of a text of that width by the column's alignment (ListBox
+// Left edge of a text of that width by the column's alignment (CellTable
 // Align*), with margins of 5 x textSize / 12.
 int TextX(int alignment, int cellWidth, int textWidth, int textSize);
 // Baseline of a cell's text in a row of that height.
@@ -78,14 +79,13 @@ int RatingValue(const QString& cell);
 // Draws the star band of a rating into a cell of that size.
 using RatingPainter = std::function<void(QPainter& g, QSize cell, int rating)>;
 
-// The two paint hooks. Background answers true when the row is selected (the
-// list then draws no selection colour); Text always answers true.
-bool Background(QPainter& g, const platform::ListBox& list, int row, int column, const Show& show);
-bool Text(QPainter& g, const platform::ListBox& list, int row, int column, const Show& show,
+// The two paint hooks of the list, in the cell's own coordinates (the
+// painter's window is the cell). Background answers true when the row is
+// selected (the list then draws no selection colour); Text always answers
+// true.
+bool Background(QPainter& g, const platform::CellTable& list, int row, int column, const Show& show);
+bool Text(QPainter& g, const platform::CellTable& list, int row, int column, const Show& show,
           const RatingPainter& drawRating);
-
-// Hooks Background and Text into the list; `show` is read at every paint.
-void Install(platform::ListBox& list, std::function<Show()> show, RatingPainter drawRating);
 
 // A row picture scaled smoothly to `size`, with pure white made transparent
 // when asked (the Type column's pictures).

@@ -2,31 +2,31 @@
 
 #include <QImage>
 
-#include "platform/ListBox.h"
+#include "platform/CellTable.h"
 #include "playlist/PlaylistRow.h"
 
 namespace PlaylistListSetup {
 
 int ColumnAlignment(int column) {
-  using platform::ListBox;
+  using platform::CellTable;
   switch (column) {
     case PlaylistRow::RowNumber:
     case PlaylistRow::Vol:
     case PlaylistRow::Tun:
-    case PlaylistRow::OriginalMIDIInstrumentString: return ListBox::AlignRight;
+    case PlaylistRow::OriginalMIDIInstrumentString: return CellTable::AlignRight;
     case PlaylistRow::MIDITransposeString:
-    case PlaylistRow::Count: return ListBox::AlignCenter;
+    case PlaylistRow::Count: return CellTable::AlignCenter;
     case PlaylistRow::TrackforLyricText:
     case PlaylistRow::TrackforChordText:
-    case PlaylistRow::LightSceneEnding: return ListBox::AlignLeft;
-    default: return ListBox::AlignDefault;
+    case PlaylistRow::LightSceneEnding: return CellTable::AlignLeft;
+    default: return CellTable::AlignDefault;
   }
 }
 
-void ApplyColumns(platform::ListBox& list) {
+void ApplyColumns(platform::CellTable& list) {
   const QStringList& headings = PlaylistRow::Headings();
   for (int c = 0; c < list.ColumnCount(); ++c) {
-    list.SetColumnSortDirection(c, platform::ListBox::SortAscending);
+    list.SetColumnSortDirection(c, platform::CellTable::SortAscending);
     list.SetColumnAlignment(c, ColumnAlignment(c));
     list.SetHeading(c, headings.value(c));
   }

@@ -6,8 +6,8 @@
 
 #include "midi/MIDIPlayer.h"
 #include "midi/StandardMIDIFile.h"
+#include "platform/CellTable.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
 #include "platform/NumberText.h"
 
 namespace PlaylistRow {
@@ -71,7 +71,7 @@ void MakeWhole(QStringList& cells) {
   while (cells.size() < ColumnCount) cells.append(QString());
 }
 
-void RenumberRows(platform::ListBox& list) {
+void RenumberRows(platform::CellTable& list) {
   const int count = list.ListCount();
   for (int row = 0; row < count; ++row) {
     const QString n = QString::number(row + 1);
@@ -80,7 +80,7 @@ void RenumberRows(platform::ListBox& list) {
   }
 }
 
-void RenumberAfterSort(platform::ListBox& list) {
+void RenumberAfterSort(platform::CellTable& list) {
   const int count = list.ListCount();
   for (int row = 0; row < count; ++row) list.SetCell(row, RowNumber, QString::number(row + 1));
 }

@@ -7,7 +7,7 @@
 
 namespace platform {
 class FolderItem;
-class ListBox;
+class CellTable;
 }
 
 namespace PlaylistRow {
@@ -68,12 +68,12 @@ QString FormatTuning(double steps);
 void MakeWhole(QStringList& cells);
 
 // Both numbering columns of every row become its 1-based position.
-void RenumberRows(platform::ListBox& list);
+void RenumberRows(platform::CellTable& list);
 // Columns 12 to 15 of a MIDI song as its file gives them: every channel on,
 // the programs the file sets, no transposition. A file the MIDI reader rejects
 // leaves them empty, so the row stays whole and the song stays in the playlist.
 void SetMIDIColumnsFromFile(QStringList& row, const platform::FolderItem& song);
 // Column 0 of every row becomes its 1-based position; column 1 stays.
-void RenumberAfterSort(platform::ListBox& list);
+void RenumberAfterSort(platform::CellTable& list);
 
 }  // namespace PlaylistRow

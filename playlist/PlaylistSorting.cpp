@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ListBox.h"
+#include "platform/CellTable.h"
 #include "platform/NumberText.h"
 #include "playlist/PlaylistRow.h"
 
@@ -30,7 +30,7 @@ HeadingSort ForHeading(int column, bool isPlayListSorting) {
   return isPlayListSorting ? HeadingSort::ListSorts : HeadingSort::OwnSort;
 }
 
-std::vector<int> FollowRows(platform::ListBox& list, const std::vector<int>& rows,
+std::vector<int> FollowRows(platform::CellTable& list, const std::vector<int>& rows,
                             const std::function<void()>& rearrange) {
   // Each followed row carries a marker tag through the rearrangement; its
   // own tag is kept aside and put back.

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace platform {
-class ListBox;
+class CellTable;
 }
 
 namespace PlaylistSorting {
@@ -32,7 +32,7 @@ HeadingSort ForHeading(int column, bool isPlayListSorting);
 // `rows` stands afterwards, found by the row itself rather than its place.
 // Entries that are no row of the list stay as they are; a row that is gone
 // afterwards gives -1. The rows' tags are left as they were.
-std::vector<int> FollowRows(platform::ListBox& list, const std::vector<int>& rows,
+std::vector<int> FollowRows(platform::CellTable& list, const std::vector<int>& rows,
                             const std::function<void()>& rearrange);
 
 }  // namespace PlaylistSorting

@@ -9,7 +9,6 @@
 #include "app/util/MediaFacts.h"
 #include "app/util/TextRoutines.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
 #include "playlist/PlaylistFile.h"
 
 namespace FileKindTag {

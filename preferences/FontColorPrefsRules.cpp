@@ -3,16 +3,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
 
-#include "lyrics/LyricDisplays.h"
-#include "lyrics/LyricScaling.h"
+#include "platform/CellTable.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
 #include "platform/NumberText.h"
-#include "platform/RichTextField.h"
 
 namespace FontColorPrefsRules {
 
@@ -122,49 +116,6 @@ QString StandInFont(const QString& name) {
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-namespace {
-// The edit every change operation makes: on the selection, else on the word
-// at the caret, else on what is typed next.
-void MergeIntoSelectionOrWord(QTextEdit& field, const QTextCharFormat& format) {
-  if (field.isReadOnly()) return;
-  QTextCursor cursor = field.textCursor();
-  if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
-  if (cursor.hasSelection()) {
-    cursor.mergeCharFormat(format);
-  } else {
-    field.mergeCurrentCharFormat(format);
-  }
-}
-}  // namespace
-
-void ChangeSize(QTextEdit& field, int points) {
-  if (points <= 0) return;
-  QTextCharFormat format;
-  format.setFontPointSize(points);
-  MergeIntoSelectionOrWord(field, format);
-}
-
-void ChangeFont(QTextEdit& field, const QString& family) {
-  if (family.isEmpty()) return;
-  QTextCharFormat format;
-  format.setFontFamilies({family});
-  MergeIntoSelectionOrWord(field, format);
-}
-
-void ChangeTextColor(QTextEdit& field, const QColor& colour) {
-  QTextCharFormat format;
-  format.setForeground(colour);
-  MergeIntoSelectionOrWord(field, format);
-}
-
-void ReloadScaledLyric(platform::RichTextField& field, const QString& currentLyric, int points) {
-  field.SetDefaultFontSize(points);
-  const bool isDocument = currentLyric.left(6).compare(QLatin1String("{\\rtf1"), Qt::CaseInsensitive) == 0;
-  // Shown like every lyric: within the field's area.
-  LyricDisplays::ShowLyric(field, isDocument ? GlobalMethods::ConvertLyricsToFullScreenSize(currentLyric) : currentLyric);
-  field.viewport()->update();
-}
-
 bool HasLyricFile(const platform::FolderItem& folder, const QString& title) {
   if (folder.IsNull() || !folder.IsFolder()) return false;
   const QString base = title.left(31);
@@ -178,7 +129,7 @@ bool HasLyricFile(const platform::FolderItem& folder, const QString& title) {
   return false;
 }
 
-void UpdateRowItalics(platform::ListBox& list, bool italicSongNames, int titleColumn,
+void UpdateRowItalics(platform::CellTable& list, bool italicSongNames, int titleColumn,
                       const platform::FolderItem& folder) {
   const int rows = list.ListCount();
   const int columns = list.ColumnCount();
@@ -186,7 +137,6 @@ void UpdateRowItalics(platform::ListBox& list, bool italicSongNames, int titleCo
     if (italicSongNames && HasLyricFile(folder, list.Cell(row, titleColumn))) continue;
     for (int column = 0; column < columns; ++column) list.SetCellItalic(row, column, italicSongNames);
   }
-  list.InvalidateCell(-1, -1);
 }
 
 }  // namespace FontColorPrefsRules

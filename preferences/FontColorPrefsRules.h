@@ -8,12 +8,10 @@
 #include <QStringList>
 #include <array>
 
-class QTextEdit;
 
 namespace platform {
+class CellTable;
 class FolderItem;
-class ListBox;
-class RichTextField;
 }  // namespace platform
 
 namespace FontColorPrefsRules {
@@ -82,20 +80,6 @@ int FontEntry(const QStringList& offered, const QString& stored);
 // no font for Latin text (a symbol font), the system's general font.
 QString StandInFont(const QString& name);
 
-// --- edits of a lyric field ------------------------------------------------------
-// A field set read-only ignores these. Otherwise they change the selected
-// text, or with nothing selected the word at the caret, or with the caret in
-// no word the style of the text typed next; a change to text can be undone.
-void ChangeSize(QTextEdit& field, int points);
-void ChangeFont(QTextEdit& field, const QString& family);
-void ChangeTextColor(QTextEdit& field, const QColor& colour);
-
-// A read-only lyric display (the main window's, the lyric window's) shows the
-// current lyric again at the full-screen scale now stored: `points` for text
-// without a size of its own, and the lyric's own sizes scaled when it is an
-// RTF document ("{\rtf1", any case); plain text goes in unchanged.
-void ReloadScaledLyric(platform::RichTextField& field, const QString& currentLyric, int points);
-
 // --- songs without lyrics in italics -----------------------------------------------
 
 // True when `folder` holds "<first 31 characters of title>.ly4" or ".lyr"
@@ -106,7 +90,7 @@ bool HasLyricFile(const platform::FolderItem& folder, const QString& title);
 // Brings the italic marks of every row in line with the option: off clears
 // every cell's mark; on marks every cell of each row whose title (column
 // `titleColumn`) has no lyric file in `folder`, and leaves the other rows.
-void UpdateRowItalics(platform::ListBox& list, bool italicSongNames, int titleColumn,
+void UpdateRowItalics(platform::CellTable& list, bool italicSongNames, int titleColumn,
                       const platform::FolderItem& folder);
 
 }  // namespace FontColorPrefsRules

@@ -8,8 +8,8 @@
 #include "app/PrefsStore.h"
 #include "app/ShowSettings.h"
 #include "app/util/TextRoutines.h"
+#include "platform/CellTable.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
@@ -59,7 +59,7 @@ QString UnstrippedTitle(const QString& title, const QString& fileTitle) {
 }
 
 namespace {
-QStringList RowCells(const platform::ListBox& list, int row) {
+QStringList RowCells(const platform::CellTable& list, int row) {
   QStringList cells;
   cells.reserve(PlaylistRow::ColumnCount);
   for (int column = 0; column < PlaylistRow::ColumnCount; ++column) cells.append(list.Cell(row, column));
@@ -67,7 +67,7 @@ QStringList RowCells(const platform::ListBox& list, int row) {
 }
 }  // namespace
 
-int RetitlePlaylist(platform::ListBox& playlist, bool strip, bool toDatabase) {
+int RetitlePlaylist(platform::CellTable& playlist, bool strip, bool toDatabase) {
   std::optional<DatabaseModule::WriteBatch> batch;
   if (toDatabase) batch.emplace();
   int changed = 0;
@@ -96,7 +96,7 @@ int RetitlePlaylist(platform::ListBox& playlist, bool strip, bool toDatabase) {
   return changed;
 }
 
-void MeasureSongLengths(platform::ListBox& playlist) {
+void MeasureSongLengths(platform::CellTable& playlist) {
   for (int row = 0; row < playlist.RowCount(); ++row) {
     const platform::FolderItem file =
         platform::ResolvePersistentReference(playlist.Cell(row, PlaylistRow::SongFilename));

@@ -8,7 +8,7 @@
 #include <QString>
 
 namespace platform {
-class ListBox;
+class CellTable;
 }
 
 namespace GeneralPrefsRules {
@@ -54,12 +54,12 @@ QString UnstrippedTitle(const QString& title, const QString& fileTitle);
 // false restores the file titles (rows whose song file no longer exists keep
 // theirs). With `toDatabase` each changed title also goes to its song's
 // record in the song database. Gives the number of titles that changed.
-int RetitlePlaylist(platform::ListBox& playlist, bool strip, bool toDatabase);
+int RetitlePlaylist(platform::CellTable& playlist, bool strip, bool toDatabase);
 
 // Opens every row's song file and writes its length in seconds into the
 // row's length cell; a row whose file is gone or does not open keeps its
 // length. The row count is read again before each row.
-void MeasureSongLengths(platform::ListBox& playlist);
+void MeasureSongLengths(platform::CellTable& playlist);
 
 // --- the playlist column switches --------------------------------------------
 

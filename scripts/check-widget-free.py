@@ -3,8 +3,12 @@
 
 The show engine (libquorvane_engine.a) is driven by the main window but keeps
 no widget of its own: it is tested without a window and could run under
-another front end. The libraries it builds on may still hold widget classes;
-the engine's own objects must not reach them. This reads what the build made
+another front end. The MIDI, playlist and lyrics libraries it builds on, and
+the preferences' rules, keep the playlist's and the editors' rows in a table
+without a window (platform::CellTable) and leave the lyric fields to window
+code. The
+libraries below them may still hold widget classes; the objects of these
+libraries must not reach them. This reads what the build made
 (the first argument, else $BUILD_DIR, else build/): each such library's
 objects may need no symbol that Qt Widgets defines, and no symbol that names
 a widget class of ours (one whose moc output, in the build folder, has Qt
@@ -21,7 +25,7 @@ from built_symbols import demangle, symbols
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # The libraries whose own code uses no widgets.
-WIDGET_FREE = ["engine"]
+WIDGET_FREE = ["engine", "midi", "playlist", "lyrics", "preferences"]
 
 # moc's "X::staticMetaObject = { {\n    QMetaObject::SuperData::link<Y::staticMetaObject>()".
 MOC_BASE = re.compile(r"^(?:Q_CONSTINIT )?const QMetaObject ([\w:]+)::staticMetaObject = \{ \{\s*"

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""scripts/check-widget-free.py on small builds: an engine library made of one
-object that needs the given symbols, beside moc output for a few classes of
-ours, checked against the Qt Widgets the real build found. Run after a build
-(it reads $BUILD_DIR, else build/, for where Qt is)."""
+"""scripts/check-widget-free.py on small builds: one of the libraries it checks
+made of one object that needs the given symbols (the others of an empty one),
+beside moc output for a few classes of ours, checked against the Qt Widgets
+the real build found. Run after a build (it reads $BUILD_DIR, else build/, for
+where Qt is)."""
+import importlib.util
 import os
 import shutil
 import subprocess
@@ -12,6 +14,14 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCRIPT = os.path.join(ROOT, "scripts", "check-widget-free.py")
+
+
+def checked_libraries():
+    spec = importlib.util.spec_from_file_location("check_widget_free", SCRIPT)
+    module = importlib.util.module_from_spec(spec)
+    sys.path.insert(0, os.path.dirname(SCRIPT))
+    spec.loader.exec_module(module)
+    return module.WIDGET_FREE
 
 # moc output for: a list control built on a panel of ours built on QWidget,
 # and a timer that is a plain QObject.
@@ -58,7 +68,16 @@ def qt_cache_line():
     raise RuntimeError(f"no Qt6Widgets_DIR in {build}/CMakeCache.txt: build first")
 
 
-def check(code):
+def archive(build, library, code):
+    source = os.path.join(build, f"{library}.cpp")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(DECLARATIONS + code + "\n")
+    obj = os.path.join(build, f"{library}.o")
+    subprocess.run(["c++", "-c", "-O0", source, "-o", obj], check=True)
+    subprocess.run(["ar", "rcs", os.path.join(build, f"libquorvane_{library}.a"), obj], check=True)
+
+
+def check(code, library="engine"):
     with tempfile.TemporaryDirectory() as build:
         with open(os.path.join(build, "CMakeCache.txt"), "w", encoding="utf-8") as f:
             f.write(qt_cache_line())
@@ -67,12 +86,8 @@ def check(code):
         for name, text in MOCS.items():
             with open(os.path.join(autogen, name), "w", encoding="utf-8") as f:
                 f.write(text)
-        source = os.path.join(build, "engine.cpp")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write(DECLARATIONS + code + "\n")
-        obj = os.path.join(build, "engine.o")
-        subprocess.run(["c++", "-c", "-O0", source, "-o", obj], check=True)
-        subprocess.run(["ar", "rcs", os.path.join(build, "libquorvane_engine.a"), obj], check=True)
+        for name in checked_libraries():
+            archive(build, name, code if name == library else "")
         run = subprocess.run([sys.executable, SCRIPT, build], capture_output=True, text=True)
         return run.returncode, run.stdout + run.stderr
 
@@ -88,6 +103,14 @@ class CheckWidgetFree(unittest.TestCase):
         status, output = check("int f(const platform::ListBox& l) { return l.RowCount(); }")
         self.assertEqual(status, 1)
         self.assertIn("platform::ListBox::RowCount() const (platform::ListBox is a widget)", output)
+
+    def test_the_playlists_library_is_checked_too(self):
+        # Its rows are a table without a window; a list control is a widget.
+        status, output = check("int f(const platform::ListBox& l) { return l.RowCount(); }", "playlist")
+        self.assertEqual(status, 1)
+        self.assertIn("libquorvane_playlist.a needs platform::ListBox::RowCount() const", output)
+        status, output = check("bool f(const platform::FolderItem& i) { return i.Exists(); }", "midi")
+        self.assertEqual(status, 0, output)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #include "app/util/FileLists.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -83,14 +83,14 @@ QStringList Fields(const QString& path) {
 }  // namespace
 
 BusyCursor::BusyCursor() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     shown_ = true;
   }
 }
 
 BusyCursor::~BusyCursor() {
-  if (shown_ && qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
+  if (shown_ && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
 }
 
 void GetFileList(const platform::FolderItem& folder) {

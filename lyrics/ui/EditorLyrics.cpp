@@ -2,6 +2,7 @@
 
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
+#include "lyrics/ui/LyricFields.h"
 #include "lyrics/ui/LyricFileWindow.h"
 
 namespace EditorLyrics {

@@ -17,6 +17,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricWindowPlacement.h"
+#include "lyrics/ui/LyricFields.h"
 #include "platform/ModuleState.h"
 #include "platform/RichTextField.h"
 #include "ui/controls/StageWindows.h"

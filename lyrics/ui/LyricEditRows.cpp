@@ -12,6 +12,7 @@
 #include "lyrics/LyricSlicing.h"
 #include "lyrics/ui/LyricEdit.h"
 #include "lyrics/ui/LyricEditorField.h"
+#include "lyrics/ui/LyricFields.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"

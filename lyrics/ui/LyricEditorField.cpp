@@ -18,6 +18,7 @@
 #include <QTextCursor>
 
 #include "app/PrefsStore.h"
+#include "lyrics/ui/LyricFields.h"
 #include "platform/EventGuard.h"
 #include "platform/QuietScrollBar.h"
 #include "preferences/FontColorPrefsRules.h"
@@ -95,19 +96,19 @@ bool LyricEditorField::MergeIntoTypingStyle(const QTextCharFormat& format) {
 void LyricEditorField::ChangeTextColor(const QColor& color) {
   QTextCharFormat f;
   f.setForeground(color);
-  if (!color.isValid() || !MergeIntoTypingStyle(f)) FontColorPrefsRules::ChangeTextColor(*this, color);
+  if (!color.isValid() || !MergeIntoTypingStyle(f)) LyricDisplays::ChangeTextColor(*this, color);
 }
 
 void LyricEditorField::ChangeFont(const QString& family) {
   QTextCharFormat f;
   f.setFontFamilies({family});
-  if (family.isEmpty() || !MergeIntoTypingStyle(f)) FontColorPrefsRules::ChangeFont(*this, family);
+  if (family.isEmpty() || !MergeIntoTypingStyle(f)) LyricDisplays::ChangeFont(*this, family);
 }
 
 void LyricEditorField::ChangeSize(int points) {
   QTextCharFormat f;
   f.setFontPointSize(points);
-  if (points <= 0 || !MergeIntoTypingStyle(f)) FontColorPrefsRules::ChangeSize(*this, points);
+  if (points <= 0 || !MergeIntoTypingStyle(f)) LyricDisplays::ChangeSize(*this, points);
 }
 
 Rules::TextStyle LyricEditorField::CurrentStyle() const {

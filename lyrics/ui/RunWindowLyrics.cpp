@@ -10,6 +10,7 @@
 #include "lyrics/LyricScaling.h"
 #include "lyrics/MIDILyrics.h"
 #include "lyrics/ui/LyricEdit.h"
+#include "lyrics/ui/LyricFields.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "platform/Canvas.h"
 #include "platform/FileReference.h"

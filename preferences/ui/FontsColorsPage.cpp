@@ -16,6 +16,7 @@
 #include "lyrics/ui/LyricDisplayWindow.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
+#include "lyrics/ui/LyricFields.h"
 #include "platform/Canvas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
@@ -275,7 +276,7 @@ void FontsColorsPage::ApplyLyricColour(Swatch swatch, const QColor& colour) {
     if (field->isReadOnly()) {
       if (rich) rich->SetDefaultTextColor(colour);
     } else {
-      rules::ChangeTextColor(*field, colour);
+      LyricDisplays::ChangeTextColor(*field, colour);
     }
   }
 }
@@ -387,7 +388,7 @@ void FontsColorsPage::FontPopUp_Change() {
     if (main->LyricDisplay) fields.push_back(main->LyricDisplay);
   for (QWidget* editor : OpenEditors())
     if (QTextEdit* field = LyricFieldOf(editor)) fields.push_back(field);
-  for (QTextEdit* field : fields) rules::ChangeFont(*field, family);
+  for (QTextEdit* field : fields) LyricDisplays::ChangeFont(*field, family);
 }
 
 void FontsColorsPage::LyricSmallFontSizeMenu_Open() {
@@ -401,9 +402,9 @@ void FontsColorsPage::LyricSmallFontSizeMenu_Change() {
   // The main window's pane only while it is not full screen; the lyric window never.
   if (RunWindow* main = MainWindow())
     if (main->LyricDisplay && main->LyricDisplay->width() != main->width())
-      rules::ChangeSize(*main->LyricDisplay, points);
+      LyricDisplays::ChangeSize(*main->LyricDisplay, points);
   for (QWidget* editor : OpenEditors())
-    if (QTextEdit* field = LyricFieldOf(editor)) rules::ChangeSize(*field, points);
+    if (QTextEdit* field = LyricFieldOf(editor)) LyricDisplays::ChangeSize(*field, points);
 }
 
 void FontsColorsPage::LyricLargeFontSizeMenu_Open() {
@@ -420,9 +421,9 @@ void FontsColorsPage::LyricLargeFontSizeMenu_Change() {
   const QString current = main ? main->CurrentLyric : QString();
   const int points = LyricDisplays::FullScreenLyricPointSize();
   if (main && main->LyricDisplay && GlobalMethods::FullScreenLyrics)
-    rules::ReloadScaledLyric(*main->LyricDisplay, current, points);
+    LyricDisplays::ReloadScaledLyric(*main->LyricDisplay, current, points);
   if (LyricDisplayWindow* window = LyricWindow())
-    if (window->LyricDisplay) rules::ReloadScaledLyric(*window->LyricDisplay, current, points);
+    if (window->LyricDisplay) LyricDisplays::ReloadScaledLyric(*window->LyricDisplay, current, points);
 }
 
 void FontsColorsPage::CheckBox1_Open() {

@@ -9,6 +9,7 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricScreens.h"
 #include "lyrics/MIDILyrics.h"
+#include "lyrics/ui/LyricFields.h"
 #include "midi/StandardMIDIFile.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"

@@ -202,6 +202,12 @@ TEST_F(PrefsStoreTest, WindowFrames) {
 
   PrefsStore::SetPrefWindow("LyricDisplayWindow", nullptr);
   EXPECT_FALSE(PrefsStore::Names().contains("LyricDisplayWindow"));
+
+  // The frame as plain data, as code without a window keeps it.
+  PrefsStore::SetPrefFrame("Editor", QRect(-20, 5, 640, 480));
+  EXPECT_EQ(PrefsStore::GetPrefString("Editor", ""), "-20,5,640,480");
+  EXPECT_EQ(PrefsStore::GetPrefFrame("editor", QRect()), QRect(-20, 5, 640, 480));
+  EXPECT_EQ(PrefsStore::GetPrefFrame("None", QRect(1, 2, 3, 4)), QRect(1, 2, 3, 4));
 }
 
 // Stored numbers far outside what a window can take ("2e51") are brought into

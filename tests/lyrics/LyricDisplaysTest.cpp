@@ -1,5 +1,5 @@
-// The look every lyric field takes from the preferences, and a timeline
-// editor's lyric field following its lyric list.
+// The sizes of lyrics from the preferences, and the fitting of a lyric into
+// a display.
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -9,33 +9,9 @@
 
 #include "app/PrefsStore.h"
 #include "lyrics/LyricDisplays.h"
-#include "lyrics/LyricLines.h"
 #include "lyrics/LyricRichText.h"
+#include "platform/RichTextField.h"
 #include "tests/support/TestSupport.h"
-
-namespace {
-
-double FirstCharacterSize(platform::RichTextField& field) {
-  QTextCursor cursor(field.document());
-  cursor.movePosition(QTextCursor::NextCharacter);
-  return cursor.charFormat().fontPointSize();
-}
-
-}  // namespace
-
-TEST(LyricDisplays, FieldsTakeTheirLookFromThePreferences) {
-  PrefsStore::SetPrefString(QStringLiteral("LyricFont"), QStringLiteral("DejaVu Serif"));
-  PrefsStore::SetPrefString(QStringLiteral("LyricSmallFontSize"), QStringLiteral("7"));
-  PrefsStore::SetPrefString(QStringLiteral("LyricDisplayColor"), QStringLiteral("0,0,64"));
-  PrefsStore::SetPrefString(QStringLiteral("LyricDisplayTextColor"), QStringLiteral("255,255,0"));
-  platform::RichTextField field;
-  LyricDisplays::StyleLyricField(field);
-  EXPECT_EQ(field.document()->defaultFont().family(), "DejaVu Serif");
-  EXPECT_EQ(field.document()->defaultFont().pointSize(), 24);
-  EXPECT_EQ(field.palette().color(QPalette::Base), QColor(0, 0, 64));
-  EXPECT_EQ(field.palette().color(QPalette::Text), QColor(255, 255, 0));
-  EXPECT_EQ(field.document()->defaultTextOption().alignment(), Qt::AlignHCenter);
-}
 
 TEST(LyricDisplays, SizesFollowTheIndexAndTheFullScreenFactor) {
   const struct {
@@ -49,20 +25,6 @@ TEST(LyricDisplays, SizesFollowTheIndexAndTheFullScreenFactor) {
     EXPECT_EQ(LyricDisplays::SmallLyricPointSize(), c.small) << c.index << " " << c.scale;
     EXPECT_EQ(LyricDisplays::FullScreenLyricPointSize(), c.full) << c.index << " " << c.scale;
   }
-}
-
-TEST(LyricDisplays, AnEditorFieldFollowsItsListAtTheStoredSize) {
-  platform::ListBox list(nullptr, LyricLines::kColumns);
-  SetLyricListRows(list, {{GlobalMethods::MakeRichText("one"), "", "0", ""},
-                          {GlobalMethods::MakeRichText("two"), "", "3", ""}});
-  platform::RichTextField field;
-  GlobalMethods::FullScreenLyrics = true;  // editors never scale
-  list.Change = [&] { LyricDisplays::ShowEditorLyricRow(list, field); };
-  list.SetListIndex(1);
-  EXPECT_EQ(field.toPlainText().trimmed(), "two");
-  EXPECT_EQ(FirstCharacterSize(field), 18);
-  list.SetListIndex(-1);
-  EXPECT_EQ(field.toPlainText(), "");
 }
 
 // A lyric taller than its display loses the empty paragraphs in front of its

@@ -1,5 +1,5 @@
-// The list control: the Change rules that the cue lists depend on, clicks
-// through the view, column widths, sorting, painting hooks and editing.
+// The list control: clicks through the view, column widths, sorting by the
+// headings, painting hooks, editing and the rows of a source.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,28 +24,15 @@
 #include "platform/EventGuard.h"
 #include "platform/ListBox.h"
 #include "tests/support/windows/DropOnList.h"
+#include "tests/support/TableRows.h"
 
 using platform::ListBox;
 
 namespace {
 
-// A list of `rows` rows whose column 0 reads "r0", "r1", ...
-void Fill(ListBox& list, int rows) {
-  for (int i = 0; i < rows; ++i) list.AddRow(QStringList{QStringLiteral("r%1").arg(i), QString::number(i)});
-}
-
-std::vector<int> SelectedRows(const ListBox& list) {
-  std::vector<int> out;
-  for (int i = 0; i < list.RowCount(); ++i)
-    if (list.Selected(i)) out.push_back(i);
-  return out;
-}
-
-QStringList Column0(const ListBox& list) {
-  QStringList out;
-  for (int i = 0; i < list.RowCount(); ++i) out << list.Cell(i, 0);
-  return out;
-}
+using testsupport::Column0Of;
+using testsupport::FillRows;
+using testsupport::SelectedRowsOf;
 
 // A shown list with a laid-out view.
 class ShownList {
@@ -53,7 +40,7 @@ class ShownList {
   explicit ShownList(int columns = 2, int rows = 5) : list(nullptr, columns) {
     list.SetHasHeading(true);
     list.SetDefaultRowHeight(24);
-    Fill(list, rows);
+    FillRows(list, rows);
     list.resize(300, 240);
     list.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
@@ -77,284 +64,8 @@ class ShownList {
   QTableView* view = nullptr;
 };
 
-// --- Change rules ---------------------------------------------------------------
-
-struct ChangeCase {
-  const char* name;
-  int selectionType;
-  std::vector<int> initial;
-  std::function<void(ListBox&)> operation;
-  int changes;
-  int listIndex;
-  std::vector<int> selected;
-};
-
-void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
-
-class ListBoxChangeRules : public ::testing::TestWithParam<ChangeCase> {};
-
-TEST_P(ListBoxChangeRules, FiresOnlyWhenTheSetOfSelectedRowsChanges) {
-  const ChangeCase& c = GetParam();
-  ListBox list(nullptr, 2);
-  Fill(list, 5);
-  list.SetSelectionType(c.selectionType);
-  for (int r : c.initial) list.SetSelected(r, true);
-  ASSERT_EQ(SelectedRows(list), c.initial);
-
-  int changes = 0;
-  std::vector<int> seenInHandler;
-  list.Change = [&] {
-    ++changes;
-    seenInHandler.push_back(list.ListIndex());  // already the new state
-  };
-  c.operation(list);
-
-  EXPECT_EQ(changes, c.changes);
-  EXPECT_EQ(list.ListIndex(), c.listIndex);
-  EXPECT_EQ(SelectedRows(list), c.selected);
-  EXPECT_EQ(list.SelCount(), static_cast<int>(c.selected.size()));
-  if (changes > 0) {
-    EXPECT_EQ(seenInHandler.back(), c.listIndex);
-  }
-}
-
-const int kSingle = ListBox::SelectionSingle;
-const int kMulti = ListBox::SelectionMultiple;
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ListBoxChangeRules,
-    ::testing::Values(
-        ChangeCase{"SelectOther", kSingle, {1}, [](ListBox& l) { l.SetListIndex(3); }, 1, 3, {3}},
-        ChangeCase{"SelectFromNone", kSingle, {}, [](ListBox& l) { l.SetListIndex(0); }, 1, 0, {0}},
-        ChangeCase{"SelectSame", kSingle, {1}, [](ListBox& l) { l.SetListIndex(1); }, 0, 1, {1}},
-        ChangeCase{"Clear", kSingle, {1}, [](ListBox& l) { l.SetListIndex(-1); }, 1, -1, {}},
-        ChangeCase{"ClearWhenNone", kSingle, {}, [](ListBox& l) { l.SetListIndex(-1); }, 0, -1, {}},
-        ChangeCase{"OutOfRangeClears", kSingle, {2}, [](ListBox& l) { l.SetListIndex(5); }, 1, -1, {}},
-        ChangeCase{"RemoveSelected", kSingle, {2}, [](ListBox& l) { l.RemoveRow(2); }, 1, -1, {}},
-        ChangeCase{"RemoveAboveShifts", kSingle, {2}, [](ListBox& l) { l.RemoveRow(0); }, 0, 1, {1}},
-        ChangeCase{"RemoveBelow", kSingle, {2}, [](ListBox& l) { l.RemoveRow(4); }, 0, 2, {2}},
-        ChangeCase{"RemoveOutOfRange", kSingle, {2}, [](ListBox& l) { l.RemoveRow(5); }, 0, 2, {2}},
-        ChangeCase{"InsertAboveShifts", kSingle, {2},
-                   [](ListBox& l) { l.InsertRow(0, {QStringLiteral("new")}); }, 0, 3, {3}},
-        ChangeCase{"InsertBelow", kSingle, {2},
-                   [](ListBox& l) { l.InsertRow(3, {QStringLiteral("new")}); }, 0, 2, {2}},
-        ChangeCase{"DeleteAllWithSelection", kSingle, {2}, [](ListBox& l) { l.DeleteAllRows(); }, 1, -1, {}},
-        ChangeCase{"DeleteAllWithoutSelection", kSingle, {}, [](ListBox& l) { l.DeleteAllRows(); }, 0, -1, {}},
-        ChangeCase{"SetSelectedOnReplacesInSingleMode", kSingle, {1},
-                   [](ListBox& l) { l.SetSelected(3, true); }, 1, 3, {3}},
-        ChangeCase{"SetSelectedOff", kSingle, {1}, [](ListBox& l) { l.SetSelected(1, false); }, 1, -1, {}},
-        ChangeCase{"SetSelectedAlreadyOn", kSingle, {1}, [](ListBox& l) { l.SetSelected(1, true); }, 0, 1, {1}},
-        ChangeCase{"SetSelectedAlreadyOff", kSingle, {1}, [](ListBox& l) { l.SetSelected(2, false); }, 0, 1, {1}},
-        ChangeCase{"SetSelectedOutOfRange", kSingle, {1}, [](ListBox& l) { l.SetSelected(9, true); }, 0, 1, {1}},
-        ChangeCase{"MultiAddBelowLowest", kMulti, {3}, [](ListBox& l) { l.SetSelected(1, true); }, 1, 1, {1, 3}},
-        ChangeCase{"MultiRemoveLowest", kMulti, {1, 3}, [](ListBox& l) { l.SetSelected(1, false); }, 1, 3, {3}},
-        ChangeCase{"MultiTwoFlipsFireTwice", kMulti, {1},
-                   [](ListBox& l) {
-                     l.SetSelected(2, true);
-                     l.SetSelected(4, true);
-                   },
-                   2, 1, {1, 2, 4}},
-        ChangeCase{"MultiListIndexNarrows", kMulti, {1, 3}, [](ListBox& l) { l.SetListIndex(3); }, 1, 3, {3}},
-        ChangeCase{"MultiRemoveOneSelected", kMulti, {1, 3}, [](ListBox& l) { l.RemoveRow(1); }, 1, 2, {2}},
-        ChangeCase{"MultiRemoveUnselected", kMulti, {1, 3}, [](ListBox& l) { l.RemoveRow(0); }, 0, 0, {0, 2}},
-        ChangeCase{"MultiToSingleKeepsLowest", kMulti, {1, 3},
-                   [](ListBox& l) { l.SetSelectionType(ListBox::SelectionSingle); }, 1, 1, {1}},
-        // A whole selection set by code is one change, however many rows it flips.
-        ChangeCase{"ReplaceSelectionFromNone", kMulti, {},
-                   [](ListBox& l) { l.ReplaceSelection({3, 1, 4}); }, 1, 1, {1, 3, 4}},
-        ChangeCase{"ReplaceSelectionSwapsEveryRow", kMulti, {0, 2},
-                   [](ListBox& l) { l.ReplaceSelection({1, 3, 4}); }, 1, 1, {1, 3, 4}},
-        ChangeCase{"ReplaceSelectionSameSetSkipsBadRows", kMulti, {1, 3},
-                   [](ListBox& l) { l.ReplaceSelection({3, -1, 1, 3, 9}); }, 0, 1, {1, 3}},
-        ChangeCase{"ReplaceSelectionEmptyClears", kMulti, {1, 3},
-                   [](ListBox& l) { l.ReplaceSelection({}); }, 1, -1, {}},
-        ChangeCase{"ReplaceSelectionSingleKeepsLowest", kSingle, {4},
-                   [](ListBox& l) { l.ReplaceSelection({3, 2}); }, 1, 2, {2}},
-        ChangeCase{"ReplaceSelectionOnlyBadRows", kSingle, {},
-                   [](ListBox& l) { l.ReplaceSelection({7, -2}); }, 0, -1, {}},
-        ChangeCase{"SortMovesSelectionSilently", kSingle, {0},
-                   [](ListBox& l) {
-                     l.SetColumnSortDirection(0, ListBox::SortDescending);
-                     l.SetSortedColumn(0);
-                     l.Sort();
-                   },
-                   0, 4, {4}}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
-
-// The main loop steps a cue list one row per tick; each step must fire the cue once.
-TEST(ListBoxChange, SteppingAHiddenCueListFiresOncePerRow) {
-  ListBox list(nullptr, 67);
-  list.hide();
-  for (int i = 0; i < 3000; ++i) list.AddRow(QStringList{QStringLiteral("cue %1").arg(i)});
-  std::vector<int> fired;
-  list.Change = [&] { fired.push_back(list.ListIndex()); };
-  for (int i = 0; i < 3000; ++i) {
-    list.SetListIndex(i);
-    list.SetListIndex(i);  // the same row again: no second cue
-  }
-  ASSERT_EQ(fired.size(), 3000u);
-  for (int i = 0; i < 3000; ++i) ASSERT_EQ(fired[i], i);
-}
-
-TEST(ListBoxChange, HandlerThatMovesTheSelectionSettlesWithoutNesting) {
-  ListBox list;
-  Fill(list, 5);
-  int depth = 0;
-  int maxDepth = 0;
-  std::vector<int> seen;
-  list.Change = [&] {
-    ++depth;
-    maxDepth = std::max(maxDepth, depth);
-    seen.push_back(list.ListIndex());
-    if (list.ListIndex() == 1) list.SetListIndex(3);  // skip a row
-    if (list.ListIndex() == 3) list.SetListIndex(3);  // already there: settled
-    --depth;
-  };
-  list.SetListIndex(1);
-  EXPECT_EQ(list.ListIndex(), 3);
-  EXPECT_EQ(seen, (std::vector<int>{1, 3}));  // each call sees the state it was raised for
-  EXPECT_EQ(maxDepth, 1);
-}
-
-TEST(ListBoxChange, HandlerThatNeverSettlesIsStopped) {
-  ListBox list;
-  Fill(list, 2);
-  int changes = 0;
-  list.Change = [&] {
-    ++changes;
-    list.SetListIndex(list.ListIndex() == 0 ? 1 : 0);
-  };
-  list.SetListIndex(0);  // must return
-  EXPECT_GT(changes, 1);
-  EXPECT_LT(changes, 1000);
-  // The list still works afterwards.
-  list.Change = nullptr;
-  list.SetListIndex(1);
-  EXPECT_EQ(list.ListIndex(), 1);
-}
-
-TEST(ListBoxChange, HandlerThatDeletesRowsOrTheListDoesNotCrash) {
-  {
-    ListBox list;
-    Fill(list, 5);
-    int changes = 0;
-    list.Change = [&] {
-      ++changes;
-      if (list.RowCount() > 0) list.DeleteAllRows();
-    };
-    list.SetListIndex(2);
-    EXPECT_EQ(list.RowCount(), 0);
-    EXPECT_EQ(list.ListIndex(), -1);
-    EXPECT_EQ(changes, 2);  // the selection, then its removal
-  }
-  {
-    auto* list = new ListBox;
-    Fill(*list, 3);
-    bool ran = false;
-    list->Change = [&] {
-      ran = true;
-      delete list;
-    };
-    list->SetListIndex(1);
-    EXPECT_TRUE(ran);
-  }
-}
-
-TEST(ListBoxChange, ExceptionInHandlerIsReportedAndTheListGoesOn) {
-  QStringList reports;
-  platform::SetUnhandledExceptionHandler([&](const QString&, const QString& message) { reports << message; });
-  ListBox list;
-  Fill(list, 3);
-  list.Change = [] { throw std::runtime_error("cue failed"); };
-  list.SetListIndex(1);
-  list.SetListIndex(2);
-  EXPECT_EQ(reports, (QStringList{QStringLiteral("cue failed"), QStringLiteral("cue failed")}));
-  EXPECT_EQ(list.ListIndex(), 2);
-}
-
-// --- cell store -------------------------------------------------------------------
-
-TEST(ListBoxCells, RowsCellsAndTags) {
-  ListBox list(nullptr, 3);
-  EXPECT_EQ(list.LastIndex(), -1);
-  list.AddRow(QStringList{QStringLiteral("a")});
-  list.AddRow(QStringList{QStringLiteral("b"), QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("dropped")});
-  list.InsertRow(0, {QStringLiteral("first")});
-  EXPECT_EQ(list.LastIndex(), 0);
-  EXPECT_EQ(Column0(list), (QStringList{"first", "a", "b"}));
-  EXPECT_EQ(list.RowCells(1), (QStringList{"a", "", ""}));
-  EXPECT_EQ(list.RowCells(2), (QStringList{"b", "b1", "b2"}));
-
-  list.SetRowTag(1, 42);
-  list.SetCellTag(2, 1, QStringLiteral("tag"));
-  list.SetCellCheck(2, 0, true);
-  list.SetCellType(2, 2, ListBox::TypeEditable);
-  list.SetColumnType(1, ListBox::TypeCheckbox);
-  EXPECT_EQ(list.RowTag(1).toInt(), 42);
-  EXPECT_EQ(list.CellTag(2, 1).toString(), QStringLiteral("tag"));
-  EXPECT_TRUE(list.CellCheck(2, 0));
-  EXPECT_FALSE(list.CellCheck(1, 0));
-  EXPECT_EQ(list.CellType(2, 2), ListBox::TypeEditable);
-  EXPECT_EQ(list.CellType(2, 1), ListBox::TypeDefault);
-  EXPECT_EQ(list.ColumnType(1), ListBox::TypeCheckbox);
-
-  // Tags travel with their rows.
-  list.RemoveRow(0);
-  EXPECT_EQ(list.RowTag(0).toInt(), 42);
-  EXPECT_EQ(list.CellTag(1, 1).toString(), QStringLiteral("tag"));
-
-  // Fewer columns keep what fits; more columns add empty cells.
-  list.SetColumnCount(2);
-  EXPECT_EQ(list.RowCells(1), (QStringList{"b", "b1"}));
-  list.SetColumnCount(4);
-  EXPECT_EQ(list.RowCells(1), (QStringList{"b", "b1", "", ""}));
-  EXPECT_EQ(list.CellTag(1, 1).toString(), QStringLiteral("tag"));
-}
-
-TEST(ListBoxCells, OutOfRangeAccessIsHarmless) {
-  ListBox list(nullptr, 2);
-  Fill(list, 2);
-  int changes = 0;
-  list.Change = [&] { ++changes; };
-  EXPECT_EQ(list.Cell(-1, 0), QString());
-  EXPECT_EQ(list.Cell(0, 2), QString());
-  EXPECT_EQ(list.Cell(2, 0), QString());
-  EXPECT_TRUE(list.RowCells(7).isEmpty());
-  EXPECT_FALSE(list.RowTag(-1).isValid());
-  EXPECT_FALSE(list.CellTag(0, 5).isValid());
-  EXPECT_FALSE(list.CellCheck(5, 5));
-  EXPECT_EQ(list.CellType(-3, 0), ListBox::TypeDefault);
-  EXPECT_EQ(list.Heading(9), QString());
-  EXPECT_FALSE(list.Selected(-1));
-  EXPECT_EQ(list.ColumnSortDirection(12), ListBox::SortAscending);
-
-  list.SetCell(2, 0, QStringLiteral("x"));
-  list.SetCell(0, -1, QStringLiteral("x"));
-  list.SetRowTag(5, 1);
-  list.SetCellTag(-1, 0, 1);
-  list.SetCellCheck(0, 9, true);
-  list.SetCellType(0, 0, 99);
-  list.SetCellBold(9, 0, true);
-  list.SetHeading(-1, QStringLiteral("x"));
-  list.SetSelected(-1, true);
-  list.SetSelected(2, true);
-  list.RemoveRow(-1);
-  list.RemoveRow(2);
-  list.SetSortedColumn(7);
-  list.Sort();
-  EXPECT_EQ(Column0(list), (QStringList{"r0", "r1"}));
-  EXPECT_EQ(list.CellType(0, 0), ListBox::TypeDefault);
-  EXPECT_EQ(list.SortedColumn(), -1);
-  EXPECT_EQ(changes, 0);
-
-  // Insert positions are clamped; a column count below 1 keeps one column.
-  list.InsertRow(-5, {QStringLiteral("top")});
-  list.InsertRow(99, {QStringLiteral("end")});
-  EXPECT_EQ(Column0(list), (QStringList{"top", "r0", "r1", "end"}));
-  list.SetColumnCount(0);
-  EXPECT_EQ(list.ColumnCount(), 1);
-  EXPECT_EQ(list.Cell(1, 0), QStringLiteral("r0"));
-}
+// The Change rules, the cells and the sort order are the table's own
+// (CellTableTest.cpp); these tests take the list as a window shows it.
 
 // --- column widths --------------------------------------------------------------------
 
@@ -428,143 +139,6 @@ TEST(ListBoxColumnWidthsView, ViewUsesTheWidthsAndHidesZeroColumns) {
 
 // --- sorting ----------------------------------------------------------------------
 
-TEST(ListBoxSort, DefaultOrderIgnoresCaseAndIsStableBothWays) {
-  ListBox list(nullptr, 2);
-  const QStringList texts{"b", "A", "a", "B", "c", "b"};
-  for (int i = 0; i < texts.size(); ++i) list.AddRow(QStringList{texts[i], QString::number(i)});
-  list.SetSortedColumn(0);
-  list.Sort();
-  QStringList order;
-  for (int i = 0; i < list.RowCount(); ++i) order << list.Cell(i, 1);
-  EXPECT_EQ(order, (QStringList{"1", "2", "0", "3", "5", "4"}));
-
-  // Descending keeps equal rows in the order they had.
-  list.SetColumnSortDirection(0, ListBox::SortDescending);
-  list.Sort();
-  order.clear();
-  for (int i = 0; i < list.RowCount(); ++i) order << list.Cell(i, 1);
-  EXPECT_EQ(order, (QStringList{"4", "0", "3", "5", "1", "2"}));
-}
-
-// What a row keeps besides its text (its selection, tag and looks) goes
-// with it wherever the sort puts it.
-TEST(ListBoxSort, SelectionTagsAndLooksTravelWithTheirRows) {
-  ListBox list(nullptr, 2);
-  for (const char* t : {"c", "a", "d", "b"}) list.AddRow(QStringList{QString::fromUtf8(t)});
-  list.SetSelectionType(ListBox::SelectionMultiple);
-  list.ReplaceSelection({0, 2});  // "c", "d"
-  list.SetRowTag(1, QStringLiteral("tag of a"));
-  list.SetCellBold(3, 0, true);  // "b"
-  list.SetCellCheck(0, 1, true);  // "c"
-  int changes = 0;
-  list.Change = [&] { ++changes; };
-  list.SetSortedColumn(0);
-  list.Sort();
-  ASSERT_EQ(Column0(list), (QStringList{"a", "b", "c", "d"}));
-  EXPECT_EQ(SelectedRows(list), (std::vector<int>{2, 3}));
-  EXPECT_EQ(list.ListIndex(), 2);
-  EXPECT_EQ(list.RowTag(0).toString(), QStringLiteral("tag of a"));
-  EXPECT_FALSE(list.RowTag(2).isValid());
-  EXPECT_TRUE(list.CellBold(1, 0));
-  EXPECT_FALSE(list.CellBold(3, 0));
-  EXPECT_TRUE(list.CellCheck(2, 1));
-  list.SetColumnSortDirection(0, ListBox::SortDescending);
-  list.Sort();
-  ASSERT_EQ(Column0(list), (QStringList{"d", "c", "b", "a"}));
-  EXPECT_EQ(SelectedRows(list), (std::vector<int>{0, 1}));
-  EXPECT_EQ(list.RowTag(3).toString(), QStringLiteral("tag of a"));
-  EXPECT_TRUE(list.CellBold(2, 0));
-  EXPECT_TRUE(list.CellCheck(1, 1));
-  EXPECT_EQ(changes, 0);  // the same rows stay selected
-}
-
-TEST(ListBoxSort, CompareRowsDecidesWhenItAnswersTrue) {
-  ListBox list(nullptr, 2);
-  for (const char* t : {"10", "9", "100", "x", "1"}) list.AddRow(QStringList{QString::fromUtf8(t)});
-  std::vector<int> columnsSeen;
-  list.CompareRows = [&](int r1, int r2, int column, int& result) {
-    columnsSeen.push_back(column);
-    bool ok1 = false;
-    bool ok2 = false;
-    const int a = list.Cell(r1, column).toInt(&ok1);
-    const int b = list.Cell(r2, column).toInt(&ok2);
-    if (!ok1 || !ok2) return false;  // the list's own comparison
-    result = a - b;
-    return true;
-  };
-  list.SetSortedColumn(0);
-  list.Sort();
-  EXPECT_FALSE(columnsSeen.empty());
-  for (int c : columnsSeen) EXPECT_EQ(c, 0);
-  // Numbers in numeric order; "x" against numbers compares as text, after digits.
-  EXPECT_EQ(Column0(list), (QStringList{"1", "9", "10", "100", "x"}));
-}
-
-// A comparison may answer with the extremes of int (a clamped difference of
-// huge numbers); read by their sign they order the rows both ways.
-TEST(ListBoxSort, ExtremeComparisonResultsOrderBothWays) {
-  struct Case {
-    int less;     // the answer when row1's number is the smaller
-    int greater;  // and when it is the greater
-  };
-  const Case cases[] = {
-      {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
-      {std::numeric_limits<int>::min(), 1},
-      {-1, std::numeric_limits<int>::max()},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.less << " / " << c.greater);
-    for (const int direction : {ListBox::SortAscending, ListBox::SortDescending}) {
-      SCOPED_TRACE(direction);
-      ListBox list;
-      for (const char* t : {"3", "1", "4", "5", "2"}) list.AddRow(QString::fromUtf8(t));
-      list.CompareRows = [&](int r1, int r2, int column, int& result) {
-        const int a = list.Cell(r1, column).toInt();
-        const int b = list.Cell(r2, column).toInt();
-        result = a < b ? c.less : (a > b ? c.greater : 0);
-        return true;
-      };
-      list.SetColumnSortDirection(0, direction);
-      list.SetSortedColumn(0);
-      list.Sort();
-      EXPECT_EQ(Column0(list), direction == ListBox::SortAscending ? (QStringList{"1", "2", "3", "4", "5"})
-                                                                   : (QStringList{"5", "4", "3", "2", "1"}));
-    }
-  }
-}
-
-TEST(ListBoxSort, InconsistentComparisonKeepsEveryRow) {
-  ListBox list;
-  for (int i = 0; i < 200; ++i) list.AddRow(QString::number(i));
-  unsigned seed = 12345;
-  list.CompareRows = [&](int, int, int, int& result) {
-    seed = seed * 1103515245u + 12345u;
-    result = static_cast<int>((seed >> 16) % 3) - 1;
-    return true;
-  };
-  list.SetSortedColumn(0);
-  list.Sort();
-  QStringList rows = Column0(list);
-  ASSERT_EQ(rows.size(), 200);
-  std::vector<int> numbers;
-  for (const QString& s : rows) numbers.push_back(s.toInt());
-  std::sort(numbers.begin(), numbers.end());
-  for (int i = 0; i < 200; ++i) EXPECT_EQ(numbers[i], i);
-}
-
-TEST(ListBoxSort, ComparisonThatChangesTheRowsAbandonsTheSort) {
-  ListBox list;
-  Fill(list, 6);
-  list.CompareRows = [&](int, int, int, int& result) {
-    if (list.RowCount() == 6) list.RemoveRow(0);
-    result = 1;
-    return true;
-  };
-  list.SetSortedColumn(0);
-  list.Sort();
-  EXPECT_EQ(Column0(list), (QStringList{"r1", "r2", "r3", "r4", "r5"}));
-}
-
 TEST(ListBoxSort, HeadingClickSortsReversesAndCanBeStopped) {
   ShownList s(2, 0);
   for (const char* t : {"b", "c", "a"}) s.list.AddRow(QString::fromUtf8(t));
@@ -583,22 +157,22 @@ TEST(ListBoxSort, HeadingClickSortsReversesAndCanBeStopped) {
 
   s.ClickHeading(0);
   EXPECT_EQ(s.list.SortedColumn(), 0);
-  EXPECT_EQ(Column0(s.list), (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(Column0Of(s.list), (QStringList{"a", "b", "c"}));
   s.ClickHeading(0);  // the sort column again: reversed
   EXPECT_EQ(s.list.ColumnSortDirection(0), ListBox::SortDescending);
-  EXPECT_EQ(Column0(s.list), (QStringList{"c", "b", "a"}));
+  EXPECT_EQ(Column0Of(s.list), (QStringList{"c", "b", "a"}));
   EXPECT_EQ(log, (std::vector<std::string>{"pressed 0", "sort 0", "pressed 0", "sort 0"}));
 
   stopHeading = true;
   s.ClickHeading(0);
   EXPECT_EQ(s.list.ColumnSortDirection(0), ListBox::SortDescending);
-  EXPECT_EQ(Column0(s.list), (QStringList{"c", "b", "a"}));
+  EXPECT_EQ(Column0Of(s.list), (QStringList{"c", "b", "a"}));
 
   stopHeading = false;
   handlerSorts = true;  // the handler claims the sort: the list leaves the rows
   s.ClickHeading(0);
   EXPECT_EQ(s.list.ColumnSortDirection(0), ListBox::SortAscending);
-  EXPECT_EQ(Column0(s.list), (QStringList{"c", "b", "a"}));
+  EXPECT_EQ(Column0Of(s.list), (QStringList{"c", "b", "a"}));
 }
 
 TEST(ListBoxSort, MouseDownCanClaimAHeadingPress) {
@@ -701,14 +275,14 @@ TEST(ListBoxView, MultipleSelectionWithModifiers) {
   s.list.Change = [&] { ++changes; };
   s.Click(3, 0);
   s.Click(1, 0, Qt::ControlModifier);
-  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 3}));
+  EXPECT_EQ(SelectedRowsOf(s.list), (std::vector<int>{1, 3}));
   EXPECT_EQ(s.list.ListIndex(), 1);
   s.Click(4, 0, Qt::ShiftModifier);  // from the last clicked row
-  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(SelectedRowsOf(s.list), (std::vector<int>{1, 2, 3, 4}));
   s.Click(2, 0, Qt::ControlModifier);
-  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(SelectedRowsOf(s.list), (std::vector<int>{1, 3, 4}));
   s.Click(3, 0);  // a plain click on a selected row narrows to it
-  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{3}));
+  EXPECT_EQ(SelectedRowsOf(s.list), (std::vector<int>{3}));
   EXPECT_EQ(changes, 5);
 }
 
@@ -762,20 +336,20 @@ TEST(ListBoxView, DraggingRowsReordersThemWithoutChange) {
   };
   drag(1, 3);  // row 1 dropped below row 3
   EXPECT_EQ(positions, std::vector<int>{3});
-  EXPECT_EQ(Column0(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
+  EXPECT_EQ(Column0Of(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
   EXPECT_EQ(s.list.ListIndex(), 3);  // the dragged row, still selected
   EXPECT_EQ(changes, 1);             // only its selection at the press
 
   handled = true;  // the handler takes over: nothing moves
   drag(3, 4);
   EXPECT_EQ(positions, (std::vector<int>{3, 4}));
-  EXPECT_EQ(Column0(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
+  EXPECT_EQ(Column0Of(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
 
   // Released outside the list (over another control): nothing is reordered.
   handled = false;
   drag(1, 3, QPoint(-s.view->viewport()->width() - 20, 0));
   EXPECT_EQ(positions, (std::vector<int>{3, 4}));
-  EXPECT_EQ(Column0(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
+  EXPECT_EQ(Column0Of(s.list), (QStringList{"r0", "r2", "r3", "r1", "r4"}));
 }
 
 // --- painting ----------------------------------------------------------------------
@@ -934,12 +508,12 @@ TEST(ListBoxEdit, EditedRowFollowsInsertsAndItsRemovalClosesTheEditor) {
   EXPECT_EQ(s.list.Cell(2, 1), QStringLiteral("x"));  // the same row, now at 2
   s.list.RemoveRow(2);
   EXPECT_FALSE(s.list.IsEditing());
-  EXPECT_EQ(Column0(s.list), (QStringList{"new", "r0", "r2"}));
+  EXPECT_EQ(Column0Of(s.list), (QStringList{"new", "r0", "r2"}));
 }
 
 TEST(ListBoxEdit, HiddenListDoesNotEdit) {
   ListBox list;
-  Fill(list, 2);
+  FillRows(list, 2);
   list.EditCell(0, 0);
   EXPECT_FALSE(list.IsEditing());
 }
@@ -948,7 +522,7 @@ TEST(ListBoxEdit, HiddenListDoesNotEdit) {
 
 TEST(ListBoxGeometry, HitTestsWithAndWithoutAView) {
   ListBox hidden(nullptr, 2);
-  Fill(hidden, 10);
+  FillRows(hidden, 10);
   hidden.SetHasHeading(true);
   hidden.SetDefaultRowHeight(24);
   hidden.SetColumnWidths(QStringLiteral("50,*"));
@@ -1048,7 +622,7 @@ TEST(ListBoxContextual, RightClickRaisesOnceWithTheRowUnderItAndLeavesTheSelecti
   // The point is in the list's coordinates, like MouseDown's.
   EXPECT_EQ(s.list.RowFromXY(s.calls[0].at.x(), s.calls[0].at.y()), 2);
   EXPECT_EQ(downs, std::vector<bool>{true});
-  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 3}));
+  EXPECT_EQ(SelectedRowsOf(s.list), (std::vector<int>{1, 3}));
   EXPECT_EQ(s.changes, 0);
   EXPECT_FALSE(s.list.IsContextualClick());
 
@@ -1056,7 +630,7 @@ TEST(ListBoxContextual, RightClickRaisesOnceWithTheRowUnderItAndLeavesTheSelecti
   s.RightClick(QPoint(10, s.view->viewport()->height() - 3));
   ASSERT_EQ(s.calls.size(), 2u);
   EXPECT_EQ(s.calls[1].row, -1);
-  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{1, 3}));
+  EXPECT_EQ(SelectedRowsOf(s.list), (std::vector<int>{1, 3}));
 
   // The heading and a claimed press raise no contextual click; left clicks never do.
   QHeaderView* h = s.view->horizontalHeader();
@@ -1090,12 +664,12 @@ TEST_P(ListBoxContextualSelect, HandlerSelectsAndThePressAddsNothing) {
   std::vector<int> seenByMenu;
   s.onContextual = [&](int row) {
     if (row >= 0 && !s.list.Selected(row)) s.list.SetListIndex(row);
-    seenByMenu = SelectedRows(s.list);
+    seenByMenu = SelectedRowsOf(s.list);
   };
   s.RightClick(s.CellCenter(c.clicked, 0));
   ASSERT_EQ(s.calls.size(), 1u);
   EXPECT_EQ(seenByMenu, c.selected);
-  EXPECT_EQ(SelectedRows(s.list), c.selected);
+  EXPECT_EQ(SelectedRowsOf(s.list), c.selected);
   EXPECT_EQ(s.changes, c.changes);
 }
 
@@ -1121,7 +695,7 @@ TEST(ListBoxContextual, MenuKeyRaisesItForTheCurrentRow) {
   ASSERT_EQ(s.calls.size(), 2u);
   EXPECT_EQ(s.calls[1].row, 2);
   EXPECT_EQ(s.list.RowFromXY(s.calls[1].at.x(), s.calls[1].at.y()), 2);
-  EXPECT_EQ(SelectedRows(s.list), (std::vector<int>{2, 4}));
+  EXPECT_EQ(SelectedRowsOf(s.list), (std::vector<int>{2, 4}));
   EXPECT_EQ(s.changes, 0);
   EXPECT_FALSE(s.list.IsContextualClick());
 
@@ -1170,7 +744,7 @@ TEST(ListBoxDrop, DroppedTextReachesDropObjectWithTheRowUnderIt) {
 
 TEST(ListBoxDrop, AcceptingSetBeforeTheListIsShownHolds) {
   ListBox list(nullptr, 1);
-  Fill(list, 2);
+  FillRows(list, 2);
   list.SetAcceptTextDrop(true);
   list.resize(200, 120);
   list.show();
@@ -1292,7 +866,7 @@ TEST(ListBoxSource, TheViewFollowsTheOwnersNotificationsRowByRow) {
     });
     QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
     c.edit(store, list);
-    EXPECT_EQ(Column0(list), c.shown);
+    EXPECT_EQ(Column0Of(list), c.shown);
     EXPECT_EQ(model->rowCount(), c.shown.size());
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), c.shown[0] + (c.shown[0] == "B" ? "" : "!"));
     EXPECT_EQ(inserted, c.inserted);
@@ -1338,7 +912,7 @@ TEST(ListBoxSource, RowsComingAndGoingLeaveEverySelectionTagAndLookWithItsRow) {
     if (step.insert) list.SourceRowsInserted(step.first, step.count);
     else list.SourceRowsRemoved(step.first, step.count);
     EXPECT_EQ(list.RowCount(), rows);
-    EXPECT_EQ(SelectedRows(list), step.selected);
+    EXPECT_EQ(SelectedRowsOf(list), step.selected);
     EXPECT_EQ(list.ListIndex(), step.selected.front());
     EXPECT_EQ(list.RowTag(step.tagged).toString(), QStringLiteral("tagged"));
     EXPECT_FALSE(list.RowTag(step.tagged - 1).isValid());
@@ -1350,7 +924,7 @@ TEST(ListBoxSource, RowsComingAndGoingLeaveEverySelectionTagAndLookWithItsRow) {
 
   // A list that holds its cells moves them, each with its row.
   ListBox plain(nullptr, 1);
-  Fill(plain, 1000);
+  FillRows(plain, 1000);
   plain.InsertRow(0, {QStringLiteral("top")});
   EXPECT_EQ(plain.RowCount(), 1001);
   EXPECT_EQ(plain.Cell(0, 0), "top");
@@ -1401,7 +975,7 @@ TEST(ListBoxSource, ASelectionStaysWithItsRowAndARemovedSelectedRowIsOneChange) 
   store.Insert(2, "y");
   list.SourceRowsInserted(0, 1);
   list.SourceRowsInserted(2, 1);
-  EXPECT_EQ(SelectedRows(list), (std::vector<int>{3, 5}));
+  EXPECT_EQ(SelectedRowsOf(list), (std::vector<int>{3, 5}));
   EXPECT_EQ(list.ListIndex(), 3);
   EXPECT_EQ(list.Cell(list.ListIndex(), 0), "b");
   EXPECT_EQ(changes, 0);
@@ -1413,7 +987,7 @@ TEST(ListBoxSource, ASelectionStaysWithItsRowAndARemovedSelectedRowIsOneChange) 
   store.rows.erase(store.rows.begin() + 1, store.rows.begin() + 3);
   list.SourceRowsRemoved(1, 2);  // "y" and "b"
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(SelectedRows(list), (std::vector<int>{2}));
+  EXPECT_EQ(SelectedRowsOf(list), (std::vector<int>{2}));
   EXPECT_EQ(list.Cell(list.ListIndex(), 0), "d");
 
   // Inside an update the removal and the new selection are one change.
@@ -1441,7 +1015,7 @@ TEST(ListBoxSource, TheStoreKeepsItsOrderAndItsRows) {
   list.DeleteAllRows();
   list.SetSortedColumn(0);
   list.Sort();
-  EXPECT_EQ(Column0(list), (QStringList{"c", "a", "b"}));
+  EXPECT_EQ(Column0Of(list), (QStringList{"c", "a", "b"}));
   // Code's SetCell goes to the store.
   list.SetCell(1, 1, "typed");
   EXPECT_EQ(store.rows[1][1], "typed");
@@ -1655,7 +1229,7 @@ TEST(ListBoxSource, AddInsertRemoveAndDeleteAllGoToASourceThatTakesThem) {
     QObject::connect(&list, &ListBox::ContentChanged, [&] { ++contentChanges; });
     c.edit(list);
     QApplication::processEvents();
-    EXPECT_EQ(Column0(list), c.shown);
+    EXPECT_EQ(Column0Of(list), c.shown);
     EXPECT_EQ(static_cast<int>(store.rows.size()), c.shown.size());
     EXPECT_EQ(shown.view->model()->rowCount(), c.shown.size());
     for (int r = 0; r < c.shown.size(); ++r)
@@ -1672,5 +1246,5 @@ TEST(ListBoxSource, AddInsertRemoveAndDeleteAllGoToASourceThatTakesThem) {
   list.AddRow(QStringList{"x"});
   list.RemoveRow(0);
   list.DeleteAllRows();
-  EXPECT_EQ(Column0(list), (QStringList{"a", "b"}));
+  EXPECT_EQ(Column0Of(list), (QStringList{"a", "b"}));
 }

@@ -215,6 +215,7 @@ class PaintedCell : public ::testing::Test {
       cells[PlaylistRow::Song] = QStringLiteral("Song %1").arg(r + 1);
       list.AddRow(cells);
     }
+    show.rowHeight = list.DefaultRowHeight();
     show.textSize = 28;
   }
 

@@ -1,19 +1,14 @@
 // The decisions of the Fonts & Colors page below its window: stored forms of
-// the pop-ups, the lyric font list, the edits of a lyric field, the full-screen
-// reload and the italic marking of songs without a lyric file.
+// the pop-ups, the lyric font list and the italic marking of songs without a
+// lyric file.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
 
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
-#include "platform/RichTextField.h"
 #include "preferences/FontColorPrefsRules.h"
 #include "tests/support/TestSupport.h"
 
@@ -99,95 +94,6 @@ TEST(FontColorPrefsRules, AFontThatIsNotInstalledStandsInWithAnInstalledTextFont
   EXPECT_TRUE(QFontDatabase::writingSystems(standIn).contains(QFontDatabase::Latin)) << standIn.toStdString();
   // An installed font stands for itself, in the letter case it is installed with.
   EXPECT_EQ(rules::StandInFont(families.first().toUpper()), families.first());
-}
-
-namespace {
-// A field holding "one two three" with its caret at `caret` (no selection).
-void Fill(QTextEdit& field, int caret) {
-  field.setPlainText(QStringLiteral("one two three"));
-  QTextCursor c(field.document());
-  c.setPosition(caret);
-  field.setTextCursor(c);
-}
-QTextCharFormat FormatAt(const QTextEdit& field, int position) {
-  QTextCursor c(field.document());
-  c.setPosition(position + 1);  // the format of the character before the position
-  return c.charFormat();
-}
-}  // namespace
-
-TEST(FontColorPrefsRules, LyricFieldEditsTakeTheSelectionElseTheWordAtTheCaretAndNeverAReadOnlyField) {
-  QTextEdit field;
-  // A selection: "two" only.
-  Fill(field, 0);
-  QTextCursor c(field.document());
-  c.setPosition(4);
-  c.setPosition(7, QTextCursor::KeepAnchor);
-  field.setTextCursor(c);
-  rules::ChangeSize(field, 24);
-  EXPECT_EQ(FormatAt(field, 4).fontPointSize(), 24);
-  EXPECT_NE(FormatAt(field, 0).fontPointSize(), 24);
-  EXPECT_NE(FormatAt(field, 8).fontPointSize(), 24);
-
-  // No selection, caret inside "three": that word takes the colour.
-  Fill(field, 10);
-  rules::ChangeTextColor(field, QColor(255, 0, 0));
-  EXPECT_EQ(FormatAt(field, 9).foreground().color(), QColor(255, 0, 0));
-  EXPECT_EQ(FormatAt(field, 12).foreground().color(), QColor(255, 0, 0));
-  EXPECT_NE(FormatAt(field, 4).foreground().color(), QColor(255, 0, 0));
-  // The change can be undone.
-  field.undo();
-  EXPECT_NE(FormatAt(field, 9).foreground().color(), QColor(255, 0, 0));
-
-  Fill(field, 1);
-  rules::ChangeFont(field, QStringLiteral("DejaVu Serif"));
-  EXPECT_EQ(FormatAt(field, 0).fontFamilies().toStringList(), QStringList{"DejaVu Serif"});
-  EXPECT_TRUE(FormatAt(field, 4).fontFamilies().toStringList().isEmpty());
-
-  // A read-only field is left as it is.
-  QTextEdit display;
-  Fill(display, 1);
-  display.setReadOnly(true);
-  rules::ChangeSize(display, 48);
-  rules::ChangeFont(display, QStringLiteral("DejaVu Serif"));
-  rules::ChangeTextColor(display, QColor(0, 0, 255));
-  const QTextCharFormat after = FormatAt(display, 0);
-  EXPECT_NE(after.fontPointSize(), 48);
-  EXPECT_TRUE(after.fontFamilies().toStringList().isEmpty());
-  EXPECT_NE(after.foreground().color(), QColor(0, 0, 255));
-}
-
-TEST(FontColorPrefsRules, FullScreenReloadScalesADocumentsSizesAndLoadsPlainTextUnchanged) {
-  PrefsStore::SetPrefString(QStringLiteral("FullscreenLyricScale"), QStringLiteral("8"));  // 4.00x
-  platform::RichTextField field;
-  field.setReadOnly(true);
-  rules::ReloadScaledLyric(field, QStringLiteral("{\\rtf1\\ansi {\\fonttbl\\f0 Arial;}\\f0\\fs36 Hello}"), 72);
-  EXPECT_EQ(field.toPlainText(), "Hello");
-  EXPECT_EQ(FormatAt(field, 0).fontPointSize(), 72);  // 18 points x 4
-
-  // Upper case "{\RTF1" counts as a document too.
-  PrefsStore::SetPrefString(QStringLiteral("FullscreenLyricScale"), QStringLiteral("0"));  // 1.00x
-  rules::ReloadScaledLyric(field, QStringLiteral("{\\RTF1\\ansi {\\fonttbl\\f0 Arial;}\\f0\\fs36 Hi}"), 18);
-  EXPECT_EQ(FormatAt(field, 0).fontPointSize(), 18);
-
-  rules::ReloadScaledLyric(field, QStringLiteral("plain \\fs36 words"), 30);
-  EXPECT_EQ(field.toPlainText(), "plain \\fs36 words");
-  EXPECT_EQ(field.document()->defaultFont().pointSize(), 30);
-
-  rules::ReloadScaledLyric(field, QString(), 30);
-  EXPECT_TRUE(field.toPlainText().isEmpty());
-
-  // A lyric behind six empty paragraphs (as LRC lines were once imported)
-  // still shows its words in a lyric window's field, at twice its size.
-  PrefsStore::SetPrefString(QStringLiteral("FullscreenLyricScale"), QStringLiteral("4"));  // 2.00x
-  field.resize(350, 250);  // the lyric window at its smallest
-  rules::ReloadScaledLyric(
-      field, QStringLiteral("{\\rtf1\\ansi {\\fonttbl\\f0 Arial;}\\f0\\fs36 \\par \\par \\par \\par \\par \\par Words}"), 36);
-  EXPECT_EQ(field.toPlainText().trimmed(), "Words");
-  // Measured as the field lays its text out once it is shown.
-  field.document()->setTextWidth(field.TextArea().width());
-  EXPECT_LE(field.document()->size().height(), field.TextArea().height());
-  EXPECT_EQ(field.document()->lastBlock().text(), "Words");
 }
 
 class LyricFileLookup : public ::testing::Test {

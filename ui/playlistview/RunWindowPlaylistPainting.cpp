@@ -28,14 +28,21 @@ void RunWindowPlaylistView::InstallPlaylistPainting() {
   list->DoubleClick = [&w] { w.GetInfoForPlayListItem(); };
   list->Close = [list] { DragModule::SetRowDropTrackingEnabled(list, false); };
 
-  PlaylistCellPainting::Install(
-      *list,
-      [&w] {
-        PlaylistCellPainting::Show s;
-        s.textSize = w.PlayListTextSize;
-        s.showIsRunning = w.ShowIsRunning;
-        s.indexOfPlayingSong = w.IndexOfPlayingSong;
-        return s;
-      },
-      [&w](QPainter& g, QSize cell, int rating) { w.DrawRating(g, cell, rating, false); });
+  auto show = [&w, list] {
+    PlaylistCellPainting::Show s;
+    s.rowHeight = list->DefaultRowHeight();
+    s.textSize = w.PlayListTextSize;
+    s.showIsRunning = w.ShowIsRunning;
+    s.indexOfPlayingSong = w.IndexOfPlayingSong;
+    return s;
+  };
+  list->CellBackgroundPaint = [list, show](QPainter& g, int row, int column) {
+    return PlaylistCellPainting::Background(g, *list, row, column, show());
+  };
+  const PlaylistCellPainting::RatingPainter drawRating = [&w](QPainter& g, QSize cell, int rating) {
+    w.DrawRating(g, cell, rating, false);
+  };
+  list->CellTextPaint = [list, show, drawRating](QPainter& g, int row, int column, int, int) {
+    return PlaylistCellPainting::Text(g, *list, row, column, show(), drawRating);
+  };
 }

@@ -28,6 +28,7 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
 #include "lyrics/LyricScaling.h"
+#include "lyrics/ui/LyricFields.h"
 #include "platform/MenuModel.h"
 #include "platform/RichTextField.h"
 #include "tests/support/TestSupport.h"

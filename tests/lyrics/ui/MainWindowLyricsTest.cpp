@@ -16,6 +16,7 @@
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
 #include "engine/ShowCueList.h"
+#include "lyrics/ui/LyricFields.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
