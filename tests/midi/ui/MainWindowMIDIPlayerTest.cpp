@@ -555,3 +555,38 @@ TEST_P(MIDIChainTest, AMIDISongThatGoesOnIsFollowedByTheShowsNextSong) {
 
 INSTANTIATE_TEST_SUITE_P(Chain, MIDIChainTest, ::testing::ValuesIn(kChainCases),
                          [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
+// After a MIDI song that goes on, the next MIDI song cannot be opened any
+// more and an audio song follows it: the audio song is started by the show,
+// as after any song, with the one passed over told and not counted.
+TEST_F(MainWindowMIDIPlayerTest, AnAudioSongAfterAMIDISongPassedOverIsStartedByTheShow) {
+  AddSong("Sequenced", FourNotes(60), "Off");
+  AddSong("Lost", FourNotes(72), "Off");
+  const FolderItem wav(testsupport::WriteFile(QStringLiteral("Songs/Band.wav"), mediatest::MakeWav(44100, 44100, 2)));
+  AddSong("Band", QByteArray(), "On", "Wave");
+  w->Playlist->SetCell(2, PlaylistRow::SongFilename, MakeSavedFileReference(wav));
+  PlayRowZeroOn(QStringLiteral("Synth"));
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(1, PlaylistRow::SongFilename)).Path());
+  RunUntilDone();
+  for (int i = 0; i < 200 && !w->WaveformPlayer1->isPlaying(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(w->IndexOfPlayingSong, 2);
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_TRUE(w->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(w->ButtonViewCanvas1->PlayingButton, 3);
+  EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "4");
+  EXPECT_EQ(w->Playlist->Cell(2, PlaylistRow::Count), "5");
+  EXPECT_EQ(responder->ShownTexts().filter(QString::fromUtf8("\u201CLost\u201D is passed over")).size(), 1)
+      << responder->ShownTexts().join("|").toStdString();
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+  w->StopButtonPressed();
+  for (int i = 0; i < 200 && w->ShowIsRunning; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(w->ShowIsRunning);
+}
