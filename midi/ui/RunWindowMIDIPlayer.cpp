@@ -3,7 +3,6 @@
 // thread what it reports from its own, the header and the play button while
 // it plays, and going on to the next MIDI song of the playlist.
 #include <QDate>
-#include <QLocale>
 #include <QPainter>
 #include <QSlider>
 
