@@ -288,7 +288,8 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
 }
 
 void RunWindowShowEngine::CountPlay(int row, const QDate& date) {
-  const int count = platform::ValInt(Playlist->Cell(row, PlaylistRow::Count));
+  // A count held to the int range still goes up by one, without overflow.
+  const qint64 count = platform::ValInt(Playlist->Cell(row, PlaylistRow::Count));
   Playlist->SetCell(row, PlaylistRow::Count, QString::number(count + 1));
   Playlist->SetCell(row, PlaylistRow::LastDate, QLocale().toString(date, QLocale::ShortFormat));
   DatabaseModule::SaveCountAndDateToDatabase(row);

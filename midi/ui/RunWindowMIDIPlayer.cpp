@@ -3,7 +3,6 @@
 // thread what it reports from its own, the header and the play button while
 // it plays, and going on to the next MIDI song of the playlist.
 #include <QDate>
-#include <QLocale>
 #include <QPainter>
 #include <QSlider>
 
@@ -26,6 +25,7 @@
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SuperSlider.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -35,6 +35,11 @@ namespace {
 template <class Work>
 void Post(QObject* window, Work work) {
   QMetaObject::invokeMethod(window, std::move(work), Qt::QueuedConnection);
+}
+
+// The row's song is a MIDI song (told by its row: the disk is not asked).
+bool IsMIDISongRow(platform::ListBox& playlist, int row) {
+  return playlist.Cell(row, PlaylistRow::FileTypeString).compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -136,6 +141,68 @@ void RunWindowMIDIPlayer::StopMIDISongPlayer() {
   if (ExternalMIDIPlayer) ExternalMIDIPlayer->StopLoopedAudio = true;
 }
 
+namespace {
+
+// The MIDI song that ended goes on: the show's next song is handed over to.
+// True when it is a MIDI song, now playing on; false when the run ends (the
+// show stopped, or a song of another kind follows, which the show starts).
+bool HandOverToNextMIDISong(RunWindow& w) {
+  platform::ListBox* Playlist = w.Playlist;
+  const int previous = w.IndexOfPlayingSong;
+  // The song that follows is chosen, passed over and told, or the show
+  // stopped, as the players' hand-over does it: only opening it is this
+  // player's own (it plays from the parse it switches to).
+  bool otherKind = false;
+  ShowEngine::HandOverSteps steps;
+  steps.open = [Playlist, &otherKind](int row) {
+    if (!IsMIDISongRow(*Playlist, row)) {
+      otherKind = true;
+      return true;
+    }
+    const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
+    if (!file) return false;
+    MIDIPlayer::ParseMIDIFile(file);
+    return MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(file));
+  };
+  steps.tellPassedOver = [&w](int row, const ShowEngine::PassedOver& passed) { w.TellPassedOver(row, passed); };
+  // The run of the song that ended is over: the hand-over opens the next song.
+  w.Show.SetLooperPlays(false);
+  const ShowEngine::NextSong next = w.Show.HandOver(Playlist->ListIndex(), Playlist->ListCount(), steps);
+  // Stopped (no song left to open): the run ends with the show.
+  if (next.stopped || next.row < 0) {
+    if (previous >= 0) Playlist->InvalidateCell(previous, -1);
+    return false;
+  }
+  const int row = next.row;
+  if (otherKind) {
+    // A song of another kind after those passed over: the show starts it
+    // once the run is over, as the song after this one.
+    if (Playlist->ListIndex() != row) {
+      w.IgnorePlaylistChangeEvent = true;
+      Playlist->SetListIndex(row);
+    }
+    if (previous >= 0) Playlist->InvalidateCell(previous, -1);
+    return false;
+  }
+  w.Show.SetLooperPlays(true);
+  w.Show.SetPlayingRow(row);
+  w.CountPlay(row, QDate::currentDate());
+  Playlist->InvalidateCell(previous, -1);
+  w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
+  // The cue lists of the song that follows (each fill empties its list).
+  w.FillLyricList();
+  w.FillLightshowSequence();
+  w.FillMIDIEventSequence();
+  w.FillHotkeySequence();
+  w.DisplayTimeZeroLyric();
+  w.UpdateDisplayInfo();
+  Playlist->SetListIndex(next.afterNext);
+  w.StartMIDISongPlayer(0);
+  return true;
+}
+
+}  // namespace
+
 void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayMIDI* player) {
   if (!ExternalMIDIPlayer || ExternalMIDIPlayer.get() != player) return;
   const auto ending = MIDIPlayer::PlayMIDI::Ending(endingValue);
@@ -143,33 +210,11 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
   if (ExternalMIDIPlayer) ExternalMIDIPlayer->Join();
   PlayButtonFlashing = false;
   const QString mode = Playlist->Cell(w.IndexOfPlayingSong, PlaylistRow::StopOnOff);
-  if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong) {
-    const int r = std::max(0, Playlist->ListIndex());
-    const platform::FolderItem next = ResolveSavedFileReference(Playlist->Cell(r, PlaylistRow::SongFilename), false);
-    // Only a MIDI song that exists goes on here: a song file that is gone
-    // would leave the player with the song before it.
-    if (next && Playlist->Cell(r, PlaylistRow::FileTypeString).compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0) {
-      MIDIPlayer::ParseMIDIFile(next);
-      // A song that does not parse ends the run too.
-      if (MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(next))) {
-        Playlist->SetCell(r, PlaylistRow::Count, platform::Str(qint64(platform::ValInt(Playlist->Cell(r, PlaylistRow::Count))) + 1));
-        Playlist->SetCell(r, PlaylistRow::LastDate, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-        const int previous = w.IndexOfPlayingSong;
-        w.Show.SetPlayingRow(r);
-        Playlist->InvalidateCell(previous, -1);
-        // The cue lists of the song that follows (each fill empties its list).
-        w.FillLyricList();
-        w.FillLightshowSequence();
-        w.FillMIDIEventSequence();
-        w.FillHotkeySequence();
-        w.DisplayTimeZeroLyric();
-        UpdateDisplayInfo();
-        Playlist->SetListIndex(ShowEngine::RowAfter(r, Playlist->ListCount()));
-        StartMIDISongPlayer(0);
-        return;
-      }
-    }
-  }
+  // A MIDI song that follows plays on at once, chosen by the show's one
+  // hand-over; a song of another kind is started by the show after the run.
+  if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && !w.StopButtonWasPressed && w.Show.Running() &&
+      IsMIDISongRow(*Playlist, std::max(0, Playlist->ListIndex())) && HandOverToNextMIDISong(w))
+    return;
   // The end of the run (an audio song that follows is started by the show).
   if (ending == MIDIPlayer::PlayMIDI::Ending::NextSong && MIDIPlayer::SendMIDINotesOffFlag)
     MIDIPlayer::SendAllMIDINotesOffCM();

@@ -17,6 +17,7 @@
 #include "app/PrefsStore.h"
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 #include "platform/KeySender.h"
 #include "platform/RichTextField.h"
@@ -26,6 +27,7 @@
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/SmfWriter.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -419,6 +421,51 @@ TEST_F(AudioLooperTest, AMIDISongForTheExternalDestinationTakesOverFromTheLooper
   EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), midi);
   EXPECT_FALSE(window->MovieLooper2->isPlaying());
   window->StopButtonPressed();
+}
+
+// The looper hands over to a MIDI song for the external synthesizer whose
+// destination is gone: the user is told, and no show is left running
+// without a sound: the players are still, the transport offers Play again,
+// no row is marked as playing and the MIDI song is not counted as played.
+TEST_F(AudioLooperTest, AHandOverToAMIDISongWhoseDestinationIsGoneEndsTheShow) {
+  AddWav("Band", "Off", 0.3);
+  const QString midi = testsupport::WriteFile(QStringLiteral("Looped/Seq.mid"), testsupport::FourNotes(60, 120));
+  AddFileSong("Seq", "On", midi);
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  const QString hotkey = testsupport::WriteFile("Cues/End.htk", "QRVNHotkeySequenceV1\rEditor\rMain\rs\rNo\r");
+  keys.running = {"Editor"};
+  window->Playlist->SetCell(1, PlaylistRow::HotkeyEventEnding, MakeSavedFileReference(platform::FolderItem(hotkey)));
+  SendMIDISongsToASynthesizer();
+  // The synthesizer was unplugged before its song's turn.
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Unplugged"));
+  MIDIPlayer::MIDIIsInitialized = false;
+  PlayFirstRow();
+  ASSERT_TRUE(window->LoopPlaying);
+  ASSERT_EQ(window->ButtonViewCanvas1->PlayingButton, 1);
+  Run(0.35);
+  EXPECT_EQ(responder->ShownTexts().value(0), "The MIDI destination \"Unplugged\" was not found.");
+  EXPECT_FALSE(window->ExternalMIDIPlayer);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_FALSE(window->Show.Active());
+  EXPECT_FALSE(window->LoopPlaying);
+  EXPECT_EQ(window->LoopAudio->Mode(), platform::Timer::ModeOff);
+  EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
+  EXPECT_FALSE(window->MovieLooper2->isPlaying());
+  EXPECT_EQ(window->IndexOfPlayingSong, -2);
+  EXPECT_EQ(window->ButtonViewCanvas1->PlayingButton, 0);
+  EXPECT_TRUE(window->PlayButtonIconStatus);
+  EXPECT_EQ(window->PlayButtonState, 3);
+  EXPECT_TRUE(window->PlayButton->isEnabled());
+  EXPECT_TRUE(window->Playlist->isEnabled());
+  EXPECT_EQ(Counts(), QStringList({"1", "0"}));
+  // A song that never sounded sends none of its cues, its ending's neither.
+  EXPECT_TRUE(keys.Steps().empty());
+  // Nothing goes on later either: no song starts by itself.
+  Run(1.0);
+  EXPECT_FALSE(window->ShowIsRunning);
+  EXPECT_FALSE(window->ExternalMIDIPlayer);
+  EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(Counts(), QStringList({"1", "0"}));
 }
 
 TEST_F(AudioLooperTest, StopStillActsWhenALoopingPlayerHasStoppedByItself) {

@@ -29,6 +29,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "tests/support/midi/SmfWriter.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;
@@ -168,14 +169,8 @@ TEST_F(MainWindowMIDIPlayerTest, ASongFileThatIsGoneIsPassedOverAndTheRunGoesOn)
   MIDIPlayer::MIDIFileDestination = 0;
   PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("synth"));
   StartRowZero();
-  RunUntilDone();
-  // The show goes on to load it, cannot, says so and goes on with the song after it.
-  for (int i = 0; i < 50 && !w->ExternalMIDIPlayer; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    QCoreApplication::processEvents();
-  }
-  EXPECT_EQ(w->IndexOfPlayingSong, 2);
-  RunUntilDone();
+  // The show goes on to open it, cannot, says so and goes on with the song after it.
+  EXPECT_EQ(RunUntilDone(), 2);
   ASSERT_FALSE(w->ExternalMIDIPlayer);
   MidiSystem::Virtual::AdvanceClock(1000000000);  // what was sent ahead sounds
   // The first song is not played again in place of the missing one.
@@ -449,4 +444,149 @@ TEST_F(MainWindowMIDIPlayerTest, PlayStartsTheMIDISongOnItsDestinationAndAnAudio
   EXPECT_TRUE(w->ShowIsRunning);
   EXPECT_TRUE(w->WaveformPlayer1->isPlaying());
   EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "1");
+}
+
+// A MIDI song played on the destination that ends and goes on is followed
+// by the next song of the show as the players follow theirs: a song that
+// cannot be opened (its file gone or damaged) is passed over and told in one
+// notice with the others passed over with it, and not counted; the last row
+// goes round to the first; none left to open ends the show. Each song that
+// plays is the playing row, on the button view too, and is counted once.
+namespace {
+
+enum class ChainFile { Fine, Gone, Damaged, LostAfterPlay };
+struct ChainSong {
+  const char* title;
+  ChainFile file;
+  const char* ending;
+};
+struct ChainCase {
+  const char* name;
+  std::vector<ChainSong> songs;
+  int startRow;
+  std::vector<int> played;
+  QStringList counts;
+  QString told;  // the notice of the songs passed over ("": none)
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class MIDIChainTest : public MainWindowMIDIPlayerTest, public ::testing::WithParamInterface<ChainCase> {};
+
+const ChainCase kChainCases[] = {
+    {"TheNextMIDISongFollows", {{"A", ChainFile::Fine, "Off"}, {"B", ChainFile::Fine, "On"}}, 0, {0, 1}, {"5", "5"}, ""},
+    {"ANextSongWhoseFileIsGoneIsPassedOver",
+     {{"A", ChainFile::Fine, "Off"}, {"B", ChainFile::Gone, "Off"}, {"C", ChainFile::Fine, "On"}},
+     0, {0, 2}, {"5", "4", "5"}, QString::fromUtf8("\u201CB\u201D is passed over")},
+    {"ANextSongWhoseFileWentWhileTheSongBeforePlayedIsPassedOver",
+     {{"A", ChainFile::Fine, "Off"}, {"B", ChainFile::LostAfterPlay, "Off"}, {"C", ChainFile::Fine, "On"}},
+     0, {0, 2}, {"5", "4", "5"}, QString::fromUtf8("\u201CB\u201D is passed over")},
+    {"ANextSongWhoseFileIsDamagedIsPassedOver",
+     {{"A", ChainFile::Fine, "Off"}, {"B", ChainFile::Damaged, "Off"}, {"C", ChainFile::Fine, "On"}},
+     0, {0, 2}, {"5", "4", "5"}, QString::fromUtf8("\u201CB\u201D is passed over")},
+    {"TheLastRowGoesRoundToTheFirst",
+     {{"A", ChainFile::Fine, "On"}, {"B", ChainFile::Fine, "Off"}, {"C", ChainFile::Gone, "Off"}},
+     1, {1, 0}, {"5", "5", "4"}, QString::fromUtf8("\u201CC\u201D is passed over")},
+    {"TwoSongsPassedOverInARowAreToldInOneNotice",
+     {{"A", ChainFile::Fine, "Off"}, {"B", ChainFile::Gone, "Off"}, {"C", ChainFile::Damaged, "Off"},
+      {"D", ChainFile::Fine, "On"}},
+     0, {0, 3}, {"5", "4", "4", "5"}, QString::fromUtf8("files of \u201CB\u201D and \u201CC\u201D")},
+    {"NoSongLeftToOpenEndsTheShow",
+     {{"A", ChainFile::LostAfterPlay, "Off"}, {"B", ChainFile::LostAfterPlay, "Off"}},
+     0, {0}, {"5", "4"}, QString::fromUtf8("files of \u201CB\u201D and \u201CA\u201D")},
+};
+
+}  // namespace
+
+TEST_P(MIDIChainTest, AMIDISongThatGoesOnIsFollowedByTheShowsNextSong) {
+  const ChainCase& c = GetParam();
+  std::vector<int> firstNotes;
+  for (size_t i = 0; i < c.songs.size(); ++i) {
+    const ChainSong& s = c.songs[i];
+    firstNotes.push_back(40 + 8 * int(i));
+    AddSong(s.title, s.file == ChainFile::Damaged ? QByteArray("not a MIDI file") : FourNotes(firstNotes.back()),
+            s.ending);
+    if (s.file == ChainFile::Gone)
+      QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(int(i), PlaylistRow::SongFilename)).Path());
+  }
+  PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
+  MIDIPlayer::MIDIFileDestination = 0;
+  w->Playlist->SetListIndex(c.startRow);
+  w->PlayButtonPressed();
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  for (size_t i = 0; i < c.songs.size(); ++i)
+    if (c.songs[i].file == ChainFile::LostAfterPlay)
+      QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(int(i), PlaylistRow::SongFilename)).Path());
+  // The rows that play, one after the other, and whether the button view
+  // marked each of them while it played.
+  std::vector<int> played;
+  int wrongButton = -1;
+  for (int step = 0; step < 1000 && (w->Show.Active() || w->ExternalMIDIPlayer); ++step) {
+    Step();
+    const int row = w->IndexOfPlayingSong;
+    if (row >= 0 && (played.empty() || played.back() != row)) played.push_back(row);
+    if (w->ExternalMIDIPlayer && row >= 0 && w->ButtonViewCanvas1->PlayingButton != row + 1) wrongButton = row;
+  }
+  EXPECT_EQ(played, c.played);
+  EXPECT_EQ(wrongButton, -1) << "the button view did not mark the playing row";
+  // The show is over: nothing plays or is marked as playing, Play is offered.
+  EXPECT_FALSE(w->ExternalMIDIPlayer);
+  EXPECT_FALSE(w->Show.Active());
+  EXPECT_FALSE(w->LoopPlaying);
+  EXPECT_EQ(w->IndexOfPlayingSong, -2);
+  EXPECT_EQ(w->ButtonViewCanvas1->PlayingButton, 0);
+  EXPECT_TRUE(w->PlayButtonIconStatus);
+  EXPECT_TRUE(w->Playlist->isEnabled());
+  QStringList counts;
+  for (int row = 0; row < w->Playlist->ListCount(); ++row) counts << w->Playlist->Cell(row, PlaylistRow::Count);
+  EXPECT_EQ(counts, c.counts);
+  // What was heard is the songs that played, each once, in their order.
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  std::vector<int> heard;
+  for (int row : c.played)
+    for (int k = 0; k < 4; ++k) heard.push_back(firstNotes[size_t(row)] + k);
+  EXPECT_EQ(NotesOn(), heard);
+  const QStringList shown = responder->ShownTexts();
+  if (c.told.isEmpty())
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  else  // told, and once: one notice stands for the songs passed over
+    EXPECT_EQ(shown.filter(c.told).size(), 1) << shown.join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chain, MIDIChainTest, ::testing::ValuesIn(kChainCases),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
+// After a MIDI song that goes on, the next MIDI song cannot be opened any
+// more and an audio song follows it: the audio song is started by the show,
+// as after any song, with the one passed over told and not counted.
+TEST_F(MainWindowMIDIPlayerTest, AnAudioSongAfterAMIDISongPassedOverIsStartedByTheShow) {
+  AddSong("Sequenced", FourNotes(60), "Off");
+  AddSong("Lost", FourNotes(72), "Off");
+  const FolderItem wav(testsupport::WriteFile(QStringLiteral("Songs/Band.wav"), mediatest::MakeWav(44100, 44100, 2)));
+  AddSong("Band", QByteArray(), "On", "Wave");
+  w->Playlist->SetCell(2, PlaylistRow::SongFilename, MakeSavedFileReference(wav));
+  PlayRowZeroOn(QStringLiteral("Synth"));
+  ASSERT_TRUE(w->ExternalMIDIPlayer);
+  QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(1, PlaylistRow::SongFilename)).Path());
+  RunUntilDone();
+  for (int i = 0; i < 200 && !w->WaveformPlayer1->isPlaying(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(w->IndexOfPlayingSong, 2);
+  EXPECT_TRUE(w->ShowIsRunning);
+  EXPECT_TRUE(w->WaveformPlayer1->isPlaying());
+  EXPECT_EQ(w->ButtonViewCanvas1->PlayingButton, 3);
+  EXPECT_EQ(w->Playlist->Cell(1, PlaylistRow::Count), "4");
+  EXPECT_EQ(w->Playlist->Cell(2, PlaylistRow::Count), "5");
+  EXPECT_EQ(responder->ShownTexts().filter(QString::fromUtf8("\u201CLost\u201D is passed over")).size(), 1)
+      << responder->ShownTexts().join("|").toStdString();
+  MidiSystem::Virtual::AdvanceClock(1000000000);
+  EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
+  w->StopButtonPressed();
+  for (int i = 0; i < 200 && w->ShowIsRunning; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(w->ShowIsRunning);
 }
