@@ -397,7 +397,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // (the musician has been told).
   bool LoadSong();
   // The same, with the file that could not be opened told to `report` (the
-  // texts of its message) instead of the shared alert.
+  // texts of its message) instead of the chosen song's stage notice.
   using SongLoadReport = std::function<void(const QString& bigText, const QString& smallText)>;
   bool LoadSong(const SongLoadReport& report);
 
