@@ -54,28 +54,34 @@ class LockingProgram {
     ::close(input[0]);
     ::close(output[1]);
     input_ = input[1];
+    // Open until it ends: a write of its own into a pipe nobody reads would end it.
+    output_ = output[0];
     if (pid_ < 0) {
-      ::close(output[0]);
       Release();
       return;
     }
     // Its "locked" line, once the lock is taken (or nothing, when it ended).
-    pollfd ready{output[0], POLLIN, 0};
+    pollfd ready{output_, POLLIN, 0};
     char line[16] = {};
-    locked_ = ::poll(&ready, 1, 10000) == 1 && ::read(output[0], line, sizeof line - 1) > 0 &&
+    locked_ = ::poll(&ready, 1, 10000) == 1 && ::read(output_, line, sizeof line - 1) > 0 &&
               QByteArray(line).startsWith("locked");
-    ::close(output[0]);
   }
   LockingProgram(const LockingProgram&) = delete;
   LockingProgram& operator=(const LockingProgram&) = delete;
   ~LockingProgram() { Release(); }
   bool Locked() const { return locked_; }
-  // Its input closed, it ends and lets go of the lock: waited for (10 s at
-  // most, then it is ended).
+  // Its input closed, it ends and lets go of the lock: waited for.
   void Release() {
     if (input_ >= 0) ::close(input_);
     input_ = -1;
-    if (pid_ <= 0) return;
+    if (pid_ > 0) Wait();
+    if (output_ >= 0) ::close(output_);
+    output_ = -1;
+  }
+
+ private:
+  // Waited for 10 s at most, then ended.
+  void Wait() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
@@ -89,9 +95,9 @@ class LockingProgram {
     pid_ = -1;
   }
 
- private:
   pid_t pid_ = -1;
   int input_ = -1;
+  int output_ = -1;
   bool locked_ = false;
 };
 
