@@ -5,7 +5,8 @@
 # Reports in the third-party libraries are suppressed by scripts/sanitize.supp
 # where a pattern can tell them apart, and counted as theirs where their
 # stacks show it (see classify); the script exits non-zero when a report is
-# in our code or a sanitizer's runtime stopped a program on its own error.
+# in our code, a sanitizer's runtime stopped a program on its own error, or
+# a test failed.
 # UBSan stops at a report (halt_on_error), which fails the test.
 # JOBS (default 4) sets the parallelism of the build and of ctest. Not run by
 # CI: a sanitizer build is a full rebuild.
@@ -112,8 +113,8 @@ classify() {
     END { flush() }' "$@"
 }
 
-# Sums up one run; returns 1 when our code has reports or the runtime stopped
-# a program.
+# Sums up one run; returns 1 when our code has reports, the runtime stopped
+# a program or a test failed.
 summarise() {
   local name=$1 dir=$2
   local logs=("$dir"/sanitizer-logs/report.* "$dir"/sanitizer-logs/ctest.txt)
@@ -144,7 +145,13 @@ summarise() {
   local stopped
   stopped=$(cat "${logs[@]}" | grep -cE '^(ThreadSanitizer: thread T[0-9]+ +finished with ignores|.*Sanitizer: CHECK failed|.*Sanitizer: .*Dying)')
   [ "$stopped" -gt 0 ] && echo "== $name: programs stopped by the runtime's own error: $stopped (see the logs)"
-  [ "$ours" -eq 0 ] && [ "$stopped" -eq 0 ]
+  # A test that fails or hangs only under a sanitizer is a finding too (a
+  # slow program's race with its test, a lock left held): the run is not clean.
+  local failed
+  failed=$(awk '/^The following tests FAILED:/ { on = 1; next }
+                on && /^[[:space:]]+[0-9]+ - / { n++; next } { on = 0 } END { print n + 0 }' "$dir/sanitizer-logs/ctest.txt")
+  [ "$failed" -gt 0 ] && echo "== $name: tests that failed: $failed (listed above)"
+  [ "$ours" -eq 0 ] && [ "$stopped" -eq 0 ] && [ "$failed" -eq 0 ]
 }
 
 asan() {

@@ -423,8 +423,10 @@ struct GoesOnAtTheEnd {
 };
 
 // Where the ramp the server took steps other than by one frame, from its
-// first sound on, by more than `tolerance` frames either way: "" when
-// nowhere.
+// first sound on, by more than `tolerance` frames either way, or its two
+// channels differ: "" when nowhere. With a tolerance the channels are not
+// compared: a period the server took before our callback had filled both
+// ports (an xrun) holds the new frames in one and the old in the other.
 std::string RampBreaks(const std::vector<float>& got, int tolerance) {
   const size_t start = FirstSound(got);
   std::string breaks;
@@ -433,7 +435,7 @@ std::string RampBreaks(const std::vector<float>& got, int tolerance) {
     if (now == 0.0f) break;  // the song was taken off
     int step = (int(now * 2 * kRampLength) - int(before * 2 * kRampLength) + kRampLength) % kRampLength;
     if (step >= kRampLength / 2) step -= kRampLength;
-    if (std::abs(step - 1) > tolerance || got[2 * f + 1] != now)
+    if (std::abs(step - 1) > tolerance || (tolerance == 0 && got[2 * f + 1] != now))
       breaks += "frame " + std::to_string(f - start) + ": " + std::to_string(step) + " frames on\n";
     if (breaks.size() > 400) break;
   }

@@ -227,18 +227,26 @@ TEST(PlaybackVoiceTest, AStartForgetsTheBlockRenderedBeforeTheStop) {
 
 namespace {
 
+int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // An output whose blocks the test hands over itself, each with the lead the
-// test gives, as a device's callback times them.
+// test gives, as a device's callback times them. The output stamps a block
+// with the steady clock while it mixes it: between `before` and `after`,
+// however slow the machine.
 class TimedOutput : public platform::media::Output {
  public:
+  struct Handed {
+    int64_t before, after;
+  };
   QString Name() const override { return QStringLiteral("Timed"); }
-  int64_t Block(int frames, double leadSeconds) {
-    const int64_t handed = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
+  Handed Block(int frames, double leadSeconds) {
+    const int64_t before = SteadyNowNs();
     buffer_.resize(size_t(frames) * 2);
     Mix(buffer_.data(), frames, leadSeconds);
-    return handed;
+    return {before, SteadyNowNs()};
   }
 
  private:
@@ -261,16 +269,21 @@ TEST(PlaybackVoiceTest, TheHeardPositionNeverGoesBackWithinAPass) {
   ASSERT_TRUE(Eventually([&] { return voice.DecoderAsleep(); }));
   voice.Start(1.0);
   const int64_t ms = 1'000'000;
-  const int64_t a = out.Block(1024, 0.010);
-  ASSERT_TRUE(voice.HeardPosition(a + 30 * ms).has_value());
-  const double first = *voice.HeardPosition(a + 30 * ms);
-  EXPECT_NEAR(first, 20 * 44.1, 5.0);  // the output stamps the block a moment after
-  out.Block(1024, 0.040);  // its first frame heard 40 ms after it was handed over
-  EXPECT_DOUBLE_EQ(*voice.HeardPosition(a + 30 * ms), first);
-  EXPECT_GT(*voice.HeardPosition(a + 60 * ms), 1024 + 15 * 44.1);
+  const double framesPerNs = 44100 * 1e-9, slack = 1e-6;
+  const TimedOutput::Handed a = out.Block(1024, 0.010);
+  ASSERT_TRUE(voice.HeardPosition(a.before + 30 * ms).has_value());
+  // 30 ms after `before` is 20 ms past the first frame's sound, less the
+  // moment until the output stamped the block.
+  const double first = *voice.HeardPosition(a.before + 30 * ms);
+  EXPECT_LE(first, 20 * 44.1 + slack);
+  EXPECT_GE(first, 20 * 44.1 - double(a.after - a.before) * framesPerNs - slack);
+  const TimedOutput::Handed b = out.Block(1024, 0.040);  // its first frame heard 40 ms after it was handed over
+  EXPECT_DOUBLE_EQ(*voice.HeardPosition(a.before + 30 * ms), first);
+  // 15 ms into the later block's sound, from there on.
+  EXPECT_GE(*voice.HeardPosition(b.after + 55 * ms), 1024 + 15 * 44.1 - slack);
   voice.SetPosition(0);
   out.Block(1024, 0.010);
-  EXPECT_LT(*voice.HeardPosition(a + 30 * ms), first);
+  EXPECT_LT(*voice.HeardPosition(a.before + 30 * ms), first);
   voice.Halt();
   out.Remove(&voice);
 }
