@@ -177,7 +177,8 @@ TEST_F(NoticesUnderWindowManager, ANoticeThatAShorterOneReplacesShrinksBackToIt)
   DeviceNotices::TellSoundOutput(SoundOutputChange::Back, back, true);
   ASSERT_EQ(StageNotice::Open(), notice);
   ASSERT_TRUE(notice->BigText->text().startsWith(QStringLiteral("The sound output is back")));
-  QTest::qWait(300);
+  // A loaded machine's window manager may take a while to give the new size.
+  (void)QTest::qWaitFor([&] { return notice->height() < lostHeight; }, 5000);
   EXPECT_LT(notice->height(), lostHeight) << "the notice kept the loss's height";
   // No more room below the second text than the design leaves under it.
   const int gap = notice->CancelButton->geometry().top() - notice->SmallText->geometry().bottom();
