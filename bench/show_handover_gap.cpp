@@ -157,9 +157,14 @@ std::vector<float> Decoded(const QString& path) {
 // on: the song's middle, all but 50 ms at either end, must match exactly.
 // -1 when it is not there. A long song is looked for by a part of it (two
 // seconds after its first 50 ms, or before its last 50 ms), so that a period
-// the server lost elsewhere in it does not lose the song.
+// the server lost elsewhere in it does not lose the song. It is looked for
+// up to `within` frames after `from` only: an MP3 song is a steady tone,
+// which a damaged part of it (a period lost in it) would otherwise match in
+// a later MP3 song, and every song after would be looked for from there.
 enum class Part { Whole, Head, Tail };
-int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int64_t from, Part part = Part::Head) {
+constexpr int64_t kAnywhere = int64_t(1) << 40;
+int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int64_t from, Part part = Part::Head,
+             int64_t within = kAnywhere) {
   const int64_t n = int64_t(song.size() / 2);
   const int64_t margin = kSampleRate / 20;
   if (n <= 2 * margin) return -1;
@@ -167,7 +172,7 @@ int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int6
   if (part == Part::Head) hi = std::min(hi, margin + 2 * kSampleRate);
   if (part == Part::Tail) lo = std::max(lo, hi - 2 * kSampleRate);
   const int64_t recFrames = int64_t(rec.size() / 2);
-  for (int64_t at = std::max<int64_t>(from, 0); at + hi <= recFrames; ++at) {
+  for (int64_t at = std::max<int64_t>(from, 0); at + hi <= recFrames && at <= from + within; ++at) {
     if (rec[size_t(at + lo) * 2] != song[size_t(lo) * 2]) continue;
     bool same = true;
     for (int64_t i = lo * 2; i < hi * 2 && same; ++i) same = rec[size_t(at * 2 + i)] == song[size_t(i)];
@@ -632,7 +637,8 @@ int main(int argc, char** argv) {
   for (int k = 0; k < songs && !resampled; ++k) {
     if (k == missing) continue;
     const std::vector<float> song = Decoded(paths[size_t(k)]);
-    const int64_t at = Find(rec, song, from);
+    // Right after the song before: within a few seconds of its end.
+    const int64_t at = Find(rec, song, from, Part::Head, previousEnd >= 0 ? 20 * kSampleRate : kAnywhere);
     if (at < 0 && isMidi[size_t(k)] && previousEnd >= 0 && k + 1 < songs) {
       // The synthesizer's sound is not found again sample for sample: the
       // song starts where the one before ended and ends where the next starts.
@@ -657,7 +663,7 @@ int main(int argc, char** argv) {
     const int64_t frames = int64_t(song.size() / 2);
     // Its end: where its last part is, which a lost period inside it moves.
     auto endOf = [&](int64_t passAt) {
-      const int64_t tail = Find(rec, song, passAt, Part::Tail);
+      const int64_t tail = Find(rec, song, passAt, Part::Tail, 2 * kSampleRate);
       if (tail != passAt && tail >= 0)
         std::printf("  song %d (%s): %+lld frames inside it (a period lost or added; server xruns: see below)\n", k,
                     kindOf(k), static_cast<long long>(tail - passAt));
