@@ -2,8 +2,8 @@
 // Cue files of a show's size for the show benchmarks (--show-cues): a light
 // show with a row every half second for the song's length, channel 2 fading
 // all the time (so the light sender writes at least every tick), a lyric
-// file with a line every half second and a hotkey sequence with a key every
-// half second; and the song database those shows keep, with a second
+// file with a line every half second, a MIDI cue list and a hotkey sequence
+// with a row every half second; and the song database those shows keep, with a second
 // connection that can hold it locked (a backup tool, another copy of the
 // program).
 #include <QFile>
@@ -32,16 +32,22 @@ inline QString CueClock(int ms, QChar beforeMilliseconds) { return showcues::Clo
 // How many half-second rows a song of `seconds` has (at least two).
 inline int CueRows(double seconds) { return std::max(2, int(seconds * 2)); }
 
+// Channel 3's value in the light show's row i: the row's own among its
+// neighbours, so that the row's frame is found on the line.
+inline int ShowRowValue(int row) { return 1 + row % 250; }
+
 // The light show: row i at i/2 s (from 0.5 s when `startRow` is false);
 // channel 1 is `startValue` at 0 s and `lateValue` at 0.5 s and stays; channel
 // 2 fades to 250 and back to 0 in turn, each fade a second long, so that one
-// always runs; the other channels are left as they are (999).
+// always runs; channel 3 jumps to the row's own value (ShowRowValue); the
+// other channels are left as they are (999).
 inline QByteArray ShowLightShow(double seconds, bool startRow, int startValue, int lateValue) {
   QByteArray bytes = "Version=6\r";
   for (int i = startRow ? 0 : 1; i < CueRows(seconds); ++i) {
     QStringList fields{QStringLiteral("Look %1").arg(i), CueClock(i * 500, '.')};
-    fields << QString::number(i == 0 ? startValue : i == 1 ? lateValue : 999) << QString::number(i % 2 ? 250 : 0);
-    for (int c = 3; c <= 32; ++c) fields << QStringLiteral("999");
+    fields << QString::number(i == 0 ? startValue : i == 1 ? lateValue : 999) << QString::number(i % 2 ? 250 : 0)
+           << QString::number(ShowRowValue(i));
+    for (int c = 4; c <= 32; ++c) fields << QStringLiteral("999");
     fields << QString::number(i * 0.5, 'f', 3);
     fields << QStringLiteral("0") << QStringLiteral("1");
     for (int c = 3; c <= 32; ++c) fields << QStringLiteral("0");
@@ -61,6 +67,17 @@ inline QByteArray ShowHotkeys(double seconds) {
                  .join('\t')
                  .toUtf8() +
              '\r';
+  return bytes;
+}
+
+// The MIDI cue list: the same message to "Synth A" every half second.
+inline QByteArray ShowMidiEvents(double seconds) {
+  QByteArray bytes;
+  for (int i = 0; i < CueRows(seconds); ++i) {
+    QString row = QStringLiteral("Cue %1\t%2\t1\tSynth A\t0\t5\t0").arg(i).arg(CueClock(i * 500, ':'));
+    for (int slot = 2; slot <= 6; ++slot) row += QStringLiteral("\t0\tNone Selected\t0\t0\t0");
+    bytes += (row + '\t' + showcues::HalfSeconds(i)).toUtf8() + "\t1\r";  // its seconds, its colour
+  }
   return bytes;
 }
 

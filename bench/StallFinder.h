@@ -7,8 +7,10 @@
 // store: nothing is allocated in the handler). After the run each stall is
 // printed with its length, its moment and the stacks taken in it, resolved
 // to file:line through the build's line tables (addr2line) or, for the
-// libraries without them, to the symbol's name. Nothing of it runs without
-// --stalls, and nothing of it is in the program.
+// libraries without them, to the symbol's name. Every event delivered 1 ms
+// or more late is kept too (its post and delivery), so that the longest step
+// of the UI thread around a moment (a song's start) can be asked for. Nothing
+// of it runs without --stalls, and nothing of it is in the program.
 #include <cxxabi.h>
 #include <filesystem>
 #include <dlfcn.h>
@@ -18,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -40,6 +43,7 @@ class StallFinder {
   static constexpr int kSamples = 4096;
   static constexpr int kStalls = 1024;
   static constexpr int kSamplesPerStall = 12;
+  static constexpr size_t kSteps = 1 << 20;  // late deliveries kept (more than an hour of them on a busy machine)
 
   struct Sample {
     // Steady clock, microseconds: when the stack was asked for, and taken. A
@@ -67,6 +71,7 @@ class StallFinder {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGUSR2, &sa, &previous_);
     samples_ = std::make_unique<std::array<Sample, kSamples>>();
+    steps_.reserve(kSteps);
     watch_ = std::thread([this] { Watch(); });
   }
   ~StallFinder() {
@@ -83,6 +88,23 @@ class StallFinder {
   }
 
   std::vector<Stall> Stalls() const { return std::vector<Stall>(stalls_.begin(), stalls_.begin() + stallCount_); }
+
+  // The longest time an event posted to the UI thread from `from` to `to`
+  // (steady clock, microseconds) waited for it (0: none waited 1 ms), and
+  // when it was posted; after Stop().
+  struct Step {
+    int64_t posted = 0, us = 0;
+  };
+  Step LongestStep(int64_t from, int64_t to) const {
+    Step longest;
+    const auto first = std::lower_bound(steps_.begin(), steps_.end(), from,
+                                        [](const Step& s, int64_t at) { return s.posted < at; });
+    for (auto s = first; s != steps_.end() && s->posted <= to; ++s)
+      if (s->us > longest.us) longest = *s;
+    return longest;
+  }
+  // Whether some late deliveries were not kept (the store was full).
+  bool StepsDropped() const { return stepsDropped_; }
   const Sample& SampleAt(int i) const { return (*samples_)[size_t(i)]; }
 
   // Prints every stall of at least `minMs`, `where` naming its moment (e.g.
@@ -155,6 +177,10 @@ class StallFinder {
     int64_t nextSample = 0;
     while (!stop_.load()) {
       if (delivered_.load() == sent) {
+        if (sent > 0 && deliveredAt_.load() - posted >= 1000) {
+          if (steps_.size() < kSteps) steps_.push_back({posted, deliveredAt_.load() - posted});
+          else stepsDropped_ = true;
+        }
         if (stall >= 0) {
           stalls_[size_t(stall)].end = deliveredAt_.load();
           stall = -1;
@@ -303,6 +329,8 @@ class StallFinder {
   std::array<Stall, kStalls> stalls_{};
   int stallCount_ = 0, sampleCount_ = 0;
   bool dropped_ = false;
+  std::vector<Step> steps_;  // written by the watching thread only, read after Stop()
+  bool stepsDropped_ = false;
   std::atomic<int> takeInto_{-1};
   std::atomic<bool> taken_{false}, stop_{false};
   std::atomic<uint64_t> delivered_{0};

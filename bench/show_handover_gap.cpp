@@ -41,13 +41,22 @@
 // hotkey sequence) and a record in the song database, and prints, per song
 // start, every light cue and lyric line of the song's first pass against
 // the sound heard (the lyric pane painted with that line), and the longest
-// silence of the serial line in the two seconds from the hand-over on;
+// silence of the serial line in the two seconds from the hand-over on; and
+// over the whole show every cue of each song's first pass (a light, MIDI and
+// hotkey row and a lyric line every half second) against its moment's sound
+// as it left the server (the song's frame at the cue's time in the
+// recording): the light rows when they fired and when their frame (channel
+// 3 at the row's own value) arrived at the line's other end, the MIDI and
+// hotkey rows when they fired, the lyric lines when the pane was painted
+// with them; p50, p99 and max of each (goal: within 10 ms after the sound);
 // --lock K M holds the song database locked by a second connection of the
 // benchmark ("begin exclusive") from song K's start to song M's, and after
 // the show every song's play count is read back from the database (goal:
 // each at 1); --stalls runs the stall finder on the UI thread
 // (bench/StallFinder.h) and prints every stall of 20 ms or more with its
-// stacks, against the song starts.
+// stacks, against the song starts, and the UI thread's longest step (an
+// event posted to it, the longest wait for its delivery) from 2 s before each
+// song's sound to 2 s after.
 // With --rate HZ the server runs at that rate: the output resamples the
 // songs, whose sound can then not be found again sample for sample. The
 // songs are then WAVs of one unbroken sound (tests/support/SeamlessTone.h),
@@ -58,6 +67,8 @@
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
 //                              [--ending Off|LoopGo|Mix] [--period FRAMES] (256) [--rate HZ] [--midi] [--missing K]
 //                              [--no-start-cue] [--seconds S] [--show-cues] [--lock K M] [--stalls]
+// A 45-minute show, every cue timed against the sound heard: --songs 12 --seconds 193 --ending Mix --show-cues
+// --stalls (two of the songs loop: 14 passes of 193 s).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,6 +82,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <QEvent>
@@ -145,9 +157,14 @@ std::vector<float> Decoded(const QString& path) {
 // on: the song's middle, all but 50 ms at either end, must match exactly.
 // -1 when it is not there. A long song is looked for by a part of it (two
 // seconds after its first 50 ms, or before its last 50 ms), so that a period
-// the server lost elsewhere in it does not lose the song.
+// the server lost elsewhere in it does not lose the song. It is looked for
+// up to `within` frames after `from` only: an MP3 song is a steady tone,
+// which a damaged part of it (a period lost in it) would otherwise match in
+// a later MP3 song, and every song after would be looked for from there.
 enum class Part { Whole, Head, Tail };
-int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int64_t from, Part part = Part::Head) {
+constexpr int64_t kAnywhere = int64_t(1) << 40;
+int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int64_t from, Part part = Part::Head,
+             int64_t within = kAnywhere) {
   const int64_t n = int64_t(song.size() / 2);
   const int64_t margin = kSampleRate / 20;
   if (n <= 2 * margin) return -1;
@@ -155,7 +172,7 @@ int64_t Find(const std::vector<float>& rec, const std::vector<float>& song, int6
   if (part == Part::Head) hi = std::min(hi, margin + 2 * kSampleRate);
   if (part == Part::Tail) lo = std::max(lo, hi - 2 * kSampleRate);
   const int64_t recFrames = int64_t(rec.size() / 2);
-  for (int64_t at = std::max<int64_t>(from, 0); at + hi <= recFrames; ++at) {
+  for (int64_t at = std::max<int64_t>(from, 0); at + hi <= recFrames && at <= from + within; ++at) {
     if (rec[size_t(at + lo) * 2] != song[size_t(lo) * 2]) continue;
     bool same = true;
     for (int64_t i = lo * 2; i < hi * 2 && same; ++i) same = rec[size_t(at * 2 + i)] == song[size_t(i)];
@@ -206,9 +223,10 @@ bool WriteSongCues(const QString& dir, int k, const QString& title, bool startCu
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toLatin1()) < 0) return false;
   }
   if (showSeconds > 0) {
-    // A show's size: the light show and lyrics of the song's length.
+    // A show's size: the light show, MIDI cues, hotkeys and lyrics of the song's length.
     hotkeyFile = dir + QStringLiteral("/Song %1.hks").arg(k);
     return benchshow::WriteFile(lightFile, benchshow::ShowLightShow(showSeconds, startCue, StartValue(k), LateValue(k))) &&
+           benchshow::WriteFile(midiFile, benchshow::ShowMidiEvents(showSeconds)) &&
            benchshow::WriteFile(hotkeyFile, benchshow::ShowHotkeys(showSeconds)) &&
            benchshow::WriteShowLyrics(title, showSeconds);
   }
@@ -400,9 +418,20 @@ int main(int argc, char** argv) {
     int64_t& at = it->second[size_t(what)];
     if (at < 0) at = SteadyMicroseconds();
   };
+  // When each MIDI and hotkey row of each song's first pass was selected (fired).
+  std::map<int, std::map<int, int64_t>> midiRowFired, hotkeyRowFired;
   QObject::connect(window->MIDIEventSequence, &ShowCueList::SelectedRowsChanged, [&] {
-    if (window->MIDIEventSequence->ListIndex() == 0) note(window->IndexOfPlayingSong, Seen::MIDICue);
+    const int row = window->MIDIEventSequence->ListIndex();
+    if (row == 0) note(window->IndexOfPlayingSong, Seen::MIDICue);
+    if (row >= 0 && window->IndexOfPlayingSong >= 0)
+      midiRowFired[window->IndexOfPlayingSong].try_emplace(row, SteadyMicroseconds());
   });
+  QObject::connect(window->HotkeySequence, &std::remove_pointer_t<decltype(window->HotkeySequence)>::SelectedRowsChanged,
+                   [&] {
+                     const int row = window->HotkeySequence->ListIndex();
+                     if (row >= 0 && window->IndexOfPlayingSong >= 0)
+                       hotkeyRowFired[window->IndexOfPlayingSong].try_emplace(row, SteadyMicroseconds());
+                   });
   // When each light row of each song's first pass was selected (fired).
   std::map<int, std::map<int, int64_t>> rowFired;
   QObject::connect(window->LightShowSequence, &ShowCueList::SelectedRowsChanged, [&] {
@@ -608,7 +637,8 @@ int main(int argc, char** argv) {
   for (int k = 0; k < songs && !resampled; ++k) {
     if (k == missing) continue;
     const std::vector<float> song = Decoded(paths[size_t(k)]);
-    const int64_t at = Find(rec, song, from);
+    // Right after the song before: within a few seconds of its end.
+    const int64_t at = Find(rec, song, from, Part::Head, previousEnd >= 0 ? 20 * kSampleRate : kAnywhere);
     if (at < 0 && isMidi[size_t(k)] && previousEnd >= 0 && k + 1 < songs) {
       // The synthesizer's sound is not found again sample for sample: the
       // song starts where the one before ended and ends where the next starts.
@@ -633,7 +663,7 @@ int main(int argc, char** argv) {
     const int64_t frames = int64_t(song.size() / 2);
     // Its end: where its last part is, which a lost period inside it moves.
     auto endOf = [&](int64_t passAt) {
-      const int64_t tail = Find(rec, song, passAt, Part::Tail);
+      const int64_t tail = Find(rec, song, passAt, Part::Tail, 2 * kSampleRate);
       if (tail != passAt && tail >= 0)
         std::printf("  song %d (%s): %+lld frames inside it (a period lost or added; server xruns: see below)\n", k,
                     kindOf(k), static_cast<long long>(tail - passAt));
@@ -779,26 +809,78 @@ int main(int argc, char** argv) {
   // keeps the sender writing at every tick, so a long one is the thread that
   // fires the cues not running).
   std::vector<double> allLights, allLyrics, silences;
+  // Every cue of the first passes against its moment's sound as it left the
+  // server (the song's frame at the cue's time, found where the song was
+  // found in the recording): each kind, and the song and row of its latest.
+  struct Heard {
+    const char* name;
+    std::vector<double> ms = {};
+    int notSeen = 0, latestSong = -1, latestRow = -1;
+    void Add(double v, int k, int row) {
+      if (ms.empty() || v > *std::max_element(ms.begin(), ms.end())) latestSong = k, latestRow = row;
+      ms.push_back(v);
+    }
+  };
+  Heard lightFired{"light cue fired (its row selected)"}, lightOnLine{"light cue's frame at the line's other end"},
+      midiFired{"MIDI cue fired"}, hotkeyFired{"hotkey cue fired"}, lyricPainted{"lyric line painted in the pane"};
+  // The light frames in arrival order: the first of channel 3 at `value` from `after` on (-1: none in a second).
+  auto rowOnLine = [&](int value, int64_t after) {
+    auto f = std::lower_bound(frames.begin(), frames.end(), after,
+                              [](const benchsupport::SerialLineEnd::Frame& fr, int64_t at) { return fr.at < at; });
+    for (; f != frames.end() && f->at < after + 1000000; ++f)
+      if (f->address == 3 && f->value == value) return f->at;
+    return int64_t(-1);
+  };
+  struct StartStep {
+    int song;
+    benchsupport::StallFinder::Step step;
+  };
+  std::vector<StartStep> startSteps;
   std::printf("per song start (ms after its sound; worst light cue and lyric line of the first pass, row; the "
-              "serial line's longest silence from the sound on to 2 s after):\n");
+              "serial line's longest silence from the sound on to 2 s after%s):\n",
+              stalls ? "; the UI thread's longest step from 2 s before the sound to 2 s after" : "");
   for (int k = 0; k < songs; ++k) {
     const int64_t start = songStarts[size_t(k)] < 0 ? -1 : frameLeftAt(songStarts[size_t(k)]);
     if (start < 0) continue;
     const int64_t passEnd = start + int64_t(1e6 * double(framesOf(k)) / kSampleRate);
+    // When the song's sound at `seconds` into it left the server.
+    auto heardAt = [&](double seconds) {
+      const int64_t at = frameLeftAt(songStarts[size_t(k)] + int64_t(std::llround(seconds * kSampleRate)));
+      return at < 0 ? start + int64_t(std::llround(seconds * 1e6)) : at;
+    };
     double worstLight = -1e9, worstLyric = -1e9;
     int worstLightRow = -1, worstLyricLine = -1, lights = 0, lyrics = 0;
     for (const auto& [row, firedAt] : rowFired[k]) {
-      const int64_t due = start + int64_t(row + (startCue ? 0 : 1)) * 500000;
+      const int fileRow = row + (startCue ? 0 : 1);
+      const int64_t due = heardAt(fileRow * 0.5);
       if (due >= passEnd) continue;
       const double ms = double(firedAt - due) / 1000;
       allLights.push_back(ms);
       ++lights;
       if (ms > worstLight) worstLight = ms, worstLightRow = row;
+      if (showCues) {
+        lightFired.Add(ms, k, row);
+        const int64_t left = rowOnLine(benchshow::ShowRowValue(fileRow), firedAt);
+        if (left < 0) ++lightOnLine.notSeen;
+        else lightOnLine.Add(double(left - due) / 1000, k, row);
+      }
+    }
+    if (showCues) {
+      const int rows = benchshow::CueRows(double(framesOf(k)) / kSampleRate);
+      for (auto& [heard, fired] : {std::pair{&midiFired, &midiRowFired[k]}, std::pair{&hotkeyFired, &hotkeyRowFired[k]}})
+        for (int row = 0; row < rows; ++row) {
+          const int64_t due = heardAt(row * 0.5);
+          if (due >= passEnd) continue;
+          if (!fired->count(row)) ++heard->notSeen;
+          else heard->Add(double(fired->at(row) - due) / 1000, k, row);
+        }
     }
     for (const auto& [lyricLine, paintedAt] : paints.linePaintedAt[k]) {
-      const int64_t due = start + int64_t(lyricLine) * 500000;
+      const int64_t due = heardAt(lyricLine * 0.5);
       if (due >= passEnd) continue;
       const double ms = double(paintedAt - due) / 1000;
+      // (The first song's first line is shown when it is loaded, before Play.)
+      if (showCues && (k > 0 || lyricLine > 0)) lyricPainted.Add(ms, k, lyricLine);
       allLyrics.push_back(ms);
       ++lyrics;
       if (ms > worstLyric) worstLyric = ms, worstLyricLine = lyricLine;
@@ -821,7 +903,47 @@ int main(int argc, char** argv) {
                 pass < 0 ? -1.0 : double(pass - start) / 1000, pane < 0 ? -1.0 : double(pane - start) / 1000);
     if (lights) std::printf(", %3d light cues worst %+7.2f (row %d)", lights, worstLight, worstLightRow);
     if (lyrics) std::printf(", %3d lyrics worst %+7.2f (line %d)", lyrics, worstLyric, worstLyricLine);
-    std::printf(", line silent %6.1f ms from %+.1f\n", double(longest) / 1000, double(longestAt - start) / 1000);
+    std::printf(", line silent %6.1f ms from %+.1f", double(longest) / 1000, double(longestAt - start) / 1000);
+    if (stalls) {
+      const benchsupport::StallFinder::Step step = stalls->LongestStep(start - 2000000, start + 2000000);
+      startSteps.push_back({k, step});
+      std::printf(", UI step %6.1f ms at %+.1f", double(step.us) / 1000, double(step.posted - start) / 1000);
+    }
+    std::printf("\n");
+  }
+  if (showCues) {
+    // p50, p99 and max of each kind and of all that fire (goal: all within
+    // 10 ms after the sound, none before it by more than half a millisecond).
+    std::printf("every cue of the first passes against its sound heard (ms after it left the server): "
+                "p50 / p99 / max, min; count; past 10 ms; before by more than 0.5 ms; not seen\n");
+    Heard all{"all of them"};
+    auto print = [&](const Heard& h) {
+      std::vector<double> v = h.ms;
+      std::sort(v.begin(), v.end());
+      const auto at = [&](double p) { return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(p * double(v.size())))]; };
+      const long past = std::count_if(v.begin(), v.end(), [](double x) { return x > 10; });
+      const long early = std::count_if(v.begin(), v.end(), [](double x) { return x < -0.5; });
+      std::printf("  %-44s %8.2f %8.2f %8.2f %8.2f  %6zu  %5ld  %5ld  %5d", h.name, at(0.5), at(0.99),
+                  v.empty() ? 0.0 : v.back(), v.empty() ? 0.0 : v.front(), v.size(), past, early, h.notSeen);
+      if (h.latestSong >= 0) std::printf("  (latest: song %d row %d)", h.latestSong, h.latestRow);
+      std::printf("\n");
+    };
+    for (const Heard* h : {&lightFired, &lightOnLine, &midiFired, &hotkeyFired, &lyricPainted}) {
+      print(*h);
+      all.ms.insert(all.ms.end(), h->ms.begin(), h->ms.end());
+      all.notSeen += h->notSeen;
+    }
+    print(all);
+  }
+  if (stalls && !startSteps.empty()) {
+    const auto worst = std::max_element(startSteps.begin(), startSteps.end(),
+                                        [](const StartStep& a, const StartStep& b) { return a.step.us < b.step.us; });
+    std::vector<double> steps;
+    for (const StartStep& s : startSteps) steps.push_back(double(s.step.us) / 1000);
+    std::printf("the UI thread's longest step at the song starts (2 s either side of the sound): p50/max %s ms over %zu "
+                "starts, the longest at song %d's%s\n",
+                Spread(steps).c_str(), startSteps.size(), worst->song,
+                stalls->StepsDropped() ? " (some late deliveries not kept: store full)" : "");
   }
   std::printf("every light cue of the first passes, ms after due: p50/max %s (%zu); every lyric line painted: %s (%zu);"
               " the line's longest silence after a hand-over: p50/max %s\n",
