@@ -20,6 +20,7 @@
 #include "lyrics/LyricSaves.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/FolderItem.h"
+#include "platform/Keys.h"
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "playlist/DatabaseModule.h"
@@ -36,6 +37,11 @@ std::function<void(RunWindow&)> Pedal(GlobalMethods::PedalFunction function) {
     GlobalMethods::PedalCues().PedalChoice[PedalDispatch::ActiveSlot(1, w.ButtonToggleState[1])] = function;
     w.FootControllerButtonPressed(1);
   };
+}
+
+// The key as the main window passes it on to the song view.
+std::function<void(RunWindow&)> Key(int key) {
+  return [key](RunWindow& w) { w.HandlePlayListKeypress(QString(QChar(key))); };
 }
 
 class ShowCommandsFilesTest : public ShowFixture {
@@ -60,6 +66,8 @@ class ShowCommandsFilesTest : public ShowFixture {
     if (window->Playlist->ListCount() == 0) {
       AddSong("Ballad", "On", 60.0);
       WriteSongLyrics("Ballad", {{0.0, "First line"}, {1.0, "Second line"}});
+      AddSong("Second", "On", 60.0);
+      WriteSongLyrics("Second", {{0.0, "Its first line"}});
     }
     window->Playlist->SetListIndex(0);
     Run(0.2);
@@ -122,6 +130,13 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
       {"the pedal's Hotkey Event", nullptr, Pedal(GlobalMethods::kPedalHotkeyEvent)},
       {"the pedal's Lyrics Down", nullptr, Pedal(GlobalMethods::kPedalLyricsDown)},
       {"the pedal's Lyrics Up", nullptr, Pedal(GlobalMethods::kPedalLyricsUp)},
+      {"the Down key", nullptr, Key(platform::Keys::Down)},
+      {"the Up key", nullptr, Key(platform::Keys::Up)},
+      {"the Page Down key", nullptr, Key(platform::Keys::PageDown)},
+      {"the Page Up key", nullptr, Key(platform::Keys::PageUp)},
+      {"the End key", nullptr, Key(platform::Keys::End)},
+      {"the Home key", nullptr, Key(platform::Keys::Home)},
+      {"a song's title typed", nullptr, [](RunWindow& w) { w.HandlePlayListKeypress(QStringLiteral("S")); }},
       {"the playing row's rating", nullptr,
        [](RunWindow& w) {
          w.RatingDragRow = 0;
@@ -131,6 +146,9 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
       {"the playing row's ending cell", nullptr, [](RunWindow& w) { w.StepEndingOfRow(0); }},
       // Those that change what the window shows come last.
       {"File > Toggle View", "FileToggleView", nullptr},
+      {"the Right key in the button view", nullptr, Key(platform::Keys::Right)},
+      {"the Left key in the button view", nullptr, Key(platform::Keys::Left)},
+      {"the Down key in the button view", nullptr, Key(platform::Keys::Down)},
       {"the pedal's Lyric Zoom", nullptr, Pedal(GlobalMethods::kPedalLyricZoom)},
       {"Lyrics > Full Screen", "FullScreenMenu", nullptr},
       {"Lyrics > Lyric Window", "LyricsSeparateWindow", nullptr},
