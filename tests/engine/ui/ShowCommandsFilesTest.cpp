@@ -13,6 +13,7 @@
 #include "app/GlobalState.h"
 #include "app/MainMenu.h"
 #include "app/MenuEnabling.h"
+#include "app/PrefsStore.h"
 #include "engine/PedalCueTables.h"
 #include "footcontroller/PedalDispatch.h"
 #include "footcontroller/PedalMapping.h"
@@ -24,8 +25,10 @@
 #include "platform/ListBox.h"
 #include "platform/MenuModel.h"
 #include "playlist/DatabaseModule.h"
+#include "preferences/ui/PreferencesWindow.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -101,6 +104,8 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
     const char* name;
     const char* menu;  // the main menu's item, or none
     std::function<void(RunWindow&)> give;
+    // What the musician did before the show, in a show of its own.
+    std::function<void(RunWindow&)> before = nullptr;
   };
   const std::vector<Command> commands = {
       {"Lyrics > Bigger (Ctrl+=)", "LyricsBigger", nullptr},
@@ -152,9 +157,21 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
       {"the pedal's Lyric Zoom", nullptr, Pedal(GlobalMethods::kPedalLyricZoom)},
       {"Lyrics > Full Screen", "FullScreenMenu", nullptr},
       {"Lyrics > Lyric Window", "LyricsSeparateWindow", nullptr},
+      {"closing the Preferences window opened before the show", nullptr,
+       [](RunWindow&) {
+         PrefsStore::SetPrefString(QStringLiteral("SetDuringTheShow"), QStringLiteral("yes"));
+         PreferencesWindow::Shared()->close();
+       },
+       [](RunWindow& w) { ASSERT_TRUE(w.HandleMenuCommand(QStringLiteral("EditPreferences"), -1)); }},
   };
   for (const Command& command : commands) {
     SCOPED_TRACE(command.name);
+    if (command.before) {
+      window->StopButtonPressed();
+      Run(0.1);
+      command.before(*window);
+      Run(0.1);
+    }
     StartShow();
     ASSERT_TRUE(window->ShowIsRunning);
     if (command.menu) {
@@ -174,6 +191,10 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
   // What was changed reached its file.
   LyricSaves::Finish();
   EXPECT_TRUE(LyricFileText().contains(QStringLiteral("\\fs38"))) << LyricFileText().toStdString();
+  EXPECT_TRUE(mediatest::Eventually([] {
+    QCoreApplication::processEvents();
+    return testsupport::ReadFile(PrefsStore::PrefFile().Path()).contains("SetDuringTheShow");
+  })) << "the settings saved during the show were never written";
   // Nothing waited for the musician (a stage notice tells, say, of a
   // hotkey's application that is not running).
   for (const platform::Dialogs::Shown& shown : responder->shown)
