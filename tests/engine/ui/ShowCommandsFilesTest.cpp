@@ -231,6 +231,37 @@ TEST_F(ShowCommandsFilesTest, ALyricSaveThatFailsDuringAShowIsToldOnTheStage) {
   Run(0.05);
 }
 
+// Settings that cannot be written when the Preferences window closes during a
+// show are told in the stage notice, and the show plays on.
+TEST_F(ShowCommandsFilesTest, SettingsThatCannotBeSavedDuringAShowAreToldOnTheStage) {
+  ASSERT_TRUE(window->HandleMenuCommand(QStringLiteral("EditPreferences"), -1));
+  Run(0.1);
+  StartShow();
+  ASSERT_TRUE(window->ShowIsRunning);
+  const platform::FolderItem prefs = PrefsStore::PrefFile();
+  prefs.Delete();
+  ASSERT_TRUE(prefs.CreateAsFolder());  // in the way of the file
+  PreferencesWindow::Shared()->close();
+  const auto told = [&] {
+    for (const platform::Dialogs::Shown& shown : responder->shown)
+      if (shown.texts.join(' ').contains(QLatin1String("Your settings could not be saved"))) return &shown;
+    return static_cast<const platform::Dialogs::Shown*>(nullptr);
+  };
+  EXPECT_TRUE(mediatest::Eventually([&] {
+    Run(0.01);
+    QCoreApplication::processEvents();
+    return told() != nullptr;
+  })) << "the failed save was never told";
+  if (const platform::Dialogs::Shown* shown = told()) {
+    EXPECT_EQ(shown->window, "StageNotice");
+    EXPECT_FALSE(shown->modal);
+  }
+  EXPECT_TRUE(window->ShowIsRunning);
+  window->StopButtonPressed();
+  Run(0.05);
+  prefs.Delete();
+}
+
 // A lyric save asked for just before the quit is written before the end.
 TEST_F(ShowCommandsFilesTest, ALyricSaveAskedForJustBeforeQuitIsWritten) {
   StartShow();
