@@ -1,6 +1,8 @@
 #include "app/PrefsStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QMetaObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include "platform/NumberText.h"
 #include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
+#include "platform/WorkQueue.h"
 
 namespace PrefsStore {
 
@@ -240,27 +243,70 @@ void DeletePref(const QString& name) {
   }
 }
 
-platform::SaveOutcome SavePrefs() {
+namespace {
+
+// What SavePrefs writes, taken on the window's thread.
+struct Snapshot {
+  platform::FolderItem file;
+  QString unboundReason;
+  QStringList names;
+  QStringList items;
+};
+
+Snapshot TakeSnapshot() {
   const Store& store = State();
-  if (store.prefFile.IsNull())
-    return store.unboundReason.isEmpty() ? platform::SaveOutcome::Cancelled()
-                                         : platform::SaveOutcome::Failed(store.unboundReason);
+  return {store.prefFile, store.unboundReason, store.prefNames, store.prefItems};
+}
+
+platform::SaveOutcome Write(const Snapshot& snapshot) {
+  if (snapshot.file.IsNull())
+    return snapshot.unboundReason.isEmpty() ? platform::SaveOutcome::Cancelled()
+                                            : platform::SaveOutcome::Failed(snapshot.unboundReason);
   // Written beside the old file and renamed over it only when complete, so a
   // failed write never costs the user the settings already saved.
   platform::ClearLastFileError();
-  const auto stream = platform::TextOutputStream::Create(store.prefFile);
+  const auto stream = platform::TextOutputStream::Create(snapshot.file);
   if (!stream) return platform::SaveOutcome::Failed();
   stream->SetDelimiter(QStringLiteral("\n"));
-  for (qsizetype i = 0; i < store.prefNames.size(); ++i) {
-    stream->WriteLine(store.prefNames[i]);
-    stream->WriteLine(store.prefItems[i]);
+  for (qsizetype i = 0; i < snapshot.names.size(); ++i) {
+    stream->WriteLine(snapshot.names[i]);
+    stream->WriteLine(snapshot.items[i]);
   }
   return platform::SaveOutcome::Of(stream->Close());
+}
+
+// Dynamically initialised: destroyed (what waits written) before the table.
+platform::WorkQueue& Saves() {
+  static platform::WorkQueue queue(platform::WorkQueue::Options{"quorvane-prefs", false});
+  return queue;
+}
+const platform::WorkQueue::Key kSaveKey = platform::WorkQueue::NewKey();
+
+// A save still on its way is written before the table is written here or
+// goes: an older table never lands over a newer one.
+void FinishSaves() {
+  if (!Saves().OnWorker()) Saves().WaitUntilIdle();
+}
+
+}  // namespace
+
+platform::SaveOutcome SavePrefs() {
+  FinishSaves();
+  return Write(TakeSnapshot());
+}
+
+void SavePrefsOffThread(std::function<void(const platform::SaveOutcome&)> told) {
+  Saves().Post(kSaveKey, [snapshot = TakeSnapshot(), told = std::move(told)] {
+    const platform::SaveOutcome saved = Write(snapshot);
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [told, saved] { if (told) told(saved); }, Qt::QueuedConnection);
+  });
 }
 
 bool WritePrefsFile() { return SavePrefs().IsWritten(); }
 
 void Reset() {
+  FinishSaves();
   Store& store = State();
   store.prefFile = platform::FolderItem();
   store.unboundReason.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The program's one store of user settings: name/value texts in a table in
 // memory, read whole from the preferences file at start-up and written back
 // whole at set points. Names compare without regard to case; a lookup takes
@@ -91,6 +92,11 @@ void SetPrefWindow(const QString& name, std::nullptr_t);
 platform::SaveOutcome SavePrefs();
 // SavePrefs, for callers that only need to know whether it was written.
 bool WritePrefsFile();
+// The table as it is now written as SavePrefs writes it, on a worker (the
+// settings saved while a show plays): returns at once; a later save replaces
+// one not yet started. `told` runs with how it went on the window's thread.
+// SavePrefs and Reset first finish what is on its way.
+void SavePrefsOffThread(std::function<void(const platform::SaveOutcome&)> told);
 
 // Unbinds the store and empties the table, as at start-up (the migration
 // before it reloads, and the module reset).

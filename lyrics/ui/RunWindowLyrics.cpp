@@ -1,5 +1,6 @@
 // The main window's lyric operations.
 #include "app/ui/AlertWindows.h"
+#include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
@@ -7,6 +8,7 @@
 #include "engine/ShowCueList.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricLoading.h"
+#include "lyrics/LyricSaves.h"
 #include "lyrics/LyricScaling.h"
 #include "lyrics/MIDILyrics.h"
 #include "lyrics/ui/LyricEdit.h"
@@ -302,12 +304,18 @@ void RunWindowLyrics::ScrollLyricsUp() {
 }
 
 void RunWindowLyrics::SaveLyrics() {
-  const std::optional<platform::SaveOutcome> saved = LyricLoading::SaveRowsToLyricFile(CurrentLyricFile, LyricRows());
-  if (!saved) return;
-  if (ShowIsRunning)
-    LyricFileWindow::ReportSaveOnStage(*saved);
-  else
-    LyricFileWindow::ReportSave(*saved);
+  // Written on the lyric worker: during a show the show's thread goes on at
+  // once, and how the save went is told when it is known, in the stage
+  // notice while the show plays.
+  LyricSaves::Save(CurrentLyricFile, LyricRows(), [](const platform::SaveOutcome& saved) {
+    const RunWindow* w = GlobalMethods::PlayListEditor;
+    if (w && w->ShowIsRunning)
+      LyricFileWindow::ReportSaveOnStage(saved);
+    else
+      LyricFileWindow::ReportSave(saved);
+  });
+  // Outside a show the window may wait for it.
+  if (!ShowIsRunning) LyricSaves::Finish();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/SettingsMessages.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/PedalCueTables.h"
@@ -225,8 +226,23 @@ void PreferencesWindow::Event_Close() {
   // Step 3: the foot pedals' cues.
   StorePedalCues();
   // While the program quits, its own last write of the settings tells.
-  const platform::SaveOutcome saved = PrefsStore::SavePrefs();
-  if (!platform::Window::AppQuitting()) SettingsMessages::TellNotSaved(saved, SettingsMessages::Moment::Preferences);
+  // While a show plays, a worker writes them and a failure is told on the
+  // stage: the show's thread touches no file.
+  const RunWindow* main = GlobalMethods::PlayListEditor;
+  if (main && main->ShowIsRunning && !platform::Window::AppQuitting()) {
+    PrefsStore::SavePrefsOffThread([](const platform::SaveOutcome& saved) {
+      const RunWindow* w = GlobalMethods::PlayListEditor;
+      if (saved.IsFailed() && w && w->ShowIsRunning) {
+        const SettingsMessages::Texts texts = SettingsMessages::NotSavedTexts(saved, SettingsMessages::Moment::Preferences);
+        ShowStageNotice(NoticeCause::Settings, texts.text, texts.detail);
+      } else {
+        SettingsMessages::TellNotSaved(saved, SettingsMessages::Moment::Preferences);
+      }
+    });
+  } else {
+    const platform::SaveOutcome saved = PrefsStore::SavePrefs();
+    if (!platform::Window::AppQuitting()) SettingsMessages::TellNotSaved(saved, SettingsMessages::Moment::Preferences);
+  }
   MIDIPlayer::SetMIDIFileDestination();
   UpdatePlayList();
   UpdatePlayListLibrary();

@@ -6,6 +6,7 @@
 #include "app/ShowSettings.h"
 #include "app/ui/WindowUtilities.h"
 #include "midi/MIDIPlayer.h"
+#include "lyrics/LyricSaves.h"
 #include "midi/MidiLink.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ListBox.h"
@@ -144,7 +145,9 @@ void RunWindow::QuitProgram() {
   // This window closes last (its closing stores its state). When its close
   // box began the quit it is closing already, and this does nothing.
   if (isVisible()) close();
-  // The play counts and settings still on their way are written first.
+  // The lyric saves and the play counts and settings still on their way are
+  // written first; a lyric save that failed is told.
+  LyricSaves::Finish();
   DatabaseModule::FlushSongWrites();
   // The MIDI output closes only once nothing can keep the program running.
   MidiLink::MidiLinkCloseMIDIDestination(0);
