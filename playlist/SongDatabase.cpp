@@ -943,7 +943,8 @@ class TellingItsOwn {
 }  // namespace
 
 WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
-                                  bool addMissingFields, std::vector<size_t>* givenUp) const {
+                                  bool addMissingFields, std::vector<size_t>* givenUp,
+                                  std::vector<std::pair<size_t, SongRecord>>* keptStored) const {
   std::vector<size_t> refused;
   if (!givenUp) givenUp = &refused;
   givenUp->clear();
@@ -951,7 +952,7 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
   const ThreadBusyTimeout timeout(waitForLock ? kBusyTimeoutMs : 0);
   const std::lock_guard<std::mutex> committing(WritersCommit());
   if (!StillTheFile(ConnectionName(), path_)) CloseThisThread();
-  const WriteOutcome outcome = WriteKeptOnce(writes, waitForLock, reason, addMissingFields, givenUp);
+  const WriteOutcome outcome = WriteKeptOnce(writes, waitForLock, reason, addMissingFields, givenUp, keptStored);
   // The next try connects afresh: a file made writable again, or put back in
   // its place, is then opened as it now is.
   if (outcome == WriteOutcome::Failed) CloseThisThread();
@@ -959,7 +960,9 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
 }
 
 WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
-                                      bool addMissingFields, std::vector<size_t>* givenUp) const {
+                                      bool addMissingFields, std::vector<size_t>* givenUp,
+                                      std::vector<std::pair<size_t, SongRecord>>* keptStored) const {
+  if (keptStored) keptStored->clear();
   auto failed = [&](const QString& text) {
     if (reason) *reason = text;
     qWarning("Song database %s: %s", qPrintable(path_), qPrintable(text));
@@ -1025,6 +1028,11 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
           if (position == ColCount)
             value = QString::number(record.Value(ColCount).toLongLong() + value.toLongLong() - write.countBase);
       if (!columns.empty()) written = UpdateRecord(db, record.rowId, columns, &failure, &error);
+      if (written && write.keepStored && keptStored) {
+        for (const auto& [position, value] : columns)
+          if (position >= 1 && position <= record.values.size()) record.values[position - 1] = value;
+        keptStored->emplace_back(index, record);
+      }
     } else if (write.wholeRow) {
       written = InsertRecord(db, write.values, &failure, &error);
     }
@@ -1042,7 +1050,7 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     WriteFailedLater(failure);
     if (!statement.exec(QStringLiteral("rollback to ") + kWriteSavepoint)) {
       QSqlQuery(db).exec(QStringLiteral("rollback"));
-      return WriteKeptOnce(writes, waitForLock, reason, false, givenUp);
+      return WriteKeptOnce(writes, waitForLock, reason, false, givenUp, keptStored);
     }
     statement.exec(QStringLiteral("release ") + kWriteSavepoint);
   }

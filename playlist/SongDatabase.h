@@ -217,8 +217,11 @@ class SongStore {
   // to the busy timeout when `waitForLock`, otherwise not at all. With no
   // writes it still takes and ends the write lock: whether the file can be
   // written; `addMissingFields` brings the table's columns up to date first.
+  // When written, `keptStored` holds each keepStored write whose record was
+  // found: its index and the record's values as now stored.
   WriteOutcome WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
-                         bool addMissingFields = false, std::vector<size_t>* givenUp = nullptr) const;
+                         bool addMissingFields = false, std::vector<size_t>* givenUp = nullptr,
+                         std::vector<std::pair<size_t, SongRecord>>* keptStored = nullptr) const;
   // Rewrites every stored SongFileName from the old base to the new base
   // (both FolderBasePath forms); one commit.
   bool RebasePaths(const QString& oldBase, const QString& newBase) const;
@@ -256,7 +259,8 @@ class SongStore {
   QString ConnectionName() const;
   Lookup FindOnce(const QString& key, const QString* type, SongRecord* found, QString* reason, bool* busy) const;
   WriteOutcome WriteKeptOnce(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
-                             bool addMissingFields, std::vector<size_t>* givenUp) const;
+                             bool addMissingFields, std::vector<size_t>* givenUp,
+                             std::vector<std::pair<size_t, SongRecord>>* keptStored) const;
   // Reports a write given up, past the song writer's own telling.
   void WriteFailedLater(const QString& reason) const;
   bool Begin() const;

@@ -23,6 +23,7 @@
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
+#include "platform/Notice.h"
 #include "platform/TextStreams.h"
 #include "platform/WorkQueue.h"
 #include "playlist/DatabaseModule.h"
@@ -49,6 +50,10 @@ struct Handed {
   QString type;
   bool wholeRow = false;
   bool keepStored = false;                       // as KeptWrite::keepStored
+  // The play count it holds is the row's, counted from a row made unread
+  // whose stored record has been kept since (see Writer::leads): the
+  // stored count's lead is added to it before it is written.
+  bool countUnread = false;
   qint64 countBase = 0;                          // as KeptWrite::countBase
   QStringList rowCells;                          // whole row
   std::vector<std::pair<int, QString>> columns;  // otherwise, or written since a keepStored row
@@ -62,8 +67,14 @@ struct Handed {
     return store == other.store && fileOnly == other.fileOnly && reference == other.reference &&
            type == other.type && audioFolder.Path() == other.audioFolder.Path();
   }
+  bool HoldsCount() const {
+    if (wholeRow) return true;
+    return std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.first == ColCount; });
+  }
   // Takes a newer write of the same record into this one.
   void Merge(const Handed& newer) {
+    // A keepStored row counts its plays from its own base.
+    if (newer.HoldsCount()) countUnread = newer.countUnread && !(wholeRow && keepStored) && !newer.keepStored;
     if (newer.wholeRow && newer.keepStored) {
       // A row of the record's own values stands against one made unread.
       if (wholeRow && !keepStored) return;
@@ -104,6 +115,16 @@ struct Handed {
     }
   }
 };
+
+// Adds `lead` to the play count a write holds.
+void AddCountLead(Handed& write, qint64 lead) {
+  write.countUnread = false;
+  auto raised = [lead](const QString& count) { return QString::number(count.toLongLong() + lead); };
+  for (auto& [position, value] : write.columns)
+    if (position == ColCount) value = raised(value);
+  const int column = RowColumnForPosition(ColCount);
+  if (write.wholeRow && column < write.rowCells.size()) write.rowCells[column] = raised(write.rowCells.at(column));
+}
 
 void Append(std::deque<Handed>& queue, Handed write) {
   for (Handed& kept : queue)
@@ -147,6 +168,22 @@ struct Writer {
   // it, nothing handed over since: the writer's last try at the program's
   // end tries once more without waiting again.
   bool lockOutlastedWait = false;
+  // The records whose row was made unread and whose kept record has been
+  // written (or is being written: no lead yet), while the rows still count
+  // from the unread row's count: how far the stored count leads it. Each is
+  // dropped on the user interface's thread once its rows show the stored
+  // count; the counts handed until then have the lead added.
+  struct Lead {
+    Handed record;  // the keepStored write: its store, folder, reference, type
+    std::optional<qint64> lead;
+  };
+  std::vector<Lead> leads;
+
+  Lead* LeadFor(const Handed& write) {
+    for (Lead& kept : leads)
+      if (kept.record.SameRecord(write)) return &kept;
+    return nullptr;
+  }
 
   // Declared last: ended first, while the rest is still there for its jobs.
   platform::WorkQueue work{platform::WorkQueue::Options{"quorvane-songdb", false}};
@@ -180,6 +217,38 @@ QString FailedText(const QString& reason) {
 // by another failure (tried again less often).
 enum class PassOutcome { Written, Busy, Failed };
 
+platform::Notice<const StoredCounts&>& StoredCountsNotice() {
+  static platform::Notice<const StoredCounts&> notice;
+  return notice;
+}
+
+// Tells the rows of a kept record its stored count, on the user interface's
+// thread, and from then on lets the counts handed from them be written as
+// they are: the ones handed before have the lead added.
+void TellStoredCounts(const Handed& record, const StoredCounts& counts) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;  // no rows to tell: the lead stays added
+  QMetaObject::invokeMethod(
+      app,
+      [record, counts] {
+        Writer& w = TheWriter();
+        {
+          std::lock_guard<std::mutex> lock(w.mutex);
+          Writer::Lead* lead = w.LeadFor(record);
+          // A newer kept row of the record is under way: its own lead follows.
+          if (!lead || lead->lead != counts.countLead) return;
+        }
+        StoredCountsNotice()(counts);
+        std::lock_guard<std::mutex> lock(w.mutex);
+        Writer::Lead* lead = w.LeadFor(record);
+        if (!lead) return;
+        for (Handed& queued : w.queue)
+          if (queued.countUnread && queued.SameRecord(record)) AddCountLead(queued, counts.countLead);
+        w.leads.erase(w.leads.begin() + (lead - w.leads.data()));
+      },
+      Qt::QueuedConnection);
+}
+
 // One pass: every write of the queue, resolved (once) and written; the ones a
 // lock or a failure kept back go to the front of the queue again, the newer
 // writes merged in.
@@ -192,8 +261,16 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   w.writing = true;
   w.passingKeys.clear();
   w.passingUnresolved = false;
-  for (const Handed& handed : taken) {
+  for (Handed& handed : taken) {
     if (handed.fileOnly) continue;
+    if (Writer::Lead* lead = w.LeadFor(handed)) {
+      if (handed.wholeRow && handed.keepStored)
+        lead->lead.reset();
+      else if (handed.countUnread && lead->lead)
+        AddCountLead(handed, *lead->lead);
+    } else if (handed.wholeRow && handed.keepStored) {
+      w.leads.push_back({handed, std::nullopt});
+    }
     if (handed.resolved)
       w.passingKeys.append(SongStore::FoldedKey(handed.key, handed.type));
     else
@@ -246,14 +323,26 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   QString busyReason, failedReason;
   std::vector<std::shared_ptr<SongStore>> keptStores;
   std::vector<bool> givenUp(kept.size(), false);
+  // The keepStored writes written: their place in `kept` and the stored
+  // count and date now (none: the record was added from the row).
+  std::vector<std::pair<size_t, std::optional<SongRecord>>> keptStoredWritten;
   for (const Group& group : byStore) {
     QString reason;
     std::vector<size_t> refused;
-    const WriteOutcome outcome = group.store->WriteKept(group.writes, waitForLock, &reason, group.fileOnly, &refused);
+    std::vector<std::pair<size_t, SongRecord>> stored;
+    const WriteOutcome outcome =
+        group.store->WriteKept(group.writes, waitForLock, &reason, group.fileOnly, &refused, &stored);
     // A record the file refuses on its own was told and is not tried again.
     for (const size_t index : refused) givenUp[group.handed[index]] = true;
     switch (outcome) {
       case WriteOutcome::Written:
+        for (size_t index = 0; index < group.writes.size(); ++index) {
+          if (!group.writes[index].keepStored) continue;
+          auto found = std::find_if(stored.begin(), stored.end(), [&](const auto& s) { return s.first == index; });
+          keptStoredWritten.emplace_back(group.handed[index], found == stored.end()
+                                                                  ? std::nullopt
+                                                                  : std::optional<SongRecord>(found->second));
+        }
         break;
       case WriteOutcome::Busy:
         busy = true;
@@ -273,6 +362,32 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   }
 
   lock.lock();
+  // The rows of a record kept are told its stored count; one added from its
+  // row (or given up) already counts from what is stored.
+  std::vector<std::pair<Handed, StoredCounts>> told;
+  for (const auto& [index, record] : keptStoredWritten) {
+    const Handed& write = kept[index];
+    Writer::Lead* lead = w.LeadFor(write);
+    if (!lead) continue;
+    if (!record || givenUp[index]) {
+      w.leads.erase(w.leads.begin() + (lead - w.leads.data()));
+      continue;
+    }
+    auto counted = std::find_if(write.columns.begin(), write.columns.end(),
+                                [](const auto& c) { return c.first == ColCount; });
+    const qint64 rowCount = counted != write.columns.end() ? counted->second.toLongLong() : write.countBase;
+    lead->lead = record->Value(ColCount).toLongLong() - rowCount;
+    told.emplace_back(write, StoredCounts{write.reference, write.type, *lead->lead,
+                                          RowCell(write.rowCells, RowColumnForPosition(ColLast)), record->Value(ColLast)});
+  }
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (givenUp[i] && kept[i].wholeRow && kept[i].keepStored)
+      if (Writer::Lead* lead = w.LeadFor(kept[i])) w.leads.erase(w.leads.begin() + (lead - w.leads.data()));
+  if (!told.empty()) {
+    lock.unlock();
+    for (const auto& [record, counts] : told) TellStoredCounts(record, counts);
+    lock.lock();
+  }
   w.writing = false;
   w.passingKeys.clear();
   w.passingUnresolved = false;
@@ -365,6 +480,7 @@ void Hand(Handed write) {
   std::lock_guard<std::mutex> lock(w.mutex);
   NoteSongWritesWaiting(true);
   w.lockOutlastedWait = false;
+  if (!(write.wholeRow && write.keepStored) && w.LeadFor(write)) write.countUnread = true;
   Append(w.queue, std::move(write));
   PostPass(w);
 }
@@ -422,6 +538,7 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.failureTold = false;
   w.failedAt.reset();
   w.lockOutlastedWait = false;
+  w.leads.clear();
   w.lastPassAt.reset();
   w.passesStarted = w.passesDone = 0;
   w.flushWaitWanted = false;
@@ -453,6 +570,10 @@ void WatchLockedFile() {
   if (!write.store) return;
   write.fileOnly = true;
   Hand(std::move(write));
+}
+
+std::function<void(const StoredCounts&)> InstallStoredCountsNotice(std::function<void(const StoredCounts&)> notice) {
+  return StoredCountsNotice().Install(std::move(notice));
 }
 
 bool SongWritesPending() {

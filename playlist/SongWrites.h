@@ -12,6 +12,7 @@
 // failure, after kLockNoticeMs for a lock, which often ends by itself; and
 // told when every kept write has gone through, so that the notice comes down.
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace DatabaseModule {
@@ -32,6 +33,22 @@ void KeepSongColumns(const QStringList& row, const std::vector<int>& positions);
 // be read, so a record found when it is written keeps its values (only the
 // column writes handed since go into it).
 void KeepSongRow(const QStringList& row, bool keepStored = false);
+
+// A song whose row was made while the file could not be read, its stored
+// record now kept: what its rows are to show. Told on the user interface's
+// thread, once the record has been written: the rows of `reference` and
+// `type` add `countLead` to the play count they show (the plays counted on
+// them since stay counted), and show `storedLast` as the last played date if
+// theirs is still `madeLast` (the row's own when it was written).
+struct StoredCounts {
+  QString reference;
+  QString type;
+  qint64 countLead = 0;
+  QString madeLast;
+  QString storedLast;
+};
+// Installed once by the window layer; returns the handler it replaces.
+std::function<void(const StoredCounts&)> InstallStoredCountsNotice(std::function<void(const StoredCounts&)> notice);
 
 // Has the writer try the open database until it can write it: for a file
 // opened while another program held its lock, so that the user hears of that

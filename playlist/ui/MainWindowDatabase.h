@@ -9,11 +9,17 @@
 
 namespace DatabaseModule {
 
+struct StoredCounts;
+
 // Writes the per-song settings of the row: updates its record or adds one.
 void SaveSongToDatabase(qint32 row);
 // The row of a song the file could not be asked about (another program's
 // lock): a record the file holds keeps its values when the write is made.
 void SaveUnreadSongToDatabase(qint32 row);
+// The playlist's rows of a song made unread show its stored play count and
+// date once its kept record has been written (installed as the writer's
+// notice of them).
+void ShowStoredCounts(const StoredCounts& counts);
 
 // Single-column updates of an existing record; never add one.
 void SaveCountAndDateToDatabase(qint32 row);

@@ -3,6 +3,7 @@
 #include "app/GlobalState.h"
 #include "platform/ListBox.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
 #include "playlist/SongWrites.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -33,6 +34,22 @@ void SaveSongToDatabase(qint32 row) {
 void SaveUnreadSongToDatabase(qint32 row) {
   const QStringList cells = PlaylistRowCells(row);
   if (!cells.isEmpty()) KeepSongRow(cells, true);
+}
+
+void ShowStoredCounts(const StoredCounts& counts) {
+  const RunWindow* window = GlobalMethods::PlayListEditor.data();
+  if (!window || !window->Playlist) return;
+  platform::ListBox& playlist = *window->Playlist;
+  const int countColumn = RowColumnForPosition(ColCount);
+  const int lastColumn = RowColumnForPosition(ColLast);
+  for (int row = 0; row < playlist.RowCount(); ++row) {
+    if (playlist.Cell(row, PlaylistRow::SongFilename) != counts.reference ||
+        playlist.Cell(row, PlaylistRow::FileTypeString) != counts.type)
+      continue;
+    playlist.SetCell(row, countColumn, QString::number(playlist.Cell(row, countColumn).toLongLong() + counts.countLead));
+    // A play since has its own date.
+    if (playlist.Cell(row, lastColumn) == counts.madeLast) playlist.SetCell(row, lastColumn, counts.storedLast);
+  }
 }
 
 namespace {

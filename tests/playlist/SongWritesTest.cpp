@@ -270,6 +270,41 @@ TEST_F(SongWritesTest, AWholeRowHandedOverAddsTheRecordAndALaterCountJoinsIt) {
   EXPECT_EQ(other.Stored("Last"), QStringList{"5/1/26"});
 }
 
+// A row made while the file could not be read (its count 0), its record kept
+// (7 plays stored): a play counted on it before its rows hear of the stored
+// count is added to it, the rows are told the stored count's lead, and the
+// counts they hand from then on are written as they are.
+TEST_F(SongWritesTest, CountsOfARowMadeUnreadAddToTheKeptRecordUntilItsRowsAreToldItsCount) {
+  row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("7");
+  row[db::RowColumnForPosition(db::ColLast)] = QStringLiteral("4/1/26");
+  ASSERT_TRUE(db::SaveSongRow(row));
+  std::vector<db::StoredCounts> told;
+  struct Restored {
+    std::function<void(const db::StoredCounts&)> previous;
+    ~Restored() { db::InstallStoredCountsNotice(std::move(previous)); }
+  } restored{db::InstallStoredCountsNotice([&](const db::StoredCounts& counts) { told.push_back(counts); })};
+  row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("0");
+  row[db::RowColumnForPosition(db::ColLast)] = QString();
+  db::KeepSongRow(row, true);
+  ASSERT_TRUE(db::FlushSongWrites());
+  OtherProgram other;
+  EXPECT_EQ(other.Stored("Count"), QStringList{"7"});
+  // Played once before the rows hear of it.
+  Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
+  ASSERT_TRUE(db::FlushSongWrites());
+  EXPECT_EQ(other.Stored("Count"), QStringList{"8"});
+  EXPECT_EQ(other.Stored("Last"), QStringList{"5/1/26"});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].reference, row[6]);
+  EXPECT_EQ(told[0].countLead, 7);
+  EXPECT_EQ(told[0].storedLast, QStringLiteral("4/1/26"));
+  // The row shows 8 now; played once more.
+  Hand({{db::ColCount, "9"}, {db::ColLast, "6/1/26"}});
+  ASSERT_TRUE(db::FlushSongWrites());
+  EXPECT_EQ(other.Stored("Count"), QStringList{"9"});
+}
+
 // What reads the records on the user interface's thread, outside a show,
 // finds the writes handed over just before.
 TEST_F(SongWritesTest, ALookupRightAfterAHandedWriteFindsIt) {

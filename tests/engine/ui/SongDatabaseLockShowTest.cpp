@@ -81,6 +81,19 @@ class SongDatabaseLockShow : public ShowFixture {
     return record.Value(db::ColCount);
   }
 
+  // A song played 7 times, as its record holds, its row gone from the
+  // playlist again: its file (null when it could not be stored).
+  platform::FolderItem StoreSongPlayedSevenTimes(const QString& stopOnOff) {
+    AddSong(QStringLiteral("Played"), stopOnOff, 0.3, QStringLiteral("7"));
+    const platform::FolderItem song =
+        ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false);
+    window->Playlist->SetCell(0, PlaylistRow::FileTypeString, GlobalMethods::GetFileType(song));
+    db::SaveSongToDatabase(0);
+    const bool stored = db::FlushSongWrites() && StoredCount(0) == QStringLiteral("7");
+    window->Playlist->DeleteAllRows();
+    return stored ? song : platform::FolderItem();
+  }
+
   // Waits (within 20 s of real time) for `done`, the show's clock and the
   // notices moving meanwhile.
   bool Until(const std::function<bool()>& done) {
@@ -198,13 +211,8 @@ TEST_F(SongDatabaseLockShow, ALockDuringTheShowIsToldOnceAndItsNoticeComesDownWh
 // are still there, not the new-song defaults the rows were given meanwhile,
 // and a play counted meanwhile is added to the stored count.
 TEST_F(SongDatabaseLockShow, SongsAddedWhileTheFileIsLockedKeepTheirStoredRecords) {
-  AddSong(QStringLiteral("Played"), QStringLiteral("Off"), 0.3, QStringLiteral("7"));
-  const platform::FolderItem song = ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false);
-  window->Playlist->SetCell(0, PlaylistRow::FileTypeString, GlobalMethods::GetFileType(song));
-  db::SaveSongToDatabase(0);
-  ASSERT_TRUE(db::FlushSongWrites());
-  ASSERT_EQ(StoredCount(0), QStringLiteral("7"));
-  window->Playlist->DeleteAllRows();
+  const platform::FolderItem song = StoreSongPlayedSevenTimes(QStringLiteral("Off"));
+  ASSERT_FALSE(song.IsNull());
   LockingProgram other;
   ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
   window->OpenSongToPlayList(song);
@@ -220,6 +228,34 @@ TEST_F(SongDatabaseLockShow, SongsAddedWhileTheFileIsLockedKeepTheirStoredRecord
             db::Lookup::Found);
   EXPECT_EQ(record.Value(db::ColCount), QStringLiteral("8")) << "the stored play count was overwritten";
   EXPECT_EQ(record.Value(db::ColStop), QStringLiteral("Off")) << "the stored ending was overwritten";
+}
+
+// A song added while another program holds the file, its row written once the
+// lock ends (the stored record kept), then played: the play is added to the
+// stored count, and the row shows the stored count from then on.
+TEST_F(SongDatabaseLockShow, APlayAfterTheStoredRecordWasKeptAddsToTheStoredCount) {
+  const platform::FolderItem song = StoreSongPlayedSevenTimes(QStringLiteral("On"));
+  ASSERT_FALSE(song.IsNull());
+  {
+    LockingProgram other;
+    ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+    window->OpenSongToPlayList(song);
+    ASSERT_EQ(window->Playlist->ListCount(), 1);
+    other.Release();
+  }
+  // The row's write (keeping the stored record) goes out before the play.
+  ASSERT_TRUE(db::FlushSongWrites());
+  ASSERT_EQ(StoredCount(0), QStringLiteral("7"));
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->ShowIsRunning);
+  for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+  ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+  ASSERT_TRUE(db::FlushSongWrites());
+  EXPECT_EQ(StoredCount(0), QStringLiteral("8")) << "the play was not added to the stored count";
+  EXPECT_TRUE(Until([&] { return window->Playlist->Cell(0, PlaylistRow::Count) == QStringLiteral("8"); }))
+      << "the row shows " << window->Playlist->Cell(0, PlaylistRow::Count).toStdString() << " plays";
+  ExpectNothingModalAndNoFailure();
 }
 
 // A playlist file opened while another program holds the file: its rows
