@@ -26,13 +26,6 @@ struct State {
 };
 ModuleState<State> state("platform.ScreenFit");
 
-QMargins OwnFrame(const QWidget* window) {
-  if (!window || !window->isVisible()) return QMargins();
-  const QRect outer = window->frameGeometry(), inner = window->geometry();
-  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                  outer.bottom() - inner.bottom());
-}
-
 class ContentScrollArea : public QScrollArea {
  public:
   explicit ContentScrollArea(QWidget* parent) : QScrollArea(parent) {
@@ -136,6 +129,18 @@ void InstallAtStart() { Install(); }
 Q_COREAPP_STARTUP_FUNCTION(InstallAtStart)
 
 }  // namespace
+
+QMargins OwnFrame(const QWidget* window) {
+  if (!window || !window->isVisible()) return QMargins();
+  const QRect outer = window->frameGeometry(), inner = window->geometry();
+  // While the window manager reparents a window, Qt may for a moment hold
+  // frame extents that enclose nothing (a frame of 0 x 0 at its corner):
+  // taken for a frame, its negative edges would place the window as if it
+  // had no size, half off the screen.
+  if (!outer.contains(inner)) return QMargins();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
+}
 
 QMargins FrameOf(const QWidget* window) {
   if (window && (window->windowFlags() & Qt::FramelessWindowHint)) return QMargins();

@@ -15,6 +15,10 @@ class QWidget;
 
 namespace platform::ScreenFit {
 
+// The frame the window manager has put around a shown window; none before,
+// nor while the frame it reports does not yet lie around the window.
+QMargins OwnFrame(const QWidget* window);
+
 // The frame the window manager puts around `window`: its own once it has
 // been framed, else the last frame seen around any window of the program (the
 // best guess before a window is first shown), else none.

@@ -34,14 +34,6 @@ std::vector<QRect> AvailableScreens() {
 
 namespace {
 
-// The frame the window manager has put around a shown window; none before.
-QMargins OwnFrame(const QWidget* window) {
-  if (!window || !window->isVisible()) return QMargins();
-  const QRect outer = window->frameGeometry(), inner = window->geometry();
-  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                  outer.bottom() - inner.bottom());
-}
-
 WindowPlacement::Placement Apply(QWidget* window, const WindowPlacement::Request& request) {
   const WindowPlacement::Placement placed = WindowPlacement::Place(request);
   // Within the window's own limits, as the window itself would keep it.
@@ -68,7 +60,7 @@ class PlaceAgainOnceFramed : public QObject {
     // The first paint after the window manager framed the window is the
     // first moment its frame is known.
     if (watched != window_ || event->type() != QEvent::Paint) return false;
-    const QMargins frame = OwnFrame(window_);
+    const QMargins frame = platform::ScreenFit::OwnFrame(window_);
     if (frame.isNull()) return false;
     window_->removeEventFilter(this);
     deleteLater();
@@ -88,7 +80,7 @@ class PlaceAgainOnceFramed : public QObject {
 }  // namespace
 
 QMargins FrameOf(const QWidget* window) {
-  const QMargins own = OwnFrame(window);
+  const QMargins own = platform::ScreenFit::OwnFrame(window);
   if (!own.isNull()) return own;
   if (MainWindow)
     if (const std::optional<MainWindowArea> main = MainWindow()) return main->frame;

@@ -15,6 +15,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/ListBox.h"
 #include "platform/RichTextField.h"
+#include "platform/ScreenFit.h"
 #include "platform/SerialPort.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
@@ -67,13 +68,12 @@ void InstallMainWindowHooks() {
   WindowPlacing::MainWindow = []() -> std::optional<WindowPlacing::MainWindowArea> {
     RunWindow* w = GlobalMethods::PlayListEditor;
     if (!w || !w->isVisible() || !w->HeaderControlsBackground) return std::nullopt;
-    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    const QRect outer = w->frameGeometry();
     const QWidget* header = w->HeaderControlsBackground;
     const int headerBottom = header->mapToGlobal(QPoint(0, header->height())).y() - 1;
     return WindowPlacing::MainWindowArea{
         QRect(outer.topLeft(), QPoint(outer.right(), std::max(outer.top(), headerBottom))),
-        QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                 outer.bottom() - inner.bottom())};
+        platform::ScreenFit::OwnFrame(w)};
   };
 }
 

@@ -100,6 +100,10 @@ class NoticesUnderWindowManager : public ::testing::Test {
   void ExpectWholeAndDrawn(QWidget* box, const std::vector<QLabel*>& texts, QPushButton* ok, const QString& name) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
     QTest::qWait(500);  // the window manager has framed and placed it
+    // While the window manager reparents a window, Qt may for a moment hold
+    // a frame of 0 x 0 at its corner: the frame is taken once it lies around
+    // the window (a loaded machine's window manager may take seconds).
+    (void)QTest::qWaitFor([box] { return box->frameGeometry().contains(box->geometry()); }, 6000);
     QScreen* screen = box->screen();
     const QRect area = screen->availableGeometry();
     const QRect frame = box->frameGeometry();
