@@ -683,7 +683,10 @@ bool KeepForNextStart(Writer& w) {
     group->second.append(ToJson(kept));
   }
   bool allKept = true;
-  for (const auto& [store, writes] : byStore) {
+  for (const auto& group : byStore) {
+    // A named copy: the lambda below may not capture a structured binding on every compiler.
+    const std::shared_ptr<SongStore>& store = group.first;
+    const QJsonArray& writes = group.second;
     const platform::FolderItem file(LeftUnwrittenPath(store->FilePath()));
     // Those a run before left and this one did not take again stay too.
     QJsonArray all = LeftUnwritten(file.Path());
