@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -189,6 +190,48 @@ StageNotice::StageNotice() : InformingAlert(QStringLiteral("StageNotice")) {
   // notice, which the screen would show as the lyric window's black.
   qApp->installEventFilter(this);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { RaiseAgain(); });
+  designBig_ = BigText->geometry();
+  designSmall_ = SmallText->geometry();
+  designMore_ = MoreText->geometry();
+  designOk_ = CancelButton->geometry();
+  designSize_ = size();
+}
+
+void StageNotice::FitBigText() {
+  // Once per pair of texts: the texts' own fit, which follows, grows what
+  // this set, and undoing that at every layout pass would resize the window
+  // back and forth.
+  const QStringList texts{BigText->text(), SmallText->text(), MoreText->isVisibleTo(this) ? MoreText->text() : QString()};
+  if (texts == laidOut_) return;
+  laidOut_ = texts;
+  const int lines = std::max(1, int(platform::Dialogs::TextLines(*BigText).size()));
+  const int needed = BigText->contentsMargins().top() + lines * QFontMetrics(BigText->font()).height();
+  const int spare = std::max(0, designBig_.height() - needed);
+  const auto place = [](QWidget* w, const QRect& r) {
+    if (w->geometry() != r) w->setGeometry(r);
+  };
+  place(BigText, designBig_.adjusted(0, 0, 0, -spare));
+  place(SmallText, designSmall_.translated(0, -spare));
+  place(MoreText, designMore_.translated(0, -spare));
+  place(CancelButton, designOk_.translated(0, -spare));
+  const QSize size(designSize_.width(), designSize_.height() - spare);
+  if (this->size() != size) setFixedSize(size);
+}
+
+bool StageNotice::event(QEvent* event) {
+  // A text changed while up: the layout follows it before the texts' fit,
+  // and a notice that changed its height goes back to the screen's foot.
+  if (event->type() != QEvent::LayoutRequest || !isVisible()) return InformingAlert::event(event);
+  const QSize before = size();
+  FitBigText();
+  const bool handled = InformingAlert::event(event);
+  if (size() != before) Place();
+  return handled;
+}
+
+void StageNotice::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FitBigText();
+  InformingAlert::showEvent(event);
 }
 
 bool StageNotice::eventFilter(QObject* watched, QEvent* event) {

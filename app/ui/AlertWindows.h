@@ -2,6 +2,7 @@
 // The program's informing windows: a warning icon, a bold first text that
 // says what happened, a smaller second text that says why, and one button.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/ui/Dialogs.h"
@@ -72,11 +73,20 @@ class StageNotice : public InformingAlert {
  protected:
   void Place() override;
   void CancelButton_Action() override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Raises the notice again once the window system has restacked the others.
   void RaiseAgain();
+  // The bold text takes the lines it has, not the three of the design's
+  // room: what is below it moves up, and the notice is as much shorter.
+  void FitBigText();
+
+  QRect designBig_, designSmall_, designMore_, designOk_;
+  QSize designSize_;
+  QStringList laidOut_;  // the texts the layout was last fitted to
 };
 
 // What a stage notice tells of. A notice whose cause has ended (the database

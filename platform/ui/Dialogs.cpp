@@ -28,6 +28,12 @@
 #include "platform/ModuleState.h"
 
 namespace platform {
+
+namespace {
+// The window the user was working in, other than `self`.
+QWidget* FrontWindow(const QWidget* self);
+}  // namespace
+
 namespace Dialogs {
 
 namespace {
@@ -74,6 +80,44 @@ FileRequest MakeFileRequest(FileRequest::Kind kind, const QString& startFolder, 
   return request;
 }
 
+// The top-left corner that centres a frame of `size` over `over`, the whole
+// frame kept within `area` (its top-left corner last, so that on a screen
+// too small for it the title bar stays in sight).
+QPoint CentredOver(const QSize& size, const QRect& over, const QRect& area) {
+  QRect r(QPoint(0, 0), size);
+  r.moveCenter(over.center());
+  QPoint to = r.topLeft();
+  to.setX(std::max(area.left(), std::min(to.x(), area.right() + 1 - size.width())));
+  to.setY(std::max(area.top(), std::min(to.y(), area.bottom() + 1 - size.height())));
+  return to;
+}
+
+// Places a file dialog as the program's alerts are placed: centred over the
+// window that asked (left to itself, the window manager puts it in the
+// screen's top-left corner, away from where the user looks), whole on the
+// screen.
+class CentreOverAsker : public QObject {
+ public:
+  CentreOverAsker(QDialog& dialog, QWidget* asker) : QObject(&dialog), dialog_(dialog), asker_(asker) {
+    dialog.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &dialog_ && event->type() == QEvent::Show && !event->spontaneous()) {
+      QScreen* screen = asker_ ? asker_->screen() : QGuiApplication::primaryScreen();
+      if (screen) {
+        const QRect over = asker_ ? asker_->frameGeometry() : screen->availableGeometry();
+        // Before the window manager has framed it, the frame is the window.
+        dialog_.move(CentredOver(dialog_.frameGeometry().size(), over, screen->availableGeometry()));
+      }
+    }
+    return false;
+  }
+
+ private:
+  QDialog& dialog_;
+  QPointer<QWidget> asker_;
+};
+
 // The paths chosen in a file dialog (or by the responder); nothing for Cancel.
 std::optional<QStringList> AskForFiles(const FileRequest& request) {
   if (auto responder = TheState().responder) {
@@ -82,7 +126,10 @@ std::optional<QStringList> AskForFiles(const FileRequest& request) {
     if (!one) return std::nullopt;
     return QStringList{*one};
   }
-  QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder);
+  QWidget* asker = QApplication::activeWindow();
+  if (!asker) asker = FrontWindow(nullptr);
+  QFileDialog dialog(asker, request.title, request.startFolder);
+  new CentreOverAsker(dialog, asker);
   switch (request.kind) {
     case FileRequest::Open:
     case FileRequest::OpenSeveral:

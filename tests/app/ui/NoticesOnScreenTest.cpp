@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -16,12 +17,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <functional>
 #include <memory>
 
 #include "app/ui/AlertWindows.h"
+#include "app/ui/AudioFolderWindow.h"
 #include "app/ui/DeviceNotices.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/ui/Dialogs.h"
@@ -274,4 +277,93 @@ TEST_F(NoticesUnderWindowManager, TheNoticeStaysAboveTheStageWindowsWhileAnother
                       QStringLiteral("above-a-stage-window-shown-again"));
   other.kill();
   other.waitForFinished(5000);
+}
+
+// The folder and save dialogs of the first start's audio folder question,
+// as the musician opens them with its buttons: each opens over the box that
+// asked, as the alerts are placed, whole on the screen (left to the window
+// manager, they went to the screen's top-left corner).
+TEST_F(NoticesUnderWindowManager, TheAudioFolderBoxsFileDialogsOpenOverIt) {
+  SetAudioFolderWindow box;
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  (void)QTest::qWaitFor([&box] { return box.frameGeometry().contains(box.geometry()); }, 6000);
+  const struct {
+    const char* name;
+    QPushButton* button;
+  } cases[] = {{"Choose Folder...", box.ChooseButton}, {"Create Folder...", box.CreateButton}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QRect seen;
+    QRect area;
+    bool found = false;
+    // The dialog runs its own loop inside the click: it is looked at, and
+    // cancelled, from there.
+    QTimer::singleShot(0, [&] {
+      QFileDialog* dialog = nullptr;
+      (void)QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+        return dialog != nullptr;
+      }, 10000);
+      if (!dialog) return;
+      found = true;
+      (void)QTest::qWaitForWindowExposed(dialog);
+      QTest::qWait(500);  // the window manager has framed and placed it
+      (void)QTest::qWaitFor([dialog] { return dialog->frameGeometry().contains(dialog->geometry()); }, 6000);
+      seen = dialog->frameGeometry();
+      area = dialog->screen()->availableGeometry();
+      Screenshot(dialog->screen(), QStringLiteral("file-dialog-%1").arg(c.button == box.ChooseButton ? 1 : 2));
+      dialog->reject();
+    });
+    c.button->click();
+    ASSERT_TRUE(found) << "no file dialog opened";
+    ASSERT_TRUE(box.isVisible()) << "the box went with its dialog";
+    std::printf("%s: dialog %s over %s in %s\n", c.name, qPrintable(Text(seen)), qPrintable(Text(box.frameGeometry())),
+                qPrintable(Text(area)));
+    EXPECT_TRUE(area.contains(seen)) << "past the screen's free area: " << Text(seen).toStdString();
+    // Centred over the box as far as the screen lets it.
+    QRect want(QPoint(0, 0), seen.size());
+    want.moveCenter(box.frameGeometry().center());
+    want.moveLeft(std::clamp(want.left(), area.left(), std::max(area.left(), area.right() + 1 - want.width())));
+    want.moveTop(std::clamp(want.top(), area.top(), std::max(area.top(), area.bottom() + 1 - want.height())));
+    EXPECT_LE((seen.topLeft() - want.topLeft()).manhattanLength(), 8)
+        << "at " << Text(seen).toStdString() << ", not " << Text(want).toStdString();
+  }
+}
+
+// Notices whose title is one line (a hotkey whose target is missing, a
+// hotkey file that cannot be read): the reason follows the title's line,
+// with no blank band of the design's three-line room between them, and the
+// notice is that much shorter over the stage.
+TEST_F(NoticesUnderWindowManager, ANoticeWithAOneLineTitleHasNoGapUnderIt) {
+  const struct {
+    const char* name;
+    QString big;
+    QString small;
+  } cases[] = {
+      {"hotkey-target-missing", QStringLiteral("The hotkey could not be sent to Keynote."),
+       QStringLiteral("Keynote is not running: no window of it is open, so its keys were dropped. The show goes on; "
+                      "this is told once until Keynote is found again.")},
+      {"hotkey-file-unreadable", QStringLiteral("Could not open the file Opener.hks."),
+       QStringLiteral("The file is either damaged, missing, or of the wrong format.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowStageNotice(NoticeCause::CueFile, c.big, c.small);
+    StageNotice* notice = StageNotice::Open();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(platform::Dialogs::TextLines(*notice->BigText).size(), 1);
+    ExpectWholeAndDrawn(notice, {notice->BigText, notice->SmallText}, notice->CancelButton, QString::fromLatin1(c.name));
+    const QFontMetrics big(notice->BigText->font());
+    const int titleEnd = notice->BigText->geometry().top() + notice->BigText->contentsMargins().top() + big.height();
+    const int reasonStart = notice->SmallText->geometry().top() + notice->SmallText->contentsMargins().top();
+    EXPECT_LE(reasonStart - titleEnd, big.height()) << "a blank band of " << reasonStart - titleEnd
+                                                    << " px under the title";
+    // The reason and OK stay apart.
+    EXPECT_LE(notice->SmallText->geometry().bottom(), notice->CancelButton->geometry().top() + 1);
+    CloseStageNotice();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
