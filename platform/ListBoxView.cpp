@@ -16,6 +16,7 @@
 #include "platform/ListBox.h"
 #include "platform/ListBoxImpl.h"
 #include "platform/QuietScrollBar.h"
+#include "platform/ScreenCovers.h"
 
 namespace platform {
 
@@ -148,6 +149,7 @@ ListBoxView::ListBoxView(ListBox* list, ListBoxModel* model) : QTableView(list),
   setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal, this));
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ListBoxView::verticalScrollbarValueChanged);
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &ListBoxView::horizontalScrollbarValueChanged);
+  connect(&ScreenCovers::Instance(), &ScreenCovers::Changed, this, &ListBoxView::CoversChanged);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setMinimumSectionSize(1);
@@ -228,15 +230,58 @@ void ListBoxView::ScrollToRow(int row) {
   pendingScroll_ = (bar->value() != row && !isVisible()) ? row : -1;
 }
 
+int ListBoxView::RowHeight() const { return std::max(1, list_ ? list_->DefaultRowHeight() : 1); }
+
+int ListBoxView::RowsInSight() const {
+  // Where the rows are on the screen, from the window's own place (no
+  // question to the window system).
+  const QWidget* top = window();
+  const QRect shown(viewport()->mapTo(top, QPoint(0, 0)) + top->geometry().topLeft(), viewport()->size());
+  // Fewer than two rows left above a cover: the rows are read around it.
+  return std::max(1, ScreenCovers::Instance().InSight(shown, 2 * RowHeight()).height() / RowHeight());
+}
+
 void ListBoxView::EnsureRowVisible(int row) {
   const int first = FirstVisibleRow();
-  const int visible = std::max(1, viewport()->height() / std::max(1, list_ ? list_->DefaultRowHeight() : 1));
+  const int fit = std::max(1, viewport()->height() / RowHeight());
+  const int visible = std::min(fit, RowsInSight());
+  // With a window over its foot (the stage notice), the row after it is kept
+  // above the window too: on stage that is the song that comes next.
+  const int last = visible < fit ? std::min(row + 1, std::max(row, model()->rowCount() - 1)) : row;
   if (row < first) ScrollToRow(row);
-  else if (row >= first + visible) ScrollToRow(row - visible + 1);
+  else if (last >= first + visible) ScrollToRow(std::min(row, last - visible + 1));
+}
+
+void ListBoxView::CoversChanged() {
+  if (!isVisible()) return;
+  // Room to scroll the last rows up from under the cover.
+  updateGeometries();
+  const int row = list_ ? list_->ListIndex() : -1;
+  if (row < 0 || row >= model()->rowCount()) return;
+  // Only a selection in sight is followed: a list the user scrolled away
+  // from it stays where it is.
+  const int first = FirstVisibleRow();
+  const int fit = std::max(1, viewport()->height() / RowHeight());
+  if (row >= first && row < first + fit) EnsureRowVisible(row);
 }
 
 void ListBoxView::updateGeometries() {
+  QScrollBar* bar = verticalScrollBar();
+  const int scrolled = bar->value();
   QTableView::updateGeometries();
+  // Rows under a window over the list's foot can be scrolled up above it,
+  // the last ones included: the bar reaches that far, one step more (at its
+  // very end the item view puts the last row at the foot again), and the
+  // place the base class cut back to its own range is taken back.
+  const int covered = std::max(0, viewport()->height() / RowHeight() - RowsInSight());
+  if (covered > 0 && model()->rowCount() > 0) {
+    bar->setMaximum(std::min(model()->rowCount() - 1, bar->maximum() + covered + 1));
+    if (scrolled > bar->value()) {
+      ownScroll_ = true;
+      bar->setValue(std::min(scrolled, bar->maximum() - 1));
+      ownScroll_ = false;
+    }
+  }
   if (pendingScroll_ >= 0 && isVisible()) {
     const int row = pendingScroll_;
     pendingScroll_ = -1;

@@ -93,7 +93,8 @@ class ListBoxView : public QTableView {
   int FirstVisibleRow() const;
   // Scrolls so that `row` is the first visible row (as far as the rows allow).
   void ScrollToRow(int row);
-  // Scrolls as little as needed to show `row`.
+  // Scrolls as little as needed to show `row` (and the row after it while a
+  // window covers the list's foot).
   void EnsureRowVisible(int row);
   // The layout that rows inserted or removed left pending, done now. The
   // list has asked for the rows that look otherwise (UpdateFrom,
@@ -144,6 +145,12 @@ class ListBoxView : public QTableView {
   void FinishDrag(int y);
   void MoveSelectionBy(int delta);
   bool EditorKey(QKeyEvent* event);
+  int RowHeight() const;
+  // The whole rows out from under the windows over the list's foot.
+  int RowsInSight() const;
+  // A window over the list came, moved or went: the selection in sight is
+  // kept out from under it.
+  void CoversChanged();
 
   QPointer<ListBox> list_;
   int pressRow_ = -1;

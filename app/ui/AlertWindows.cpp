@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
+#include "platform/ScreenCovers.h"
 #include "platform/Timer.h"
 #include "ui/controls/WindowPlacing.h"
 
@@ -190,6 +191,9 @@ StageNotice::StageNotice() : InformingAlert(QStringLiteral("StageNotice")) {
   // notice, which the screen would show as the lyric window's black.
   qApp->installEventFilter(this);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { RaiseAgain(); });
+  connect(this, &QObject::destroyed, [self = static_cast<const void*>(this)] {
+    platform::ScreenCovers::Instance().Set(self, QRect());
+  });
   designBig_ = BigText->geometry();
   designSmall_ = SmallText->geometry();
   designMore_ = MoreText->geometry();
@@ -235,6 +239,20 @@ void StageNotice::showEvent(QShowEvent* event) {
 }
 
 bool StageNotice::eventFilter(QObject* watched, QEvent* event) {
+  // Where it stands over the stage, for the lists below to keep the playing
+  // and the next song out from under it.
+  if (watched == this) {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Hide:
+        platform::ScreenCovers::Instance().Set(this, isVisible() ? frameGeometry() : QRect());
+        break;
+      default:
+        break;
+    }
+  }
   if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->isWindow())
     RaiseAgain();

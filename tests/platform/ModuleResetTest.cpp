@@ -17,6 +17,7 @@
 #include "platform/ModuleState.h"
 #include "platform/PointerState.h"
 #include "platform/PictureRegistry.h"
+#include "platform/ScreenCovers.h"
 #include "platform/UserFolders.h"
 #include "platform/Window.h"
 #include "tests/support/ModuleResetCheck.h"
@@ -86,6 +87,12 @@ std::vector<ModuleCase> Cases(Installed& installed) {
          if (platform::FileWriteMark() != 0) found << "the mark";
          if (platform::WrittenSince(0, [](const QString&) { return true; })) found << "a write";
          return found;
+       }},
+      {"ScreenCovers", [&] { platform::ScreenCovers::Instance().Set(&installed, QRect(0, 500, 800, 100)); },
+       [] {
+         const QRect list(0, 0, 800, 600);
+         return platform::ScreenCovers::Instance().InSight(list, 1) == list ? QStringList{}
+                                                                            : QStringList{"a cover"};
        }},
       {"platform.FileErrors",
        [] { platform::SetLastFileError(QStringLiteral("No space left on device")); },

@@ -146,3 +146,55 @@ TEST_F(SoundOutputUnderWindowManager, AHungServersNoticeIsInSightAndGoesByItself
   QTest::qWait(300);
   EXPECT_EQ(replacedHeight, afresh->height()) << "the notice kept the height of the one it replaced";
 }
+
+// A notice stands at the foot of the screen through a show that goes on
+// from song to song: at every hand-over the playing song's row and the next
+// one are in sight, above the notice, not hidden under it (the musician
+// reads there what comes next), to the playlist's last song.
+TEST_F(SoundOutputUnderWindowManager, ThePlayingAndTheNextSongsRowsStayAboveANoticeThroughTheShow) {
+  // The main window as the musician has it: filling the screen.
+  window->showMaximized();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::qWait(500);  // the window manager has maximised it
+  // More songs than the playlist shows at once, on either screen.
+  const int songs = window->Playlist->height() / std::max(1, window->Playlist->DefaultRowHeight()) + 10;
+  for (int i = 0; i < songs; ++i) AddSong(QStringLiteral("Song %1").arg(i + 1), "Off", 1.0);
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  Run(0.2);
+  ASSERT_TRUE(window->ShowIsRunning);
+  ShowStageNotice(NoticeCause::PassedOverSong, QStringLiteral("Could not open the file Interlude.wav."),
+                  QStringLiteral("The show went on with the next song that can be played."));
+  StageNotice* notice = StageNotice::Open();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  QTest::qWait(500);  // framed and placed by the window manager
+  (void)QTest::qWaitFor([notice] { return notice->frameGeometry().contains(notice->geometry()); }, 6000);
+  const QRect covered = notice->frameGeometry();
+  const QRect list(window->Playlist->mapToGlobal(QPoint(0, 0)), window->Playlist->size());
+  std::printf("the notice %dx%d at %d,%d over the playlist %dx%d at %d,%d\n", covered.width(), covered.height(),
+              covered.x(), covered.y(), list.width(), list.height(), list.x(), list.y());
+  ASSERT_TRUE(covered.intersects(list)) << "the notice does not stand over the playlist here";
+  // To the last hand-over, into the last but one song with the last next.
+  int handOvers = 0;
+  for (int playing = 0; playing < songs - 1 && window->ShowIsRunning; ++playing) {
+    ASSERT_EQ(window->IndexOfPlayingSong, playing);
+    for (int row : {playing, playing + 1}) {
+      const QRect cell = window->Playlist->CellBounds(row, PlaylistRow::Song);
+      // The whole row, every column of it.
+      const QRect onScreen(list.left(), window->Playlist->mapToGlobal(cell.topLeft()).y(), list.width(), cell.height());
+      SCOPED_TRACE(QStringLiteral("playing %1, row %2 at %3,%4, the list scrolled to %5")
+                       .arg(playing).arg(row).arg(onScreen.x()).arg(onScreen.y())
+                       .arg(window->Playlist->ScrollPosition()).toStdString());
+      ASSERT_FALSE(cell.isEmpty()) << "the row is out of the list's sight";
+      EXPECT_TRUE(list.contains(onScreen)) << "the row is cut by the list's foot";
+      EXPECT_FALSE(onScreen.intersects(notice->frameGeometry())) << "the row is hidden under the notice";
+    }
+    if (HasFailure()) break;
+    Run(1.0);  // the next song takes over
+    ++handOvers;
+  }
+  EXPECT_EQ(handOvers, songs - 1);
+  window->StopButtonPressed();
+}
