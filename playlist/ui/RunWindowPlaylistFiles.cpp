@@ -109,8 +109,10 @@ void RunWindowPlaylist::SavePlaylistOffThread() {
   PlaylistSaves().Post(kPlaylistSaveKey, [self, file = PlaylistFilename, rows = RowsToSave(), held = HeldSongLines] {
     const platform::SaveOutcome outcome =
         platform::SaveOutcome::Of(PlaylistFile::Write(file, rows, Main::MajorVersion, held));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        app,
         [self, file, outcome] {
           if (!self) return;
           if (!outcome.IsWritten()) {
