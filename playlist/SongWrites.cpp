@@ -548,9 +548,15 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
 }  // namespace
 
 void KeepSongColumns(const QStringList& row, const std::vector<int>& positions) {
+  std::vector<std::pair<int, QString>> cells;
+  for (int position : positions) cells.emplace_back(position, RowCell(row, RowColumnForPosition(position)));
+  KeepSongCells(row, std::move(cells));
+}
+
+void KeepSongCells(const QStringList& row, std::vector<std::pair<int, QString>> cells) {
   Handed write = FromRow(row);
   if (!write.store || write.reference.isEmpty() || !ResolveWhereHanded(write)) return;
-  for (int position : positions) write.columns.emplace_back(position, RowCell(row, RowColumnForPosition(position)));
+  write.columns = std::move(cells);
   Hand(std::move(write));
 }
 

@@ -13,6 +13,7 @@
 // told when every kept write has gone through, so that the notice comes down.
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace DatabaseModule {
@@ -28,6 +29,9 @@ inline constexpr int kFailedRetryMs = 1000;
 // the row's cells (33 columns, as PlaylistRowCells gives them); never adds a
 // record. Nothing is kept when no database is open.
 void KeepSongColumns(const QStringList& row, const std::vector<int>& positions);
+// The same with the values given for the positions (a value the row keeps in
+// no column of its own, such as a view's button layout).
+void KeepSongCells(const QStringList& row, std::vector<std::pair<int, QString>> cells);
 // Hands over the whole row's write, as SaveSongRow makes it (the record added
 // when it is missing). `keepStored`: the row was made while the file could not
 // be read, so a record found when it is written keeps its values (only the

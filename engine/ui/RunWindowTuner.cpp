@@ -88,7 +88,11 @@ void RunWindowShowEngine::PlayTuner() {
   NotePlayer1->Instrument =
       platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("TuningInstrument"), QStringLiteral("0"))) + 1;
   // The tone is the preference's note: no tuning moves it.
-  NotePlayer1->PlayNote(TuningPitch(), 60);
+  // In a show the synthesizer is not made (its sound font read) here.
+  if (ShowIsRunning)
+    NotePlayer1->PlayNoteWithoutWaiting(TuningPitch(), 60);
+  else
+    NotePlayer1->PlayNote(TuningPitch(), 60);
   TunerStatus = true;
 
   const bool transportFlag = TransportDisabled;
@@ -107,7 +111,10 @@ void RunWindowShowEngine::PlayTuner() {
 void RunWindowShowEngine::StopTuner() {
   RunWindow& w = Self();
   TunerTimer->SetMode(platform::Timer::ModeOff);
-  NotePlayer1->PlayNote(TuningPitch(), 0);
+  if (ShowIsRunning)
+    NotePlayer1->PlayNoteWithoutWaiting(TuningPitch(), 0);
+  else
+    NotePlayer1->PlayNote(TuningPitch(), 0);
   TunerStatus = false;
 
   if (Playlist->ListCount() > 0) EnableTransport();

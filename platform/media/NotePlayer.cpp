@@ -1,11 +1,15 @@
 #include "platform/media/NotePlayer.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MidiSong.h"
+#include "platform/WorkQueue.h"
 
 namespace platform::media {
 
@@ -70,6 +74,7 @@ void NotePlayer::SetOutput(Output* output) {
   voice_.reset();
   sentProgram_ = -1;
   output_ = output;
+  ++outputGeneration_;
 }
 
 bool NotePlayer::EnsureVoice() {
@@ -82,12 +87,73 @@ bool NotePlayer::EnsureVoice() {
   return true;
 }
 
+namespace {
+
+// The worker the synthesizer is made on (its sound font read).
+WorkQueue& VoiceMaking() {
+  static WorkQueue queue(WorkQueue::Options{"quorvane-notes", false});
+  return queue;
+}
+
+}  // namespace
+
 void NotePlayer::PlayNote(int note, int velocity) {
-  if (!EnsureVoice()) return;
-  const auto n = uint8_t(std::clamp(note, 0, 127));
-  const auto v = uint8_t(std::clamp(velocity, 0, 127));
+  const Note asked{note, velocity, Instrument};
+  // Notes already waiting for the voice being made keep their place.
+  if (making_) {
+    waiting_.push_back(asked);
+    return;
+  }
+  if (EnsureVoice()) Send(asked);
+}
+
+void NotePlayer::PlayNoteWithoutWaiting(int note, int velocity) {
+  if (voice_) {
+    Send({note, velocity, Instrument});
+    return;
+  }
+  waiting_.push_back({note, velocity, Instrument});
+  if (making_) return;
+  making_ = true;
+  QPointer<NotePlayer> self(this);
+  VoiceMaking().Post([self, generation = outputGeneration_] {
+    auto voice = std::make_shared<std::unique_ptr<NoteVoice>>(std::make_unique<NoteVoice>());
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app,
+        [self, generation, voice] {
+          if (!self) return;
+          self->making_ = false;
+          if (generation != self->outputGeneration_) {
+            // The output changed meanwhile: the notes go to a voice made for it.
+            std::vector<Note> waiting = std::exchange(self->waiting_, {});
+            for (const Note& n : waiting) self->PlayNoteWithoutWaiting(n.note, n.velocity);
+            return;
+          }
+          self->TakeVoice(std::move(*voice));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void NotePlayer::TakeVoice(std::unique_ptr<NoteVoice> voice) {
+  const std::vector<Note> waiting = std::exchange(waiting_, {});
+  if (!voice_) {
+    // No sound font: the notes are not heard, as PlayNote's would not be.
+    if (!voice || !voice->Ok()) return;
+    if (output_ == nullptr) output_ = DefaultOutput();
+    if (!output_->Add(voice.get())) return;
+    voice_ = std::move(voice);
+  }
+  for (const Note& n : waiting) Send(n);
+}
+
+void NotePlayer::Send(const Note& note) {
+  const auto n = uint8_t(std::clamp(note.note, 0, 127));
+  const auto v = uint8_t(std::clamp(note.velocity, 0, 127));
   if (v > 0) {
-    const int program = std::clamp(Instrument, 1, 128) - 1;
+    const int program = std::clamp(note.instrument, 1, 128) - 1;
     if (program != sentProgram_ && voice_->Post(0xC0, uint8_t(program), 0)) sentProgram_ = program;
     voice_->Post(0x90, n, v);
   } else {

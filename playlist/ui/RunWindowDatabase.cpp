@@ -70,14 +70,18 @@ void SaveMIDIVolumeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColMIDITrac
 void SaveSongRatingToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColSongRating}); }
 
 namespace {
+// Each song's layout in the view goes to the song writer with the song's
+// other writes: the window's thread resolves no song and writes no record,
+// in a show and out.
 void SaveViewFromPlaylist(int libraryRow) {
   const RunWindow* window = GlobalMethods::PlayListEditor.data();
   if (!SongDatabase() || !window || !window->Playlist || AudioFolder().IsNull()) return;
-  std::vector<QStringList> rows;
+  const int position = ColAllSongsBVConfig + libraryRow;
   const int count = window->Playlist->RowCount();
-  rows.reserve(count);
-  for (int row = 0; row < count; ++row) rows.push_back(PlaylistRowCells(row));
-  SaveButtonViewConfig(libraryRow, rows);
+  for (int row = 0; row < count; ++row) {
+    const QStringList cells = PlaylistRowCells(row);
+    if (!cells.isEmpty()) KeepSongCells(cells, {{position, cells.at(PlaylistRow::ButtonViewConfig)}});
+  }
 }
 }  // namespace
 

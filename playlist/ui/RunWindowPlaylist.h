@@ -54,6 +54,9 @@ class RunWindowPlaylist : public RunWindowControls {
   platform::SaveOutcome WritePlaylist();
   // False when there is no file or the write failed (the user was told).
   bool SavePlaylistNoDialog();
+  // The same while a show plays: a worker writes the file, and a failure is
+  // told in a stage notice that does not wait.
+  void SavePlaylistOffThread();
   void SavePlaylistWithDialog();
   void OpenPlaylist(const platform::FolderItem& f);
   // unsaved-changes state and row numbering of the open playlist
@@ -152,6 +155,11 @@ class RunWindowPlaylist : public RunWindowControls {
   void ExpandPlaylistColumns();
 
  private:
+  // The rows the playlist file is written from.
+  std::vector<QStringList> RowsToSave() const;
+  // What follows the file's write: the window, its title and the menus.
+  void PlaylistWritten();
+
   // The steps of AppendSongRow. A song new to the database: its row from the
   // file and its tags, its button at its row number.
   void FillNewSongRow(QStringList& row, const platform::FolderItem& f, double duration,

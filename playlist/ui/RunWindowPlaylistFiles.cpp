@@ -1,6 +1,8 @@
 // The main window's playlist file operations.
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -45,7 +47,9 @@
 
 void RunWindowPlaylist::GetInfoForPlayListItem() {
   // The window edits the selected row: with none there is nothing to show.
-  if (!Playlist || Playlist->ListIndex() < 0) return;
+  // Nor in a show, as the menu's Get Info is not: the window reads the song's
+  // files as it opens.
+  if (!Playlist || Playlist->ListIndex() < 0 || Self().ShowIsRunning) return;
   // A new window every time; it opens over the main window and deletes
   // itself when closed.
   auto* window = new InfoWindow(this);
@@ -53,16 +57,40 @@ void RunWindowPlaylist::GetInfoForPlayListItem() {
   window->show();
 }
 
+namespace {
+
+// A playlist file that could not be written: told in a stage notice that
+// does not wait while a show plays, otherwise in an alert.
+void TellPlaylistNotSaved(const platform::FolderItem& file) {
+  const QString text = QStringLiteral("Could not create the file ") + file.Name() + QStringLiteral(".");
+  const QString detail = QStringLiteral("Check your disk storage medium.");
+  if (const RunWindow* window = GlobalMethods::PlayListEditor; window && window->ShowIsRunning)
+    ShowStageNotice(text, detail);
+  else
+    ShowAlert(text, detail);
+}
+
+}  // namespace
+
 bool RunWindowPlaylist::SavePlaylistNoDialog() {
   if (PlaylistFilename.IsNull() || !Playlist) return false;
   if (WritePlaylist().IsWritten()) return true;
-  ShowAlert(QStringLiteral("Could not create the file ") + PlaylistFilename.Name() + QStringLiteral("."),
-            QStringLiteral("Check your disk storage medium."));
+  TellPlaylistNotSaved(PlaylistFilename);
   return false;
 }
 
-platform::SaveOutcome RunWindowPlaylist::WritePlaylist() {
-  if (PlaylistFilename.IsNull() || !Playlist) return platform::SaveOutcome::Failed(QString());
+namespace {
+
+// The worker of the playlist writes made during a show.
+platform::WorkQueue& PlaylistSaves() {
+  static platform::WorkQueue queue(platform::WorkQueue::Options{"quorvane-plsave", false});
+  return queue;
+}
+const platform::WorkQueue::Key kPlaylistSaveKey = platform::WorkQueue::NewKey();
+
+}  // namespace
+
+std::vector<QStringList> RunWindowPlaylist::RowsToSave() const {
   std::vector<QStringList> rows;
   const int count = Playlist->ListCount();
   rows.reserve(static_cast<size_t>(count));
@@ -72,11 +100,46 @@ platform::SaveOutcome RunWindowPlaylist::WritePlaylist() {
     for (int column = 0; column < PlaylistRow::ColumnCount; ++column) cells.append(Playlist->Cell(row, column));
     rows.push_back(std::move(cells));
   }
+  return rows;
+}
+
+void RunWindowPlaylist::SavePlaylistOffThread() {
+  if (PlaylistFilename.IsNull() || !Playlist) return;
+  QPointer<RunWindowPlaylist> self(this);
+  PlaylistSaves().Post(kPlaylistSaveKey, [self, file = PlaylistFilename, rows = RowsToSave(), held = HeldSongLines] {
+    const platform::SaveOutcome outcome =
+        platform::SaveOutcome::Of(PlaylistFile::Write(file, rows, Main::MajorVersion, held));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app,
+        [self, file, outcome] {
+          if (!self) return;
+          if (!outcome.IsWritten()) {
+            TellPlaylistNotSaved(file);
+            return;
+          }
+          // Unless another playlist was opened meanwhile.
+          if (self->PlaylistFilename.Path() == file.Path()) self->PlaylistWritten();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+platform::SaveOutcome RunWindowPlaylist::WritePlaylist() {
+  if (PlaylistFilename.IsNull() || !Playlist) return platform::SaveOutcome::Failed(QString());
+  // A write of the show's still on its way lands before this one.
+  if (!PlaylistSaves().OnWorker()) PlaylistSaves().WaitUntilIdle();
   // The file is replaced only once the new content is complete, so a failed
   // write (full disk, no permission) keeps the last good playlist.
   const platform::SaveOutcome outcome =
-      platform::SaveOutcome::Of(PlaylistFile::Write(PlaylistFilename, rows, Main::MajorVersion, HeldSongLines));
+      platform::SaveOutcome::Of(PlaylistFile::Write(PlaylistFilename, RowsToSave(), Main::MajorVersion, HeldSongLines));
   if (!outcome.IsWritten()) return outcome;
+  PlaylistWritten();
+  return outcome;
+}
+
+void RunWindowPlaylist::PlaylistWritten() {
   WindowSaved();
   PlaylistFileExists = true;
   // The Window menu keeps the caption an entry was made with: the entry is
@@ -89,7 +152,6 @@ platform::SaveOutcome RunWindowPlaylist::WritePlaylist() {
     app->FileSaveMenuState = false;
   }
   MainMenu::Menu().UpdateMenus();
-  return outcome;
 }
 
 void RunWindowPlaylist::WindowModified() {

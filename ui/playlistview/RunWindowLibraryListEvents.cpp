@@ -420,8 +420,14 @@ void RunWindowPlaylistView::LockButton_Action() {
   if (!LockButton) return;
   const bool locked = LockButton->Value();
   // Unlocking writes the open playlist at once, changed or not; a built-in
-  // view (no file) writes nothing. A failed write has been reported.
-  if (!locked) SavePlaylistNoDialog();
+  // view (no file) writes nothing. A failed write has been reported; in a
+  // show a worker writes it and tells a failure on the stage.
+  if (!locked) {
+    if (ShowIsRunning)
+      SavePlaylistOffThread();
+    else
+      SavePlaylistNoDialog();
+  }
   LockButton->SetHelpTag(LibraryListRules::LockHelpTag(locked));
 }
 

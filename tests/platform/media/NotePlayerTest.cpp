@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -73,6 +74,43 @@ TEST(MediaNotePlayer, InstrumentChangesTheSound) {
   double diff = 0;
   for (size_t i = 0; i < takes[0].size(); ++i) diff += std::fabs(takes[0][i] - takes[1][i]);
   EXPECT_GT(diff, 1.0);
+}
+
+// Notes asked for without waiting sound once the synthesizer, made on a
+// worker, has come back to the asking thread, in the order asked: a note
+// ended before then rings out rather than sounding on.
+TEST(MediaNotePlayer, NotesAskedWithoutWaitingSoundInOrderOnceTheSynthesizerIsMade) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  struct Case {
+    const char* name;
+    bool endedBeforeMade;
+  } cases[] = {{"a note held", false}, {"a note ended at once", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NullOutput out(NullOutput::Clock::Hand);
+    NotePlayer notes;
+    notes.SetOutput(&out);
+    out.SetRecording(true);
+    notes.Instrument = 1;
+    notes.PlayNoteWithoutWaiting(69, 60);
+    if (c.endedBeforeMade) notes.PlayNoteWithoutWaiting(69, 0);
+    // Nothing sounds until the made synthesizer has been handed back.
+    out.Advance(0.2);
+    EXPECT_EQ(Peak(out.Recorded(), 0, out.Recorded().size()), 0.0f);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t heardFrom = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      QCoreApplication::processEvents();
+      heardFrom = out.Recorded().size();
+      out.Advance(0.05);
+      if (Peak(out.Recorded(), heardFrom, out.Recorded().size()) > 0.01f) break;
+    }
+    ASSERT_GT(Peak(out.Recorded(), heardFrom, out.Recorded().size()), 0.01f) << "the note never sounded";
+    if (!c.endedBeforeMade) notes.PlayNoteWithoutWaiting(69, 0);  // the voice is there: at once
+    out.Advance(3.0);
+    const auto& r = out.Recorded();
+    EXPECT_LT(Peak(r, r.size() - 4410 * 2, r.size()), 0.001f) << "the note did not end";
+  }
 }
 
 TEST(MediaOutput, WithoutADeviceTheDefaultKeepsTimeAndSaysTheDeviceIsMissing) {

@@ -619,13 +619,16 @@ TEST_F(SongDatabase, TheDispatcherSavesOnlyTheBuiltInViews) {
   const QString columns = QStringLiteral(
       "select ifnull(AllSongsBVConfig,'-') || ifnull(AllAudioBVConfig,'-') || ifnull(AllMIDIBVConfig,'-') || "
       "ifnull(TopSongsBVConfig,'-') from songinfo");
+  // The layouts go to the song writer: read once it has written them.
   for (int selected : {4, -1}) {
     window.PlayListLibraryList->SetListIndex(selected);
     db::UpdateButtonViewConfigInDatabase();
+    ASSERT_TRUE(db::FlushSongWrites());
     EXPECT_EQ(raw.Column(columns), QStringList{QStringLiteral("----")}) << selected;
   }
   window.PlayListLibraryList->SetListIndex(2);
   db::UpdateButtonViewConfigInDatabase();
+  ASSERT_TRUE(db::FlushSongWrites());
   EXPECT_EQ(raw.Column(columns), QStringList{QStringLiteral("--cell22-")});
 }
 
