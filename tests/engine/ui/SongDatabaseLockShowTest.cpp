@@ -460,13 +460,14 @@ TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsT
           if (!other) other.emplace();
           ASSERT_TRUE(other->Locked());
           break;
+        // The lock, if any, ends after the first play: the stored record
+        // kept of an unread row then has a count to write, which the file
+        // refuses.
         case QuitMeets::FileSizeLimit:
           if (!limit) limit.emplace(kFileSizeLimit);
-          other.reset();
           break;
         case QuitMeets::FileMoved:
           ASSERT_TRUE(QFile::rename(database, moved));
-          other.reset();
           break;
       }
       for (int play = 0; play < r.plays; ++play) {
@@ -479,6 +480,7 @@ TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsT
         Run(0.2);
         QCoreApplication::processEvents();
         ++played;
+        if (r.quit == QuitMeets::FileSizeLimit || r.quit == QuitMeets::FileMoved) other.reset();
       }
       if (r.quit == QuitMeets::Nothing) {
         other.reset();
