@@ -316,6 +316,11 @@ Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
   SeeHandedWrites(&key, type);
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return Lookup::Failed;
+  // The plays an earlier run could not write are not in the file yet (it
+  // cannot be written): the record cannot be read as it is, as under a lock,
+  // so that a row made from it counts its plays on top of the stored count
+  // rather than writing the stale one back over them.
+  if (EarlierRunWritesPendingFor(key, type)) return Lookup::Failed;
   QString reason;
   bool busy = false;
   const Lookup result = store->Find(key, type, found, &reason, &busy);

@@ -1,7 +1,9 @@
 #include "playlist/SongWrites.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,10 +64,16 @@ struct Handed {
   bool fileOnly = false;
   bool resolved = false;
   QString key;
+  // Left by an earlier run (read from the kept writes' file; each such write
+  // its own number, 0 for this run's). Its counts belong to rows of that run:
+  // it is written as it was kept, before this run's writes of the record and
+  // never merged with them (a row of this run counts from its own base), and
+  // no row of this run is told a lead from it.
+  int carried = 0;
 
   bool SameRecord(const Handed& other) const {
-    return store == other.store && fileOnly == other.fileOnly && reference == other.reference &&
-           type == other.type && audioFolder.Path() == other.audioFolder.Path();
+    return store == other.store && fileOnly == other.fileOnly && carried == other.carried &&
+           reference == other.reference && type == other.type && audioFolder.Path() == other.audioFolder.Path();
   }
   bool HoldsCount() const {
     if (wholeRow) return true;
@@ -146,6 +154,7 @@ struct Writer {
   // some of its songs were not yet resolved when it began.
   QStringList passingKeys;
   bool passingUnresolved = false;
+  bool passingCarried = false;  // and whether it writes some an earlier run left
   // Passes begun and ended, for FlushSongWrites to wait for one that began
   // after it; the ends of the worker, for it not to wait for a pass dropped.
   quint64 passesStarted = 0;
@@ -178,6 +187,8 @@ struct Writer {
     std::optional<qint64> lead;
   };
   std::vector<Lead> leads;
+  // The writes an earlier run left taken so far (Handed::carried).
+  int carriedWrites = 0;
 
   Lead* LeadFor(const Handed& write) {
     for (Lead& kept : leads)
@@ -261,14 +272,16 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   w.writing = true;
   w.passingKeys.clear();
   w.passingUnresolved = false;
+  w.passingCarried = false;
   for (Handed& handed : taken) {
     if (handed.fileOnly) continue;
+    if (handed.carried) w.passingCarried = true;
     if (Writer::Lead* lead = w.LeadFor(handed)) {
       if (handed.wholeRow && handed.keepStored)
         lead->lead.reset();
       else if (handed.countUnread && lead->lead)
         AddCountLead(handed, *lead->lead);
-    } else if (handed.wholeRow && handed.keepStored) {
+    } else if (handed.wholeRow && handed.keepStored && !handed.carried) {
       w.leads.push_back({handed, std::nullopt});
     }
     if (handed.resolved)
@@ -391,6 +404,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   w.writing = false;
   w.passingKeys.clear();
   w.passingUnresolved = false;
+  w.passingCarried = false;
   w.passesDone = pass;
   w.lastPassAt = std::chrono::steady_clock::now();
   if (failed)
@@ -532,6 +546,7 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.writing = false;
   w.passingKeys.clear();
   w.passingUnresolved = false;
+  w.passingCarried = false;
   NoteSongWritesWaiting(false);
   w.lockedSinceMs.reset();
   w.lockTold = false;
@@ -539,6 +554,7 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.failedAt.reset();
   w.lockOutlastedWait = false;
   w.leads.clear();
+  w.carriedWrites = 0;
   w.lastPassAt.reset();
   w.passesStarted = w.passesDone = 0;
   w.flushWaitWanted = false;
@@ -588,7 +604,11 @@ bool SongWritesPending() {
   return !w.queue.empty() || w.writing;
 }
 
-bool SongWritesPendingFor(const QString& key, const QString* type) {
+namespace {
+// Whether the record of `key` and `type` (null: any type) may be the one a
+// write kept in `queue` goes to (only those `carriedOnly` asks for, when set).
+// Under w.mutex.
+bool QueueMayWrite(const Writer& w, const QString& key, const QString* type, bool carriedOnly) {
   const QString folded = SongStore::FoldedKey(key, QString());
   const QString wanted = type ? SongStore::FoldedKey(key, *type) : QString();
   // A record's folded key and type, against the asked key (any type when
@@ -596,16 +616,29 @@ bool SongWritesPendingFor(const QString& key, const QString* type) {
   auto matches = [&](const QString& record) {
     return type ? record == wanted : record.startsWith(folded);
   };
-  Writer& w = TheWriter();
-  std::lock_guard<std::mutex> lock(w.mutex);
-  if (w.passingUnresolved) return true;
-  for (const QString& record : std::as_const(w.passingKeys))
-    if (matches(record)) return true;
+  if (!carriedOnly || w.passingCarried) {
+    if (w.passingUnresolved) return true;
+    for (const QString& record : std::as_const(w.passingKeys))
+      if (matches(record)) return true;
+  }
   for (const Handed& handed : w.queue) {
-    if (handed.fileOnly) continue;
+    if (handed.fileOnly || (carriedOnly && !handed.carried)) continue;
     if (!handed.resolved || matches(SongStore::FoldedKey(handed.key, handed.type))) return true;
   }
   return false;
+}
+}  // namespace
+
+bool SongWritesPendingFor(const QString& key, const QString* type) {
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return QueueMayWrite(w, key, type, false);
+}
+
+bool EarlierRunWritesPendingFor(const QString& key, const QString* type) {
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return w.carriedWrites > 0 && QueueMayWrite(w, key, type, true);
 }
 
 bool FlushSongWrites(bool waitForLock) {
@@ -637,13 +670,6 @@ namespace {
 
 QString LeftUnwrittenPath(const QString& databasePath) { return databasePath + QStringLiteral(".unwritten"); }
 
-// The writes kept in the file (none when there is no file).
-QJsonArray LeftUnwritten(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QJsonDocument::fromJson(file.readAll()).array();
-}
-
 QJsonObject ToJson(const Handed& h) {
   QJsonArray columns;
   for (const auto& [position, value] : h.columns) columns.append(QJsonArray{position, value});
@@ -659,22 +685,99 @@ QJsonObject ToJson(const Handed& h) {
                      {QStringLiteral("key"), h.key}};
 }
 
-Handed FromJson(const QJsonObject& o) {
+// The write a kept entry holds; none when the entry is no write as ToJson
+// makes them (a file damaged or edited): such an entry is not guessed at.
+std::optional<Handed> FromJson(const QJsonValue& entry) {
+  if (!entry.isObject()) return std::nullopt;
+  const QJsonObject o = entry.toObject();
+  auto text = [&](const char* name, QString* to) {
+    const QJsonValue v = o.value(QLatin1String(name));
+    if (v.isUndefined()) return true;
+    *to = v.toString();
+    return v.isString();
+  };
+  auto flag = [&](const char* name, bool* to) {
+    const QJsonValue v = o.value(QLatin1String(name));
+    *to = v.toBool();
+    return v.isUndefined() || v.isBool();
+  };
   Handed h;
-  h.audioFolder = platform::FolderItem(o.value(QStringLiteral("audioFolder")).toString());
-  h.reference = o.value(QStringLiteral("reference")).toString();
-  h.type = o.value(QStringLiteral("type")).toString();
-  h.wholeRow = o.value(QStringLiteral("wholeRow")).toBool();
-  h.keepStored = o.value(QStringLiteral("keepStored")).toBool();
-  h.countBase = o.value(QStringLiteral("countBase")).toString().toLongLong();
-  for (const QJsonValue cell : o.value(QStringLiteral("rowCells")).toArray()) h.rowCells.append(cell.toString());
+  QString folder, countBase;
+  if (!text("audioFolder", &folder) || !text("reference", &h.reference) || !text("type", &h.type) ||
+      !text("countBase", &countBase) || !text("key", &h.key) || !flag("wholeRow", &h.wholeRow) ||
+      !flag("keepStored", &h.keepStored) || !flag("resolved", &h.resolved))
+    return std::nullopt;
+  if (folder.isEmpty() || h.reference.isEmpty() || (h.resolved && h.key.isEmpty())) return std::nullopt;
+  h.audioFolder = platform::FolderItem(folder);
+  bool numeric = true;
+  h.countBase = countBase.isEmpty() ? 0 : countBase.toLongLong(&numeric);
+  if (!numeric) return std::nullopt;
+  for (const QJsonValue cell : o.value(QStringLiteral("rowCells")).toArray()) {
+    if (!cell.isString()) return std::nullopt;
+    h.rowCells.append(cell.toString());
+  }
+  if (h.wholeRow && h.rowCells.isEmpty()) return std::nullopt;
   for (const QJsonValue column : o.value(QStringLiteral("columns")).toArray()) {
     const QJsonArray pair = column.toArray();
-    if (pair.size() == 2) h.columns.emplace_back(pair.at(0).toInt(), pair.at(1).toString());
+    if (pair.size() != 2 || !pair.at(0).isDouble() || !pair.at(1).isString()) return std::nullopt;
+    h.columns.emplace_back(pair.at(0).toInt(), pair.at(1).toString());
   }
-  h.resolved = o.value(QStringLiteral("resolved")).toBool();
-  h.key = o.value(QStringLiteral("key")).toString();
+  if (!h.wholeRow && h.columns.empty()) return std::nullopt;
   return h;
+}
+
+// What a kept writes' file holds: the writes that can be read, and what is
+// wrong with the rest ("" when nothing is).
+struct KeptFile {
+  std::vector<Handed> writes;
+  QString damage;
+};
+
+KeptFile ReadKeptFile(const QString& path) {
+  KeptFile kept;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    kept.damage = file.errorString();
+    return kept;
+  }
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  if (error.error != QJsonParseError::NoError) {
+    kept.damage = QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset);
+    return kept;
+  }
+  if (!document.isArray()) {
+    kept.damage = QStringLiteral("no list of writes");
+    return kept;
+  }
+  const QJsonArray entries = document.array();
+  int unreadable = 0;
+  for (const QJsonValue entry : entries) {
+    if (std::optional<Handed> write = FromJson(entry))
+      kept.writes.push_back(std::move(*write));
+    else
+      ++unreadable;
+  }
+  if (unreadable > 0) kept.damage = QStringLiteral("%1 of its %2 entries are no write").arg(unreadable).arg(entries.size());
+  return kept;
+}
+
+// Moves a damaged kept writes' file out of the way under a name beside it
+// that nothing has yet: the name it has now, "" when it could not be moved.
+QString SetAside(const QString& path) {
+  const QString base = path + QStringLiteral(" (damaged ") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
+  QString aside = base + QLatin1Char(')');
+  for (int n = 2; QFileInfo::exists(aside); ++n) aside = base + QStringLiteral(" %1)").arg(n);
+  return QFile::rename(path, aside) ? aside : QString();
+}
+
+QString DamagedText(const QString& damage, const QString& aside) {
+  return platform::WithReason(QStringLiteral("Some play counts and song settings an earlier run could not write to "
+                                             "the song database cannot be read; those that can are written. The "
+                                             "file is kept as ") +
+                                  aside + QLatin1Char('.'),
+                              damage);
 }
 
 // Writes the kept writes of each database to its file, and lets go of the
@@ -686,7 +789,12 @@ bool KeepForNextStart(Writer& w) {
     if (kept.fileOnly || !kept.store) continue;
     auto group = std::find_if(byStore.begin(), byStore.end(), [&](const auto& g) { return g.first == kept.store; });
     if (group == byStore.end()) group = byStore.insert(byStore.end(), {kept.store, QJsonArray()});
-    group->second.append(ToJson(kept));
+    // A count of a row still told nothing of its record's lead goes with the
+    // lead added: no row of the next run counts from it.
+    Handed write = kept;
+    if (write.countUnread)
+      if (const Writer::Lead* lead = w.LeadFor(write); lead && lead->lead) AddCountLead(write, *lead->lead);
+    group->second.append(ToJson(write));
   }
   bool allKept = true;
   for (const auto& group : byStore) {
@@ -694,8 +802,21 @@ bool KeepForNextStart(Writer& w) {
     const std::shared_ptr<SongStore>& store = group.first;
     const QJsonArray& writes = group.second;
     const platform::FolderItem file(LeftUnwrittenPath(store->FilePath()));
-    // Those a run before left and this one did not take again stay too.
-    QJsonArray all = LeftUnwritten(file.Path());
+    // Those a run before left and this one did not take stay too, first:
+    // they are older. A damaged file is not written over but kept aside.
+    QJsonArray all;
+    if (file.Exists()) {
+      const KeptFile left = ReadKeptFile(file.Path());
+      if (!left.damage.isEmpty()) {
+        const QString aside = SetAside(file.Path());
+        if (aside.isEmpty()) {
+          allKept = false;
+          continue;
+        }
+        qWarning("%s", qPrintable(DamagedText(left.damage, aside)));
+      }
+      for (const Handed& write : left.writes) all.append(ToJson(write));
+    }
     for (const QJsonValue write : writes) all.append(write);
     if (!platform::SaveBytes(file, QJsonDocument(all).toJson(QJsonDocument::Compact))) {
       allKept = false;
@@ -747,16 +868,36 @@ void StopSongWriter() {
 void TakeWritesLeftUnwritten() {
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return;
-  const platform::FolderItem file(LeftUnwrittenPath(store->FilePath()));
-  if (!file.Exists()) return;
-  const QJsonArray writes = LeftUnwritten(file.Path());
-  for (const QJsonValue write : writes) {
-    Handed handed = FromJson(write.toObject());
-    handed.store = store;
-    if (!handed.audioFolder.IsNull() && !handed.reference.isEmpty()) Hand(std::move(handed));
+  const QString path = LeftUnwrittenPath(store->FilePath());
+  if (!QFileInfo::exists(path)) return;
+  KeptFile kept = ReadKeptFile(path);
+  // Taken only once the file is out of the way: writes taken while it stays
+  // would be taken again at the next start and counted twice.
+  if (!kept.damage.isEmpty()) {
+    const QString aside = SetAside(path);
+    if (aside.isEmpty()) {
+      ReportDatabaseProblem(platform::WithReason(
+          QStringLiteral("Play counts and song settings an earlier run could not write are kept in ") + path +
+              QStringLiteral(", which can neither be read in full nor moved aside."),
+          kept.damage));
+      return;
+    }
+    ReportDatabaseProblem(DamagedText(kept.damage, aside));
+  } else if (!QFile::remove(path)) {
+    ReportDatabaseProblem(QStringLiteral("Play counts and song settings an earlier run could not write are kept in ") +
+                          path + QStringLiteral(", which cannot be removed once taken; they are written at a later "
+                                                "start."));
+    return;
   }
-  // Kept by the writer now: written, or kept again at this run's end.
-  QFile::remove(file.Path());
+  Writer& w = TheWriter();
+  for (Handed& handed : kept.writes) {
+    handed.store = store;
+    {
+      std::lock_guard<std::mutex> lock(w.mutex);
+      handed.carried = ++w.carriedWrites;
+    }
+    Hand(std::move(handed));
+  }
 }
 
 }  // namespace DatabaseModule

@@ -65,6 +65,10 @@ bool SongWritesPending();
 // Whether one of them may be of the record of `key` and `type` (null: any
 // type), in the stored key form: one whose song is not yet resolved may be.
 bool SongWritesPendingFor(const QString& key, const QString* type);
+// Whether a write an earlier run left (TakeWritesLeftUnwritten) may still be
+// waiting for the record of `key` and `type` (null: any type): what the file
+// holds of it is then not what its rows are to count from.
+bool EarlierRunWritesPendingFor(const QString& key, const QString* type);
 // Waits until every write handed over so far has been written, or was tried
 // once more: true when none is left. That try waits for another program's
 // lock up to the busy timeout when `waitForLock` (before the database is
@@ -78,7 +82,9 @@ bool FlushSongWrites(bool waitForLock = true);
 // stderr and kept in a file beside the database for the next start.
 void StopSongWriter();
 // Hands the writes an earlier run's end could not make to the writer, for
-// the database just opened.
+// the database just opened: written as they were kept, before this run's
+// writes of the same records and apart from them. A file that cannot be read
+// in full is moved aside (the user told where), what can be read of it taken.
 void TakeWritesLeftUnwritten();
 
 }  // namespace DatabaseModule

@@ -13,6 +13,9 @@
 #include <QTemporaryFile>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <unistd.h>
@@ -357,6 +360,252 @@ TEST_F(SongDatabaseLockShow, AQuitWhileTheFileIsLockedWaitsOutTheLockOnceAndTheN
   ASSERT_TRUE(db::FlushSongWrites());
   EXPECT_EQ(StoredCount(0).toInt(), countBefore + 1) << "the play kept at the quit was lost";
   EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
+// --- play counts kept across a quit -------------------------------------------
+//
+// Runs of the program one after another, each quitting with what it could
+// not write kept beside the database: the song's row made from its record
+// (the file free, or it can be read but not written) or unread (another
+// program held the file at the start); its plays; and what kept the writes
+// at the quit. However the runs follow each other, the
+// stored count ends as every play added once to the seven stored, and the
+// song's row shows it.
+enum class RowMade { FromRecord, Unread, FromRecordOnAFullDisk };
+enum class QuitMeets { Nothing, Lock, FileSizeLimit, FileMoved };
+struct KeptRun {
+  RowMade row;
+  int plays;
+  QuitMeets quit;
+};
+struct KeptRunsCase {
+  const char* name;
+  std::vector<KeptRun> runs;
+};
+
+const KeptRunsCase kKeptRunsCases[] = {
+    {"added unread and played under the lock, the next start free",
+     {{RowMade::Unread, 2, QuitMeets::Lock}, {RowMade::FromRecord, 1, QuitMeets::Nothing}}},
+    {"added unread and played under the lock, the next start locked again",
+     {{RowMade::Unread, 2, QuitMeets::Lock}, {RowMade::Unread, 1, QuitMeets::Nothing}}},
+    {"played under the lock, the next start locked, its row unread",
+     {{RowMade::FromRecord, 2, QuitMeets::Lock}, {RowMade::Unread, 1, QuitMeets::Nothing}}},
+    {"played under the lock, the next start locked, its row unread and not played",
+     {{RowMade::FromRecord, 2, QuitMeets::Lock}, {RowMade::Unread, 0, QuitMeets::Nothing}}},
+    {"played under the lock, the next start free",
+     {{RowMade::FromRecord, 2, QuitMeets::Lock}, {RowMade::FromRecord, 1, QuitMeets::Nothing}}},
+    {"three runs: kept at two quits, the second start locked",
+     {{RowMade::Unread, 2, QuitMeets::Lock},
+      {RowMade::Unread, 1, QuitMeets::Lock},
+      {RowMade::FromRecord, 1, QuitMeets::Nothing}}},
+    {"three runs: kept at two quits, rows read from the record",
+     {{RowMade::FromRecord, 1, QuitMeets::Lock},
+      {RowMade::FromRecord, 2, QuitMeets::Lock},
+      {RowMade::Unread, 1, QuitMeets::Nothing}}},
+    {"added unread, the quit on a file size limit, the next start free",
+     {{RowMade::Unread, 2, QuitMeets::FileSizeLimit}, {RowMade::FromRecord, 1, QuitMeets::Nothing}}},
+    {"played, the quit on a file size limit, the next start locked",
+     {{RowMade::FromRecord, 2, QuitMeets::FileSizeLimit}, {RowMade::Unread, 1, QuitMeets::Nothing}}},
+    {"added unread, the database moved away during the show and put back after the quit",
+     {{RowMade::Unread, 2, QuitMeets::FileMoved}, {RowMade::FromRecord, 1, QuitMeets::Nothing}}},
+    {"played, the database moved away during the show, the next start locked",
+     {{RowMade::FromRecord, 1, QuitMeets::FileMoved}, {RowMade::Unread, 2, QuitMeets::Nothing}}},
+    {"played under the lock, the next start on a file size limit that lets the row be read",
+     {{RowMade::FromRecord, 2, QuitMeets::Lock}, {RowMade::FromRecordOnAFullDisk, 1, QuitMeets::Nothing}}},
+    {"added unread under the lock, the next start on a file size limit that lets the row be read",
+     {{RowMade::Unread, 2, QuitMeets::Lock}, {RowMade::FromRecordOnAFullDisk, 1, QuitMeets::Nothing}}},
+};
+
+TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsThatFollow) {
+  // Above the kept writes' file, below what a commit of the database writes
+  // (its journal holds a whole page of the file).
+  constexpr unsigned long long kFileSizeLimit = 3000;
+  const QString database = db::SongDatabaseFile().Path();
+  const QString moved = database + QStringLiteral(" (moved)");
+  const QString kept = database + QStringLiteral(".unwritten");
+  for (const KeptRunsCase& c : kKeptRunsCases) {
+    SCOPED_TRACE(c.name);
+    // A fresh database with the song played seven times.
+    db::CloseDatabase();
+    QFile::remove(database);
+    QFile::remove(kept);
+    db::CreateNewDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+    window->Playlist->DeleteAllRows();
+    const platform::FolderItem song = StoreSongPlayedSevenTimes(QStringLiteral("On"));
+    ASSERT_FALSE(song.IsNull());
+    int played = 0;
+    for (size_t run = 0; run < c.runs.size(); ++run) {
+      const KeptRun& r = c.runs[run];
+      SCOPED_TRACE("run " + std::to_string(run + 1));
+      std::optional<LockingProgram> other;
+      std::optional<testsupport::FileSizeLimit> limit;
+      // The start: the database opened (another program holding it when
+      // the row is to be made unread), then the song's row made.
+      if (r.row == RowMade::Unread) {
+        other.emplace();
+        ASSERT_TRUE(other->Locked()) << "python3 with its sqlite3 module is needed";
+      }
+      if (r.row == RowMade::FromRecordOnAFullDisk) limit.emplace(kFileSizeLimit);
+      if (run > 0) db::OpenDatabase();
+      ASSERT_TRUE(db::SongDatabase());
+      window->Playlist->DeleteAllRows();
+      window->OpenSongToPlayList(song);
+      ASSERT_EQ(window->Playlist->ListCount(), 1);
+      // What keeps the plays from the file until the quit.
+      switch (r.quit) {
+        case QuitMeets::Nothing:
+          break;
+        case QuitMeets::Lock:
+          if (!other) other.emplace();
+          ASSERT_TRUE(other->Locked());
+          break;
+        // The lock, if any, ends after the first play: the stored record
+        // kept of an unread row then has a count to write, which the file
+        // refuses.
+        case QuitMeets::FileSizeLimit:
+          if (!limit) limit.emplace(kFileSizeLimit);
+          break;
+        case QuitMeets::FileMoved:
+          ASSERT_TRUE(QFile::rename(database, moved));
+          break;
+      }
+      for (int play = 0; play < r.plays; ++play) {
+        window->Playlist->SetListIndex(0);
+        window->PlayButtonPressed();
+        for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+        ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+        // A Play counts from the song's start: the player is back there a
+        // moment after the end.
+        Run(0.2);
+        QCoreApplication::processEvents();
+        ++played;
+        if (r.quit == QuitMeets::FileSizeLimit || r.quit == QuitMeets::FileMoved) other.reset();
+      }
+      if (r.quit == QuitMeets::Nothing) {
+        other.reset();
+        limit.reset();
+        // Everything written: the row shows what the file holds.
+        EXPECT_TRUE(Until([&] { return !db::SongWritesPending(); }));
+        EXPECT_TRUE(Until([&] { return window->Playlist->Cell(0, PlaylistRow::Count).toInt() == 7 + played; }))
+            << "the row shows " << window->Playlist->Cell(0, PlaylistRow::Count).toStdString() << " plays";
+      }
+      RunWindow::QuitApplication = [] {};
+      Stderr([&] {
+        window->QuitProgram();
+        db::CloseDatabase();
+      });
+      RunWindow::QuitApplication = nullptr;
+      EXPECT_EQ(QFileInfo::exists(kept), r.quit != QuitMeets::Nothing) << "what was kept for the next start";
+      // Between the runs whatever kept the writes ends.
+      other.reset();
+      limit.reset();
+      if (r.quit == QuitMeets::FileMoved) {
+        ASSERT_TRUE(QFile::rename(moved, database));
+      }
+    }
+    db::OpenDatabase();
+    ASSERT_TRUE(db::FlushSongWrites());
+    db::SongRecord record;
+    ASSERT_EQ(db::FindSongRecord(song, GlobalMethods::GetFileType(song), &record), db::Lookup::Found);
+    EXPECT_EQ(record.Value(db::ColCount).toInt(), 7 + played) << "plays lost or counted twice";
+    EXPECT_FALSE(QFileInfo::exists(kept));
+  }
+}
+
+// The kept writes' file damaged (cut short by a crash, overwritten, edited by
+// hand), found at the next start or at a quit that is to add to it: the
+// start goes on, the writes it can read are written, and the file is not
+// lost without a word nor written over: it is kept aside under a name of its
+// own, and the user is told where.
+TEST_F(SongDatabaseLockShow, AKeptWritesFileThatCannotBeReadIsKeptAsideAndTold) {
+  struct Damage {
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> damage;
+    int storedAfter;  // found at the start: the play kept in it written (8) or not (7)
+  };
+  const Damage damages[] = {
+      {"cut short", [](const QByteArray& b) { return b.left(b.size() / 2); }, 7},
+      {"not text at all", [](const QByteArray&) { return QByteArray("\x01\xff\xfe garbage", 12); }, 7},
+      {"empty", [](const QByteArray&) { return QByteArray(); }, 7},
+      {"no list of writes", [](const QByteArray&) { return QByteArray(R"({"writes":1})"); }, 7},
+      {"a write and something that is none",
+       [](const QByteArray& b) { return b.left(b.lastIndexOf(']')) + R"(,17,{"reference":3}])"; }, 8},
+  };
+  const QString database = db::SongDatabaseFile().Path();
+  const QString kept = database + QStringLiteral(".unwritten");
+  QStringList told;
+  db::ProblemNotice previous = db::InstallProblemNotice([&](const QString& text) { told << text; });
+  // The song played once while another program holds the file, and the
+  // program quit: what it says on the way out.
+  const auto playAndQuitUnderTheLock = [&](const std::function<void()>& beforeTheQuit) {
+    LockingProgram other;
+    EXPECT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+    PlayFirstSongWhileLocked();
+    beforeTheQuit();
+    RunWindow::QuitApplication = [] {};
+    const QString said = Stderr([&] {
+      window->QuitProgram();
+      db::CloseDatabase();
+    });
+    RunWindow::QuitApplication = nullptr;
+    return said;
+  };
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+  };
+  for (const Damage& d : damages) {
+    for (const bool atTheQuit : {false, true}) {
+      SCOPED_TRACE(std::string(d.name) + (atTheQuit ? ", found at a quit" : ", found at the start"));
+      db::CloseDatabase();
+      QFile::remove(database);
+      for (const QFileInfo& left : QDir(QFileInfo(database).path()).entryInfoList({QStringLiteral("*unwritten*")}))
+        QFile::remove(left.filePath());
+      db::CreateNewDatabase();
+      ASSERT_TRUE(db::SongDatabase());
+      window->Playlist->DeleteAllRows();
+      const platform::FolderItem song = StoreSongPlayedSevenTimes(QStringLiteral("On"));
+      ASSERT_FALSE(song.IsNull());
+      window->OpenSongToPlayList(song);
+      playAndQuitUnderTheLock([] {});
+      QFile file(kept);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing kept at the quit";
+      const QByteArray damaged = d.damage(file.readAll());
+      file.close();
+
+      told.clear();
+      db::ForgetReportedProblems();
+      QString said;
+      if (atTheQuit) {
+        // A run that found none at its start, the damaged file there by its
+        // end, another play kept.
+        ASSERT_TRUE(QFile::remove(kept));
+        db::OpenDatabase();
+        window->Playlist->DeleteAllRows();
+        window->OpenSongToPlayList(song);
+        said = playAndQuitUnderTheLock([&] { EXPECT_TRUE(write(kept, damaged)); });
+      } else {
+        ASSERT_TRUE(write(kept, damaged));
+      }
+      db::OpenDatabase();
+      ASSERT_TRUE(db::SongDatabase()) << "the start stopped at the damaged file";
+      ASSERT_TRUE(db::FlushSongWrites());
+      QCoreApplication::processEvents();
+      EXPECT_EQ(StoredCount(0).toInt(), atTheQuit ? 8 : d.storedAfter);
+      EXPECT_FALSE(QFileInfo::exists(kept)) << "taken again at every start";
+      const QFileInfoList aside =
+          QDir(QFileInfo(database).path()).entryInfoList({QFileInfo(kept).fileName() + QStringLiteral("*")});
+      ASSERT_EQ(aside.size(), 1) << "the damaged file was not kept aside";
+      QFile asideFile(aside.front().filePath());
+      ASSERT_TRUE(asideFile.open(QIODevice::ReadOnly));
+      EXPECT_EQ(asideFile.readAll(), damaged) << "what was kept aside is not the damaged file";
+      const QString saidToTheUser = atTheQuit ? said : told.join('\n');
+      EXPECT_TRUE(saidToTheUser.contains(aside.front().filePath()))
+          << "the user was not told where the damaged file is kept: " << saidToTheUser.toStdString();
+    }
+  }
+  db::InstallProblemNotice(std::move(previous));
 }
 
 // The library scanned while another program holds the file: the scan does
