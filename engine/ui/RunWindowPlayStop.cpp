@@ -63,8 +63,9 @@ void RunWindowShowEngine::PlayButtonPressed() {
   };
   if (songUnread(R)) ExternalMIDISongs.Ask(ExternalMIDICellsOf(R));
   if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {
-    // An earlier MIDI song player is still ending: wait for it without
-    // holding up the screen, at most five seconds.
+    // An earlier MIDI song player is still ending, or the song's reading is
+    // on its way: wait for it without holding up the screen, at most five
+    // seconds.
     PlayWaitStarted = platform::Clock::NowMicroseconds();
     if (!PlayWaitTimer) {
       PlayWaitTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
