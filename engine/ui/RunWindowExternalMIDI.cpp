@@ -12,6 +12,7 @@
 #include "midi/MIDISongPlayerState.h"
 #include "midi/PlayMIDI.h"
 #include "platform/FileReference.h"
+#include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 #include "platform/media/MoviePlayer.h"
@@ -43,32 +44,43 @@ void EndAtOnce(std::shared_ptr<MIDIPlayer::PlayMIDI>& player) {
 
 }  // namespace
 
-bool RunWindowShowEngine::PlayMIDIExternally() {
+bool RunWindowShowEngine::PlayMIDIExternally() { return PlaysMIDIExternally(Playlist->ListIndex()); }
+
+bool RunWindowShowEngine::PlaysMIDIExternally(int row) {
   if (MIDIPlayer::MIDIFileDestination < 0) return false;
-  const QString reference = Playlist->Cell(Playlist->ListIndex(), PlaylistRow::SongFilename);
+  const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
   // Asked again and again of one song (at every look of the looper near its
-  // end): the disk is asked once for it. A file gone since is met where the
-  // song is opened.
-  if (reference.isEmpty() || reference != ExternalMIDIAskedFor) {
-    const platform::FolderItem file = ResolveSavedFileReference(reference, false);
-    ExternalMIDIAskedFor = reference;
-    ExternalMIDIAnswer = file && GlobalMethods::IsLibraryFileMIDI(file);
-  }
-  return ExternalMIDIAnswer;
+  // end): told by the file's name, and by whether the read-ahead found it.
+  if (reference.isEmpty() ||
+      !GlobalMethods::IsLibraryFileMIDI(platform::FolderItem(platform::PersistentReferencePath(reference))))
+    return false;
+  return ExternalMIDISongs.Found(ExternalMIDICellsOf(row)).value_or(true);
+}
+
+MIDISongReadAhead::Cells RunWindowShowEngine::ExternalMIDICellsOf(int row) const {
+  return {Playlist->Cell(row, PlaylistRow::SongFilename), Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes)};
+}
+
+void RunWindowShowEngine::AskExternalMIDISong(int row) {
+  if (row >= 0 && row < Playlist->ListCount() && PlaysMIDIExternally(row))
+    ExternalMIDISongs.Ask(ExternalMIDICellsOf(row));
 }
 
 bool RunWindowShowEngine::StartMIDIExternally() {
   const int row = Playlist->ListIndex();
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
-  const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
+  // Read ahead when the row was chosen; the worker reads it again when it
+  // was written since. The show's thread goes to no disk for it.
+  MIDISongReadAhead::Song song = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
   // Nothing to play: say so and stay idle, rather than a show that runs
   // without a sound.
-  if (!file) {
+  if (!song.file) {
     ShowAlert(QStringLiteral("Could not open the file of ") + title + QStringLiteral("."),
               QStringLiteral("The file is either damaged, missing, or of the wrong format."));
     return false;
   }
-  if (MIDIPlayer::IndexOfWaitingSong != row) MIDIPlayer::ParseMIDIFile(file);
+  const platform::FolderItem file = song.file;
+  MIDIPlayer::AdoptMIDIFileOfRow(std::move(song.parse));
   const double position = WaveformPlayer1->Position();
   MIDIPlayer::MoviePlayerStartTime = position;
   const bool loop = Playlist->Cell(row, PlaylistRow::StopOnOff).startsWith(QLatin1String("Loop"));

@@ -56,14 +56,21 @@ void RunWindowShowEngine::PlayButtonPressed() {
   if (HandlingPlayStopButton) return;
   const ShowEngine::Held command = Show.BeginCommand();
   FindEventPositions();
-  if (MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) {
-    // An earlier MIDI song player is still ending: wait for it without
-    // holding up the screen, at most five seconds.
+  // A MIDI song for the MIDI song destination chosen just now may not be
+  // read yet: the Play waits for the worker's reading rather than read it.
+  const auto songUnread = [this](int row) {
+    return PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row));
+  };
+  if (songUnread(R)) ExternalMIDISongs.Ask(ExternalMIDICellsOf(R));
+  if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {
+    // An earlier MIDI song player is still ending, or the song's reading is
+    // on its way: wait for it without holding up the screen, at most five
+    // seconds.
     PlayWaitStarted = platform::Clock::NowMicroseconds();
     if (!PlayWaitTimer) {
       PlayWaitTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
-      PlayWaitTimer->Action = [this] {
-        if (!MIDIPlayer::MIDIIsPlaying.load()) {
+      PlayWaitTimer->Action = [this, songUnread] {
+        if (!MIDIPlayer::MIDIIsPlaying.load() && !songUnread(PlayWaitRow)) {
           PlayWaitTimer->SetMode(platform::Timer::ModeOff);
           if (Show.EndPlayWait()) StartSongAfterWait(PlayWaitRow, PlayWaitDate);
         } else if (platform::Clock::NowMicroseconds() - PlayWaitStarted > kMIDIPlayerWaitMicros) {

@@ -14,6 +14,7 @@ class QPainter;
 
 #include "engine/CueReadAhead.h"
 #include "engine/CueStepping.h"
+#include "engine/MIDISongReadAhead.h"
 #include "engine/ShowEngine.h"
 #include "engine/SongReadAhead.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
@@ -357,9 +358,15 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // the selected row's song there, and starting the playing song again at
   // the movie player's position after a jump of the transport.
   bool PlayMIDIExternally();
-  // Its last answer, by the song reference it was for.
-  QString ExternalMIDIAskedFor;
-  bool ExternalMIDIAnswer = false;
+  // The same of any row: told by the row's cells and what the read-ahead
+  // found, never by the disk.
+  bool PlaysMIDIExternally(int row);
+  // The songs for the MIDI song destination, found and parsed by a worker
+  // when their rows are chosen (and the cells it reads of a row).
+  MIDISongReadAhead ExternalMIDISongs;
+  MIDISongReadAhead::Cells ExternalMIDICellsOf(int row) const;
+  // The row's song for the destination is asked for when it is one.
+  void AskExternalMIDISong(int row);
   // False when it cannot sound (the user is told why): nothing started.
   bool StartMIDIExternally();
   void TransportReStartMIDI();

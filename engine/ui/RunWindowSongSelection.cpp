@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QSlider>
 #include <algorithm>
+#include <optional>
 
 #include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
@@ -72,6 +73,8 @@ void RunWindowShowEngine::PreloadSelectedSong() {
   const int row = Playlist->ListIndex();
   // Its cue files and lyrics are read meanwhile too, for its start.
   AskCuesOf(row == -1 ? 0 : row);
+  // So is a MIDI song for the MIDI song destination, whole.
+  AskExternalMIDISong(row == -1 ? 0 : row);
   // While the looper plays, the song goes to the media worker whole: found,
   // parsed, its copy written and opened there, adopted once ready.
   if (LoopPlaying && Playlist->ListCount() > 0) {
@@ -188,9 +191,15 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
 
   const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
-  const platform::FolderItem songFile = ResolveSavedFileReference(reference);
+  // A MIDI song for the MIDI song destination handed over to during a show
+  // was found and parsed by the read-ahead when it was chosen.
+  std::optional<MIDISongReadAhead::Song> readAhead;
+  if (ShowIsRunning && PlaysMIDIExternally(row)) readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
+  const platform::FolderItem songFile = readAhead ? readAhead->file : ResolveSavedFileReference(reference);
   platform::FolderItem file = songFile;
-  if (IsFileMIDI() && songFile) {
+  if (readAhead) {
+    if (songFile) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
+  } else if (IsFileMIDI() && songFile) {
     // The parse feeds the lyrics and the external player; the media layer
     // plays the row's own copy with its channel settings.
     if (!MIDIFileParsed)

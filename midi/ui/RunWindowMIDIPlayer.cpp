@@ -14,7 +14,6 @@
 #include "midi/MIDISongPlayerState.h"
 #include "midi/PlayMIDI.h"
 #include "platform/Canvas.h"
-#include "platform/FileReference.h"
 #include "platform/Clock.h"
 #include "platform/ListBox.h"
 #include "platform/NumberText.h"
@@ -24,7 +23,6 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
-#include "playlist/SavedFileReference.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SuperSlider.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -154,15 +152,17 @@ bool HandOverToNextMIDISong(RunWindow& w) {
   // player's own (it plays from the parse it switches to).
   bool otherKind = false;
   ShowEngine::HandOverSteps steps;
-  steps.open = [Playlist, &otherKind](int row) {
+  steps.open = [&w, Playlist, &otherKind](int row) {
     if (!IsMIDISongRow(*Playlist, row)) {
       otherKind = true;
       return true;
     }
-    const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
-    if (!file) return false;
-    MIDIPlayer::ParseMIDIFile(file);
-    return MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(file));
+    // Read ahead when it was chosen to follow: the show's thread goes to no disk for it.
+    MIDISongReadAhead::Song song = w.ExternalMIDISongs.Take(w.ExternalMIDICellsOf(row));
+    if (!song.file || !song.parse.song) return false;
+    const QString reference = song.parse.song->File;
+    MIDIPlayer::AdoptMIDIFileOfRow(std::move(song.parse));
+    return MIDIPlayer::SwitchBuffer(reference);
   };
   steps.tellPassedOver = [&w](int row, const ShowEngine::PassedOver& passed) { w.TellPassedOver(row, passed); };
   // The run of the song that ended is over: the hand-over opens the next song.

@@ -73,6 +73,8 @@ class MainWindowMIDIPlayerTest : public ::testing::Test {
     PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), destination);
     MIDIPlayer::MIDIFileDestination = 0;
     w->Playlist->SetListIndex(0);
+    // What choosing the row has the worker read is read before Play.
+    w->ExternalMIDISongs.Worker().WaitUntilIdle();
     w->PlayButtonPressed();
   }
   // What the show does before it starts the player: the song of row 0 live,
@@ -512,6 +514,7 @@ TEST_P(MIDIChainTest, AMIDISongThatGoesOnIsFollowedByTheShowsNextSong) {
   PrefsStore::SetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("Synth"));
   MIDIPlayer::MIDIFileDestination = 0;
   w->Playlist->SetListIndex(c.startRow);
+  w->ExternalMIDISongs.Worker().WaitUntilIdle();  // the chosen row's song is read before Play
   w->PlayButtonPressed();
   ASSERT_TRUE(w->ExternalMIDIPlayer);
   for (size_t i = 0; i < c.songs.size(); ++i)
