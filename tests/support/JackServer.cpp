@@ -100,7 +100,9 @@ void JackServer::Stop() {
 
 bool JackServer::End(int signal) {
   if (!Running()) return false;
-  const bool ended = server_->End(signal, 5000);
+  // Gone, also when it took a SIGKILL after the signal.
+  server_->End(signal, 5000);
+  const bool ended = !server_->Running();
   Log();
   server_.reset();
   return ended;
