@@ -160,7 +160,10 @@ struct Writer {
   quint64 passesStarted = 0;
   quint64 passesDone = 0;
   quint64 shutdowns = 0;
-  bool flushWaitWanted = false;  // a waiting flusher lets the next pass wait out a lock
+  // Flushers waiting now that asked for a lock to be waited out: while one
+  // waits, a pass waits out another program's lock (the busy timeout); a
+  // flush that returned asks no later pass for it.
+  int flushLockWaiters = 0;
   bool flushWanted = false;      // a flush waits: the next pass is not put off
   // When the last pass ended: writes handed over soon after it wait for the
   // next, so that a run of them (a playlist's new songs) shares its commits.
@@ -266,7 +269,7 @@ void TellStoredCounts(const Handed& record, const StoredCounts& counts) {
 PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> taken;
   taken.swap(w.queue);
-  const bool waitForLock = std::exchange(w.flushWaitWanted, false);
+  const bool waitForLock = w.flushLockWaiters > 0;
   w.flushWanted = false;
   const quint64 pass = ++w.passesStarted;
   w.writing = true;
@@ -557,7 +560,7 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.carriedWrites = 0;
   w.lastPassAt.reset();
   w.passesStarted = w.passesDone = 0;
-  w.flushWaitWanted = false;
+  w.flushLockWaiters = 0;
   w.flushWanted = false;
 });
 
@@ -653,11 +656,12 @@ bool FlushSongWrites(bool waitForLock) {
   // take: this waits for one that begins after it, or for an empty queue.
   const quint64 target = w.passesStarted + 1;
   const quint64 shutdowns = w.shutdowns;
-  if (waitForLock) w.flushWaitWanted = true;
+  if (waitForLock) ++w.flushLockWaiters;
   if (!w.queue.empty()) PostPass(w, true);
   w.changed.wait(lock, [&] {
     return (w.queue.empty() && !w.writing) || w.passesDone >= target || w.shutdowns != shutdowns;
   });
+  if (waitForLock && w.flushLockWaiters > 0) --w.flushLockWaiters;
   return w.queue.empty() && !w.writing;
 }
 

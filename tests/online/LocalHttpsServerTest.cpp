@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSignalSpy>
+#include <QtCore/qtestsupport_core.h>
 
 #include "tests/support/LocalHttpsServer.h"
 
@@ -95,12 +96,16 @@ TEST(LocalHttpsServerTest, ASilentServerRecordsButNeverAnswers) {
   server.TrustInThisProcess();
   server.NeverAnswer();
   QNetworkAccessManager manager;
-  QNetworkRequest request(server.Url("/v.xml"));
-  request.setTransferTimeout(300);
-  QNetworkReply* reply = manager.get(request);
+  QNetworkReply* reply = manager.get(QNetworkRequest(server.Url("/v.xml")));
   QSignalSpy finished(reply, &QNetworkReply::finished);
-  ASSERT_TRUE(finished.wait(20000));
+  // Recorded once it is in, however long the handshake before it took.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 1u; }, 30000));
+  // An answer would have been written as the request was recorded.
+  EXPECT_FALSE(finished.wait(200)) << "the silent server answered";
+  reply->abort();
+  ASSERT_EQ(finished.size(), 1);
   EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+  EXPECT_FALSE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) << "an answer's status came";
   EXPECT_EQ(server.Requests().size(), 1u);
   reply->deleteLater();
 }

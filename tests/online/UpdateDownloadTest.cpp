@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QtCore/qtestsupport_core.h>
 
 #include "online/UpdateSession.h"
 #include "tests/online/UpdateFixtures.h"
@@ -101,7 +102,8 @@ TEST(UpdateDownload, CancelEndsADownloadThatNeverAnswers) {
   QSignalSpy failed(&session, &UpdateSession::Failed);
   QSignalSpy networkError(&session, &UpdateSession::NetworkError);
   session.Start(server.BaseAddress() + "/Update.zip");
-  for (int i = 0; i < 50 && server.Requests().empty(); ++i) failed.wait(50);
+  // However long the handshake before the request takes.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Requests().empty(); }, 30000));
   ASSERT_EQ(server.Requests().size(), 1u);
   session.Cancel();
   failed.wait(300);

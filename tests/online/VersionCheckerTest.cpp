@@ -189,13 +189,20 @@ TEST_F(VersionCheckerTest, FailuresAreReportedOnlyWhenAsked) {
 }
 
 TEST_F(VersionCheckerTest, TheCheckReturnsBeforeTheServerAnswers) {
+  // The time-out counts on the program's clock, which only the test moves:
+  // however long the request takes to reach the server, it is not cut off
+  // on the way.
+  platform::HandClock& clock = platform::Clock::InstallHandClock();
   server.NeverAnswer();
-  VersionChecker::TimeoutMilliseconds = 300;
   Start(false);
   // The window stays live: the request is under way while the caller goes on.
   EXPECT_EQ(ended, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 1u; }, 30000));
+  EXPECT_EQ(ended, 0);
+  clock.AdvanceMilliseconds(VersionChecker::TimeoutMilliseconds);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 30000));
   EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_TRUE(MessageTexts().join(' ').contains("did not answer in time")) << MessageTexts().join('|').toStdString();
 }
 
 TEST(VersionCheckerSettingsTest, AddressAndProductComeFromThePreferences) {

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +18,7 @@
 #include "platform/Rtf.h"
 #include "platform/TextStreams.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ChildProgram.h"
 
 namespace {
 
@@ -742,11 +742,9 @@ TEST(RtfTest, AnotherReaderFindsTheTextWeWrite) {
   QTextDocument doc;
   BuildEveryFeature(doc);
   const QString path = testsupport::WriteFile(QStringLiteral("written.rtf"), Rtf::Write(doc).toLatin1());
-  QProcess process;
-  process.start(unrtf, {QStringLiteral("--text"), path});
-  ASSERT_TRUE(process.waitForFinished(30000)) << process.errorString().toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  const QString out = QString::fromUtf8(process.readAllStandardOutput());
+  QByteArray said;  // what it tells on its standard error goes to the test's output
+  EXPECT_EQ(testsupport::RunProgram(unrtf, {QStringLiteral("--text"), path}, 30000, &said), 0);
+  const QString out = QString::fromUtf8(said);
   for (const char* words : {"Walking", "down", "the", "road", "second line", "plain text, no format of its own"}) {
     EXPECT_TRUE(out.contains(QLatin1String(words))) << words << " not in:\n" << out.toStdString();
   }

@@ -5,11 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "platform/SingleInstance.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -19,46 +19,30 @@ using platform::SingleInstance;
 // One start of the helper, read line by line.
 class HelperStart {
  public:
-  HelperStart(const QStringList& args, const QString& settings, const QString& workingFolder = QString()) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
-    process_.setProcessEnvironment(env);
-    if (!workingFolder.isEmpty()) process_.setWorkingDirectory(workingFolder);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(QUORVANE_INSTANCE_HELPER), args);
-  }
-  ~HelperStart() {
-    if (process_.state() != QProcess::NotRunning) {
-      ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
-      process_.kill();
-      process_.waitForFinished(10000);
-    }
-  }
+  HelperStart(const QStringList& args, const QString& settings, const QString& workingFolder = QString())
+      : process_(QStringLiteral(QUORVANE_INSTANCE_HELPER), args, Setup(settings, workingFolder)) {}
+  // Still running, it is killed (a stopped one too) by the ChildProgram.
 
   // The next line it prints; "" when none comes (it ended, or it is stuck).
-  QString Line() {
-    while (!process_.canReadLine()) {
-      if (process_.state() == QProcess::NotRunning) break;
-      if (!process_.waitForReadyRead(30000)) break;
-    }
-    if (!process_.canReadLine()) return QString::fromLocal8Bit(process_.readAll()).trimmed();
-    return QString::fromLocal8Bit(process_.readLine()).chopped(1);
-  }
+  QString Line() { return QString::fromLocal8Bit(process_.ReadLine(30000)).trimmed(); }
   // Its exit code once it has ended by itself; -1 when it is still running.
-  int Ended() {
-    if (!process_.waitForFinished(30000)) return -1;
-    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-  }
-  bool StillRuns() { return !process_.waitForFinished(300); }
-  qint64 Pid() const { return process_.processId(); }
+  int Ended() { return process_.WaitForEnd(30000) ? process_.ExitCode() : -1; }
+  bool StillRuns() { return !process_.WaitForEnd(300); }
+  qint64 Pid() const { return process_.Pid(); }
   void KillHard() {
-    process_.kill();  // SIGKILL: nothing of it runs to clean up
-    process_.waitForFinished(10000);
+    process_.End(SIGKILL, 10000);  // nothing of it runs to clean up
   }
-  void Signal(int signal) { ::kill(static_cast<pid_t>(Pid()), signal); }
+  void Signal(int signal) { process_.Signal(signal); }
 
  private:
-  QProcess process_;
+  static testsupport::ChildProgram::Setup Setup(const QString& settings, const QString& workingFolder) {
+    testsupport::ChildProgram::Setup setup;
+    setup.workingFolder = workingFolder;
+    setup.environment = {QStringLiteral("XDG_CONFIG_HOME=") + settings};
+    return setup;
+  }
+
+  testsupport::ChildProgram process_;
 };
 
 QStringList ClaimArgs(const QStringList& files = {}) { return QStringList{QStringLiteral("claim")} + files; }

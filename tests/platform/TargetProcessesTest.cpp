@@ -2,17 +2,18 @@
 // process table, and what /proc gives of a real script started through its
 // interpreter.
 #include <gtest/gtest.h>
+#include <csignal>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 #include <map>
 
 #include "platform/TargetProcesses.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ChildProgram.h"
 
 using platform::ProcessFacts;
 using platform::ProcessTable;
@@ -176,15 +177,14 @@ TEST(TargetProcesses, ARunningScriptAndTheProgramItStartedAreReadFromProc) {
                                                 "#!/bin/sh\nsleep 30 &\nchild=$!\necho \"$child\"\n"
                                                 "trap 'kill \"$child\"' TERM\nwait \"$child\"\n");
   ASSERT_TRUE(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-  QProcess launcher;
-  launcher.setWorkingDirectory(QFileInfo(script).absolutePath());
-  launcher.start(QStringLiteral("./Start Cue Board.sh"), {});
-  ASSERT_TRUE(launcher.waitForStarted(10000));
-  ASSERT_TRUE(launcher.waitForReadyRead(10000));
-  const long child = launcher.readLine().trimmed().toLong();
+  testsupport::ChildProgram::Setup inItsFolder;
+  inItsFolder.workingFolder = QFileInfo(script).absolutePath();
+  testsupport::ChildProgram launcher(QStringLiteral("./Start Cue Board.sh"), {}, inItsFolder);
+  ASSERT_TRUE(launcher.Started()) << launcher.Error().toStdString();
+  const long child = launcher.ReadLine(10000).trimmed().toLong();
   ASSERT_GT(child, 0);
 
-  const std::optional<ProcessFacts> shell = platform::ReadProcess(long(launcher.processId()));
+  const std::optional<ProcessFacts> shell = platform::ReadProcess(long(launcher.Pid()));
   ASSERT_TRUE(shell);
   EXPECT_EQ(shell->parent, long(QCoreApplication::applicationPid()));
   // The kernel names the process by its script, cut to 15 characters.
@@ -202,19 +202,18 @@ TEST(TargetProcesses, ARunningScriptAndTheProgramItStartedAreReadFromProc) {
     QThread::msleep(10);
   }
   ASSERT_TRUE(sleeper);
-  EXPECT_EQ(sleeper->parent, long(launcher.processId()));
+  EXPECT_EQ(sleeper->parent, long(launcher.Pid()));
   EXPECT_EQ(sleeper->arguments, (QStringList{"sleep", "30"}));
   EXPECT_TRUE(platform::ProcessIsNamed(QStringLiteral("sleep"), *sleeper, running));
   EXPECT_FALSE(platform::ProcessIsNamed(QStringLiteral("Start Cue Board.sh"), *sleeper, running));
   const std::vector<ProcessFacts> launchers = platform::LaunchersOf(*sleeper, running, 0);
   ASSERT_FALSE(launchers.empty());
-  EXPECT_EQ(launchers.front().pid, long(launcher.processId()));
+  EXPECT_EQ(launchers.front().pid, long(launcher.Pid()));
   EXPECT_TRUE(platform::LauncherIsNamed(QStringLiteral("Start Cue Board.sh"), launchers, running));
   EXPECT_TRUE(platform::LauncherIsNamed(QStringLiteral("start cue board"), launchers, running));
   // This program started the launcher: nothing above it is looked at.
-  EXPECT_TRUE(platform::LaunchersOf(*sleeper, running, long(launcher.processId())).empty());
+  EXPECT_TRUE(platform::LaunchersOf(*sleeper, running, long(launcher.Pid())).empty());
 
-  launcher.terminate();
-  EXPECT_TRUE(launcher.waitForFinished(10000));
+  EXPECT_TRUE(launcher.End(SIGTERM, 10000));
   EXPECT_FALSE(platform::ReadProcess(-1));
 }

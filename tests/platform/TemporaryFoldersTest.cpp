@@ -1,12 +1,14 @@
 // The temporary folders that killed runs leave behind, between real
 // processes: the helper program makes its run's folder as the program does
 // (tests/platform/helper) in the test's own TMPDIR, and is killed with SIGKILL.
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "platform/UserFolders.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -14,34 +16,24 @@ namespace {
 // A run that made its temporary folder and waits.
 class HelperRun {
  public:
-  HelperRun() {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(QUORVANE_INSTANCE_HELPER), {QStringLiteral("temporary")});
-    while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {
-    }
-    const QString line = QString::fromLocal8Bit(process_.readLine()).trimmed();
+  HelperRun() : process_(QStringLiteral(QUORVANE_INSTANCE_HELPER), {QStringLiteral("temporary")}) {
+    const QString line = QString::fromLocal8Bit(process_.ReadLine(30000)).trimmed();
     if (line.startsWith(QLatin1String("temporary "))) folder_ = line.mid(10);
   }
-  ~HelperRun() { KillHard(); }
   QString Folder() const { return folder_; }
-  void KillHard() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished(10000);
-  }
+  void KillHard() { process_.End(SIGKILL, 10000); }
 
  private:
-  QProcess process_;
+  testsupport::ChildProgram process_;  // killed when it goes
   QString folder_;
 };
 
 // The next start's clean-up, in a process of its own.
 QString NextStartSweep() {
-  QProcess sweep;
-  sweep.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  sweep.start(QStringLiteral(QUORVANE_INSTANCE_HELPER), {QStringLiteral("sweep")});
-  if (!sweep.waitForFinished(30000)) return QString();
-  return QString::fromLocal8Bit(sweep.readAllStandardOutput()).trimmed();
+  QByteArray said;
+  if (testsupport::RunProgram(QStringLiteral(QUORVANE_INSTANCE_HELPER), {QStringLiteral("sweep")}, 30000, &said) < 0)
+    return QString();
+  return QString::fromLocal8Bit(said).trimmed();
 }
 
 QString InTempFolder(const QString& name) { return QDir(QDir::tempPath()).filePath(name); }

@@ -1,17 +1,10 @@
 #include "tests/support/JackServer.h"
 
-#include <fcntl.h>
 #include <jack/jack.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <vector>
-
 #include <sched.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -38,55 +31,27 @@ bool JackServer::Start() {
     error_ = QStringLiteral("jackd is not installed (package jackd2)");
     return false;
   }
-  // Everything the child needs is made before the fork: between fork and
-  // exec it may only make plain system calls.
-  const QByteArray program = QFile::encodeName(jackd);
   // Real-time scheduling where the user may have it (jackd goes on without it
   // where not): a server that other busy threads can pre-empt misses periods.
-  std::vector<QByteArray> args = {program, "-n", name_.toUtf8(), "-R", "-d", "dummy", "-r", QByteArray::number(sampleRate_), "-p",
-                                  QByteArray::number(periodFrames_)};
-  std::vector<char*> argv;
-  for (QByteArray& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const QStringList args = {QStringLiteral("-n"), name_, QStringLiteral("-R"), QStringLiteral("-d"), QStringLiteral("dummy"),
+                            QStringLiteral("-r"), QString::number(sampleRate_), QStringLiteral("-p"),
+                            QString::number(periodFrames_)};
+  ChildProgram::Setup setup;
+  setup.mergeErrors = true;
   // No desktop session to ask for the sound card; the dummy driver needs none.
-  static const char kNoReservation[] = "JACK_NO_AUDIO_RESERVATION=";
-  std::vector<QByteArray> vars = {QByteArray(kNoReservation) + "1"};
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, kNoReservation, sizeof kNoReservation - 1) != 0) vars.emplace_back(*e);
-  std::vector<char*> envp;
-  for (QByteArray& v : vars) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  char* const* const argvp = argv.data();
-  char* const* const envpp = envp.data();
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-    error_ = QStringLiteral("jackd did not start: no pipe (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
-  }
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child == 0) {
-    // A test that crashes or is killed at its time-out must not leave its
-    // server running: the server goes with the process that started it.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
-    dup2(pipeFds[1], STDOUT_FILENO);
-    dup2(pipeFds[1], STDERR_FILENO);
-    execve(argvp[0], argvp, envpp);
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  if (child < 0) {
-    close(pipeFds[0]);
-    error_ = QStringLiteral("jackd did not start: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
-  }
-  pid_ = child;
-  output_ = pipeFds[0];
-  fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
+  setup.environment = {QStringLiteral("JACK_NO_AUDIO_RESERVATION=1")};
+  // A test that crashes or is killed at its time-out must not leave its
+  // server running.
+  setup.endWithParent = true;
   // Read only when asked (Log): room for a long run's complaints, so that
   // the server never blocks on its own output.
-  fcntl(output_, F_SETPIPE_SZ, 1 << 20);
+  setup.outputRoom = 1 << 20;
+  server_ = std::make_unique<ChildProgram>(jackd, args, setup);
+  if (!server_->Started()) {
+    error_ = QStringLiteral("jackd did not start: %1").arg(server_->Error());
+    server_.reset();
+    return false;
+  }
   // Started again after End, the name is set already: the environment is
   // not written while other threads of the process may read it.
   if (!setEnv_) {
@@ -110,33 +75,14 @@ bool JackServer::Start() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   const bool exited = !Running();
-  if (!exited) {
-    kill(pid_, SIGKILL);
-    WaitForEnd(2000);
-  }
+  if (!exited) server_->End(SIGKILL, 2000);
   error_ = QStringLiteral("jackd %1; it said: %2")
                .arg(exited ? QStringLiteral("exited at once") : QStringLiteral("took no clients within 10 s"),
                     Log().trimmed());
   return false;
 }
 
-bool JackServer::Running() {
-  if (pid_ <= 0) return false;
-  int status = 0;
-  const pid_t r = waitpid(pid_, &status, WNOHANG);
-  if (r == 0 || (r < 0 && errno == EINTR)) return true;
-  pid_ = -1;
-  return false;
-}
-
-bool JackServer::WaitForEnd(int ms) {
-  const QDeadlineTimer deadline(ms);
-  while (Running()) {
-    if (deadline.hasExpired()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+bool JackServer::Running() { return server_ && server_->Running(); }
 
 void JackServer::Stop() {
   if (setEnv_) {
@@ -146,52 +92,34 @@ void JackServer::Stop() {
       qunsetenv("JACK_DEFAULT_SERVER");
     setEnv_ = false;
   }
-  if (Running()) {
-    kill(pid_, SIGTERM);
-    kill(pid_, SIGCONT);  // a paused server takes its SIGTERM once it goes on
-    if (!WaitForEnd(5000)) {
-      kill(pid_, SIGKILL);
-      WaitForEnd(2000);
-    }
-  }
+  // A paused server takes its SIGTERM once it goes on.
+  if (Running()) server_->End(SIGTERM, 5000);
   Log();
-  if (output_ >= 0) {
-    close(output_);
-    output_ = -1;
-  }
+  server_.reset();
 }
 
 bool JackServer::End(int signal) {
   if (!Running()) return false;
-  kill(pid_, signal);
-  kill(pid_, SIGCONT);
-  bool ended = WaitForEnd(5000);
-  if (!ended) {
-    kill(pid_, SIGKILL);
-    ended = WaitForEnd(2000);
-  }
+  // Gone, also when it took a SIGKILL after the signal.
+  server_->End(signal, 5000);
+  const bool ended = !server_->Running();
   Log();
-  if (output_ >= 0) {
-    close(output_);
-    output_ = -1;
-  }
+  server_.reset();
   return ended;
 }
 
-bool JackServer::Pause() { return Running() && kill(pid_, SIGSTOP) == 0; }
+bool JackServer::Pause() { return Running() && server_->Signal(SIGSTOP); }
 
-bool JackServer::Continue() { return Running() && kill(pid_, SIGCONT) == 0; }
+bool JackServer::Continue() { return Running() && server_->Signal(SIGCONT); }
 
 QString JackServer::Log() {
   // Takes what the pipe holds now.
-  char chunk[4096];
-  ssize_t n = 0;
-  while (output_ >= 0 && (n = read(output_, chunk, sizeof chunk)) > 0) log_.append(chunk, n);
+  if (server_) log_ += server_->ReadOutput();
   return QString::fromLocal8Bit(log_);
 }
 
 bool JackServer::RealTime() const {
-  const pid_t pid = pid_;
+  const pid_t pid = server_ ? server_->Pid() : -1;
   if (pid <= 0) return false;
   const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& task : tasks) {
@@ -202,7 +130,7 @@ bool JackServer::RealTime() const {
 }
 
 double JackServer::CpuSeconds() const {
-  const pid_t pid = pid_;
+  const pid_t pid = server_ ? server_->Pid() : -1;
   if (pid <= 0) return -1;
   QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
   if (!f.open(QIODevice::ReadOnly)) return -1;

@@ -5,10 +5,11 @@
 // our own clients find it), and is stopped when the object goes. PortAudio
 // joins the server it finds when first set up and stays with it, so a process
 // starts its server before any PortAudio use and keeps it until it ends.
-#include <sys/types.h>
-
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+#include "tests/support/ChildProgram.h"
 
 namespace testsupport {
 
@@ -55,15 +56,11 @@ class JackServer {
   bool setEnv_ = false;
   QByteArray oldEnv_;  // JACK_DEFAULT_SERVER as it was, put back on Stop
   bool hadEnv_ = false;
-  // jackd, started with fork and exec rather than QProcess: QProcess starts
-  // its child with a clone that shares the parent's memory, which the thread
-  // sanitizer's runtime takes for a fork and so leaves the starting thread's
-  // own state miscounted (its later synchronisation goes unseen).
-  pid_t pid_ = -1;  // -1 once it has ended and been reaped
-  int output_ = -1;  // the read end of its stdout and stderr, non-blocking
+  // jackd, started with fork and exec (which the thread sanitizer follows);
+  // null once it has ended.
+  std::unique_ptr<ChildProgram> server_;
   QByteArray log_;
   bool Running();
-  bool WaitForEnd(int ms);
 };
 
 }  // namespace testsupport

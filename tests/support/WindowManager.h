@@ -3,21 +3,22 @@
 // a real X server with a window manager (scripts/test.sh runs them under Xvfb
 // and openbox; elsewhere they skip themselves).
 #include <QPoint>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+#include "tests/support/ChildProgram.h"
 
 namespace testsupport {
 
 // The value of a window-list property of the root window, bottom to top for
 // the stacking list; empty when it cannot be read.
 inline std::vector<WId> RootWindowList(const char* property) {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(property)});
-  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
-  const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  QByteArray said;
+  if (RunProgram(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(property)}, 5000, &said) != 0)
+    return {};
+  const QString out = QString::fromLocal8Bit(said);
   std::vector<WId> ids;
   const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
   for (auto it = hex.globalMatch(out.section(QLatin1Char('#'), 1)); it.hasNext();)
@@ -49,11 +50,13 @@ struct ClientWindow {
 inline std::vector<ClientWindow> ClientWindowsOf(qint64 pid) {
   std::vector<ClientWindow> found;
   for (WId id : RootWindowList("_NET_CLIENT_LIST")) {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_PID"),
-                                          QStringLiteral("_NET_WM_NAME"), QStringLiteral("_NET_WM_STATE")});
-    if (!xprop.waitForFinished(10000)) continue;
-    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    QByteArray said;
+    if (RunProgram(QStringLiteral("xprop"),
+                   {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_PID"), QStringLiteral("_NET_WM_NAME"),
+                    QStringLiteral("_NET_WM_STATE")},
+                   10000, &said) < 0)
+      continue;
+    const QString out = QString::fromLocal8Bit(said);
     const QRegularExpressionMatch owner = QRegularExpression(QStringLiteral("_NET_WM_PID\\(CARDINAL\\) = (\\d+)")).match(out);
     if (!owner.hasMatch() || owner.captured(1).toLongLong() != pid) continue;
     const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("_NET_WM_NAME\\(UTF8_STRING\\) = \"(.*)\"")).match(out);
@@ -65,9 +68,8 @@ inline std::vector<ClientWindow> ClientWindowsOf(qint64 pid) {
 // A real click of the left button at a point of the screen, as the window
 // manager sees it.
 inline bool ClickAt(const QPoint& p) {
-  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()),
-                                                       QString::number(p.y()), QStringLiteral("click"),
-                                                       QStringLiteral("1")}) == 0;
+  return RunProgram(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                                QStringLiteral("click"), QStringLiteral("1")}) == 0;
 }
 
 }  // namespace testsupport

@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QProcess>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QThread>
@@ -60,6 +59,7 @@
 #include "tests/ui/mainwindow/OpenedEditors.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/windows/TopLevelWindows.h"
+#include "tests/support/ChildProgram.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using KeyPressOfOurs = platform::KeyPress;
@@ -104,28 +104,14 @@ class Recorder {
   // Started through `launcher` (a script that starts the recorder and waits
   // for it) when one is given.
   Recorder(const QString& instance, const QString& windowClass, const QString& title,
-           const QString& launcher = QString()) {
-    const QStringList arguments{instance, windowClass, title, QStringLiteral("120")};
-    if (launcher.isEmpty()) {
-      process_.setProgram(QStringLiteral(QUORVANE_KEY_RECORDER));
-      process_.setArguments(arguments);
-    } else {
-      process_.setProgram(launcher);
-      process_.setArguments(QStringList{QStringLiteral(QUORVANE_KEY_RECORDER)} + arguments);
-    }
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start();
-  }
-  ~Recorder() {
-    process_.terminate();
-    if (!process_.waitForFinished(kGuardMs)) {
-      process_.kill();
-      process_.waitForFinished(kGuardMs);
-    }
-  }
-  bool Started() { return process_.waitForStarted(kGuardMs); }
+           const QString& launcher = QString())
+      : process_(launcher.isEmpty() ? QStringLiteral(QUORVANE_KEY_RECORDER) : launcher,
+                 (launcher.isEmpty() ? QStringList() : QStringList{QStringLiteral(QUORVANE_KEY_RECORDER)}) +
+                     QStringList{instance, windowClass, title, QStringLiteral("120")}) {}
+  // Ended (SIGTERM, then SIGKILL) when it goes.
+  bool Started() const { return process_.Started(); }
   // The process started: the recorder's, or its launcher's.
-  qint64 Pid() const { return process_.processId(); }
+  qint64 Pid() const { return process_.Pid(); }
 
   // Every key press up to the first press of `marker` (not included), the
   // modifier keys' own presses included; waits for the marker, turning this
@@ -150,13 +136,13 @@ class Recorder {
       if (turnEventLoop)
         QTest::qWait(20);
       else
-        process_.waitForReadyRead(100);
+        process_.WaitForOutput(100);
     }
   }
 
  private:
   void Read() {
-    buffer_ += process_.readAllStandardOutput();
+    buffer_ += process_.ReadOutput();
     int end;
     while ((end = buffer_.indexOf('\n')) >= 0) {
       const QStringList words = QString::fromUtf8(buffer_.left(end)).split(QLatin1Char(' '));
@@ -165,7 +151,7 @@ class Recorder {
     }
   }
 
-  QProcess process_;
+  testsupport::ChildProgram process_;
   QByteArray buffer_;
   std::vector<Received> lines_;
 };
@@ -389,11 +375,11 @@ TEST_F(KeySenderX11, EveryCharacterKeyArrivesAsItsUsKey) {
 // The codes name key positions: under another layout the receiving
 // application gets what that layout puts on the key, as on the original.
 TEST_F(KeySenderX11, KeysArePositionsThatTheActiveLayoutInterprets) {
-  if (QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("de")}) != 0)
+  if (testsupport::RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("de")}) != 0)
     GTEST_SKIP() << "setxkbmap cannot switch the layout here";
   struct RestoreUs {
     ~RestoreUs() {
-      QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
+      testsupport::RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
       QThread::msleep(500);  // the server and its clients take the new keymap in their own time
     }
   } restore;
@@ -1364,7 +1350,7 @@ TEST_F(HotkeyCueOverOurPopupsX11, ADragOfPlaylistRowsWhenTheCueFiresEndsAndItsRe
     return view->viewport()->mapToGlobal(view->visualRect(view->model()->index(row, PlaylistRow::Song)).center());
   };
   const auto mouse = [](const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    return testsupport::RunProgram(QStringLiteral("xdotool"), arguments) == 0;
   };
   const QPoint from = rowCentre(0), to = rowCentre(3);
   ASSERT_TRUE(mouse({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"}))
@@ -1470,7 +1456,7 @@ class HotkeyCueInAShowX11 : public KeySenderX11 {
   }
   // A click of `button` at a point of the screen, or keys typed, as the user does.
   static bool Xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    return testsupport::RunProgram(QStringLiteral("xdotool"), arguments) == 0;
   }
   static bool ClickOn(const QWidget* widget, const QPoint& at, int button = 1) {
     const QPoint p = widget->mapToGlobal(at);

@@ -6,6 +6,7 @@
 // light ground, as the root window's capture holds it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -32,6 +32,7 @@
 #include "tests/support/WindowManager.h"
 #include "ui/controls/StageWindows.h"
 #include "tests/support/windows/RootPixels.h"
+#include "tests/support/ChildProgram.h"
 
 namespace {
 
@@ -55,12 +56,13 @@ using testsupport::OnScreen;
 // The depth of an X window (xwininfo), 0 when it cannot be read; `id` 0 is
 // the root window.
 int Depth(WId id) {
-  QProcess xwininfo;
-  xwininfo.start(QStringLiteral("xwininfo"), id ? QStringList{QStringLiteral("-id"), QString::number(id)}
-                                                : QStringList{QStringLiteral("-root")});
-  if (!xwininfo.waitForFinished(5000)) return 0;
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Depth: (\\d+)"))
-                                        .match(QString::fromLocal8Bit(xwininfo.readAllStandardOutput()));
+  QByteArray said;
+  if (testsupport::RunProgram(QStringLiteral("xwininfo"),
+                              id ? QStringList{QStringLiteral("-id"), QString::number(id)} : QStringList{QStringLiteral("-root")},
+                              5000, &said) < 0)
+    return 0;
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("Depth: (\\d+)")).match(QString::fromLocal8Bit(said));
   return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
@@ -255,15 +257,14 @@ TEST_F(NoticesUnderWindowManager, TheNoticeStaysAboveTheStageWindowsWhileAnother
   QTest::qWait(300);
   // Another program comes to the front: the stage windows go above every
   // window.
-  QProcess other;
-  other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("OtherProgram"),
-                                           QStringLiteral("-geometry"), QStringLiteral("+10+10"),
-                                           QStringLiteral("Another program")});
-  ASSERT_TRUE(other.waitForStarted(5000));
+  testsupport::ChildProgram other(QStringLiteral("xmessage"),
+                                 {QStringLiteral("-name"), QStringLiteral("OtherProgram"), QStringLiteral("-geometry"),
+                                  QStringLiteral("+10+10"), QStringLiteral("Another program")});
+  ASSERT_TRUE(other.Started()) << other.Error().toStdString();
   const auto activated = [] {
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                          QStringLiteral("--classname"), QStringLiteral("OtherProgram"),
-                                                          QStringLiteral("windowactivate")}) == 0;
+    return testsupport::RunProgram(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--classname"),
+                                    QStringLiteral("OtherProgram"), QStringLiteral("windowactivate")}) == 0;
   };
   EXPECT_TRUE(activated());
   EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5000))
@@ -275,8 +276,7 @@ TEST_F(NoticesUnderWindowManager, TheNoticeStaysAboveTheStageWindowsWhileAnother
   lyrics.show();
   ExpectWholeAndDrawn(notice, {notice->BigText, notice->SmallText}, notice->CancelButton,
                       QStringLiteral("above-a-stage-window-shown-again"));
-  other.kill();
-  other.waitForFinished(5000);
+  other.End(SIGKILL, 5000);
 }
 
 // The folder and save dialogs of the first start's audio folder question,

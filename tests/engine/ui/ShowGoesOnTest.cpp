@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
@@ -36,6 +35,7 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/ChildProgram.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -368,7 +368,7 @@ class KeyWatcher : public QObject {
 };
 
 bool TypeKey(const char* key) {
-  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
+  return testsupport::RunProgram(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
 }
 
 }  // namespace

@@ -675,7 +675,9 @@ TEST_F(ShowPlaybackTest, APlayMarksThePlayerLoopingOnlyForASongThatLoops) {
     pressing = false;
     decoderView.join();
     ASSERT_TRUE(window->ShowIsRunning);
-    EXPECT_EQ(marked.load(), c.loops);
+    // Seen by the other thread during the press, or still marked after it (a
+    // thread the machine ran late may not have looked in time).
+    EXPECT_EQ(marked.load() || window->WaveformPlayer1->Looping, c.loops);
     window->StopButtonPressed();
     Run(1.0);
     ASSERT_FALSE(window->ShowIsRunning);

@@ -487,7 +487,8 @@ TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpenUnlessAShowRuns
     main->LightshowSender->SetMode(platform::Timer::ModeMultiple);
 
     QPointer<DeviceEditor> editor = DeviceEditor::NewDeviceFile(1000, host);
-    QApplication::processEvents();
+    // In front once the window system has activated it, however long that takes.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     EXPECT_EQ(main->MainEventLoop->Mode(), c.inFront);
     EXPECT_EQ(main->LightshowSender->Mode(), c.inFront);
 

@@ -6,6 +6,7 @@
 
 #include "online/VersionChecker.h"
 #include "online/ui/UpdateCheckWindows.h"
+#include "platform/Clock.h"
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
@@ -20,7 +21,9 @@ class UpdateCheckWindowsTest : public ::testing::Test {
     responder = testsupport::ScriptedResponder::Install();
     UpdateCheckWindows::Install();
     VersionChecker::CheckEnded = [this] { ++ended; };
-    VersionChecker::TimeoutMilliseconds = 300;
+    // The check's time-out counts on the program's clock, which no test here
+    // moves: the answer is waited for however slow the machine.
+    platform::Clock::InstallHandClock();
   }
 
   void Check(const QString& address) {

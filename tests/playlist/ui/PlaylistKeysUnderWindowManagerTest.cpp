@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/windows/ScriptedResponder.h"
+#include "tests/support/ChildProgram.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::FolderItem;
@@ -31,9 +31,7 @@ namespace {
 
 // Keys as the X server delivers them to the window in front.
 bool Keys(const QStringList& arguments) {
-  QProcess tool;
-  tool.start(QStringLiteral("xdotool"), arguments);
-  return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  return testsupport::RunProgram(QStringLiteral("xdotool"), arguments, 10000) == 0;
 }
 
 class PlaylistUnderWindowManager : public ::testing::Test {

@@ -12,7 +12,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtCore/qtestsupport_core.h>
 #include <atomic>

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
@@ -33,6 +32,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "songinfo/ui/InfoWindow.h"
 #include "ui/controls/ClockWindow.h"
@@ -236,6 +236,7 @@ namespace {
 using testsupport::ActiveWindow;
 using testsupport::ClickAt;
 using testsupport::RootWindowList;
+using testsupport::RunProgram;
 using testsupport::StackingPosition;
 
 class UnderWindowManager : public OpenedMainWindow {
@@ -312,33 +313,34 @@ namespace {
 // window manager brings to the front as a hotkey cue would.
 class OtherApplication {
  public:
-  OtherApplication() {
-    process_.setProgram(QStringLiteral(QUORVANE_KEY_RECORDER));
-    process_.setArguments({QStringLiteral("other"), QStringLiteral("QuorvaneOtherApplication"),
-                           QStringLiteral("Other Application"), QStringLiteral("60")});
-    process_.start();
-  }
-  ~OtherApplication() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
+  // Ended (SIGTERM, then SIGKILL) when it goes; what it writes goes to
+  // the test's output.
+  OtherApplication()
+      : process_(QStringLiteral(QUORVANE_KEY_RECORDER),
+                 {QStringLiteral("other"), QStringLiteral("QuorvaneOtherApplication"), QStringLiteral("Other Application"),
+                  QStringLiteral("60")},
+                 Setup()) {}
   // Its window once it is mapped, else 0.
   WId Window() {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--class"), QStringLiteral("QuorvaneOtherApplication")});
-    if (!search.waitForFinished(5000)) return 0;
-    return static_cast<WId>(QString::fromLatin1(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).toULongLong());
+    QByteArray said;
+    if (RunProgram(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--class"), QStringLiteral("QuorvaneOtherApplication")},
+                   5000, &said) < 0)
+      return 0;
+    return static_cast<WId>(QString::fromLatin1(said).section(QLatin1Char('\n'), 0, 0).toULongLong());
   }
 
  private:
-  QProcess process_;
+  static testsupport::ChildProgram::Setup Setup() {
+    testsupport::ChildProgram::Setup setup;
+    setup.keepOutput = false;
+    return setup;
+  }
+
+  testsupport::ChildProgram process_;
 };
 
-bool Xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+bool Xdotool(const QStringList& arguments) { return RunProgram(QStringLiteral("xdotool"), arguments) == 0; }
 
 int StackingPositionOf(WId id) {
   const std::vector<WId> stack = RootWindowList("_NET_CLIENT_LIST_STACKING");
@@ -348,9 +350,10 @@ int StackingPositionOf(WId id) {
 }
 
 bool KeptAboveEverything(const QWidget* w) {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
-  return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("_NET_WM_STATE_ABOVE");
+  QByteArray said;
+  return RunProgram(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")},
+                    5000, &said) >= 0 &&
+         said.contains("_NET_WM_STATE_ABOVE");
 }
 
 }  // namespace

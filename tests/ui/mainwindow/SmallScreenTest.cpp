@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableView>
@@ -50,6 +49,7 @@
 #include "platform/Window.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/ui/mainwindow/OpenedEditors.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/ui/DeleteConfirmation.h"
@@ -404,7 +404,7 @@ QImage OnScreen(QWidget* control) {
 
 // A key as the user presses it, through the X server to the window in front.
 bool Press(const char* key) {
-  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
+  return testsupport::RunProgram(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
 }
 
 // How many pixels of the control's edge (a band three pixels deep) changed.

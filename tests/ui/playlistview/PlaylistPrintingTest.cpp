@@ -9,7 +9,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtWidgets/qtestsupport_widgets.h>
@@ -18,6 +17,7 @@
 #include "platform/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
+#include "tests/support/ChildProgram.h"
 
 namespace {
 
@@ -73,10 +73,9 @@ class PlaylistPrinting : public OpenedMainWindow {
   QStringList Pages() {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (tool.isEmpty()) return {};
-    QProcess process;
-    process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    QByteArray said;
+    EXPECT_EQ(testsupport::RunProgram(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 30000, &said), 0);
+    QStringList pages = QString::fromUtf8(said).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
   }
@@ -85,11 +84,10 @@ class PlaylistPrinting : public OpenedMainWindow {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (tool.isEmpty()) return {};
     const QString stem = dir.filePath(QStringLiteral("page"));
-    QProcess process;
-    process.start(tool, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-                         pdf, stem});
-    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(testsupport::RunProgram(tool, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                             QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, stem}),
+              0);
     return QImage(stem + QStringLiteral(".png"));
   }
 
