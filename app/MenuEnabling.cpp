@@ -8,7 +8,7 @@
 #include "app/MainMenu.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 namespace MenuEnabling {
 

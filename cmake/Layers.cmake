@@ -47,7 +47,7 @@ endforeach()
 # playlist, lyrics and preferences keep the playlist's and the editors' rows
 # in a platform::CellTable, and the lyric displays' fields are filled and
 # edited by window code (lyrics/ui/LyricFields).
-set(QUORVANE_WIDGET_LIBRARIES platform app controls windows)
+set(QUORVANE_WIDGET_LIBRARIES platform app widgets controls windows)
 
 # The libraries build in batches of files (one compiler run per batch):
 # every file of a library pays the precompiled header's load and the

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "platform/EventGuard.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 namespace platform {
 

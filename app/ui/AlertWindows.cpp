@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"

@@ -22,7 +22,7 @@
 #include "midi/MIDIPlayer.h"
 #include "platform/FolderItem.h"
 #include "platform/Keys.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "playlist/DatabaseModule.h"
 #include "preferences/ui/PreferencesWindow.h"

@@ -1,4 +1,4 @@
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -19,10 +19,10 @@
 #include <algorithm>
 
 #include "platform/EventGuard.h"
-#include "platform/FocusRing.h"
+#include "platform/widgets/FocusRing.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
-#include "platform/ScreenFit.h"
+#include "platform/widgets/ScreenFit.h"
 
 namespace platform {
 
