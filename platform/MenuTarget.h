@@ -27,6 +27,8 @@ class MenuTarget {
 // install how it is found when the first window is made; before that no
 // window of ours can be in front.
 MenuTarget* FrontMenuTarget();
-void SetFrontMenuTargetFinder(MenuTarget* (*finder)());
+using FrontMenuTargetFinder = MenuTarget* (*)();
+// Returns the finder it replaces.
+FrontMenuTargetFinder SetFrontMenuTargetFinder(FrontMenuTargetFinder finder);
 
 }  // namespace platform
