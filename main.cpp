@@ -25,7 +25,7 @@
 #include "platform/UserFolders.h"
 #include "platform/media/Media.h"
 #include "ui/mainwindow/RunWindow.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 namespace {
 

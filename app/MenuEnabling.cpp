@@ -1,18 +1,18 @@
 #include "app/MenuEnabling.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSet>
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "platform/MenuModel.h"
+#include "platform/MenuTarget.h"
 #include "platform/ModuleState.h"
-#include "platform/Window.h"
 
 namespace MenuEnabling {
 
-void EnableMenuItems(platform::Window* front) {
+void EnableMenuItems(platform::MenuTarget* front) {
   platform::MenuModel& menu = MainMenu::Menu();
   // The menu bars (and so the keyboard shortcuts) learn the outcome once, at the end.
   platform::MenuModel::Batch batch(menu);
@@ -98,7 +98,7 @@ void CopyMenuStates(const Main& app) {
   }
 }
 
-platform::Window* FrontWindow() { return qobject_cast<platform::Window*>(QApplication::activeWindow()); }
+platform::MenuTarget* FrontWindow() { return platform::FrontMenuTarget(); }
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 class Main;
 namespace platform {
-class Window;
+class MenuTarget;
 }
 
 namespace MenuEnabling {
@@ -15,7 +15,7 @@ namespace MenuEnabling {
 // Event_EnableMenuItems, so the window in front has the last word, and every
 // command `front` does not handle disabled. The menu bars show the outcome
 // at once.
-void EnableMenuItems(platform::Window* front);
+void EnableMenuItems(platform::MenuTarget* front);
 
 // A menu item and the menu state of Main it follows.
 struct ItemState {
@@ -31,7 +31,7 @@ void CopyMenuStates(const Main& app);
 
 // The program window that has the focus, or nullptr (no window of ours in
 // front, or a dialog).
-platform::Window* FrontWindow();
+platform::MenuTarget* FrontWindow();
 
 // Whether the key (a Qt key code) is held down at this moment, as far as the
 // program has seen its presses and releases. Starts watching on first use.

@@ -24,7 +24,7 @@
 #include "app/util/TextRoutines.h"
 #include "bench/QuietResponder.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/ui/Dialogs.h"
 #include "playlist/PlaylistRow.h"

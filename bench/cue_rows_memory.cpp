@@ -28,7 +28,7 @@
 #include "lighting/LightEventRow.h"
 #include "lighting/LightShowFile.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/ShowSizedCues.h"
 
 namespace {

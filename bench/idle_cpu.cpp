@@ -45,7 +45,7 @@
 #include "lighting/ui/LightShowEditor.h"
 #include "lyrics/ui/LyricEdit.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/ui/Dialogs.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

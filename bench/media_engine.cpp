@@ -28,7 +28,7 @@ extern "C" {
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "platform/media/RawSoundData.h"
 #include "tests/support/MediaTestAudio.h"
 

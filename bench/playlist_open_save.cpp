@@ -21,7 +21,7 @@
 #include "app/Main.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"

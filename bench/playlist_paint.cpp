@@ -19,7 +19,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "ui/mainwindow/ShellRules.h"

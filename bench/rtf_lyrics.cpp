@@ -22,7 +22,7 @@
 
 #include "bench/ManyFontsText.h"
 #include "lyrics/LyricFile.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 #include "platform/Rtf.h"
 #include "platform/TextStreams.h"
 

@@ -60,7 +60,7 @@
 #include "lighting/LightEventRow.h"
 #include "lighting/LightOutput.h"
 #include "lighting/LightOutputState.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/SerialPort.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "bench/SerialLineEnd.h"

@@ -37,7 +37,7 @@
 #include "lyrics/LyricFile.h"
 #include "engine/ShowCueList.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"

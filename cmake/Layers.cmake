@@ -35,19 +35,23 @@ endforeach()
 
 # The libraries whose sources need QtWidgets, and why (the others build with
 # the model set of Qt modules and its precompiled header, see CMakeLists.txt):
-#   platform     its widget classes: Canvas, ListBox and its view, Window,
-#                RichTextField, ContextualMenu, QuietScrollBar, the movie
-#                player (the table a ListBox shows, CellTable, needs none)
-#   app          the window in front (QApplication, platform::Window) in the
-#                menus' enabling
+#   widgets      the widget classes themselves (platform/widgets): Canvas,
+#                ListBox and its view, Window, RichTextField, ContextualMenu,
+#                QuietScrollBar, the movie player, the focus ring, the screen
+#                fit and the menu bars that show the menu model
 #   controls, windows   window code
-# A library that is not listed and includes a widget header does not compile:
-# the show engine keeps its cue rows typed (its lyric list's too) and holds no
-# list control, hotkeys and midievents fire their cues from those rows, midi,
-# playlist, lyrics and preferences keep the playlist's and the editors' rows
-# in a platform::CellTable, and the lyric displays' fields are filled and
-# edited by window code (lyrics/ui/LyricFields).
-set(QUORVANE_WIDGET_LIBRARIES platform app controls windows)
+# A library that is not listed and includes a widget header does not compile.
+# platform and app are below the widgets: the table a ListBox shows
+# (CellTable), the menu model and its enabling pass, which see the window in
+# front as a platform::MenuTarget, need none. The show engine keeps its cue
+# rows typed (its lyric list's too) and holds no list control, hotkeys and
+# midievents fire their cues from those rows, midi, playlist, lyrics and
+# preferences keep the playlist's and the editors' rows in a
+# platform::CellTable, and the lyric displays' fields are filled and edited by
+# window code (lyrics/ui/LyricFields). So the show engine and everything it
+# builds on link without Qt Widgets (the target
+# quorvane_engine_without_widgets in CMakeLists.txt links them so).
+set(QUORVANE_WIDGET_LIBRARIES widgets controls windows)
 
 # The libraries build in batches of files (one compiler run per batch):
 # every file of a library pays the precompiled header's load and the

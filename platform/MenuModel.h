@@ -1,8 +1,8 @@
 #pragma once
 // One shared model of the program's menus: named items with caption ("&"
 // marks the access key), shortcut, enabled and checked flags, and children.
-// Every window's menu bar is a view of it. A command goes to the window in
-// front first, then to the application.
+// Every window's menu bar is a view of it (platform/widgets/MenuBarView). A
+// command goes to the window in front first, then to the application.
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
@@ -10,12 +10,9 @@
 #include <memory>
 #include <vector>
 
-class QMenuBar;
-class QMenu;
+#include "platform/MenuTarget.h"
 
 namespace platform {
-
-class Window;
 
 class MenuItem {
  public:
@@ -68,9 +65,6 @@ class MenuItem {
   std::vector<std::unique_ptr<MenuItem>> children_;
 };
 
-// The property a menu bar's action carries: whether its item is a FieldCommand.
-extern const char* const kFieldCommandProperty;
-
 class MenuModel : public QObject {
   Q_OBJECT
  public:
@@ -121,18 +115,19 @@ class MenuModel : public QObject {
   void ApplyAutoEnable();
   // Whether a command of that name finds a handler with `front` in front:
   // the window's own, else the application's.
-  bool Handles(const QString& name, const Window* front) const;
+  bool Handles(const QString& name, const MenuTarget* front) const;
   // Disables every command that finds no handler with `front` in front:
   // choosing it would do nothing, so it is not offered.
-  void DisableUnhandled(const Window* front);
+  void DisableUnhandled(const MenuTarget* front);
 
   // Handlers of the application object, used when the front window has none.
   void SetApplicationHandler(const QString& name, std::function<bool(int index)> handler);
   // Routes a command: the front window's handler, then the application's.
   bool Dispatch(const QString& name, int index = -1);
 
-  // Builds the QMenuBar contents of a window from the model and keeps it in step.
-  void AttachMenuBar(QMenuBar* bar);
+  // The views are told of the next change whatever it is: a view that could
+  // not follow the last one (a menu open under the pointer) is built anew then.
+  void ForgetShown() { shownKnown_ = false; }
 
  signals:
   void ModelChanged();

@@ -93,6 +93,11 @@ def main():
                     theirs = library_of(header)
                     if theirs is None or theirs in reach[mine]:
                         continue
+                    # The tests run in an application with windows: a test of
+                    # any folder may make a widget of platform/widgets to see
+                    # what the model does (a list control showing its table).
+                    if path.startswith("tests/") and theirs in reach.get("widgets", ()):
+                        continue
                     problems.append(f"{path}:{number}: includes {header}: the {mine} library "
                                     f"may not use the {theirs} library")
     if problems:

@@ -3,16 +3,18 @@
 
 The show engine (libquorvane_engine.a) is driven by the main window but keeps
 no widget of its own: it is tested without a window and could run under
-another front end. The MIDI, playlist and lyrics libraries it builds on, and
-the preferences' rules, keep the playlist's and the editors' rows in a table
-without a window (platform::CellTable) and leave the lyric fields to window
-code. The
-libraries below them may still hold widget classes; the objects of these
-libraries must not reach them. This reads what the build made
-(the first argument, else $BUILD_DIR, else build/): each such library's
-objects may need no symbol that Qt Widgets defines, and no symbol that names
-a widget class of ours (one whose moc output, in the build folder, has Qt
-Widgets among its base classes), such as a method of a hidden list control.
+another front end. So are the libraries it builds on, down to platform and
+app: the MIDI, playlist and lyrics libraries, and the preferences' rules, keep
+the playlist's and the editors' rows in a table without a window
+(platform::CellTable) and leave the lyric fields to window code; the menu
+model and its enabling pass see the window in front as a platform::MenuTarget.
+Every library of cmake/layers.txt but those cmake/Layers.cmake builds with
+widgets (the widget classes of platform/widgets, the controls and the window
+code) is such a library. This reads what the build made (the first argument,
+else $BUILD_DIR, else build/): each such library's objects may need no symbol
+that Qt Widgets defines, and no symbol that names a widget class of ours (one
+whose moc output, in the build folder, has Qt Widgets among its base
+classes), such as a method of a hidden list control.
 """
 import glob
 import os
@@ -21,11 +23,12 @@ import subprocess
 import sys
 
 from built_symbols import demangle, symbols
+from layers import read_layers, read_widget_libraries
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# The libraries whose own code uses no widgets.
-WIDGET_FREE = ["engine", "midi", "playlist", "lyrics", "preferences"]
+# The libraries whose own code uses no widgets, bottom up.
+WIDGET_FREE = [name for name in read_layers()[1] if name not in read_widget_libraries()]
 
 # moc's "X::staticMetaObject = { {\n    QMetaObject::SuperData::link<Y::staticMetaObject>()".
 MOC_BASE = re.compile(r"^(?:Q_CONSTINIT )?const QMetaObject ([\w:]+)::staticMetaObject = \{ \{\s*"

@@ -1,6 +1,8 @@
 """cmake/layers.txt as the checks read it: the libraries bottom up, each with
-its folders and what it may use, and what each may reach in turn."""
+its folders and what it may use, and what each may reach in turn; and the
+libraries that build with widgets (cmake/Layers.cmake)."""
 import os
+import re
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -51,3 +53,13 @@ def read_window_reach():
                 raise ValueError(f"cmake/window-reach.txt:{number}: expected 'FILES reaches|never WORD...'")
             rules.append((words[0], words[1], words[2:]))
     return rules
+
+
+def read_widget_libraries():
+    """The libraries cmake/Layers.cmake builds with Qt Widgets
+    (QUORVANE_WIDGET_LIBRARIES); every other one builds without."""
+    with open(os.path.join(ROOT, "cmake", "Layers.cmake"), encoding="utf-8") as f:
+        found = re.search(r"^set\(QUORVANE_WIDGET_LIBRARIES ([^)]*)\)", f.read(), re.M)
+    if not found:
+        raise ValueError("cmake/Layers.cmake: no set(QUORVANE_WIDGET_LIBRARIES ...)")
+    return found.group(1).split()

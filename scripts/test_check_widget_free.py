@@ -86,8 +86,13 @@ def check(code, library="engine"):
         for name, text in MOCS.items():
             with open(os.path.join(autogen, name), "w", encoding="utf-8") as f:
                 f.write(text)
+        # The libraries that need nothing share one empty object.
+        archive(build, "empty", "")
         for name in checked_libraries():
-            archive(build, name, code if name == library else "")
+            if name == library:
+                archive(build, name, code)
+            else:
+                shutil.copy(os.path.join(build, "libquorvane_empty.a"), os.path.join(build, f"libquorvane_{name}.a"))
         run = subprocess.run([sys.executable, SCRIPT, build], capture_output=True, text=True)
         return run.returncode, run.stdout + run.stderr
 
@@ -111,6 +116,24 @@ class CheckWidgetFree(unittest.TestCase):
         self.assertIn("libquorvane_playlist.a needs platform::ListBox::RowCount() const", output)
         status, output = check("bool f(const platform::FolderItem& i) { return i.Exists(); }", "midi")
         self.assertEqual(status, 0, output)
+
+    def test_the_libraries_below_the_engine_down_to_platform_are_checked(self):
+        # The engine links whatever they need: a widget used in platform or in
+        # app (the menus' window in front, say) would bring Qt Widgets to it.
+        for library in ["platform", "app", "timeline", "lighting"]:
+            with self.subTest(library):
+                status, output = check("int f(const platform::ListBox& l) { return l.RowCount(); }", library)
+                self.assertEqual(status, 1, output)
+                self.assertIn(f"libquorvane_{library}.a needs platform::ListBox::RowCount() const", output)
+                status, output = check("void f(QWidget& w) { w.show(); }", library)
+                self.assertEqual(status, 1, output)
+                self.assertIn(f"libquorvane_{library}.a needs QWidget::show() (Qt Widgets defines it)", output)
+
+    def test_every_library_the_engine_builds_on_is_checked(self):
+        sys.path.insert(0, os.path.join(ROOT, "scripts"))
+        from layers import reach_of, read_layers
+        layers, order = read_layers()
+        self.assertEqual(sorted(reach_of(layers, order)["engine"] - set(checked_libraries())), [])
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@
 
 #include "app/ui/ErrorReport.h"
 #include "app/Main.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/ModuleState.h"

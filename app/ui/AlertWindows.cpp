@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 #include "platform/ScreenCovers.h"

@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "app/GlobalState.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "app/GlobalState.h"
 #include "app/ui/MainWindowQuestions.h"
 #include "app/ui/QuestionWindows.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "ui/mainwindow/RunWindow.h"
 
 FileReplaceAnswers MainWindowReplaceAnswers() {

@@ -18,7 +18,7 @@
 #include "app/util/TextRoutines.h"
 #include "online/VersionChecker.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"

@@ -1,5 +1,6 @@
 #include "app/util/FileLists.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include "hotkeys/ui/HotkeyEventEdit.h"
 #include "lighting/LightShowFile.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/TextStreams.h"
 #include "platform/Timer.h"
 #include "lighting/ui/LightShowEditor.h"

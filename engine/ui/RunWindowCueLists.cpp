@@ -4,7 +4,7 @@
 #include "app/ui/AlertWindows.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/LyricFile.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/ui/MainWindowFileRepair.h"

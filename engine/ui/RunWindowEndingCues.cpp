@@ -5,7 +5,7 @@
 #include "app/FileTypes.h"
 #include "app/PrefsStore.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

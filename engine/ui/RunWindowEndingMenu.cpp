@@ -3,7 +3,7 @@
 #include "app/MainMenu.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/SoundLooper.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"

@@ -6,7 +6,7 @@
 #include "lighting/LightOutput.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
 
 void RunWindowShowEngine::InstallLightHandlers() {

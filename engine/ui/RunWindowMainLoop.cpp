@@ -11,10 +11,10 @@
 #include "midi/MIDISongPlayerState.h"
 #include "platform/Clock.h"
 #include "platform/EventGuard.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {

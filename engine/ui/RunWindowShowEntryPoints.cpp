@@ -1,5 +1,5 @@
 // Show-engine operations the window shell calls at opening and activation.
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"
 

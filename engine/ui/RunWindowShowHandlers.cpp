@@ -8,7 +8,7 @@
 #include "midievents/MIDISequenceRow.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
 
 void RunWindowShowEngine::InstallShowHandlers() {

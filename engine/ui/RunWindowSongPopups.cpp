@@ -2,8 +2,8 @@
 // window: the row's cell, both movie players, the modified mark, the song
 // database, the external MIDI song and the button readout.
 #include "midi/MIDIPlayer.h"
-#include "platform/ListBox.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"

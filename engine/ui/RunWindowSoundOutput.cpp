@@ -9,11 +9,11 @@
 #include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
 #include "midi/MIDISongPlayerState.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/media/AudioOutput.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -9,9 +9,9 @@
 #include "engine/TransportRules.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MIDISongPlayerState.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/PictureRegistry.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
 
 using platform::media::MoviePlayer;

@@ -14,7 +14,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "footcontroller/PedalMapping.h"
 #include "footcontroller/PedalReadouts.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/MenuModel.h"
 #include "platform/PictureRegistry.h"
 #include "preferences/ui/PreferencesWindow.h"

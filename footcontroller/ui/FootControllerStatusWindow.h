@@ -6,8 +6,8 @@
 #include <QString>
 #include <array>
 
-#include "platform/Canvas.h"
-#include "platform/Window.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Window.h"
 
 namespace platform {
 class ContextualMenu;

@@ -5,8 +5,8 @@
 
 #include "engine/ui/SongVolumePopups.h"
 #include "footcontroller/PedalVolume.h"
-#include "platform/ListBox.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"

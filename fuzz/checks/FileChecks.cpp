@@ -12,7 +12,7 @@
 #include "midi/StandardMIDIFile.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/TextStreams.h"
 #include "playlist/EventFileValidation.h"
 #include "playlist/PlaylistFile.h"

@@ -14,7 +14,7 @@
 #endif
 
 #include "fuzz/FuzzChecks.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 #include "platform/Rtf.h"
 
 namespace fuzzchecks {

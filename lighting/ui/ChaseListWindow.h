@@ -16,7 +16,7 @@
 
 #include "lighting/ChaseDefinition.h"
 #include "lighting/ChaseFile.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 class QLabel;
 class QPushButton;

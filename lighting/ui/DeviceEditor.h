@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lighting/DeviceTypes.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 class QComboBox;
 class QFrame;

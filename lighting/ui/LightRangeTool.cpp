@@ -8,7 +8,7 @@
 
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/RangeTool.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 
 LightRangeTool::LightRangeTool(DeviceEditor& owner) : platform::Window(&owner), owner_(&owner) {

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 class DeviceEditor;
 class QCheckBox;

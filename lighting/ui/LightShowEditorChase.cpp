@@ -9,8 +9,8 @@
 #include "lighting/ChaseRecording.h"
 #include "lighting/ChaseState.h"
 #include "lighting/ui/LightShowEditor.h"
-#include "platform/ListBox.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "timeline/TimelineRows.h"
 
 void Window1::InsertChaseStep() {

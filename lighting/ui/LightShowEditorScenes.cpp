@@ -12,7 +12,7 @@
 #include "lighting/SceneFile.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "lighting/ui/SceneEditorFile.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
 #include "timeline/ui/DeleteConfirmation.h"

@@ -19,7 +19,7 @@
 #include "lyrics/LyricWindowPlacement.h"
 #include "lyrics/ui/LyricFields.h"
 #include "platform/ModuleState.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 #include "ui/controls/StageWindows.h"
 #include "ui/controls/WindowPlacing.h"
 #include "ui/mainwindow/RunWindow.h"

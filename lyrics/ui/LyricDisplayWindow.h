@@ -6,7 +6,7 @@
 // projector or a second monitor.
 #include <QPointer>
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 namespace platform {
 class RichTextField;

@@ -20,7 +20,7 @@
 #include "app/PrefsStore.h"
 #include "lyrics/ui/LyricFields.h"
 #include "platform/EventGuard.h"
-#include "platform/QuietScrollBar.h"
+#include "platform/widgets/QuietScrollBar.h"
 #include "preferences/FontColorPrefsRules.h"
 
 namespace Rules = LyricStyleToolbarRules;

@@ -10,7 +10,7 @@
 class QTextCharFormat;
 
 #include "lyrics/LyricStyleToolbarRules.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 
 class LyricEditorField : public platform::RichTextField {
   Q_OBJECT

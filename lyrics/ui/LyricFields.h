@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 
 class QTextEdit;
 

@@ -6,8 +6,8 @@
 #include <QResizeEvent>
 
 #include "lyrics/ui/LyricEditorField.h"
-#include "platform/Canvas.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/EventGuard.h"
 #include "platform/PictureRegistry.h"
 #include "platform/ui/Dialogs.h"

@@ -9,8 +9,8 @@
 #include "engine/ShowCueList.h"
 #include "lyrics/ui/LyricFileWindow.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/mainwindow/RunWindow.h"
 

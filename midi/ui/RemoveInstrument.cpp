@@ -9,7 +9,7 @@
 #include "app/util/FileLists.h"
 #include "app/util/SystemFacts.h"
 #include "app/ui/WindowUtilities.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "platform/ui/Dialogs.h"

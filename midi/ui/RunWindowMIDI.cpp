@@ -5,7 +5,7 @@
 #include "midi/MIDIPlayer.h"
 #include "midi/ui/MainWindowMIDI.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/Timer.h"
 #include "ui/mainwindow/RunWindow.h"

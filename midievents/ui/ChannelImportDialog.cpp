@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "app/util/FileLists.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/ui/Dialogs.h"
 
 ChannelImportDialog::ChannelImportDialog(const MIDIPlayer::ParsedSong& song, const Design& design, QWidget* parent)

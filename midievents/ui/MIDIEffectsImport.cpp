@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/ui/Dialogs.h"
 
 MIDIEffectsImport::MIDIEffectsImport(const MIDIPlayer::ParsedSong& song, const QStringList& destinations,

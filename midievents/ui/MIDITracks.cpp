@@ -17,11 +17,11 @@
 #include "app/ui/AlertWindows.h"
 #include "app/ui/SaveFlow.h"
 #include "midievents/MIDITrackTool.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {

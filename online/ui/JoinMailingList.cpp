@@ -7,7 +7,7 @@
 
 #include "app/PrefsStore.h"
 #include "online/MailingListSignup.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/ModuleState.h"
 #include "platform/PictureRegistry.h"
 

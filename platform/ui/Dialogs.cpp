@@ -22,7 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/EventGuard.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"

@@ -4,8 +4,8 @@
 #include <QTableView>
 
 #include "app/PrefsStore.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
 #include "playlist/ui/PlaylistColumnLayout.h"
 #include "ui/mainwindow/LayoutGeometry.h"
 #include "ui/mainwindow/RunWindow.h"

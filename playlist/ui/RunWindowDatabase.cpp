@@ -1,7 +1,7 @@
 // The song database's forms that name a row of the main window's playlist
 // or the view its library shows.
 #include "app/GlobalState.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongWrites.h"

@@ -5,7 +5,7 @@
 
 #include "app/GlobalState.h"
 #include "app/ui/MainWindowQuestions.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/EventFileValidation.h"

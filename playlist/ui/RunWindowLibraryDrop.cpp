@@ -5,7 +5,7 @@
 #include "app/util/TextRoutines.h"
 #include "platform/FileErrors.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/TextStreams.h"
 #include "playlist/PlaylistFile.h"

@@ -8,7 +8,7 @@
 #include "app/PrefsStore.h"
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/LibraryScan.h"
 #include "platform/NumberText.h"
 #include "playlist/AddSongsReport.h"

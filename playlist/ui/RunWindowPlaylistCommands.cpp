@@ -8,7 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/FileErrors.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/SavedFileReference.h"

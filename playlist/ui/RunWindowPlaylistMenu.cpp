@@ -3,8 +3,8 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "platform/ContextualMenu.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "playlist/PlaylistActionMenu.h"
 #include "playlist/PlaylistRow.h"

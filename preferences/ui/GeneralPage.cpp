@@ -11,7 +11,7 @@
 
 #include "app/GlobalState.h"
 #include "app/util/FileLists.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "preferences/GeneralPrefsRules.h"
 #include "ui/controls/AquaSwitch.h"
 #include "ui/mainwindow/RunWindow.h"

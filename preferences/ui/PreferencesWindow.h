@@ -5,7 +5,7 @@
 // preferences file and applies what must take effect at once.
 #include <array>
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 class PrefsPage;
 namespace platform {

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "songinfo/ui/InfoWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 

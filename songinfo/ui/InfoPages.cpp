@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "songinfo/ui/InfoWindow.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -12,7 +12,7 @@
 #include "app/GlobalState.h"
 #include "app/ui/WindowUtilities.h"
 #include "midi/MIDIPlayer.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"

@@ -4,7 +4,7 @@
 // A new window is made for every request; it is built and filled for the
 // main window's selected row as it is created, and shown by the caller.
 #include "platform/FolderItem.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 class InfoEventsPage;
 class InfoGeneralPage;

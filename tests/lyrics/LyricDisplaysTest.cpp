@@ -10,7 +10,7 @@
 #include "app/PrefsStore.h"
 #include "lyrics/LyricDisplays.h"
 #include "lyrics/LyricRichText.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 #include "tests/support/TestSupport.h"
 
 TEST(LyricDisplays, SizesFollowTheIndexAndTheFullScreenFactor) {

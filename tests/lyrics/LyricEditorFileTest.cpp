@@ -15,7 +15,7 @@
 #include "lyrics/LyricFile.h"
 #include "lyrics/LyricRichText.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/lyrics/LyricEditorFileFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"

@@ -7,7 +7,7 @@
 #include "lyrics/LyricExport.h"
 #include "lyrics/LyricDisplays.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;

@@ -9,7 +9,7 @@
 #include "midi/MIDIPlayer.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MidiSong.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/support/TestSupport.h"
 
 using platform::media::MidiSong;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/EventGuard.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/windows/DropOnList.h"
 #include "tests/support/TableRows.h"
 

@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ListBox.h"
-#include "platform/ListBoxView.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/ListBoxView.h"
 #include "tests/support/windows/PaintWatch.h"
 
 using platform::ListBox;

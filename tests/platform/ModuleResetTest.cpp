@@ -9,7 +9,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/EventGuard.h"
 #include "platform/FileErrors.h"
 #include "platform/FileWrites.h"
@@ -19,7 +19,7 @@
 #include "platform/PictureRegistry.h"
 #include "platform/ScreenCovers.h"
 #include "platform/UserFolders.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "tests/support/ModuleResetCheck.h"
 #include "tests/support/TestSupport.h"
 

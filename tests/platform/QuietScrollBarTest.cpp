@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/QuietScrollBar.h"
+#include "platform/widgets/QuietScrollBar.h"
 #include "tests/support/windows/PaintWatch.h"
 
 using platform::QuietScrollBar;

@@ -14,7 +14,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 #include "platform/Rtf.h"
 #include "platform/TextStreams.h"
 #include "tests/support/TestSupport.h"

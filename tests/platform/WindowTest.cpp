@@ -11,9 +11,9 @@
 #include <QTextEdit>
 #include <QtWidgets/qtestsupport_widgets.h>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/MenuModel.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "tests/support/TestSupport.h"
 
 using platform::Anchors;

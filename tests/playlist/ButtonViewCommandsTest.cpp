@@ -4,7 +4,7 @@
 // the menus offer, Left/Right in the grid and the type-ahead text.
 #include <gtest/gtest.h>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/ButtonLayoutRows.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/ButtonViewMenus.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <limits>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/ButtonViewGrid.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "playlist/PlaylistCellPainting.h"
 #include "playlist/PlaylistListSetup.h"

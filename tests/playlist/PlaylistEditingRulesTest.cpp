@@ -9,7 +9,7 @@
 #include <climits>
 #include <vector>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistClicks.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/PlaylistSorting.h"

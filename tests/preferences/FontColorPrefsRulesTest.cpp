@@ -8,7 +8,7 @@
 
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "preferences/FontColorPrefsRules.h"
 #include "tests/support/TestSupport.h"
 

@@ -43,7 +43,7 @@
 #include "hotkeys/HotkeySequenceRow.h"
 #include "engine/ShowCueList.h"
 #include "hotkeys/ui/HotkeyEventEdit.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "ui/controls/BevelButton.h"

@@ -18,7 +18,7 @@
 #include <sys/types.h>
 #include <thread>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 namespace {
 

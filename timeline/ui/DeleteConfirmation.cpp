@@ -1,7 +1,7 @@
 #include "timeline/ui/DeleteConfirmation.h"
 
 #include "app/ui/SaveFlow.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 
 DeleteConfirmation::DeleteConfirmation(const QString& className, Texts texts,

@@ -12,7 +12,7 @@
 #include "app/ui/SettingsMessages.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "platform/ui/Dialogs.h"
 
 using TimelineEditor::Answer;

@@ -5,9 +5,9 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "platform/Canvas.h"
-#include "platform/ListBox.h"
-#include "platform/Window.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/Window.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/LyricsPane.h"

@@ -6,7 +6,7 @@
 #include "app/RecentList.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/MenuModel.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "timeline/EditorMenus.h"
 #include "timeline/TimelineView.h"
 #include "timeline/ui/DocumentBinding.h"

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "timeline/EventFileLibrary.h"
 
 class QWidget;

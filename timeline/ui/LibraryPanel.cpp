@@ -9,14 +9,14 @@
 #include <QToolButton>
 
 #include "app/MenuEnabling.h"
-#include "platform/Canvas.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/Keys.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "platform/PointerState.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "timeline/LibraryMenu.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/WaveformCanvas.h"

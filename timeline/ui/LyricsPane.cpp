@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "app/util/TextRoutines.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/PictureRegistry.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 #include "platform/Timer.h"
 #include "timeline/DueRows.h"
 #include "timeline/ui/WaveformCanvas.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "timeline/ui/EditorHost.h"
 
 class QPainter;

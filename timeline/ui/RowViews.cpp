@@ -1,6 +1,6 @@
 #include "timeline/ui/RowViews.h"
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/MarkerTrackView.h"

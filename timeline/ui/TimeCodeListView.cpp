@@ -8,11 +8,11 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/Keys.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "timeline/TimeCodeEdit.h"
 #include "timeline/ui/DocumentBinding.h"
 #include "ui/controls/SkinnedButtons.h"

@@ -39,7 +39,7 @@
 
 #include "timeline/EditorFrame.h"
 #include "timeline/EventFileLibrary.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "timeline/ui/DocumentBinding.h"
 #include "timeline/ui/EditorTraits.h"
 #include "timeline/ui/EditorHost.h"

@@ -5,7 +5,7 @@
 // is clicked or dragged.
 #include <memory>
 
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 
 namespace timeline {
 

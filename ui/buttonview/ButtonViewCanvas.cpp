@@ -14,9 +14,9 @@
 #include <QProxyStyle>
 
 #include "platform/Clock.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/EventGuard.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/ButtonLayoutRows.h"
 #include "playlist/ButtonViewMenus.h"
 #include "playlist/SongButtonLook.h"

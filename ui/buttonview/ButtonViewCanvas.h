@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "playlist/ButtonViewGrid.h"
 
 class QAction;

@@ -1,6 +1,6 @@
 #pragma once
 // Hidden index of the song buttons of the button view.
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 class ButtonViewDir : public platform::ListBox {
   Q_OBJECT

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "app/PrefsStore.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "playlist/ButtonViewGrid.h"
 

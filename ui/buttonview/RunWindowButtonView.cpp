@@ -9,11 +9,11 @@
 #include <QPainter>
 
 #include "app/PrefsStore.h"
-#include "platform/ContextualMenu.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 #include "platform/Timer.h"
 #include "playlist/ButtonLayoutRows.h"
 #include "playlist/ButtonViewMenus.h"

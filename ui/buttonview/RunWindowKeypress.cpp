@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Keys.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongStepping.h"

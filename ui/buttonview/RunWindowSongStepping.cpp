@@ -3,7 +3,7 @@
 // are SongStepping's; this selects the row and turns the canvas.
 #include "ui/mainwindow/RunWindow.h"
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/SongStepping.h"

@@ -4,7 +4,7 @@
 // release position is not tested. Writing Value from code is silent.
 #include <functional>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 class AquaSwitch : public platform::Canvas {
   Q_OBJECT

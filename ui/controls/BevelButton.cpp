@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 
 namespace {
 constexpr int kArrowWidth = 7;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/GlobalState.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/ModuleState.h"
 #include "platform/Timer.h"
 

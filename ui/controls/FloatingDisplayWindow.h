@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "app/WindowPlacement.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 namespace platform {
 class Timer;

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/GlobalState.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/ModuleState.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 class QMouseEvent;
 

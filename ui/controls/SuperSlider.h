@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <functional>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 class SuperSlider : public platform::Canvas {
   Q_OBJECT

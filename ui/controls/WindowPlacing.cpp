@@ -9,8 +9,8 @@
 
 #include "app/PrefsStore.h"
 #include "platform/ModuleState.h"
-#include "platform/ScreenFit.h"
-#include "platform/Window.h"
+#include "platform/widgets/ScreenFit.h"
+#include "platform/widgets/Window.h"
 
 namespace WindowPlacing {
 

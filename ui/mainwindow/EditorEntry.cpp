@@ -11,7 +11,7 @@
 #include "lighting/ui/LightShowEditor.h"
 #include "lyrics/ui/EditorLyrics.h"
 #include "midievents/ui/MIDITracks.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <QWidget>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 namespace layout {
 

@@ -8,7 +8,7 @@
 #include "app/PrefsStore.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "platform/Keys.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "ui/controls/ClockWindow.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 namespace platform {
 class Canvas;

@@ -5,7 +5,7 @@
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "engine/ui/SongVolumePopups.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/NumberText.h"
 #include "playlist/PlaylistRow.h"

@@ -3,8 +3,8 @@
 #include <QMenuBar>
 #include <QWindow>
 
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
 #include "ui/mainwindow/LayoutGeometry.h"
 #include "ui/mainwindow/RunWindow.h"
 

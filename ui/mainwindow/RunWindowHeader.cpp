@@ -2,7 +2,7 @@
 // width, narrow form (two rows, 124 high) below, and its two side strips.
 #include <QPainter>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/PictureRegistry.h"
 #include "ui/controls/SuperSlider.h"
 #include "ui/mainwindow/LayoutGeometry.h"

@@ -2,10 +2,10 @@
 // recomputes every position from the window's size, its state flags and two
 // preferences; nothing is kept from one pass to the next.
 #include "app/PrefsStore.h"
-#include "platform/Canvas.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/WindowExtensions.h"

@@ -25,7 +25,7 @@
 #include "online/ui/JoinMailingList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/TextStreams.h"
 #include "playlist/DatabaseModule.h"

@@ -9,7 +9,7 @@
 #include "lyrics/LyricSaves.h"
 #include "midi/MidiLink.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/ModuleState.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongWrites.h"

@@ -11,9 +11,9 @@
 #include <QPainter>
 
 #include "app/PrefsStore.h"
-#include "platform/Canvas.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
 #include "platform/Timer.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "platform/PictureRegistry.h"

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/LayoutGeometry.h"

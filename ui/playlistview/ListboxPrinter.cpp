@@ -9,7 +9,7 @@
 
 #include "app/ui/AlertWindows.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "playlist/PlaylistPrintLayout.h"
 

@@ -3,7 +3,7 @@
 // the ends, without loading songs; the row it stops on is applied once.
 #include "ui/mainwindow/RunWindow.h"
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/AutoScrollRules.h"
 #include "ui/controls/NextSongWindow.h"

@@ -1,6 +1,6 @@
 // The playlist toolbar's action button and its menu, and the command that
 // orders the playlist like the button view.
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/buttonview/ButtonViewLayout.h"
 #include "ui/controls/SkinnedButtons.h"

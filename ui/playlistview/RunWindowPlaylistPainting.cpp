@@ -3,7 +3,7 @@
 // playlist/PlaylistCellPainting.
 #include <QPainter>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "playlist/PlaylistCellPainting.h"
 #include "playlist/PlaylistListSetup.h"

@@ -21,7 +21,7 @@
 #include "app/ui/HelpViewer.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/UserFolders.h"
 #include "platform/Timer.h"
 #include "tests/support/TestSupport.h"

@@ -12,7 +12,7 @@
 
 #include "app/MainMenu.h"
 #include "app/ui/WindowUtilities.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"

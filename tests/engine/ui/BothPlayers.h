@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/support/MediaTestAudio.h"
 #include "ui/mainwindow/RunWindow.h"
 

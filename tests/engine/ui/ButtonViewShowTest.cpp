@@ -11,10 +11,10 @@
 #include <QtTest/qtestkeyboard.h>
 
 #include "app/PrefsStore.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/Keys.h"
 #include "platform/PictureRegistry.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/PlaylistRow.h"

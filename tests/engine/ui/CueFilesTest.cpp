@@ -19,7 +19,7 @@
 #include "tests/support/CueRowLists.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "platform/media/AudioOutput.h"
 #include "playlist/PlaylistRow.h"

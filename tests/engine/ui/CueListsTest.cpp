@@ -11,7 +11,7 @@
 #include "engine/ShowCueList.h"
 #include "platform/FolderItem.h"
 #include "platform/Clock.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

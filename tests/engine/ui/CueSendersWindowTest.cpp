@@ -14,7 +14,7 @@
 #include "midi/MidiSystem.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

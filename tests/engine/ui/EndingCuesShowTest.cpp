@@ -11,7 +11,7 @@
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/engine/ui/LightLineShow.h"

@@ -9,7 +9,7 @@
 #include "app/PrefsStore.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/SoundLooper.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"

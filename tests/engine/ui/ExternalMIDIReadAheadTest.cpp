@@ -16,7 +16,7 @@
 
 #include "midi/MIDIPlayer.h"
 #include "midi/MidiSystem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/MediaTestAudio.h"

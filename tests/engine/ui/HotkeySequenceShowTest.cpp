@@ -8,7 +8,7 @@
 #include <QPointer>
 
 #include "platform/media/AudioOutput.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/hotkeys/ui/HotkeyEventEditFixture.h"

@@ -17,7 +17,7 @@
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
 #include "platform/Timer.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/engine/ui/LightLineShow.h"
 #include "tests/support/RecordingKeySender.h"
 

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"

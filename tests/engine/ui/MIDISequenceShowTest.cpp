@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/PrefsStore.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "playlist/PlaylistCellPainting.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

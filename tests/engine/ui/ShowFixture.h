@@ -20,7 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/NumberText.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

@@ -23,7 +23,7 @@
 #include "app/ui/AlertWindows.h"
 #include "app/util/MediaFacts.h"
 #include "platform/FolderItem.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/LibraryScan.h"
 #include "playlist/PlaylistFile.h"

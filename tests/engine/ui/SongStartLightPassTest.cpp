@@ -9,7 +9,7 @@
 #include "engine/PedalCueTables.h"
 #include "lighting/LightOutputState.h"
 #include "platform/Timer.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/engine/ui/LightLineShow.h"
 
 namespace {

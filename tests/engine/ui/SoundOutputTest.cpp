@@ -12,9 +12,9 @@
 
 #include "app/ui/AlertWindows.h"
 #include "app/util/TextRoutines.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/engine/ui/LightLineShow.h"
 #include "tests/engine/ui/ShowFixture.h"

@@ -17,7 +17,7 @@
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "footcontroller/PedalMapping.h"
 #include "online/ui/JoinMailingList.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/FolderItem.h"
 #include "platform/MenuModel.h"
 #include "platform/PictureRegistry.h"

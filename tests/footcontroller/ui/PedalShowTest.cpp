@@ -32,7 +32,7 @@
 #include "platform/SerialPort.h"
 #include "platform/SerialPortList.h"
 #include "platform/Timer.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/midi/DeliveredMessages.h"

@@ -14,7 +14,7 @@
 #include "app/MainMenu.h"
 #include "app/util/TextRoutines.h"
 #include "hotkeys/ui/HotkeyEventEditApplications.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/MenuModel.h"
 #include "platform/PointerState.h"
 #include "platform/Timer.h"

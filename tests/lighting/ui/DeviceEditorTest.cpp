@@ -23,7 +23,7 @@
 #include "app/PrefsStore.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/ui/LightRangeTool.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"

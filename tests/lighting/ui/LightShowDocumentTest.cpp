@@ -16,7 +16,7 @@
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
 #include "lighting/LightShowFile.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/lighting/LightShowFileFixture.h"

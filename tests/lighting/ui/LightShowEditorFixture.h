@@ -28,7 +28,7 @@
 #include "lighting/DeviceValueTable.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "platform/Clock.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/FolderItem.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"

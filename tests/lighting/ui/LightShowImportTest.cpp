@@ -4,7 +4,7 @@
 
 #include "tests/lighting/ui/LightShowEditorFixture.h"
 #include "tests/support/midi/SmfWriter.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "lighting/LightShowFile.h"
 #include "lighting/SceneFile.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 namespace {
 

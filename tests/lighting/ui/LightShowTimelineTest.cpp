@@ -12,12 +12,12 @@
 #include <QTest>
 
 #include "app/MenuEnabling.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/Timer.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/lighting/ui/LightShowEditorFixture.h"
 #include "tests/support/MediaTestAudio.h"
 #include "timeline/MarkerDrag.h"

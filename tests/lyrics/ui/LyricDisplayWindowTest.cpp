@@ -30,7 +30,7 @@
 #include "lyrics/LyricScaling.h"
 #include "lyrics/ui/LyricFields.h"
 #include "platform/MenuModel.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "ui/mainwindow/RunWindow.h"

@@ -33,7 +33,7 @@
 #include "lyrics/LyricDisplays.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/ui/LyricFileWindow.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "tests/lyrics/ui/LyricEditFixture.h"

@@ -13,8 +13,8 @@
 #include "lyrics/LyricLines.h"
 #include "lyrics/LyricRichText.h"
 #include "lyrics/ui/LyricFields.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

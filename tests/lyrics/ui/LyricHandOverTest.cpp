@@ -11,9 +11,9 @@
 
 #include "lyrics/LyricLoading.h"
 #include "engine/ShowCueList.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -17,7 +17,7 @@
 #include "platform/Rtf.h"
 #include "lyrics/ui/LyricEditorField.h"
 #include "lyrics/ui/LyricStyleToolbar.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "preferences/FontColorPrefsRules.h"
 #include "tests/support/windows/PaintWatch.h"
 #include "tests/support/windows/ScriptedResponder.h"

@@ -80,7 +80,7 @@ TEST(MIDIFileKinds, AllFourExtensionsAreMIDI) {
 }  // namespace
 
 #include "app/GlobalState.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -17,7 +17,7 @@
 #include "midi/MIDIPlayer.h"
 #include "midi/ui/RemoveInstrument.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"

@@ -14,7 +14,7 @@
 
 #include "midi/StandardMIDIFile.h"
 #include "midievents/ui/MIDIEffectsImport.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "tests/support/windows/ScriptedResponder.h"
 

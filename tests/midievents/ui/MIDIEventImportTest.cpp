@@ -20,7 +20,7 @@
 #include "midi/MidiSystem.h"
 #include "midievents/ui/MIDIEffectsImport.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/midi/DeliveredMessages.h"
 #include "tests/support/midi/SmfWriter.h"

@@ -17,9 +17,9 @@
 
 #include "app/PrefsStore.h"
 #include "midievents/MIDIEventFile.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midievents/MIDIEditorFixture.h"
 #include "timeline/ui/DragCanvas.h"

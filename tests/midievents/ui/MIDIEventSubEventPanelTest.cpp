@@ -14,7 +14,7 @@
 #include "midi/MIDIDestinations.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "tests/midievents/PanelSubEventPrinting.h"
 #include "tests/support/midi/DeliveredMessages.h"
 #include "tests/support/midievents/MIDIEditorFixture.h"

@@ -12,7 +12,7 @@
 
 #include "midi/StandardMIDIFile.h"
 #include "midievents/ui/MIDILightImport.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/midi/SmfWriter.h"
 #include "tests/support/windows/ScriptedResponder.h"
 

@@ -22,7 +22,7 @@
 #include "timeline/ui/WaveformCanvas.h"
 #include "timeline/ui/DragCanvas.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/TestSupport.h"

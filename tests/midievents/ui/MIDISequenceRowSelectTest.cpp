@@ -14,7 +14,7 @@
 #include "midi/MidiSystem.h"
 #include "midievents/MIDISequenceRowSelect.h"
 #include "tests/midievents/PanelSubEventPrinting.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/midi/DeliveredMessages.h"
 #include "tests/support/midievents/MIDIEditorFixture.h"
 #include "timeline/TimelineRows.h"

@@ -8,7 +8,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/HeardFrame.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/support/MediaTestAudio.h"
 
 using platform::media::HandedBlock;

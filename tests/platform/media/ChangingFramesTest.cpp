@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "platform/media/RawSoundData.h"
 #include "tests/support/TestSupport.h"
 

@@ -15,7 +15,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/FFmpegSource.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "platform/media/RawSoundData.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"

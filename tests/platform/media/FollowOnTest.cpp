@@ -11,7 +11,7 @@
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/support/MediaTestAudio.h"
 
 using platform::media::Movie;

@@ -20,7 +20,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/DeviceOutput.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "platform/media/SoundOutputWatch.h"
 #include "tests/support/JackRecorder.h"
 #include "tests/support/JackServer.h"

@@ -16,7 +16,7 @@
 #include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/MidiSong.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
 

@@ -13,7 +13,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/BackgroundJobs.h"
 #include "platform/media/FFmpegSource.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"

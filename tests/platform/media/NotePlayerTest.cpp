@@ -10,7 +10,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/DeviceOutput.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "platform/media/NotePlayer.h"
 
 using platform::media::NotePlayer;

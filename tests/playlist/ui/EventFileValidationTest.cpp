@@ -11,7 +11,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/EventFileValidation.h"
 #include "playlist/ui/MainWindowFileRepair.h"

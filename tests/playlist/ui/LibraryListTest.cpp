@@ -12,9 +12,9 @@
 
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
-#include "platform/ContextualMenu.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"

@@ -14,7 +14,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/util/SystemFacts.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"

@@ -23,7 +23,7 @@
 #include "app/util/MediaFacts.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"

@@ -15,7 +15,7 @@
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"

@@ -9,7 +9,7 @@
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

@@ -14,7 +14,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"

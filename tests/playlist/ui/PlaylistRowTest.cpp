@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"

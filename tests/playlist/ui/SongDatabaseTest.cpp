@@ -27,7 +27,7 @@
 #include "app/Main.h"
 #include "platform/FileReference.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/ui/SongDatabaseMessage.h"

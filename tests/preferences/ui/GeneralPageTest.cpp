@@ -26,7 +26,7 @@
 #include "app/util/MP3Info.h"
 #include "app/util/MediaFacts.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "preferences/ui/GeneralPage.h"

@@ -10,7 +10,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "engine/PedalCueTables.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"

@@ -14,7 +14,7 @@
 #include "app/PrefsStore.h"
 #include "engine/ShowCueList.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"

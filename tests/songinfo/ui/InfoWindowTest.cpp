@@ -25,7 +25,7 @@
 #include "app/MainMenu.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/Clock.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"

@@ -18,8 +18,8 @@
 
 #include "app/GlobalState.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
 #include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"

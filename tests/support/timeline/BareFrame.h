@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "timeline/ui/EditorLayout.h"
 #include "timeline/ui/EditorPanel.h"
 #include "timeline/ui/LyricsPane.h"

@@ -6,7 +6,7 @@
 // editor unless given).
 #include <QStringList>
 
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/TimelineEditorWindow.h"
 

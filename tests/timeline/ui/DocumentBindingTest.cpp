@@ -30,7 +30,7 @@
 #include "midievents/ui/MIDIEventEdit.h"
 #include "midievents/ui/MIDISequenceEditorFile.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"
 #include "tests/support/timeline/BareFrame.h"

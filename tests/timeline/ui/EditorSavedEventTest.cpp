@@ -24,7 +24,7 @@
 #include "midievents/MIDISequenceRow.h"
 #include "midievents/ui/MIDIEventEdit.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lighting/RecordingLightOutput.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"

@@ -7,8 +7,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "platform/ContextualMenu.h"
-#include "platform/Window.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/Window.h"
 #include "tests/support/timeline/TestRowsDocument.h"
 #include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"

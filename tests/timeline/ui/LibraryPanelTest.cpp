@@ -6,13 +6,13 @@
 #include <QToolButton>
 #include <QtTest/qtestmouse.h>
 
-#include "platform/Canvas.h"
-#include "platform/ContextualMenu.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "platform/PointerState.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "timeline/ui/DragCanvas.h"
 #include "timeline/ui/LibraryPanel.h"
 #include "timeline/ui/WaveformCanvas.h"

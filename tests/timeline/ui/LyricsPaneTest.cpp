@@ -6,10 +6,10 @@
 #include <QTextCursor>
 
 #include "lyrics/ui/EditorLyrics.h"
-#include "platform/Canvas.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/RichTextField.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "timeline/ui/LyricsPane.h"
 #include "timeline/ui/WaveformCanvas.h"
 

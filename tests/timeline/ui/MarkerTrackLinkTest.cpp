@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"
 #include "timeline/MarkerClipboard.h"

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QtWidgets/qtestsupport_widgets.h>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/timeline/TestRowsDocument.h"
 #include "tests/support/timeline/TestSchemas.h"
 #include "tests/timeline/TimelineTestRows.h"

@@ -10,10 +10,10 @@
 
 #include "platform/FolderItem.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "timeline/TimelineView.h"

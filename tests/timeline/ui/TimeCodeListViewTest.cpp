@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ListBox.h"
-#include "platform/Window.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/Window.h"
 #include "tests/support/timeline/TestRowsDocument.h"
 #include "tests/support/timeline/TestSchemas.h"
 #include "tests/support/windows/DropOnList.h"

@@ -2,7 +2,7 @@
 // playlist asks for and the first button of the directory.
 #include <gtest/gtest.h>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "ui/buttonview/ButtonViewLayout.h"
 

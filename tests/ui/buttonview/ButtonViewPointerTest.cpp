@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 
 #include "platform/Clock.h"
-#include "platform/ContextualMenu.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongButtonLook.h"

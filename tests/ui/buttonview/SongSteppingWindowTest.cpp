@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GlobalState.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/PlaylistRow.h"

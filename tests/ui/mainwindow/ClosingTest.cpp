@@ -7,7 +7,7 @@
 #include "app/PrefsStore.h"
 #include "app/ShowSettings.h"
 #include "app/ui/WindowUtilities.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/UserFolders.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"

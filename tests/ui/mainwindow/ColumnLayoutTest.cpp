@@ -6,7 +6,7 @@
 #include <QTableView>
 
 #include "app/PrefsStore.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/ui/PlaylistColumnLayout.h"
 #include "ui/mainwindow/RunWindow.h"
 

@@ -16,7 +16,7 @@
 #include "app/PrefsStore.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedEditors.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"

@@ -12,9 +12,9 @@
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include "lighting/ui/LightShowEditor.h"
-#include "platform/ContextualMenu.h"
-#include "platform/ListBox.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "tests/ui/mainwindow/OpenedEditors.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/ui/WaveformCanvas.h"

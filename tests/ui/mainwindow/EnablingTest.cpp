@@ -5,7 +5,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "engine/ui/SongVolumePopups.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"

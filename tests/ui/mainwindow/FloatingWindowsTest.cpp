@@ -23,7 +23,7 @@
 #include "lyrics/ui/LyricDisplayWindow.h"
 #include "online/ui/JoinMailingList.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistFile.h"

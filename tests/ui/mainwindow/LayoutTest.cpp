@@ -5,9 +5,9 @@
 #include <QPainter>
 
 #include "app/PrefsStore.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"

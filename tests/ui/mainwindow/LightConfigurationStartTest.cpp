@@ -14,7 +14,7 @@
 #include "lighting/LightOutputState.h"
 #include "midi/MidiLink.h"
 #include "midi/MidiSystem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/SerialPort.h"
 #include "tests/support/PtyPair.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"

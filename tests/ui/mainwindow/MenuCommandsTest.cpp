@@ -17,7 +17,7 @@
 #include "lighting/ui/DeviceEditor.h"
 #include "lyrics/ui/LyricDisplayWindow.h"
 #include "platform/FileReference.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/controls/ClockWindow.h"

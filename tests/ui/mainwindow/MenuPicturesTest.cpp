@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "app/GlobalState.h"
-#include "platform/ContextualMenu.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"

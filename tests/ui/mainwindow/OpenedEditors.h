@@ -25,7 +25,7 @@
 #include "lighting/ui/LightShowEditor.h"
 #include "lyrics/ui/LyricEdit.h"
 #include "midievents/ui/MIDIEventEdit.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"

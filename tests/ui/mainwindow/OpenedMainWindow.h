@@ -12,7 +12,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "engine/ui/SongVolumePopups.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"

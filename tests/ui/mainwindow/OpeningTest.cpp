@@ -14,7 +14,7 @@
 #include "engine/ui/SongVolumePopups.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "lighting/LightOutputState.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"

@@ -21,7 +21,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "lighting/ui/LightShowEditor.h"
 #include "platform/UserFolders.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedEditors.h"
 #include "ui/controls/ClockWindow.h"

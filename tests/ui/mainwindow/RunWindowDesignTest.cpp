@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 
 #include "engine/ShowCueList.h"
-#include "platform/ListBox.h"
-#include "platform/RichTextField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/RichTextField.h"
 #include "ui/buttonview/ButtonViewDir.h"
 #include "platform/Timer.h"
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "platform/PictureRegistry.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/SuperSlider.h"

@@ -12,7 +12,7 @@
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/ui/AlertWindows.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/engine/ui/ShowFixture.h"

@@ -10,7 +10,7 @@
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"

@@ -13,7 +13,7 @@
 #include "app/GlobalState.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/PictureRegistry.h"
 #include "playlist/LibraryListRules.h"
 #include "playlist/PlaylistFile.h"

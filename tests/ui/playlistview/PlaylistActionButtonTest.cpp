@@ -8,8 +8,8 @@
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include "tests/playlist/PlaylistMenuCaptions.h"
-#include "platform/ContextualMenu.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "songinfo/ui/InfoWindow.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"

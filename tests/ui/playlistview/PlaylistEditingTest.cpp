@@ -16,7 +16,7 @@
 #include "app/util/MediaFacts.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/SoundLooper.h"
-#include "platform/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTableView>
 
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistCellPainting.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"

@@ -14,7 +14,7 @@
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include "app/MainMenu.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "tests/support/ChildProgram.h"

@@ -1,4 +1,4 @@
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -19,16 +19,20 @@
 #include <algorithm>
 
 #include "platform/EventGuard.h"
-#include "platform/FocusRing.h"
+#include "platform/widgets/FocusRing.h"
 #include "platform/MenuModel.h"
+#include "platform/widgets/MenuBarView.h"
 #include "platform/ModuleState.h"
-#include "platform/ScreenFit.h"
+#include "platform/widgets/ScreenFit.h"
 
 namespace platform {
 
 namespace {
 bool g_appQuitting = false;
 ModuleReset reset("platform.Window", [] { g_appQuitting = false; });
+
+// The menus' window in front: the active window when it is one of ours.
+MenuTarget* FrontWindow() { return qobject_cast<Window*>(QApplication::activeWindow()); }
 }
 
 void Window::SetAppQuitting(bool quitting) { g_appQuitting = quitting; }
@@ -40,6 +44,7 @@ Window::Window(QWidget* parent) : QMainWindow(parent), content_(new QWidget(this
   WatchContainer(content_);
   ScreenFit::Install();
   FocusRing::Install();
+  SetFrontMenuTargetFinder(&FrontWindow);
 }
 
 Window::~Window() = default;
@@ -236,7 +241,7 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
 void Window::InstallMenuBar(MenuModel& model) {
   auto* bar = new QMenuBar(this);
   setMenuBar(bar);
-  model.AttachMenuBar(bar);
+  AttachMenuBar(model, bar);
   ApplyScreenLimits();
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/FontKeyedCache.h"
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 class QLineEdit;
 

@@ -1,4 +1,4 @@
-#include "platform/ListBoxView.h"
+#include "platform/widgets/ListBoxView.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -13,9 +13,9 @@
 #include <QTextLayout>
 
 #include "platform/EventGuard.h"
-#include "platform/ListBox.h"
-#include "platform/ListBoxImpl.h"
-#include "platform/QuietScrollBar.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/ListBoxImpl.h"
+#include "platform/widgets/QuietScrollBar.h"
 #include "platform/ScreenCovers.h"
 
 namespace platform {

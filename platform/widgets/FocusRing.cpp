@@ -1,4 +1,4 @@
-#include "platform/FocusRing.h"
+#include "platform/widgets/FocusRing.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "platform/ModuleState.h"
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 namespace platform::FocusRing {
 

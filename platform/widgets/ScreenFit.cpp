@@ -1,4 +1,4 @@
-#include "platform/ScreenFit.h"
+#include "platform/widgets/ScreenFit.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/media/MoviePlayer.h"
+#include "platform/widgets/MoviePlayer.h"
 
 #include <chrono>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/QuietScrollBar.h"
+#include "platform/widgets/QuietScrollBar.h"
 
 #include <QMouseEvent>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "platform/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "platform/EventGuard.h"
-#include "platform/ListBoxImpl.h"
-#include "platform/ListBoxView.h"
+#include "platform/widgets/ListBoxImpl.h"
+#include "platform/widgets/ListBoxView.h"
 
 namespace platform {
 

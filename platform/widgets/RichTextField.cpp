@@ -1,4 +1,4 @@
-#include "platform/RichTextField.h"
+#include "platform/widgets/RichTextField.h"
 
 #include <QScrollBar>
 

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/MenuTarget.h"
+
 class QKeyEvent;
 class QScrollArea;
 
@@ -42,7 +44,7 @@ struct Anchors {
   static Anchors All() { return {true, true, true, true}; }
 };
 
-class Window : public QMainWindow {
+class Window : public QMainWindow, public MenuTarget {
   Q_OBJECT
  public:
   explicit Window(QWidget* parent = nullptr);
@@ -78,10 +80,10 @@ class Window : public QMainWindow {
   // Menu bar: a view of the shared model; handlers answer its commands.
   void InstallMenuBar(MenuModel& model);
   void AddMenuHandler(const QString& itemName, std::function<bool(int index)> handler);
-  bool HandleMenuCommand(const QString& itemName, int index);
+  bool HandleMenuCommand(const QString& itemName, int index) override;
   // Whether a handler is registered under that name (it may still pass the
   // command on when it runs).
-  bool HasMenuHandler(const QString& itemName) const;
+  bool HasMenuHandler(const QString& itemName) const override;
   // On: a key typed into a text field of this window (a line edit, a rich
   // text field) whose menu bar has an enabled command on that key runs the
   // command, as it does anywhere else in the window, and not the field's own
@@ -95,7 +97,7 @@ class Window : public QMainWindow {
   bool MenuKeyWins(const QKeyEvent& key) const;
   // The window's own menu update, run by the enabling pass while the window
   // is in front (after the application's update).
-  virtual void Event_EnableMenuItems() {}
+  void Event_EnableMenuItems() override {}
 
   // The desktop session ends: the window asks about its unsaved work as its
   // close would (and saves it when told to) but stays open. True when the
