@@ -1,9 +1,8 @@
 #include "playlist/LibraryScan.h"
 
-#include <QMetaObject>
-
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
+#include "platform/Mailbox.h"
 #include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
 
@@ -23,19 +22,15 @@ bool TakesFile(View view, const platform::FolderItem& file) {
 }
 
 Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deliver deliver, Finish finish)
-    : state_(std::make_shared<State>()) {
-  // The context outlives the scan: its owner ends the scan (and this job)
-  // before it goes.
-  worker_.Post([state = state_, folder, view, target = context, deliver = std::move(deliver),
+    : state_(std::make_shared<State>()), mailbox_(new platform::Mailbox(context)) {
+  // The mailbox outlives the job: the scan ends the job before it closes it.
+  worker_.Post([state = state_, folder, view, mailbox = mailbox_, deliver = std::move(deliver),
                          finish = std::move(finish)] {
     const auto post = [&](std::function<void()> call) {
       if (state->cancelled.load()) return;
-      QMetaObject::invokeMethod(
-          target,
-          [state, call = std::move(call)] {
-            if (!state->cancelled.load()) call();
-          },
-          Qt::QueuedConnection);
+      mailbox->Post([state, call = std::move(call)] {
+        if (!state->cancelled.load()) call();
+      });
     };
     // A song the file cannot tell of for another program's lock is opened
     // here as a new one: the scan does not wait out the lock song by song.
@@ -65,6 +60,10 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
 Scan::~Scan() {
   Cancel();
   worker_.Shutdown(platform::WorkQueue::Leftover::Drop);
+  // The scan may end inside one of its own calls: Qt deletes the mailbox
+  // once that call has returned.
+  mailbox_->Close();
+  mailbox_->deleteLater();
 }
 
 void Scan::Cancel() { state_->cancelled.store(true); }

@@ -13,6 +13,9 @@
 #include "platform/FolderItem.h"
 #include "platform/WorkQueue.h"
 
+namespace platform {
+class Mailbox;
+}
 namespace platform::media {
 class Movie;
 }
@@ -56,6 +59,7 @@ class Scan {
     std::atomic<bool> cancelled{false};
   };
   std::shared_ptr<State> state_;
+  platform::Mailbox* mailbox_;  // closed and handed to Qt to delete by the destructor
   platform::WorkQueue worker_{platform::WorkQueue::Options{"quorvane-scan"}};
 };
 
