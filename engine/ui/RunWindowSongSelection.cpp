@@ -211,10 +211,12 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
       IdlePlayerSongFile && !SongReadAhead::IsMIDISongName(IdlePlayerSongFile)
           ? IdleMovieOf(row, idle, IdlePlayerSongFile.Path())
           : nullptr;
-  // A MIDI song for the MIDI song destination handed over to during a show
-  // was found and parsed by the read-ahead when it was chosen.
+  // A MIDI song for the MIDI song destination handed over to during a show,
+  // or played (a Play waits for its reading), was found and parsed by the
+  // read-ahead when it was chosen.
   std::optional<MIDISongReadAhead::Song> readAhead;
-  if (ShowIsRunning && PlaysMIDIExternally(row)) readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
+  if ((ShowIsRunning || LoadingToPlay) && PlaysMIDIExternally(row))
+    readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
   const platform::FolderItem songFile =
       ready ? IdlePlayerSongFile : readAhead ? readAhead->file : ResolveSavedFileReference(reference);
   platform::FolderItem file = songFile;
