@@ -286,6 +286,7 @@ bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
   L.mPlayer2->SetMovie(movie);
   IdlePlayerSongKey = SongKeyOf(row);
   IdlePlayerSongFile = songFile;
+  IdlePlayerSongParsed = false;
   return true;
 }
 
@@ -452,9 +453,10 @@ std::shared_ptr<platform::media::Movie> RunWindowShowEngine::OpenSongMovie(int r
 
 void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
                                             std::shared_ptr<platform::media::Movie> movie, const QString& songKey,
-                                            const platform::FolderItem& songFile) {
+                                            const platform::FolderItem& songFile, bool parsed) {
   IdlePlayerSongKey = movie ? songKey : QString();
   IdlePlayerSongFile = songFile;
+  IdlePlayerSongParsed = parsed;
   if (!movie) return;
   // A song opened to follow: the songs passed over before it are behind.
   Show.ForgetPassedOver();
@@ -575,6 +577,6 @@ bool RunWindowShowEngine::TakeIdleOpening() {
   }
   const bool opened = movie != nullptr;
   PutIntoIdlePlayer(LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2, std::move(movie), key,
-                    found ? found->file : platform::FolderItem());
+                    found ? found->file : platform::FolderItem(), found && found->parse);
   return opened;
 }

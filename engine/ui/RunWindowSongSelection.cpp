@@ -100,7 +100,7 @@ void RunWindowShowEngine::PreloadSelectedSong() {
   if (ShowIsRunning && idle == WaveformPlayer1) return;
   const QString key = SongKeyOf(row == -1 ? 0 : row);
   DropPendingIdleMovie();
-  PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key, songFile);
+  PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key, songFile, MIDIFileParsed);
 }
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
@@ -108,8 +108,13 @@ std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row
   if (IdlePlayerSongKey != SongKeyOf(row)) return nullptr;
   // The player may still hold an older song than the one it was meant to.
   for (const std::shared_ptr<platform::media::Movie>& waiting : {PendingIdleMovie, idle->GetMovie()})
-    if (waiting && waiting->Path() == path) return waiting;
+    if (waiting && (path.isEmpty() ? IsCopyOf(row, *waiting) : waiting->Path() == path)) return waiting;
   return nullptr;
+}
+
+bool RunWindowShowEngine::IsCopyOf(int row, const platform::media::Movie& movie) const {
+  // By its name alone: the temporary folder is not looked for on the disk.
+  return platform::FolderItem(movie.Path()).Name() == MIDIPlayer::CopyFileName(TemporaryMIDIName(row));
 }
 
 SongReadAhead::Request RunWindowShowEngine::ReadAheadRequestOf(int row, bool parse) {
@@ -163,8 +168,7 @@ QString RunWindowShowEngine::TemporaryMIDIName(int row) const {
 }
 
 platform::FolderItem RunWindowShowEngine::TemporaryMIDIFileOf(int row) const {
-  return platform::SpecialFolder::Temporary().Child(QStringLiteral("Temp") + TemporaryMIDIName(row) +
-                                                    QStringLiteral(".mid"));
+  return platform::SpecialFolder::Temporary().Child(MIDIPlayer::CopyFileName(TemporaryMIDIName(row)));
 }
 
 platform::FolderItem RunWindowShowEngine::WriteTemporaryMIDIFile(int row) {
@@ -202,15 +206,15 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
 
   const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
   platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
-  // An audio song made ready in the idle player beside the show (chosen
-  // while one played) is taken as the worker found and opened it: a Play
-  // that goes on with the show, as a double press on its button does, looks
-  // at no disk for it. (A MIDI song's parse, which its lyrics are read from,
-  // is the load's own.)
-  const std::shared_ptr<platform::media::Movie> ready =
-      IdlePlayerSongFile && !SongReadAhead::IsMIDISongName(IdlePlayerSongFile)
-          ? IdleMovieOf(row, idle, IdlePlayerSongFile.Path())
-          : nullptr;
+  // A song made ready in the idle player beside the show (chosen while one
+  // played) is taken as the worker found and opened it, a MIDI song's copy
+  // with the parse adopted then: a Play that goes on with the show, as a
+  // double press on its button does, looks at no disk for it.
+  std::shared_ptr<platform::media::Movie> ready;
+  if (IdlePlayerSongFile && !SongReadAhead::IsMIDISongName(IdlePlayerSongFile))
+    ready = IdleMovieOf(row, idle, IdlePlayerSongFile.Path());
+  else if (IdlePlayerSongFile && IdlePlayerSongParsed && !PlaysMIDIExternally(row))
+    ready = IdleMovieOf(row, idle, QString());
   // A MIDI song for the MIDI song destination handed over to during a show,
   // or played (a Play waits for its reading), was found and parsed by the
   // read-ahead when it was chosen.
@@ -219,12 +223,14 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
   const platform::FolderItem songFile =
       ready ? IdlePlayerSongFile : readAhead ? readAhead->file : ResolveSavedFileReference(reference);
-  platform::FolderItem file = songFile;
+  platform::FolderItem file = ready ? platform::FolderItem(ready->Path()) : songFile;
+  bool parsedHere = false;
   if (readAhead) {
     if (songFile) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
   } else if (!ready && IsFileMIDI() && songFile) {
     // The parse feeds the lyrics and the external player; the media layer
     // plays the row's own copy with its channel settings.
+    parsedHere = true;
     if (!MIDIFileParsed)
       MIDIPlayer::ParseMIDIFileOfRow(songFile, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
     if (!PlayMIDIExternally()) {
@@ -271,6 +277,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
       if (LoopPlaying) {
         IdlePlayerSongKey = SongKeyOf(row);
         IdlePlayerSongFile = songFile;
+        if (!ready) IdlePlayerSongParsed = parsedHere;
       }
       MovieLength = player->Duration();
       player->setEnabled(true);

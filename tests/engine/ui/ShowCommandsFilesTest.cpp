@@ -54,6 +54,7 @@
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/SuperSlider.h"
@@ -716,6 +717,50 @@ TEST_F(ShowCommandsFilesTest, ADoublePressOnASongsButtonGoesOnWithTheSongMadeRea
     ASSERT_FALSE(window->ShowIsRunning);
     Run(0.4);  // the next press is no double press
   }
+}
+
+// The same for a MIDI song played through the players: the first press had
+// it parsed and its copy written and opened beside the show; the double
+// press plays that copy, from its start.
+TEST_F(ShowCommandsFilesTest, ADoublePressOnAMIDISongsButtonGoesOnWithTheSongMadeReady) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  ShowWindow();
+  AddSong("Playing", "On", 60.0);
+  const QString keys = testsupport::WriteFile(QStringLiteral("media/Songs/Keys.mid"), testsupport::FourNotes(60, 120));
+  AddFileSong("Keys", "On", keys);
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  AddSong("After", "On", 60.0);
+  window->RenumberPlaylist();
+  for (int row = 0; row < window->Playlist->ListCount(); ++row) DatabaseModule::SaveSongToDatabase(row);
+  ASSERT_TRUE(DatabaseModule::FlushSongWrites());
+  window->ShowButtonView();
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  window->PlayButtonPressed();
+  Run(0.5);
+  ASSERT_EQ(Playing(), 0);
+  testsupport::FileCalls calls;
+  for (int press = 0; press < 2; ++press) {
+    if (press > 0) Run(0.05);
+    QTest::mousePress(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(2));
+    QTest::mouseRelease(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(2));
+  }
+  out->ClearRecorded();
+  out->SetRecording(true);
+  Run(0.1);
+  calls.Stop();
+  out->SetRecording(false);
+  EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(Playing(), 1);
+  const platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+  ASSERT_TRUE(sounding->HasMovie());
+  EXPECT_EQ(sounding->GetMovie()->Path(), window->TemporaryMIDIFileOf(1).Path()) << "not the row's copy";
+  EXPECT_TRUE(sounding->isPlaying());
+  EXPECT_LT(sounding->Position(), 0.11) << "not heard from its start";
+  EXPECT_NE(mediatest::FirstSound(out->Recorded()), out->Recorded().size() / 2) << "nothing heard";
+  window->StopButtonPressed();
+  Run(0.05);
 }
 
 // The pedal's Play during a show takes the song chosen to follow from the
