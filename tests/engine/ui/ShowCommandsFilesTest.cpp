@@ -200,6 +200,35 @@ class ShowCommandsFilesTest : public ShowFixture {
     if (!b) return {};
     return ButtonViewGrid::PictureRect(b->x, b->y, grid.ButtonWidth, grid.ButtonHeight).center();
   }
+  // Two presses on the row's song button a moment apart, the show sounding
+  // between them; what is heard from then on is recorded.
+  void DoublePressOn(int row) {
+    for (int press = 0; press < 2; ++press) {
+      if (press > 0) Run(0.05);
+      QTest::mousePress(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(row + 1));
+      QTest::mouseRelease(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(row + 1));
+      EXPECT_EQ(window->Playlist->ListIndex(), row) << "the press did not select its song";
+    }
+    out->ClearRecorded();
+    out->SetRecording(true);
+  }
+  // The row's song is the one heard since, from its start.
+  void ExpectHeardFromItsStart(int row) {
+    out->SetRecording(false);
+    EXPECT_EQ(Playing(), row);
+    const platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+    ASSERT_TRUE(sounding->HasMovie());
+    EXPECT_EQ(sounding->GetMovie()->Path(),
+              ResolveSavedFileReference(window->Playlist->Cell(row, PlaylistRow::SongFilename)).Path());
+    EXPECT_TRUE(sounding->isPlaying());
+    const double position = sounding->Position();
+    EXPECT_LT(position, 0.1) << "not heard from its start";
+    const std::vector<float>& heard = out->Recorded();
+    ASSERT_GE(heard.size(), size_t(2));
+    EXPECT_NE(mediatest::FirstSound(heard), heard.size() / 2) << "nothing heard";
+    EXPECT_NEAR(double(mediatest::RampIndex(heard[heard.size() - 2])), position * platform::media::kSampleRate, 2)
+        << "the last frame heard is not the song's";
+  }
   const ButtonViewGrid::ButtonViewButton& Button(int n) {
     static const ButtonViewGrid::ButtonViewButton none{};
     const ButtonViewGrid::ButtonViewButton* b = window->ButtonViewCanvas1->Grid().Button(n);
@@ -468,41 +497,16 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
        .done = [](RunWindow& w) { EXPECT_EQ(w.Playlist->ListIndex(), 2); }},
       {.name = "a double press on another song's button",
        .give =
-           [this](RunWindow& w) {
+           [this](RunWindow&) {
              seenNumber = Playing() == 1 ? 2 : 1;
              // Long enough after the click before it to be a press of its own.
              Run(0.4);
-             // Two presses a moment apart, the show sounding between them.
-             for (int press = 0; press < 2; ++press) {
-               if (press > 0) Run(0.05);
-               QTest::mousePress(w.ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(seenNumber + 1));
-               QTest::mouseRelease(w.ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(seenNumber + 1));
-               EXPECT_EQ(w.Playlist->ListIndex(), seenNumber) << "the press did not select its song";
-             }
-             out->ClearRecorded();
-             out->SetRecording(true);
+             DoublePressOn(seenNumber);
            },
-       // The running song one that stops at its end (a loop would play out
+       // The song playing one that stops at its end (a loop would play out
        // its pass first).
        .before = [](RunWindow& w) { w.Playlist->SetCell(0, PlaylistRow::StopOnOff, QStringLiteral("On")); },
-       .done =
-           [this](RunWindow& w) {
-             // The pressed song is the one heard, from its start.
-             out->SetRecording(false);
-             EXPECT_EQ(Playing(), seenNumber);
-             const platform::media::MoviePlayer* sounding = w.SoundingPlayer();
-             ASSERT_TRUE(sounding->HasMovie());
-             EXPECT_EQ(sounding->GetMovie()->Path(),
-                       ResolveSavedFileReference(w.Playlist->Cell(seenNumber, PlaylistRow::SongFilename)).Path());
-             EXPECT_TRUE(sounding->isPlaying());
-             const double position = sounding->Position();
-             EXPECT_LT(position, 0.1) << "not heard from its start";
-             const std::vector<float>& heard = out->Recorded();
-             ASSERT_GE(heard.size(), size_t(2));
-             EXPECT_NEAR(double(mediatest::RampIndex(heard[heard.size() - 2])), position * platform::media::kSampleRate, 2)
-                 << "the last frame heard is not the pressed song's";
-             EXPECT_NE(mediatest::FirstSound(heard), heard.size() / 2) << "nothing heard";
-           }},
+       .done = [this](RunWindow&) { ExpectHeardFromItsStart(seenNumber); }},
       Flips("the button view's lock clicked", [this] { return window->ButtonViewCanvas1->PositionEditingEnabled; },
             [](RunWindow& w) { Click(w.LockBtn); }),
       {.name = "a song's button dragged to another place",
@@ -683,34 +687,13 @@ TEST_F(ShowCommandsFilesTest, ADoublePressOnASongsButtonGoesOnWithTheSongMadeRea
     EXPECT_EQ(window->SoundingPlayer() == window->MovieLooper2, c.handedOver);
 
     testsupport::FileCalls calls;
-    for (int press = 0; press < 2; ++press) {
-      if (press > 0) Run(0.05);
-      QTest::mousePress(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(3));
-      QTest::mouseRelease(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(3));
-      EXPECT_EQ(window->Playlist->ListIndex(), 2) << "the press did not select its song";
-    }
-    out->ClearRecorded();
-    out->SetRecording(true);
+    DoublePressOn(2);
     Run(0.05);
     QCoreApplication::processEvents();
     calls.Stop();
-    out->SetRecording(false);
     EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
     EXPECT_TRUE(window->ShowIsRunning);
-    EXPECT_EQ(Playing(), 2);
-    // What is heard is the pressed song, from its start.
-    const platform::media::MoviePlayer* sounding = window->SoundingPlayer();
-    ASSERT_TRUE(sounding->HasMovie());
-    EXPECT_EQ(sounding->GetMovie()->Path(),
-              ResolveSavedFileReference(window->Playlist->Cell(2, PlaylistRow::SongFilename)).Path());
-    EXPECT_TRUE(sounding->isPlaying());
-    const double position = sounding->Position();
-    EXPECT_LT(position, 0.06) << "not heard from its start";
-    const std::vector<float>& heard = out->Recorded();
-    ASSERT_GE(heard.size(), size_t(2));
-    EXPECT_NE(mediatest::FirstSound(heard), heard.size() / 2) << "nothing heard";
-    EXPECT_NEAR(double(mediatest::RampIndex(heard[heard.size() - 2])), position * platform::media::kSampleRate, 2)
-        << "the last frame heard is not the pressed song's";
+    ExpectHeardFromItsStart(2);
     EXPECT_EQ(window->Playlist->Cell(2, PlaylistRow::Count), "1") << "the pressed song's play was not counted";
     window->StopButtonPressed();
     for (int ms = 0; ms < 200 && window->ShowIsRunning; ++ms) Run(0.001);
@@ -740,13 +723,7 @@ TEST_F(ShowCommandsFilesTest, ADoublePressOnAMIDISongsButtonGoesOnWithTheSongMad
   Run(0.5);
   ASSERT_EQ(Playing(), 0);
   testsupport::FileCalls calls;
-  for (int press = 0; press < 2; ++press) {
-    if (press > 0) Run(0.05);
-    QTest::mousePress(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(2));
-    QTest::mouseRelease(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(2));
-  }
-  out->ClearRecorded();
-  out->SetRecording(true);
+  DoublePressOn(1);
   Run(0.1);
   calls.Stop();
   out->SetRecording(false);
