@@ -27,7 +27,7 @@ QString Prepare(const Request& request, Result& result) {
   }
   if (request.takeWrittenCopy) {
     const platform::FolderItem copy =
-        platform::SpecialFolder::Temporary().Child(QStringLiteral("Temp") + request.copyName + QStringLiteral(".mid"));
+        platform::SpecialFolder::Temporary().Child(MIDIPlayer::CopyFileName(request.copyName));
     if (copy.Exists()) result.played = copy;
   }
   return result.played ? result.played.Path() : QString();

@@ -147,10 +147,12 @@ platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSetti
   return CreateMIDIFile(songTitle, settings, *BufferedSong());
 }
 
+QString CopyFileName(const QString& songTitle) { return QStringLiteral("Temp") + songTitle + QStringLiteral(".mid"); }
+
 platform::FolderItem CreateMIDIFile(const QString& songTitle, const MIDIRowSettings& settings,
                                     const ParsedSong& song) {
   // The title must make one file name inside the private temporary folder.
-  const QString name = QStringLiteral("Temp") + songTitle + QStringLiteral(".mid");
+  const QString name = CopyFileName(songTitle);
   if (!platform::FolderItem::IsUsableName(name)) return {};
   const platform::FolderItem folder = platform::SpecialFolder::Temporary();
   const platform::FolderItem target = folder.Child(name);

@@ -274,6 +274,8 @@ bool IsCutShort(const platform::FolderItem& file);
 // For channel 1-16, from the buffered song (see the overload on ParsedSong).
 int GetTracksInstrument(int channel);
 
+// The name of the copy CreateMIDIFile writes for the title.
+QString CopyFileName(const QString& songTitle);
 // Writes "Temp" + title + ".mid" into the program's private temporary folder
 // from the buffered song and the row settings. Returns the file, or none
 // when the title cannot be part of a file name or the write failed.

@@ -277,13 +277,16 @@ bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
   // The idle player must hold this row's song, never an older one that the
   // selection could not replace.
   if (L.mPlayer2->HasMovie() && IdlePlayerSongKey == SongKeyOf(row)) return true;
-  std::shared_ptr<platform::media::Movie> movie = OpenSongMovie(row);
+  platform::FolderItem songFile;
+  std::shared_ptr<platform::media::Movie> movie = OpenSongMovie(row, &songFile);
   // A MIDI song for the external destination plays without it.
   if (!movie) return PlayMIDIExternally();
   DropPendingIdleMovie();
   if (L.mPlayer2->isPlaying()) L.mPlayer2->StopMovie();
   L.mPlayer2->SetMovie(movie);
   IdlePlayerSongKey = SongKeyOf(row);
+  IdlePlayerSongFile = songFile;
+  IdlePlayerSongParsed = false;
   return true;
 }
 
@@ -430,7 +433,7 @@ void RunWindowShowEngine::MovieLooper2_Stop() {
   PlayerStopped(MovieLooper2);
 }
 
-std::shared_ptr<platform::media::Movie> RunWindowShowEngine::OpenSongMovie(int row) {
+std::shared_ptr<platform::media::Movie> RunWindowShowEngine::OpenSongMovie(int row, platform::FolderItem* songFile) {
   // A MIDI song plays from its copy with the row's channel settings once
   // one has been written; else from its own file.
   SongReadAhead::Request request = ReadAheadRequestOf(row, false);
@@ -443,12 +446,17 @@ std::shared_ptr<platform::media::Movie> RunWindowShowEngine::OpenSongMovie(int r
   // holds only openings), and a silent hand-over would lose the song.
   platform::media::MovieOpening opening(
       [request, found] { return SongReadAhead::Prepare(request, *found); });
-  return opening.Take();
+  std::shared_ptr<platform::media::Movie> movie = opening.Take();
+  if (songFile) *songFile = found->file;
+  return movie;
 }
 
 void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
-                                            std::shared_ptr<platform::media::Movie> movie, const QString& songKey) {
+                                            std::shared_ptr<platform::media::Movie> movie, const QString& songKey,
+                                            const platform::FolderItem& songFile, bool parsed) {
   IdlePlayerSongKey = movie ? songKey : QString();
+  IdlePlayerSongFile = songFile;
+  IdlePlayerSongParsed = parsed;
   if (!movie) return;
   // A song opened to follow: the songs passed over before it are behind.
   Show.ForgetPassedOver();
@@ -568,6 +576,7 @@ bool RunWindowShowEngine::TakeIdleOpening() {
     if (Playlist->ListIndex() >= 0) Self().PrepareFollowingLyrics(row, found->file.Name());
   }
   const bool opened = movie != nullptr;
-  PutIntoIdlePlayer(LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2, std::move(movie), key);
+  PutIntoIdlePlayer(LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2, std::move(movie), key,
+                    found ? found->file : platform::FolderItem(), found && found->parse);
   return opened;
 }

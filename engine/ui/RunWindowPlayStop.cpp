@@ -275,6 +275,11 @@ void RunWindowShowEngine::EndPlayback(const StopReport&) {
   LoadNextSongTimer->SetMode(platform::Timer::ModeOff);
   WaveformPlayer1->CancelPlayAfter();
   MovieLooper2->CancelPlayAfter();
+  // The song made ready to follow stays ready for the next Play: a double
+  // press on its button goes on with it at once.
+  platform::media::MoviePlayer* idle = L.PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  const std::shared_ptr<platform::media::Movie> following =
+      PendingIdlePlayer == idle && PendingIdleMovie ? PendingIdleMovie : idle->GetMovie();
   DropPendingIdleMovie();
   for (platform::media::MoviePlayer* player : {WaveformPlayer1, MovieLooper2})
     if (bool(player->Looping)) player->Looping = false;
@@ -286,8 +291,12 @@ void RunWindowShowEngine::EndPlayback(const StopReport&) {
     WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
     WaveformPlayer1->SetPosition(position);
     ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
-    IdlePlayerSongKey.clear();
   }
+  // The player idle from now on holds the song that was to follow.
+  if (following && MovieLooper2->GetMovie() != following)
+    MovieLooper2->SetMovie(following);
+  else if (!following && L.PlayingSecondaryPlayer)
+    IdlePlayerSongKey.clear();
   L.PlayingSecondaryPlayer = false;
 }
 

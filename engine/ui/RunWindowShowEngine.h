@@ -165,10 +165,22 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void HandOverToExternalMIDI(const ShowEngine::NextSong& next, int oldRow);
   // The song for the idle player: at once, or once that player has played
   // out the last moments of the song before.
-  std::shared_ptr<platform::media::Movie> OpenSongMovie(int row);
+  // `songFile`, when given, gets the song's own file as the worker found it.
+  std::shared_ptr<platform::media::Movie> OpenSongMovie(int row, platform::FolderItem* songFile = nullptr);
+  // `parsed`: a MIDI song's parse was made the module's with it.
   void PutIntoIdlePlayer(platform::media::MoviePlayer* idle, std::shared_ptr<platform::media::Movie> movie,
-                         const QString& songKey);
+                         const QString& songKey, const platform::FolderItem& songFile, bool parsed);
   QString IdlePlayerSongKey;  // the song the idle player holds (or will)
+  // That song's own file as it was found when the song was made ready (a
+  // MIDI song's, not its copy's): a Play of it looks at no disk for it.
+  platform::FolderItem IdlePlayerSongFile;
+  bool IdlePlayerSongParsed = false;  // a MIDI song's parse was adopted with it
+  // The row's song opened from `path` (its MIDI song's copy when empty) as
+  // the idle player holds it (or will, once it has played out the song
+  // before); none when it holds another.
+  std::shared_ptr<platform::media::Movie> IdleMovieOf(int row, platform::media::MoviePlayer* idle,
+                                                      const QString& path) const;
+  bool IsCopyOf(int row, const platform::media::Movie& movie) const;
   void TakePendingIdleMovie(platform::media::MoviePlayer* stopped);
   void DropPendingIdleMovie();
   std::shared_ptr<platform::media::Movie> PendingIdleMovie;

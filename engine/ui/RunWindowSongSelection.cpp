@@ -88,18 +88,33 @@ void RunWindowShowEngine::PreloadSelectedSong() {
     if (Playlist->ListCount() > 0) file = ResolveSavedFileReference(Playlist->Cell(0, PlaylistRow::SongFilename));
   } else {
     file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
-    if (file && IsFileMIDI()) {
-      MIDIPlayer::ParseMIDIFileOfRow(file, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
-      if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
-      MIDIFileParsed = true;
-    }
+  }
+  const platform::FolderItem songFile = file;  // a MIDI song's own, before its copy takes its place
+  if (row != -1 && file && IsFileMIDI()) {
+    MIDIPlayer::ParseMIDIFileOfRow(file, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
+    if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
+    MIDIFileParsed = true;
   }
   platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
   // During a show the sounding player is never the one refilled.
   if (ShowIsRunning && idle == WaveformPlayer1) return;
   const QString key = SongKeyOf(row == -1 ? 0 : row);
   DropPendingIdleMovie();
-  PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key);
+  PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key, songFile, MIDIFileParsed);
+}
+
+std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
+                                                                   const QString& path) const {
+  if (IdlePlayerSongKey != SongKeyOf(row)) return nullptr;
+  // The player may still hold an older song than the one it was meant to.
+  for (const std::shared_ptr<platform::media::Movie>& waiting : {PendingIdleMovie, idle->GetMovie()})
+    if (waiting && (path.isEmpty() ? IsCopyOf(row, *waiting) : waiting->Path() == path)) return waiting;
+  return nullptr;
+}
+
+bool RunWindowShowEngine::IsCopyOf(int row, const platform::media::Movie& movie) const {
+  // By its name alone: the temporary folder is not looked for on the disk.
+  return platform::FolderItem(movie.Path()).Name() == MIDIPlayer::CopyFileName(TemporaryMIDIName(row));
 }
 
 SongReadAhead::Request RunWindowShowEngine::ReadAheadRequestOf(int row, bool parse) {
@@ -153,8 +168,7 @@ QString RunWindowShowEngine::TemporaryMIDIName(int row) const {
 }
 
 platform::FolderItem RunWindowShowEngine::TemporaryMIDIFileOf(int row) const {
-  return platform::SpecialFolder::Temporary().Child(QStringLiteral("Temp") + TemporaryMIDIName(row) +
-                                                    QStringLiteral(".mid"));
+  return platform::SpecialFolder::Temporary().Child(MIDIPlayer::CopyFileName(TemporaryMIDIName(row)));
 }
 
 platform::FolderItem RunWindowShowEngine::WriteTemporaryMIDIFile(int row) {
@@ -191,17 +205,32 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
 
   const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
-  // A MIDI song for the MIDI song destination handed over to during a show
-  // was found and parsed by the read-ahead when it was chosen.
+  platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  // A song made ready in the idle player beside the show (chosen while one
+  // played) is taken as the worker found and opened it, a MIDI song's copy
+  // with the parse adopted then: a Play that goes on with the show, as a
+  // double press on its button does, looks at no disk for it.
+  std::shared_ptr<platform::media::Movie> ready;
+  if (IdlePlayerSongFile && !SongReadAhead::IsMIDISongName(IdlePlayerSongFile))
+    ready = IdleMovieOf(row, idle, IdlePlayerSongFile.Path());
+  else if (IdlePlayerSongFile && IdlePlayerSongParsed && !PlaysMIDIExternally(row))
+    ready = IdleMovieOf(row, idle, QString());
+  // A MIDI song for the MIDI song destination handed over to during a show,
+  // or played (a Play waits for its reading), was found and parsed by the
+  // read-ahead when it was chosen.
   std::optional<MIDISongReadAhead::Song> readAhead;
-  if (ShowIsRunning && PlaysMIDIExternally(row)) readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
-  const platform::FolderItem songFile = readAhead ? readAhead->file : ResolveSavedFileReference(reference);
-  platform::FolderItem file = songFile;
+  if ((ShowIsRunning || LoadingToPlay) && PlaysMIDIExternally(row))
+    readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
+  const platform::FolderItem songFile =
+      ready ? IdlePlayerSongFile : readAhead ? readAhead->file : ResolveSavedFileReference(reference);
+  platform::FolderItem file = ready ? platform::FolderItem(ready->Path()) : songFile;
+  bool parsedHere = false;
   if (readAhead) {
     if (songFile) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
-  } else if (IsFileMIDI() && songFile) {
+  } else if (!ready && IsFileMIDI() && songFile) {
     // The parse feeds the lyrics and the external player; the media layer
     // plays the row's own copy with its channel settings.
+    parsedHere = true;
     if (!MIDIFileParsed)
       MIDIPlayer::ParseMIDIFileOfRow(songFile, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
     if (!PlayMIDIExternally()) {
@@ -227,12 +256,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     // The selected song usually waits in the idle player already: its opened
     // movie is taken rather than the file probed again, which would hold a
     // Play up by the time of a whole probe.
-    platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
-    std::shared_ptr<platform::media::Movie> movie;
-    if (IdlePlayerSongKey == SongKeyOf(row)) {
-      for (const std::shared_ptr<platform::media::Movie>& waiting : {PendingIdleMovie, idle->GetMovie()})
-        if (!movie && waiting && waiting->Path() == file.Path()) movie = waiting;
-    }
+    std::shared_ptr<platform::media::Movie> movie = ready ? ready : IdleMovieOf(row, idle, file.Path());
     if (!movie) movie = platform::media::Movie::Open(file.Path());
     if (!movie) {
       alert();
@@ -250,7 +274,11 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
         IdlePlayerSongKey.clear();
       else
         player->SetMovie(movie);
-      if (LoopPlaying) IdlePlayerSongKey = SongKeyOf(row);
+      if (LoopPlaying) {
+        IdlePlayerSongKey = SongKeyOf(row);
+        IdlePlayerSongFile = songFile;
+        if (!ready) IdlePlayerSongParsed = parsedHere;
+      }
       MovieLength = player->Duration();
       player->setEnabled(true);
       if (w.VolumeControlWindow)
@@ -277,8 +305,9 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     PlayCues = std::move(cues);
     Show.KeepPlayCues();
     // Read once the song sounds, as a show's thread reads it: without
-    // waiting for another program's lock.
-    PlayRecordReference = reference;
+    // waiting for another program's lock. A song made ready beside the show
+    // goes on with it as a hand-over does, its record not read.
+    if (!ready) PlayRecordReference = reference;
   } else {
     FillCueLists(cues);
     DatabaseModule::GetDatabaseInfo(reference);

@@ -205,7 +205,6 @@ void PlaybackVoice::ResetReader(int64_t frame) {
   haveS0_ = haveS1_ = s1End_ = false;
   phase_ = 0;
   i0_ = frame;
-  scrubPos_ = double(frame);
   blockOffset_ = 0;
 }
 
@@ -296,12 +295,13 @@ void PlaybackVoice::Render(float* mix, int frames) {
   if (IsScrubRate(rate)) {
     const double lo = double(rangeStart_.load());
     const double hi = double(rangeEnd_.load());
-    double pos = scrubPos_ + rate * frames;
+    // A silent move goes on from where the song stands, also when it begins
+    // in the middle of a song that was heard until now.
+    double pos = blockStart + rate * frames;
     if (pos <= lo || pos >= hi) {
       pos = std::clamp(pos, lo, hi);
       finished = true;
     }
-    scrubPos_ = pos;
     i0_ = int64_t(std::floor(pos));
     phase_ = pos - double(i0_);
     haveS0_ = haveS1_ = s1End_ = false;

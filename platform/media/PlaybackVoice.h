@@ -197,7 +197,6 @@ class PlaybackVoice : public Voice {
   float s0l_ = 0, s0r_ = 0, s1l_ = 0, s1r_ = 0;
   int64_t i0_ = 0, i1_ = 0;
   double phase_ = 0;
-  double scrubPos_ = 0;
   int blockOffset_ = 0;
   int endedAfter_ = -1;  // frames of the last block before the end; -1: no end in it
   int64_t endAt_ = -1;   // the frame after the last one the reader met before the end

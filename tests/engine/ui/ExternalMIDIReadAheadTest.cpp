@@ -203,6 +203,33 @@ TEST_F(ExternalMIDIReadAheadTest, TheShowsThreadTouchesNoSongFileWhereAMIDISongF
   }
 }
 
+// A double press on a MIDI song's button during a show stops the song that
+// plays and starts the pressed one on the destination, read when the first
+// press chose it: from that press to the song's start the show's thread
+// makes no call on a song file.
+TEST_F(ExternalMIDIReadAheadTest, ADoublePressOnAMIDISongsButtonDuringAShowTouchesNoSongFile) {
+  window->Playlist->DeleteAllRows();
+  AddAudioSong("Long", "On", 60.0);
+  AddMIDISong("Seq", 60, "On");
+  AddAudioSong("After", "On", 0.3);
+  window->ShowButtonView();
+  window->Playlist->SetListIndex(0);
+  Play(200);
+  window->PlayButtonPressed();
+  Play(300);
+  ASSERT_EQ(window->IndexOfPlayingSong, 0);
+  MidiSystem::Virtual::ClearDelivered();
+  testsupport::FileCalls calls;
+  // Two presses on the song's button, a moment apart.
+  window->ButtonViewCanvas1_SongButtonPressed(2);
+  Play(50);
+  window->ButtonViewCanvas1_DoubleClick();
+  ASSERT_TRUE(PlayUntilExternal(1, 2000)) << "the pressed song never started on the destination";
+  calls.Stop();
+  EXPECT_EQ(WithoutSongDatabaseLookups(calls.Report(SongFolderCalls())), "");
+  EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63})) << "the song that sounded is not the row's";
+}
+
 // A MIDI song that is no Standard MIDI File at a hand-over is passed over
 // and told in a stage notice, and the show goes on with the song after it,
 // as when the show's thread read it.

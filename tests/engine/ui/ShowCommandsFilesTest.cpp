@@ -54,6 +54,7 @@
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/controls/SuperSlider.h"
@@ -198,6 +199,35 @@ class ShowCommandsFilesTest : public ShowFixture {
     const ButtonViewGrid::ButtonViewButton* b = grid.Button(n);
     if (!b) return {};
     return ButtonViewGrid::PictureRect(b->x, b->y, grid.ButtonWidth, grid.ButtonHeight).center();
+  }
+  // Two presses on the row's song button a moment apart, the show sounding
+  // between them; what is heard from then on is recorded.
+  void DoublePressOn(int row) {
+    for (int press = 0; press < 2; ++press) {
+      if (press > 0) Run(0.05);
+      QTest::mousePress(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(row + 1));
+      QTest::mouseRelease(window->ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(row + 1));
+      EXPECT_EQ(window->Playlist->ListIndex(), row) << "the press did not select its song";
+    }
+    out->ClearRecorded();
+    out->SetRecording(true);
+  }
+  // The row's song is the one heard since, from its start.
+  void ExpectHeardFromItsStart(int row) {
+    out->SetRecording(false);
+    EXPECT_EQ(Playing(), row);
+    const platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+    ASSERT_TRUE(sounding->HasMovie());
+    EXPECT_EQ(sounding->GetMovie()->Path(),
+              ResolveSavedFileReference(window->Playlist->Cell(row, PlaylistRow::SongFilename)).Path());
+    EXPECT_TRUE(sounding->isPlaying());
+    const double position = sounding->Position();
+    EXPECT_LT(position, 0.1) << "not heard from its start";
+    const std::vector<float>& heard = out->Recorded();
+    ASSERT_GE(heard.size(), size_t(2));
+    EXPECT_NE(mediatest::FirstSound(heard), heard.size() / 2) << "nothing heard";
+    EXPECT_NEAR(double(mediatest::RampIndex(heard[heard.size() - 2])), position * platform::media::kSampleRate, 2)
+        << "the last frame heard is not the song's";
   }
   const ButtonViewGrid::ButtonViewButton& Button(int n) {
     static const ButtonViewGrid::ButtonViewButton none{};
@@ -465,6 +495,18 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
       {.name = "a click on a song's button",
        .give = [this](RunWindow& w) { QTest::mouseClick(w.ButtonViewCanvas1, Qt::LeftButton, {}, ButtonBody(3)); },
        .done = [](RunWindow& w) { EXPECT_EQ(w.Playlist->ListIndex(), 2); }},
+      {.name = "a double press on another song's button",
+       .give =
+           [this](RunWindow&) {
+             seenNumber = Playing() == 1 ? 2 : 1;
+             // Long enough after the click before it to be a press of its own.
+             Run(0.4);
+             DoublePressOn(seenNumber);
+           },
+       // The song playing one that stops at its end (a loop would play out
+       // its pass first).
+       .before = [](RunWindow& w) { w.Playlist->SetCell(0, PlaylistRow::StopOnOff, QStringLiteral("On")); },
+       .done = [this](RunWindow&) { ExpectHeardFromItsStart(seenNumber); }},
       Flips("the button view's lock clicked", [this] { return window->ButtonViewCanvas1->PositionEditingEnabled; },
             [](RunWindow& w) { Click(w.LockBtn); }),
       {.name = "a song's button dragged to another place",
@@ -604,6 +646,130 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
     if (shown.modal) ADD_FAILURE() << "shown, waiting: " << shown.window.toStdString() << ": " << shown.texts.join(' ').toStdString();
   window->StopButtonPressed();
   Run(0.05);
+}
+
+// A double press on a song's button during a show stops the song that plays
+// and starts the pressed one from its start, as the idle player holds it
+// since the first press chose it: the show's thread looks at no file and no
+// database for it, whichever player sounds the song that plays (the song
+// player, or the looper's second one after a hand-over) and whether that
+// song stops the show or goes on to the next.
+TEST_F(ShowCommandsFilesTest, ADoublePressOnASongsButtonGoesOnWithTheSongMadeReady) {
+  const struct {
+    const char* name;
+    bool handedOver;      // the playing song followed a short one on its own
+    const char* ending;  // the playing song's
+  } cases[] = {
+      {"a song that stops the show, on the song player", false, "On"},
+      {"a song that goes on, on the song player", false, "Off"},
+      {"a song that stops the show, handed over to", true, "On"},
+      {"a song that goes on, handed over to", true, "Off"},
+  };
+  ShowWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    AddSong("Opener", "Off", 0.3);
+    AddSong("Playing", c.ending, 60.0);
+    AddSong("Pressed", "On", 60.0);
+    AddSong("After", "On", 60.0);
+    window->RenumberPlaylist();
+    for (int row = 0; row < window->Playlist->ListCount(); ++row) DatabaseModule::SaveSongToDatabase(row);
+    ASSERT_TRUE(DatabaseModule::FlushSongWrites());
+    window->ShowButtonView();
+    window->Playlist->SetListIndex(c.handedOver ? 0 : 1);
+    Run(0.2);
+    window->PlayButtonPressed();
+    for (int ms = 0; ms < 1000 && Playing() != 1; ++ms) Run(0.001);
+    Run(0.5);
+    ASSERT_EQ(Playing(), 1);
+    ASSERT_TRUE(window->ShowIsRunning);
+    EXPECT_EQ(window->SoundingPlayer() == window->MovieLooper2, c.handedOver);
+
+    testsupport::FileCalls calls;
+    DoublePressOn(2);
+    Run(0.05);
+    QCoreApplication::processEvents();
+    calls.Stop();
+    EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+    EXPECT_TRUE(window->ShowIsRunning);
+    ExpectHeardFromItsStart(2);
+    EXPECT_EQ(window->Playlist->Cell(2, PlaylistRow::Count), "1") << "the pressed song's play was not counted";
+    window->StopButtonPressed();
+    for (int ms = 0; ms < 200 && window->ShowIsRunning; ++ms) Run(0.001);
+    ASSERT_FALSE(window->ShowIsRunning);
+    Run(0.4);  // the next press is no double press
+  }
+}
+
+// The same for a MIDI song played through the players: the first press had
+// it parsed and its copy written and opened beside the show; the double
+// press plays that copy, from its start.
+TEST_F(ShowCommandsFilesTest, ADoublePressOnAMIDISongsButtonGoesOnWithTheSongMadeReady) {
+  if (platform::media::SoundFontPath().isEmpty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  ShowWindow();
+  AddSong("Playing", "On", 60.0);
+  const QString keys = testsupport::WriteFile(QStringLiteral("media/Songs/Keys.mid"), testsupport::FourNotes(60, 120));
+  AddFileSong("Keys", "On", keys);
+  window->Playlist->SetCell(1, PlaylistRow::FileTypeString, "MIDI");
+  AddSong("After", "On", 60.0);
+  window->RenumberPlaylist();
+  for (int row = 0; row < window->Playlist->ListCount(); ++row) DatabaseModule::SaveSongToDatabase(row);
+  ASSERT_TRUE(DatabaseModule::FlushSongWrites());
+  window->ShowButtonView();
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  window->PlayButtonPressed();
+  Run(0.5);
+  ASSERT_EQ(Playing(), 0);
+  testsupport::FileCalls calls;
+  DoublePressOn(1);
+  Run(0.1);
+  calls.Stop();
+  out->SetRecording(false);
+  EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+  EXPECT_TRUE(window->ShowIsRunning);
+  EXPECT_EQ(Playing(), 1);
+  const platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+  ASSERT_TRUE(sounding->HasMovie());
+  EXPECT_EQ(sounding->GetMovie()->Path(), window->TemporaryMIDIFileOf(1).Path()) << "not the row's copy";
+  EXPECT_TRUE(sounding->isPlaying());
+  EXPECT_LT(sounding->Position(), 0.11) << "not heard from its start";
+  EXPECT_NE(mediatest::FirstSound(out->Recorded()), out->Recorded().size() / 2) << "nothing heard";
+  window->StopButtonPressed();
+  Run(0.05);
+}
+
+// The pedal's Play during a show takes the song chosen to follow from the
+// idle player that holds it: the show's thread looks at no file and no
+// database for it, also after a hand-over.
+TEST_F(ShowCommandsFilesTest, ThePlayPedalDuringAShowLooksAtNoFile) {
+  for (const bool handedOver : {false, true}) {
+    SCOPED_TRACE(handedOver ? "handed over to" : "on the song player");
+    window->Playlist->DeleteAllRows();
+    AddSong("Opener", "Off", 0.3);
+    AddSong("Playing", "Off", 60.0);
+    AddSong("Chosen", "On", 60.0);
+    for (int row = 0; row < window->Playlist->ListCount(); ++row) DatabaseModule::SaveSongToDatabase(row);
+    ASSERT_TRUE(DatabaseModule::FlushSongWrites());
+    window->Playlist->SetListIndex(handedOver ? 0 : 1);
+    Run(0.2);
+    window->PlayButtonPressed();
+    for (int ms = 0; ms < 1000 && Playing() != 1; ++ms) Run(0.001);
+    Run(0.3);
+    ASSERT_EQ(Playing(), 1);
+    window->Playlist->SetListIndex(2);
+    Run(0.1);
+    testsupport::FileCalls calls;
+    Pedal(GlobalMethods::kPedalPlay)(*window);
+    Run(0.05);
+    calls.Stop();
+    EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+    EXPECT_TRUE(window->ShowIsRunning);
+    window->StopButtonPressed();
+    for (int ms = 0; ms < 200 && window->ShowIsRunning; ++ms) Run(0.001);
+    ASSERT_FALSE(window->ShowIsRunning);
+  }
 }
 
 // A lyric file that cannot be written during a show is told in the stage

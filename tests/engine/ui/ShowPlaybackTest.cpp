@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -783,6 +785,84 @@ TEST_F(ShowPlaybackTest, AStopWhileTheTransportIsHeldEndsTheMoveWithTheShow) {
     EXPECT_DOUBLE_EQ(window->SoundingPlayer()->Rate(), 1.0);
     window->StopButtonPressed();
     Run(0.05);
+    ASSERT_FALSE(window->ShowIsRunning);
+  }
+}
+
+// Rewind or fast forward held moves the song on from where it stands, at
+// eight times its speed and silent; let go, the song is heard from the place
+// reached: during a show, after a stop (where the next Play starts it), and
+// in a song that loops.
+TEST_F(ShowPlaybackTest, RewindAndFastForwardMoveTheSongOnFromWhereItStands) {
+  const struct {
+    const char* name;
+    bool fastForward;
+    bool stopped;  // the show was stopped before the press
+    const char* ending;
+  } cases[] = {
+      {"fast forward in a show", true, false, "Off"},   {"rewind in a show", false, false, "Off"},
+      {"fast forward after a stop", true, true, "Off"}, {"rewind after a stop", false, true, "Off"},
+      {"fast forward in a loop", true, false, "LoopGo"}, {"rewind in a loop", false, false, "LoopGo"},
+  };
+  // The ramp names its frame, modulo its period.
+  constexpr int64_t kPeriod = 32000;
+  auto apart = [](int64_t a, int64_t b) {
+    const int64_t d = ((a - b) % kPeriod + kPeriod) % kPeriod;
+    return std::min(d, kPeriod - d);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    AddSong("Song", c.ending, 6.0);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    Run(3.19);
+    ASSERT_TRUE(window->ShowIsRunning);
+    if (c.stopped) {
+      window->StopButtonPressed();
+      Run(0.05);
+      ASSERT_FALSE(window->ShowIsRunning);
+    }
+    platform::media::MoviePlayer* moved = window->SoundingPlayer();
+    const double from = moved->Position();
+    ASSERT_NEAR(from, 3.19, 0.06);
+    const double move = c.fastForward ? 0.4 : -0.4;  // 0.05 s at eight times the speed
+    out->SetRecording(true);
+    out->ClearRecorded();
+    ASSERT_TRUE(c.fastForward ? window->FastForward_MouseDown(5, 5) : window->Rewind_MouseDown(5, 5));
+    Run(0.05);
+    EXPECT_NEAR(moved->Position(), from + move, 0.01) << "the move did not go on from the song's place";
+    ASSERT_FALSE(out->Recorded().empty());
+    EXPECT_EQ(mediatest::FirstSound(out->Recorded()), out->Recorded().size() / 2) << "heard while held";
+    if (c.fastForward)
+      window->FastForward_MouseUp(5, 5);
+    else
+      window->Rewind_MouseUp(5, 5);
+    const double reached = moved->Position();
+    EXPECT_NEAR(reached, from + move, 0.01);
+    if (c.stopped) {
+      EXPECT_FALSE(moved->isPlaying()) << "a stopped song sounds after the move";
+      Run(0.05);
+      EXPECT_DOUBLE_EQ(moved->Position(), reached) << "a stopped song moved on after the release";
+      window->PlayButtonPressed();
+      ASSERT_TRUE(window->ShowIsRunning);
+    }
+    ASSERT_EQ(window->SoundingPlayer(), moved);
+    out->ClearRecorded();
+    Run(0.05);
+    EXPECT_TRUE(window->ShowIsRunning);
+    EXPECT_NEAR(moved->Position(), reached + 0.05, 0.01);
+    // What the audience hears goes on from the place reached.
+    const std::vector<float>& heard = out->Recorded();
+    ASSERT_GE(heard.size(), size_t(2 * 1000));
+    const int64_t at = std::llround(reached * platform::media::kSampleRate);
+    EXPECT_LE(apart(mediatest::RampIndex(heard[0]), at), 2) << "the first frame heard after the release";
+    EXPECT_LE(apart(mediatest::RampIndex(heard[2 * 1000]), at + 1000), 2) << "a frame heard after the release";
+    out->SetRecording(false);
+    // A loop told to stop at once: its ending made one that stops.
+    window->Playlist->SetCell(0, PlaylistRow::StopOnOff, QStringLiteral("On"));
+    window->StopButtonPressed();
+    for (int i = 0; i < 20 && window->ShowIsRunning; ++i) Run(0.01);
     ASSERT_FALSE(window->ShowIsRunning);
   }
 }

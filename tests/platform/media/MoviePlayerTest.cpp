@@ -221,6 +221,47 @@ TEST(MediaPlayer, RewindAndFastForwardMoveSilentlyAndRestOnTheBounds) {
   for (size_t i = 1; i < idx.size(); ++i) ASSERT_EQ(idx[i], idx[i - 1] + 1);
 }
 
+// A move begun while the song is heard goes on from where it was heard, not
+// from where it last started; back to its speed, it sounds from the place
+// the move reached.
+TEST(MediaPlayer, AMoveBegunWhileASongSoundsGoesOnFromWhereItIs) {
+  const struct {
+    const char* name;
+    double rate;      // the song's speed before the move
+    double moveRate;  // the move's
+  } cases[] = {
+      {"fast forward", 1.0, 8.0},
+      {"rewind", 1.0, -8.0},
+      {"fast forward in a tuned song", 0.97, 8.0},
+      {"rewind in a tuned song", 1.006, -8.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(RampMovie(44100 * 3));
+    auto& p = rig.player;
+    rig.out.SetRecording(true);
+    p.SetPosition(0);
+    p.PlayMovie();
+    p.SetRate(c.rate);
+    rig.out.Advance(1.0);
+    const double from = p.Position();
+    ASSERT_NEAR(from, c.rate, 2 * kFrame);
+    p.SetRate(c.moveRate);
+    rig.out.ClearRecorded();
+    rig.out.Advance(0.05);
+    const double reached = p.Position();
+    EXPECT_NEAR(reached, from + c.moveRate * 0.05, 2 * kFrame) << "the move did not begin where the song stood";
+    for (float v : rig.out.Recorded()) ASSERT_EQ(v, 0.0f) << "heard during the move";
+    p.SetRate(c.rate);
+    rig.out.ClearRecorded();
+    rig.out.AdvanceFrames(256);
+    const auto idx = rig.Indexes();
+    ASSERT_FALSE(idx.empty());
+    const int64_t at = std::llround(std::floor(reached * 44100)) % 32000;  // the ramp wraps at 32000
+    EXPECT_NEAR(double(idx.front()), double(at), 2) << "not heard from the place reached";
+  }
+}
+
 TEST(MediaPlayer, LoopingIsGaplessAndSampleExact) {
   const int64_t n = 10000;
   Rig rig(RampMovie(n));
