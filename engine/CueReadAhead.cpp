@@ -1,5 +1,7 @@
 #include "engine/CueReadAhead.h"
 
+#include <chrono>
+
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "lighting/LightShowFile.h"
@@ -7,6 +9,7 @@
 #include "midievents/MIDISequenceFile.h"
 #include "platform/FileWrites.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/SongWrites.h"
 
 namespace {
 
@@ -214,11 +217,31 @@ void CueReadAhead::Read(Pending& pending, const std::function<bool()>& supersede
   pending.mark = mark;
   pending.stamps = std::move(stamps);
   if (pending.readings > 0) KeepEarlierReadings(reading, pending.reading);
+  {
+    const std::lock_guard<std::mutex> hold(pending.lock);
+    pending.reading = std::move(reading);
+  }
+  ReadRecord(pending);
   const std::lock_guard<std::mutex> hold(pending.lock);
-  pending.reading = std::move(reading);
   ++pending.readings;
   pending.ready = true;
   pending.done.notify_all();
+}
+
+namespace {
+platform::FileStamp DatabaseStamp() {
+  const platform::FolderItem file = DatabaseModule::SongDatabaseFile();
+  return file ? platform::StampOf(file.Path()) : platform::FileStamp();
+}
+}  // namespace
+
+void CueReadAhead::ReadRecord(Pending& pending) {
+  // Stamped first: a write while it is read is seen at the next look.
+  pending.databaseStamp = DatabaseStamp();
+  DatabaseModule::RecordReading record =
+      DatabaseModule::ReadRecordOf(pending.cells.songReference, pending.cells.audioFolder);
+  const std::lock_guard<std::mutex> hold(pending.lock);
+  pending.reading.record = std::move(record);
 }
 
 void CueReadAhead::LookAgain(Pending& pending, const std::function<bool()>& superseded) {
@@ -227,7 +250,18 @@ void CueReadAhead::LookAgain(Pending& pending, const std::function<bool()>& supe
   if (!changed) changed = WrittenSince(pending.reading, pending.mark);
   for (size_t i = 0; !changed && i < pending.stamps.size(); ++i)
     changed = platform::StampOf(pending.stamps[i].first) != pending.stamps[i].second;
-  if (changed) Read(pending, superseded);
+  if (changed) {
+    Read(pending, superseded);
+    return;
+  }
+  // The record alone: the file it is in was written since (by the song
+  // writer, by another program), or a lock kept it from being read.
+  bool busy;
+  {
+    const std::lock_guard<std::mutex> hold(pending.lock);
+    busy = pending.reading.record.busy;
+  }
+  if (busy || DatabaseStamp() != pending.databaseStamp) ReadRecord(pending);
 }
 
 namespace {
@@ -320,4 +354,22 @@ bool CueReadAhead::ChangedSinceTaken(const QString& key) {
   LookAndWait(pending);
   const std::lock_guard<std::mutex> hold(pending->lock);
   return pending->readings != pending->readingTaken;
+}
+
+void CueReadAhead::AwaitRecord(const CueRowCells& cells,
+                               std::function<void(const DatabaseModule::RecordReading&)> deliver) {
+  const QString reference = cells.songReference;
+  const platform::FolderItem audioFolder = cells.audioFolder;
+  worker_.PostRetrying(records_, std::chrono::milliseconds(DatabaseModule::kLockRetryMs),
+                       [reference, audioFolder, deliver = std::move(deliver)] {
+                         const DatabaseModule::RecordReading reading =
+                             DatabaseModule::ReadRecordOf(reference, audioFolder);
+                         if (DatabaseModule::RecordReadingBehind(reading)) return platform::WorkQueue::Outcome::TryAgain;
+                         deliver(reading);
+                         return platform::WorkQueue::Outcome::Done;
+                       });
+}
+
+void CueReadAhead::ForgetAwaitedRecord() {
+  worker_.Post(records_, [] {});
 }

@@ -144,7 +144,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     PlayCues = {};
   }
   if (countsAsPlayed) CountPlay(R, today);
-  if (!PlayRecordReference.isEmpty()) DatabaseModule::GetDatabaseInfo(std::exchange(PlayRecordReference, QString()));
+  if (PlayRecord) TakeSongRecord(R, *std::exchange(PlayRecord, std::nullopt));
 
   // The next song goes into the idle player once this one is heard: opening
   // it meanwhile would take the machine from the start of this one.

@@ -276,12 +276,11 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   if (LoadingToPlay && loaded) {
     PlayCues = std::move(cues);
     Show.KeepPlayCues();
-    // Read once the song sounds, as a show's thread reads it: without
-    // waiting for another program's lock.
-    PlayRecordReference = reference;
+    // Its record, read with its cues, is taken once the song sounds.
+    PlayRecord = cues.record;
   } else {
     FillCueLists(cues);
-    DatabaseModule::GetDatabaseInfo(reference);
+    TakeSongRecord(row, cues.record);
   }
   return loaded;
 }
