@@ -8,6 +8,7 @@
 #include "lyrics/LyricFile.h"
 #include "midievents/MIDISequenceFile.h"
 #include "platform/FileWrites.h"
+#include "engine/SongReadAhead.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongWrites.h"
 
@@ -99,6 +100,8 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::fun
   if (stop()) return reading;
   reading.ending = ReadEndingCues(cells);
   if (stop()) return reading;
+  reading.songFile = ResolveSavedFileReference(cells.songReference);
+  reading.songIsMIDI = SongReadAhead::IsMIDISongName(ResolveSavedFileReference(cells.songReference, false));
   if (cells.fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
     reading.songFileName = ResolveSavedFileReference(cells.songReference, false).Name();
   reading.fromLyricFile = LyricLoading::ChooseSource(cells.lyricSource, cells.fileKind, reading.songFileName) ==
@@ -162,6 +165,11 @@ std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueRowCells&
                                    &cells.lightSceneEndingReference, &cells.midiEventEndingReference,
                                    &cells.hotkeyEventEndingReference})
     if (!reference->isEmpty()) add(ResolveSavedFileReference(*reference, false));
+  // The song file too: one gone, come back or moved is resolved again.
+  if (!cells.songReference.isEmpty()) {
+    const platform::FolderItem song = ResolveSavedFileReference(cells.songReference);
+    stamps.emplace_back(song ? song.Path() : cells.songReference, song ? platform::StampOf(song.Path()) : platform::FileStamp());
+  }
   const platform::FolderItem lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
   if (lyricsFolder)
     for (LyricFile::Kind kind : {LyricFile::Kind::Version4, LyricFile::Kind::Older})

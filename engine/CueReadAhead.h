@@ -84,6 +84,10 @@ struct CueReading {
   EndingCues ending;
   // The song file's name (resolved), for the choice of the lyrics' source.
   QString songFileName;
+  // The song file as the song's loading resolves it (none when missing),
+  // and whether it is a MIDI song: the load goes to no disk for them.
+  platform::FolderItem songFile;
+  bool songIsMIDI = false;
   // Whether the lyric file is the lyrics' source; when it is, what reading it gave.
   bool fromLyricFile = false;
   LyricLoading::FileLyrics lyrics;

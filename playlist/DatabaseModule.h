@@ -103,6 +103,8 @@ struct RecordReading {
   // The record's key and type, for the writes handed for it since.
   QString key;
   QString type;
+  // The song writer's passes made before it was read (SongWritePassesDone).
+  quint64 writerPasses = 0;
 };
 // The look GetDatabaseInfo makes, relative to `audioFolder` (read where the
 // look is asked for). On a thread other than the user interface's it waits
@@ -112,7 +114,8 @@ RecordReading ReadRecordOf(const QString& savedFileReference, const platform::Fo
 // one empties them, as a failed statement does, until the record is read.
 void AdoptRecordReading(const RecordReading& reading);
 // Whether the reading may be older than the record: writes of it are still
-// handed to the song writer, or it could not be read for a lock.
+// handed to the song writer or were made since it was read, or it could
+// not be read for a lock.
 bool RecordReadingBehind(const RecordReading& reading);
 // Plain-data form: the song's record, or nothing (with the outcome).
 Lookup ReadSongRecord(const QString& savedFileReference, SongRecord* record);

@@ -95,6 +95,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (R >= Playlist->ListCount()) return;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
   if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
+  PlayRecord.reset();  // only this Play's load gives one
   if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
     const ShowEngine::Held loading = Show.BeginLoadToPlay();
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts

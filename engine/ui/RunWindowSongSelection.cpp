@@ -195,11 +195,13 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   // was found and parsed by the read-ahead when it was chosen.
   std::optional<MIDISongReadAhead::Song> readAhead;
   if (ShowIsRunning && PlaysMIDIExternally(row)) readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
-  const platform::FolderItem songFile = readAhead ? readAhead->file : ResolveSavedFileReference(reference);
+  // Otherwise the song file is the one the cue read-ahead resolved (and
+  // looked at again for the Take above).
+  const platform::FolderItem songFile = readAhead ? readAhead->file : cues.songFile;
   platform::FolderItem file = songFile;
   if (readAhead) {
     if (songFile) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
-  } else if (IsFileMIDI() && songFile) {
+  } else if (cues.songIsMIDI && songFile) {
     // The parse feeds the lyrics and the external player; the media layer
     // plays the row's own copy with its channel settings.
     if (!MIDIFileParsed)
@@ -273,14 +275,17 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   }
   // A cue file gone is looked for (or asked for) here, before any sound.
   RepairMissingCueFiles(cues);
+  // Its record, read with its cues, is taken once the song sounds and its
+  // play is counted (a Play, a hand-over).
+  if ((LoadingToPlay && loaded) || ShowIsRunning)
+    PlayRecord = cues.record;
+  else
+    TakeSongRecord(row, cues.record);
   if (LoadingToPlay && loaded) {
     PlayCues = std::move(cues);
     Show.KeepPlayCues();
-    // Its record, read with its cues, is taken once the song sounds.
-    PlayRecord = cues.record;
   } else {
     FillCueLists(cues);
-    TakeSongRecord(row, cues.record);
   }
   return loaded;
 }
