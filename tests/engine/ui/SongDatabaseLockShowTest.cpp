@@ -690,6 +690,8 @@ TEST_F(SongDatabaseLockShow, AHandOverWhileTheFileIsLockedTakesTheSongsRecordOnc
         AddSong(QStringLiteral("Opener"), QStringLiteral("Off"), 0.3);
       }
       AddSong(QStringLiteral("Closer"), QStringLiteral("On"), 20.0, QStringLiteral("4"));
+      // Made ready in the idle player while the second song plays.
+      AddSong(QStringLiteral("After"), QStringLiteral("On"), 0.3);
       window->Playlist->SetCell(1, PlaylistRow::Category, QStringLiteral("Ballads"));
       window->Playlist->SetCell(1, PlaylistRow::FileTypeString, QStringLiteral("Wave"));
       db::SaveSongToDatabase(1);
