@@ -2,13 +2,14 @@
 
 #include <chrono>
 
+#include "engine/SongReadAhead.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "lighting/LightShowFile.h"
 #include "lyrics/LyricFile.h"
 #include "midievents/MIDISequenceFile.h"
+#include "platform/FileReference.h"
 #include "platform/FileWrites.h"
-#include "engine/SongReadAhead.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongWrites.h"
 
@@ -165,10 +166,12 @@ std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueRowCells&
                                    &cells.lightSceneEndingReference, &cells.midiEventEndingReference,
                                    &cells.hotkeyEventEndingReference})
     if (!reference->isEmpty()) add(ResolveSavedFileReference(*reference, false));
-  // The song file too: one gone, come back or moved is resolved again.
+  // The song file too (where the reference leads, or the path it names
+  // when it leads nowhere): one gone, come back or moved is resolved again.
   if (!cells.songReference.isEmpty()) {
     const platform::FolderItem song = ResolveSavedFileReference(cells.songReference);
-    stamps.emplace_back(song ? song.Path() : cells.songReference, song ? platform::StampOf(song.Path()) : platform::FileStamp());
+    const QString path = song ? song.Path() : platform::PersistentReferencePath(cells.songReference);
+    if (!path.isEmpty()) stamps.emplace_back(path, platform::StampOf(path));
   }
   const platform::FolderItem lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
   if (lyricsFolder)
