@@ -1,12 +1,17 @@
 #include "engine/CueReadAhead.h"
 
+#include <chrono>
+
+#include "engine/SongReadAhead.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "hotkeys/HotkeySequenceRow.h"
 #include "lighting/LightShowFile.h"
 #include "lyrics/LyricFile.h"
 #include "midievents/MIDISequenceFile.h"
+#include "platform/FileReference.h"
 #include "platform/FileWrites.h"
 #include "playlist/SavedFileReference.h"
+#include "playlist/SongWrites.h"
 
 namespace {
 
@@ -96,6 +101,8 @@ CueReading ReadCues(const QString& key, const CueRowCells& cells, const std::fun
   if (stop()) return reading;
   reading.ending = ReadEndingCues(cells);
   if (stop()) return reading;
+  reading.songFile = ResolveSavedFileReference(cells.songReference);
+  reading.songIsMIDI = SongReadAhead::IsMIDISongName(ResolveSavedFileReference(cells.songReference, false));
   if (cells.fileKind.compare(QLatin1String("MIDI"), Qt::CaseInsensitive) == 0)
     reading.songFileName = ResolveSavedFileReference(cells.songReference, false).Name();
   reading.fromLyricFile = LyricLoading::ChooseSource(cells.lyricSource, cells.fileKind, reading.songFileName) ==
@@ -159,6 +166,13 @@ std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueRowCells&
                                    &cells.lightSceneEndingReference, &cells.midiEventEndingReference,
                                    &cells.hotkeyEventEndingReference})
     if (!reference->isEmpty()) add(ResolveSavedFileReference(*reference, false));
+  // The song file too (where the reference leads, or the path it names
+  // when it leads nowhere): one gone, come back or moved is resolved again.
+  if (!cells.songReference.isEmpty()) {
+    const platform::FolderItem song = ResolveSavedFileReference(cells.songReference);
+    const QString path = song ? song.Path() : platform::PersistentReferencePath(cells.songReference);
+    if (!path.isEmpty()) stamps.emplace_back(path, platform::StampOf(path));
+  }
   const platform::FolderItem lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
   if (lyricsFolder)
     for (LyricFile::Kind kind : {LyricFile::Kind::Version4, LyricFile::Kind::Older})
@@ -214,11 +228,31 @@ void CueReadAhead::Read(Pending& pending, const std::function<bool()>& supersede
   pending.mark = mark;
   pending.stamps = std::move(stamps);
   if (pending.readings > 0) KeepEarlierReadings(reading, pending.reading);
+  {
+    const std::lock_guard<std::mutex> hold(pending.lock);
+    pending.reading = std::move(reading);
+  }
+  ReadRecord(pending);
   const std::lock_guard<std::mutex> hold(pending.lock);
-  pending.reading = std::move(reading);
   ++pending.readings;
   pending.ready = true;
   pending.done.notify_all();
+}
+
+namespace {
+platform::FileStamp DatabaseStamp() {
+  const platform::FolderItem file = DatabaseModule::SongDatabaseFile();
+  return file ? platform::StampOf(file.Path()) : platform::FileStamp();
+}
+}  // namespace
+
+void CueReadAhead::ReadRecord(Pending& pending) {
+  // Stamped first: a write while it is read is seen at the next look.
+  pending.databaseStamp = DatabaseStamp();
+  DatabaseModule::RecordReading record =
+      DatabaseModule::ReadRecordOf(pending.cells.songReference, pending.cells.audioFolder);
+  const std::lock_guard<std::mutex> hold(pending.lock);
+  pending.reading.record = std::move(record);
 }
 
 void CueReadAhead::LookAgain(Pending& pending, const std::function<bool()>& superseded) {
@@ -227,7 +261,18 @@ void CueReadAhead::LookAgain(Pending& pending, const std::function<bool()>& supe
   if (!changed) changed = WrittenSince(pending.reading, pending.mark);
   for (size_t i = 0; !changed && i < pending.stamps.size(); ++i)
     changed = platform::StampOf(pending.stamps[i].first) != pending.stamps[i].second;
-  if (changed) Read(pending, superseded);
+  if (changed) {
+    Read(pending, superseded);
+    return;
+  }
+  // The record alone: the file it is in was written since (by the song
+  // writer, by another program), or a lock kept it from being read.
+  bool busy;
+  {
+    const std::lock_guard<std::mutex> hold(pending.lock);
+    busy = pending.reading.record.busy;
+  }
+  if (busy || DatabaseStamp() != pending.databaseStamp) ReadRecord(pending);
 }
 
 namespace {
@@ -320,4 +365,22 @@ bool CueReadAhead::ChangedSinceTaken(const QString& key) {
   LookAndWait(pending);
   const std::lock_guard<std::mutex> hold(pending->lock);
   return pending->readings != pending->readingTaken;
+}
+
+void CueReadAhead::AwaitRecord(const CueRowCells& cells,
+                               std::function<void(const DatabaseModule::RecordReading&)> deliver) {
+  const QString reference = cells.songReference;
+  const platform::FolderItem audioFolder = cells.audioFolder;
+  worker_.PostRetrying(records_, std::chrono::milliseconds(DatabaseModule::kLockRetryMs),
+                       [reference, audioFolder, deliver = std::move(deliver)] {
+                         const DatabaseModule::RecordReading reading =
+                             DatabaseModule::ReadRecordOf(reference, audioFolder);
+                         if (DatabaseModule::RecordReadingBehind(reading)) return platform::WorkQueue::Outcome::TryAgain;
+                         deliver(reading);
+                         return platform::WorkQueue::Outcome::Done;
+                       });
+}
+
+void CueReadAhead::ForgetAwaitedRecord() {
+  worker_.Post(records_, [] {});
 }

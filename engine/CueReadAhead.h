@@ -21,6 +21,7 @@
 #include "platform/FileWrites.h"
 #include "platform/FolderItem.h"
 #include "platform/WorkQueue.h"
+#include "playlist/DatabaseModule.h"
 
 // What the reading needs of a row, taken on the window's thread: the cells as
 // texts, and the lyric folder's setting as stored (the worker resolves both).
@@ -37,6 +38,8 @@ struct CueRowCells {
   QString fileKind;     // the row's kind ("MIDI" for a MIDI song)
   QString lyricSource;  // the lyric-source cell
   QString lyricsFolderSetting;
+  // The folder the song database keys its songs by, as the window has it.
+  platform::FolderItem audioFolder;
 };
 
 enum class CueFileOutcome {
@@ -81,6 +84,10 @@ struct CueReading {
   EndingCues ending;
   // The song file's name (resolved), for the choice of the lyrics' source.
   QString songFileName;
+  // The song file as the song's loading resolves it (none when missing),
+  // and whether it is a MIDI song: the load goes to no disk for them.
+  platform::FolderItem songFile;
+  bool songIsMIDI = false;
   // Whether the lyric file is the lyrics' source; when it is, what reading it gave.
   bool fromLyricFile = false;
   LyricLoading::FileLyrics lyrics;
@@ -89,6 +96,9 @@ struct CueReading {
   // The lyric file read once, then damaged: `lyrics.rows` are of the earlier
   // reading, its unreadable lists say what failed now.
   bool lyricsFromEarlierReading = false;
+  // The song's record in the song database, looked up without waiting for
+  // another program's lock (busy then: AwaitRecord reads it later).
+  DatabaseModule::RecordReading record;
 };
 
 // Reads the row's files as the song's loading reads them (a light show of
@@ -144,6 +154,13 @@ class CueReadAhead {
   // song's start) read them, from memory: nothing when no reading of them
   // was taken lately. Never waits.
   std::optional<EndingCues> TakenEndingCues(const CueRowCells& cells) const;
+  // The song's record of a row whose reading (Take) could not give it as it
+  // is now (another program held the song database, or writes of it were
+  // still handed to the song writer): looked up again on the worker, without
+  // waiting for a lock, until it can be read; then `deliver` is called, on
+  // the worker. A newer AwaitRecord or ForgetAwaitedRecord drops the look.
+  void AwaitRecord(const CueRowCells& cells, std::function<void(const DatabaseModule::RecordReading&)> deliver);
+  void ForgetAwaitedRecord();
   // The worker, for tests that hold it to see what waits.
   platform::WorkQueue& Worker() { return worker_; }
 
@@ -161,6 +178,8 @@ class CueReadAhead {
     // reading; what the disk said of each file it read (or looked for).
     std::uint64_t mark = 0;
     std::vector<std::pair<QString, platform::FileStamp>> stamps;
+    // What the disk said of the song database when the record was read.
+    platform::FileStamp databaseStamp;
     std::uint64_t readings = 0;     // how many times it was read
     std::uint64_t readingTaken = 0;  // which of them the last Take gave
     std::uint64_t looksAsked = 0, looksDone = 0;
@@ -169,6 +188,8 @@ class CueReadAhead {
   static bool SameRow(const Pending& pending, const QString& key, const CueRowCells& cells);
   // Reads the row into `pending` on the worker, unless superseded.
   static void Read(Pending& pending, const std::function<bool()>& superseded);
+  // On the worker: looks up the row's record (and stamps the file it is in).
+  static void ReadRecord(Pending& pending);
   // On the worker: reads the row again when a file of it changed, unless superseded.
   static void LookAgain(Pending& pending, const std::function<bool()>& superseded);
   // Has the worker look at the pending row's files, and waits for it.
@@ -184,6 +205,8 @@ class CueReadAhead {
   std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
   // The asks' key: a newer ask drops the ones still waiting unrun.
   const platform::WorkQueue::Key asks_ = platform::WorkQueue::NewKey();
+  // The awaited record's: a newer await drops the looks of the one before.
+  const platform::WorkQueue::Key records_ = platform::WorkQueue::NewKey();
   // Last: its thread ends, with what it still runs, before the rest goes.
   platform::WorkQueue worker_{platform::WorkQueue::Options{"quorvane-cues", false}};
 };

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -312,7 +313,9 @@ void SeeHandedWrites(const QString* key = nullptr, const QString* type = nullptr
 }
 }  // namespace
 
-Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
+namespace {
+// FindSong, telling whether another connection's lock kept it from reading.
+Lookup FindSongTellingBusy(const QString& key, const QString* type, SongRecord* found, bool* busyOut) {
   SeeHandedWrites(&key, type);
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return Lookup::Failed;
@@ -324,12 +327,18 @@ Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
   QString reason;
   bool busy = false;
   const Lookup result = store->Find(key, type, found, &reason, &busy);
+  if (busyOut) *busyOut = busy;
   // A missing file was reported by the connection already; another
   // program's lock is no fault of the file: the caller goes on with what it
   // knows, and the song writer tells of the lock if writes wait for it.
   if (result == Lookup::Failed && !busy && QFileInfo::exists(store->FilePath()))
     ReportDatabaseProblem(platform::WithReason(CannotOpen(store->FilePath()), reason));
   return result;
+}
+}  // namespace
+
+Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
+  return FindSongTellingBusy(key, type, found, nullptr);
 }
 
 platform::FolderItem ResolveSongReference(const QString& reference) {
@@ -394,19 +403,41 @@ Lookup ReadSongRecord(const QString& savedFileReference, SongRecord* record) {
   return FindSong(SongKeyOf(file), &type, record);
 }
 
-void GetDatabaseInfo(const QString& savedFileReference) {
+RecordReading ReadRecordOf(const QString& savedFileReference, const platform::FolderItem& audioFolder) {
+  RecordReading reading;
   const platform::FolderItem file = ResolveSongReference(savedFileReference);
-  if (!SongDatabase() || file.IsNull() || AudioFolder().IsNull()) return;
-  SongRecord record;
+  if (!SongDatabase() || file.IsNull() || audioFolder.IsNull()) return reading;
+  reading.key = SongKeyIn(audioFolder, file);
+  reading.type = GlobalMethods::GetFileType(file);
+  reading.writerPasses = SongWritePassesDone();
+  const QCoreApplication* app = QCoreApplication::instance();
+  std::optional<NoLockWaitOnThisThread> noWait;
+  if (!app || QThread::currentThread() != app->thread()) noWait.emplace();
+  reading.outcome = FindSongTellingBusy(reading.key, &reading.type, &reading.record, &reading.busy);
+  return reading;
+}
+
+void AdoptRecordReading(const RecordReading& reading) {
+  if (reading.key.isEmpty() && reading.outcome == Lookup::NotFound) return;  // nothing was looked for
+  // The copying is one step for the other thread that fills them.
+  QMutexLocker lock(&RecordLock());
+  LastError = reading.outcome == Lookup::Failed;
+  if (reading.outcome == Lookup::Failed)
+    ClearRecordValues();
+  else if (reading.outcome == Lookup::Found)
+    SetRecordValues(reading.record);
+}
+
+bool RecordReadingBehind(const RecordReading& reading) {
+  if (reading.key.isEmpty()) return false;
+  return reading.busy || SongWritesPendingFor(reading.key, &reading.type) ||
+         SongWritePassesDone() != reading.writerPasses;
+}
+
+void GetDatabaseInfo(const QString& savedFileReference) {
   // The lookup and the copying form one step for the other thread.
   QMutexLocker lock(&RecordLock());
-  const QString type = GlobalMethods::GetFileType(file);
-  const Lookup result = FindSong(SongKeyOf(file), &type, &record);
-  LastError = result == Lookup::Failed;
-  if (result == Lookup::Failed)
-    ClearRecordValues();
-  else if (result == Lookup::Found)
-    SetRecordValues(record);
+  AdoptRecordReading(ReadRecordOf(savedFileReference, AudioFolder()));
 }
 
 Lookup FindSongRecord(const platform::FolderItem& file, const QString& type, SongRecord* record) {

@@ -90,6 +90,33 @@ void ClearRecordValues();
 // Reads the song of the reference into the record values: a found record
 // fills them, a failed statement empties them, no record leaves them.
 void GetDatabaseInfo(const QString& savedFileReference);
+
+// One look for a song's record, made on any thread (a read-ahead's worker):
+// what GetDatabaseInfo reads, kept until it is put into the record values.
+struct RecordReading {
+  // NotFound also when no database is open, or there is no file or audio folder.
+  Lookup outcome = Lookup::NotFound;
+  SongRecord record;
+  // Another connection held the file: nothing was read (the outcome says
+  // Failed), and a look later may read it.
+  bool busy = false;
+  // The record's key and type, for the writes handed for it since.
+  QString key;
+  QString type;
+  // The song writer's passes made before it was read (SongWritePassesDone).
+  quint64 writerPasses = 0;
+};
+// The look GetDatabaseInfo makes, relative to `audioFolder` (read where the
+// look is asked for). On a thread other than the user interface's it waits
+// for no other connection's lock: it tells `busy` at once.
+RecordReading ReadRecordOf(const QString& savedFileReference, const platform::FolderItem& audioFolder);
+// Puts a reading into the record values as GetDatabaseInfo does; a busy
+// one empties them, as a failed statement does, until the record is read.
+void AdoptRecordReading(const RecordReading& reading);
+// Whether the reading may be older than the record: writes of it are still
+// handed to the song writer or were made since it was read, or it could
+// not be read for a lock.
+bool RecordReadingBehind(const RecordReading& reading);
 // Plain-data form: the song's record, or nothing (with the outcome).
 Lookup ReadSongRecord(const QString& savedFileReference, SongRecord* record);
 bool IsSongInDatabase(const platform::FolderItem& file);

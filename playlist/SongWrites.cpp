@@ -601,6 +601,12 @@ std::function<void(const StoredCounts&)> InstallStoredCountsNotice(std::function
   return StoredCountsNotice().Install(std::move(notice));
 }
 
+quint64 SongWritePassesDone() {
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return w.passesDone;
+}
+
 bool SongWritesPending() {
   Writer& w = TheWriter();
   std::lock_guard<std::mutex> lock(w.mutex);

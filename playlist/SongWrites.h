@@ -12,6 +12,7 @@
 // failure, after kLockNoticeMs for a lock, which often ends by itself; and
 // told when every kept write has gone through, so that the notice comes down.
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -60,6 +61,9 @@ std::function<void(const StoredCounts&)> InstallStoredCountsNotice(std::function
 // are brought up to date once it can be written.
 void WatchLockedFile();
 
+// How many passes the writer has made: a record read before the latest may
+// be older than the file.
+quint64 SongWritePassesDone();
 // Whether writes are handed over and not yet written.
 bool SongWritesPending();
 // Whether one of them may be of the record of `key` and `type` (null: any

@@ -413,6 +413,8 @@ void RunWindowShowEngine::UpdateEventSequences() {
   w.FillLyricList(true, &cues);
   FillCueLists(cues);
   w.DisplayTimeZeroLyric();
+  // Its record too, as every song's start takes it.
+  TakeSongRecord(Playlist->ListIndex(), cues.record);
 }
 
 void RunWindowShowEngine::MovieLooper2_Play() {

@@ -1,6 +1,10 @@
 // A song's light show, MIDI event sequence and hotkey sequence in the main
 // window's cue lists: read ahead by a worker when the row is chosen, their
 // rows typed there, and handed to the lists as they are when the song starts.
+#include <QMetaObject>
+#include <QPointer>
+
+#include "app/AudioFolder.h"
 #include "app/ui/AlertWindows.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/LyricFile.h"
@@ -56,6 +60,7 @@ CueRowCells RunWindowShowEngine::CueCellsOf(int row) const {
   cells.fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
   cells.lyricSource = Playlist->Cell(row, PlaylistRow::TrackforLyricText);
   cells.lyricsFolderSetting = LyricFile::LyricsFolderSetting();
+  cells.audioFolder = GlobalMethods::TheAudioFolder;
   return cells;
 }
 
@@ -77,6 +82,26 @@ void RunWindowShowEngine::AskCuesOf(int row) {
 CueReading RunWindowShowEngine::TakeCuesOf(int row) {
   if (row < 0 || row >= Playlist->ListCount()) return {};
   return CueFilesAhead.Take(ReadingKey(*this, row), CueCellsOf(row));
+}
+
+void RunWindowShowEngine::TakeSongRecord(int row, const DatabaseModule::RecordReading& record) {
+  const quint64 taken = ++SongRecordsTaken;
+  DatabaseModule::AdoptRecordReading(record);
+  if (row < 0 || row >= Playlist->ListCount() || !DatabaseModule::RecordReadingBehind(record)) {
+    CueFilesAhead.ForgetAwaitedRecord();
+    return;
+  }
+  // Read once the lock is gone or the song writer has written it; put in on
+  // this thread, unless another song has started since.
+  QPointer<RunWindowShowEngine> self(this);
+  CueFilesAhead.AwaitRecord(CueCellsOf(row), [self, taken](const DatabaseModule::RecordReading& reading) {
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, taken, reading] {
+          if (self && self->SongRecordsTaken == taken) DatabaseModule::AdoptRecordReading(reading);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 std::optional<EndingCues> RunWindowShowEngine::TakenEndingCuesOf(int row) const {

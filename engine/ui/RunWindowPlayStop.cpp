@@ -95,6 +95,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (R >= Playlist->ListCount()) return;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
   if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
+  PlayRecord.reset();  // only this Play's load gives one
   if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
     const ShowEngine::Held loading = Show.BeginLoadToPlay();
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
@@ -144,7 +145,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     PlayCues = {};
   }
   if (countsAsPlayed) CountPlay(R, today);
-  if (!PlayRecordReference.isEmpty()) DatabaseModule::GetDatabaseInfo(std::exchange(PlayRecordReference, QString()));
+  if (PlayRecord) TakeSongRecord(R, *std::exchange(PlayRecord, std::nullopt));
 
   // The next song goes into the idle player once this one is heard: opening
   // it meanwhile would take the machine from the start of this one.

@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
@@ -246,6 +248,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   // song under the looper, so what counts is who owned playback before it.
   const bool looperOwned = LoopPlaying;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(0);
+  PlayRecord.reset();  // only the load of the song handed over to gives one
   // The engine picks the song that follows; a song not made ready ahead is
   // opened here, and one that cannot be is passed over and told without
   // holding up the stage or taking the pedals.
@@ -280,6 +283,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
   GlobalMethods::CheckEndingMenu();
   if (!looperOwned) CountPlay(row, today);
+  if (PlayRecord) TakeSongRecord(row, *std::exchange(PlayRecord, std::nullopt));
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;
   Playlist->SetListIndex(next.afterNext);

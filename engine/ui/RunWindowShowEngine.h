@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -447,8 +448,14 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void FillCueLists(const CueReading& cues);
   // What a Play took in its load, filled once the player has started.
   CueReading PlayCues;
-  // The song database's record of the song a Play loads, read once it sounds.
-  QString PlayRecordReference;
+  // The song database's record of the song a Play loads, taken once it sounds.
+  std::optional<DatabaseModule::RecordReading> PlayRecord;
+  // The row's record, as its reading brought it, into the record values; one
+  // that reading could not give as it is now follows from the worker.
+  void TakeSongRecord(int row, const DatabaseModule::RecordReading& record);
+  // Which TakeSongRecord an awaited record is for: a later song's start
+  // supersedes it.
+  quint64 SongRecordsTaken = 0;
 
   // Cue files of the selected row.
   void AddLightShow();

@@ -221,13 +221,14 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   std::optional<MIDISongReadAhead::Song> readAhead;
   if ((ShowIsRunning || LoadingToPlay) && PlaysMIDIExternally(row))
     readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
-  const platform::FolderItem songFile =
-      ready ? IdlePlayerSongFile : readAhead ? readAhead->file : ResolveSavedFileReference(reference);
+  // Otherwise the song file is the one the cue read-ahead resolved (and
+  // looked at again for the Take above).
+  const platform::FolderItem songFile = ready ? IdlePlayerSongFile : readAhead ? readAhead->file : cues.songFile;
   platform::FolderItem file = ready ? platform::FolderItem(ready->Path()) : songFile;
   bool parsedHere = false;
   if (readAhead) {
     if (songFile) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
-  } else if (!ready && IsFileMIDI() && songFile) {
+  } else if (!ready && cues.songIsMIDI && songFile) {
     // The parse feeds the lyrics and the external player; the media layer
     // plays the row's own copy with its channel settings.
     parsedHere = true;
@@ -301,16 +302,17 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   }
   // A cue file gone is looked for (or asked for) here, before any sound.
   RepairMissingCueFiles(cues);
+  // Its record, read with its cues, is taken once the song sounds and its
+  // play is counted (a Play, a hand-over).
+  if ((LoadingToPlay && loaded) || ShowIsRunning)
+    PlayRecord = cues.record;
+  else
+    TakeSongRecord(row, cues.record);
   if (LoadingToPlay && loaded) {
     PlayCues = std::move(cues);
     Show.KeepPlayCues();
-    // Read once the song sounds, as a show's thread reads it: without
-    // waiting for another program's lock. A song made ready beside the show
-    // goes on with it as a hand-over does, its record not read.
-    if (!ready) PlayRecordReference = reference;
   } else {
     FillCueLists(cues);
-    DatabaseModule::GetDatabaseInfo(reference);
   }
   return loaded;
 }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
+#include "app/AudioFolder.h"
 #include "engine/CueReadAhead.h"
 #include "hotkeys/HotkeySequenceFile.h"
 #include "lighting/LightShowFile.h"
@@ -14,7 +17,10 @@
 #include "lyrics/LyricLoading.h"
 #include "midievents/MIDISequenceFile.h"
 #include "platform/TextStreams.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
+#include "tests/support/LockingProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"
 
@@ -356,3 +362,65 @@ TEST_F(CueReadAheadTest, TheEndingCuesAreReadWithTheRowAndKeptFreshAsItsOtherFil
 }
 
 }  // namespace
+
+// The song's record in the song database is read with the row's files: a
+// record another connection wrote since is read again at the Take; another
+// program's lock gives, at once, a reading that says so (the Take waits for
+// no lock), and the record awaited is delivered once the lock ends.
+TEST_F(CueReadAheadTest, TheSongsRecordIsReadWithTheRowAndAwaitedThroughALock) {
+  namespace db = DatabaseModule;
+  const platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Songs")));
+  ASSERT_TRUE(audio.CreateAsFolder());
+  GlobalMethods::TheAudioFolder = audio;
+  db::CreateNewDatabase();
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase());
+  QStringList row(PlaylistRow::ColumnCount, QString());
+  row[PlaylistRow::Song] = QStringLiteral("Stored");
+  row[PlaylistRow::SongFilename] = Reference(testsupport::WriteFile(QStringLiteral("Songs/Stored.wav"), "RIFF"));
+  row[PlaylistRow::FileTypeString] = QStringLiteral("Wave");
+  row[PlaylistRow::Count] = QStringLiteral("3");
+  ASSERT_TRUE(db::SaveSongRow(row));
+
+  CueRowCells cells = Cells(QStringLiteral("Stored"));
+  cells.songReference = row[PlaylistRow::SongFilename];
+  cells.audioFolder = audio;
+  const auto countOf = [](const db::RecordReading& r) {
+    return r.outcome == db::Lookup::Found ? r.record.Value(db::ColCount) : QStringLiteral("(none)");
+  };
+  {
+    CueReadAhead ahead;
+    ahead.Ask(QStringLiteral("k"), cells);
+    const db::RecordReading first = ahead.Take(QStringLiteral("k"), cells).record;
+    EXPECT_FALSE(first.busy);
+    EXPECT_EQ(countOf(first), QStringLiteral("3"));
+    EXPECT_EQ(first.record.Value(db::ColSongName), QStringLiteral("Stored"));
+    EXPECT_FALSE(db::RecordReadingBehind(first));
+
+    // Written since by a connection of the file's own (later than the file
+    // system's clock can tell apart).
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    row[PlaylistRow::Count] = QStringLiteral("4");
+    ASSERT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
+    EXPECT_EQ(countOf(ahead.Take(QStringLiteral("k"), cells).record), QStringLiteral("4"));
+  }
+  {
+    testsupport::LockingProgram other(db::SongDatabaseFile().Path());
+    ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+    CueReadAhead ahead;
+    const db::RecordReading locked = ahead.Take(QStringLiteral("k"), cells).record;
+    EXPECT_TRUE(locked.busy) << "the reading did not tell the lock";
+    EXPECT_TRUE(db::RecordReadingBehind(locked));
+    std::promise<db::RecordReading> delivered;
+    std::future<db::RecordReading> awaited = delivered.get_future();
+    ahead.AwaitRecord(cells, [&delivered](const db::RecordReading& r) { delivered.set_value(r); });
+    EXPECT_EQ(awaited.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "delivered through the lock";
+    other.Release();
+    ASSERT_EQ(awaited.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "never delivered";
+    const db::RecordReading read = awaited.get();
+    EXPECT_FALSE(read.busy);
+    EXPECT_EQ(countOf(read), QStringLiteral("4"));
+  }
+  db::CloseDatabase();
+}

@@ -122,28 +122,6 @@ class ExternalMIDIReadAheadTest : public ShowFixture {
 };
 
 
-// The report without the calls of the song database's own look for a song
-// (the song's record, read as any song's start reads it): that is the song
-// database's affair, not the song's reading.
-std::string WithoutSongDatabaseLookups(const std::string& report) {
-  std::string kept, call;
-  const auto flush = [&] {
-    if (call.find("DatabaseModule::") == std::string::npos) kept += call;
-    call.clear();
-  };
-  size_t at = 0;
-  while (at < report.size()) {
-    size_t end = report.find('\n', at);
-    if (end == std::string::npos) end = report.size();
-    const std::string line = report.substr(at, end + 1 - at);
-    if (!line.empty() && line[0] != ' ') flush();
-    call += line;
-    at = end + 1;
-  }
-  flush();
-  return kept;
-}
-
 struct PathCase {
   const char* name;
   // The playlist; the MIDI song whose start is watched is at `row`.
@@ -197,7 +175,7 @@ TEST_F(ExternalMIDIReadAheadTest, TheShowsThreadTouchesNoSongFileWhereAMIDISongF
     ASSERT_TRUE(calls) << "the song before it never played";
     calls->Stop();
     ASSERT_TRUE(started) << "the MIDI song never started through the MIDI song player";
-    EXPECT_EQ(WithoutSongDatabaseLookups(calls->Report(SongFolderCalls())), "");
+    EXPECT_EQ(calls->Report(SongFolderCalls()), "");
     EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63})) << "the song that sounded is not the row's";
     EXPECT_FALSE(window->ShowIsRunning);
   }

@@ -324,7 +324,7 @@ TEST_F(ShowThreadFilesTest, AShowHandingOverToTheExternalSynthesizerTouchesNoFil
   for (auto kind : {testsupport::FileCalls::Open, testsupport::FileCalls::Read, testsupport::FileCalls::Write,
                     testsupport::FileCalls::Sync, testsupport::FileCalls::Sleep})
     EXPECT_EQ(calls.Count(kind), 0) << calls.Report();
-  EXPECT_LE(calls.Count(testsupport::FileCalls::Stat), 8) << calls.Report();
+  EXPECT_EQ(calls.Count(testsupport::FileCalls::Stat), 0) << calls.Report();
   window->StopButtonPressed();
   Run(0.05);
 }

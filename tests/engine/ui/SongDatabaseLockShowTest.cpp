@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QTemporaryFile>
 #include <chrono>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "app/GlobalState.h"
 #include "app/ui/AlertWindows.h"
 #include "app/util/MediaFacts.h"
+#include "midi/MidiSystem.h"
 #include "platform/FolderItem.h"
 #include "platform/widgets/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
@@ -35,6 +37,7 @@
 #include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/midi/SmfWriter.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -133,6 +136,22 @@ class SongDatabaseLockShow : public ShowFixture {
 
   QString FirstSongsFileName() const {
     return ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false).Name();
+  }
+
+  // The show's clocks (and the MIDI clock) move `ms` milliseconds, with a
+  // moment now and then for the song player's thread and the workers.
+  void Step(int ms, const std::function<void(int)>& each) {
+    for (int i = 0; i < ms; ++i) {
+      Run(0.001);
+      MidiSystem::Virtual::AdvanceClock(1000000);
+      // Not a sleep: the show's thread's calls are recorded meanwhile.
+      if (i % 10 == 0)
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+             std::chrono::steady_clock::now() < until;)
+          std::this_thread::yield();
+      QCoreApplication::processEvents();
+      each(i);
+    }
   }
 
   // What was shown that waits for the user, or tells a failure rather than
@@ -630,3 +649,97 @@ TEST_F(SongDatabaseLockShow, TheLibraryScanDoesNotWaitOutTheLockSongBySong) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LockedHandOverCase {
+  const char* name;
+  // The first song is a MIDI song for a synthesizer: the song player hands
+  // over from it (else the looper hands over from an audio song).
+  bool fromExternalMIDI;
+};
+
+}  // namespace
+
+// A show hands over to the next song while another program holds the song
+// database: the next song starts on the same millisecond as without the
+// lock, the show's thread makes no file call nor waits, the row draws the
+// play it counted, and the song's record is read into the record values once
+// the lock ends (its stored fields, the count with the show's play), while
+// the song plays.
+TEST_F(SongDatabaseLockShow, AHandOverWhileTheFileIsLockedTakesTheSongsRecordOnceTheLockEnds) {
+  const std::vector<LockedHandOverCase> cases = {
+      {"the looper's hand-over", false},
+      {"the song player's hand-over after a MIDI song", true},
+  };
+  for (const LockedHandOverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fromExternalMIDI) SendMIDISongsToASynthesizer();
+    // The show once without the lock, once with it: the millisecond of the
+    // hand-over and the calls of the show's thread from Play until then.
+    std::optional<int> handOverAt[2];
+    for (bool locked : {false, true}) {
+      SCOPED_TRACE(locked ? "locked" : "free");
+      window->Playlist->DeleteAllRows();
+      if (c.fromExternalMIDI) {
+        const QString path = testsupport::WriteFile(QStringLiteral("Songs/First.mid"), testsupport::FourNotes(48, 120));
+        AddFileSong(QStringLiteral("First"), QStringLiteral("Off"), path);
+        window->Playlist->SetCell(0, PlaylistRow::FileTypeString, QStringLiteral("MIDI"));
+      } else {
+        AddSong(QStringLiteral("Opener"), QStringLiteral("Off"), 0.3);
+      }
+      AddSong(QStringLiteral("Closer"), QStringLiteral("On"), 20.0, QStringLiteral("4"));
+      // Made ready in the idle player while the second song plays.
+      AddSong(QStringLiteral("After"), QStringLiteral("On"), 0.3);
+      window->Playlist->SetCell(1, PlaylistRow::Category, QStringLiteral("Ballads"));
+      window->Playlist->SetCell(1, PlaylistRow::FileTypeString, QStringLiteral("Wave"));
+      db::SaveSongToDatabase(1);
+      ASSERT_TRUE(db::FlushSongWrites());
+      ASSERT_EQ(StoredCount(1), QStringLiteral("4"));
+      window->Playlist->SetListIndex(0);
+      Step(200, [](int) {});  // what choosing the row reads is read before Play
+      db::ClearRecordValues();
+
+      std::optional<LockingProgram> other;
+      if (locked) {
+        other.emplace();
+        ASSERT_TRUE(other->Locked()) << "python3 with its sqlite3 module is needed";
+      }
+      testsupport::FileCalls calls;
+      window->PlayButtonPressed();
+      Step(3000, [&](int ms) {
+        if (!handOverAt[locked] && window->IndexOfPlayingSong == 1) handOverAt[locked] = ms;
+      });
+      calls.Stop();
+      ASSERT_TRUE(handOverAt[locked]) << "the show never handed over to the second song";
+      ASSERT_EQ(window->IndexOfPlayingSong, 1);
+      EXPECT_EQ(calls.Count(), 0) << "the show's thread's file calls and waits:\n" << calls.Report();
+      // What the row draws is the play the show counted, lock or not.
+      EXPECT_EQ(window->Playlist->Cell(1, PlaylistRow::Count), QStringLiteral("5"));
+      if (locked) {
+        {
+          QMutexLocker lock(&db::RecordLock());
+          EXPECT_NE(db::Count, QStringLiteral("5")) << "the record was read through the lock";
+        }
+        other->Release();
+      }
+      // The record values hold the song's record as the file holds it now;
+      // the song still plays (the clock stays).
+      EXPECT_TRUE(mediatest::Eventually([&] {
+        QCoreApplication::processEvents();
+        QMutexLocker lock(&db::RecordLock());
+        return db::Count == QStringLiteral("5");
+      })) << "the record values hold the count " << db::Count.toStdString();
+      EXPECT_EQ(db::SongName, QStringLiteral("Closer"));
+      EXPECT_EQ(db::Category, QStringLiteral("Ballads"));
+      EXPECT_FALSE(db::LastError);
+      EXPECT_EQ(StoredCount(1), QStringLiteral("5"));
+      EXPECT_EQ(window->IndexOfPlayingSong, 1);
+      ExpectNothingModalAndNoFailure();
+      window->StopButtonPressed();
+      Step(100, [](int) {});
+      EXPECT_FALSE(window->ShowIsRunning);
+    }
+    EXPECT_EQ(handOverAt[true], handOverAt[false]) << "the lock moved the hand-over";
+  }
+}
