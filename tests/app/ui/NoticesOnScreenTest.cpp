@@ -288,7 +288,10 @@ TEST_F(NoticesUnderWindowManager, TheAudioFolderBoxsFileDialogsOpenOverIt) {
   box.show();
   box.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-  (void)QTest::qWaitFor([&box] { return box.frameGeometry().contains(box.geometry()); }, 6000);
+  // Framed: the window manager's title bar lies around it (a window not yet
+  // framed has its frame equal to itself, still where it was made).
+  ASSERT_TRUE(QTest::qWaitFor([&box] { return box.frameGeometry() != box.geometry(); }, 10000))
+      << "the window manager never framed the box";
   const struct {
     const char* name;
     QPushButton* button;
@@ -297,6 +300,7 @@ TEST_F(NoticesUnderWindowManager, TheAudioFolderBoxsFileDialogsOpenOverIt) {
     SCOPED_TRACE(c.name);
     QRect seen;
     QRect area;
+    QRect boxSeen;  // where the box stands while its dialog is up
     bool found = false;
     // The dialog runs its own loop inside the click: it is looked at, and
     // cancelled, from there.
@@ -313,6 +317,7 @@ TEST_F(NoticesUnderWindowManager, TheAudioFolderBoxsFileDialogsOpenOverIt) {
       QTest::qWait(500);  // the window manager has framed and placed it
       (void)QTest::qWaitFor([dialog] { return dialog->frameGeometry().contains(dialog->geometry()); }, 6000);
       seen = dialog->frameGeometry();
+      boxSeen = box.frameGeometry();
       area = dialog->screen()->availableGeometry();
       Screenshot(dialog->screen(), QStringLiteral("file-dialog-%1").arg(c.button == box.ChooseButton ? 1 : 2));
       dialog->reject();
@@ -320,12 +325,12 @@ TEST_F(NoticesUnderWindowManager, TheAudioFolderBoxsFileDialogsOpenOverIt) {
     c.button->click();
     ASSERT_TRUE(found) << "no file dialog opened";
     ASSERT_TRUE(box.isVisible()) << "the box went with its dialog";
-    std::printf("%s: dialog %s over %s in %s\n", c.name, qPrintable(Text(seen)), qPrintable(Text(box.frameGeometry())),
+    std::printf("%s: dialog %s over %s in %s\n", c.name, qPrintable(Text(seen)), qPrintable(Text(boxSeen)),
                 qPrintable(Text(area)));
     EXPECT_TRUE(area.contains(seen)) << "past the screen's free area: " << Text(seen).toStdString();
     // Centred over the box as far as the screen lets it.
     QRect want(QPoint(0, 0), seen.size());
-    want.moveCenter(box.frameGeometry().center());
+    want.moveCenter(boxSeen.center());
     want.moveLeft(std::clamp(want.left(), area.left(), std::max(area.left(), area.right() + 1 - want.width())));
     want.moveTop(std::clamp(want.top(), area.top(), std::max(area.top(), area.bottom() + 1 - want.height())));
     EXPECT_LE((seen.topLeft() - want.topLeft()).manhattanLength(), 8)
