@@ -204,7 +204,7 @@ TEST_F(ExternalMIDIReadAheadTest, ADoublePressOnAMIDISongsButtonDuringAShowTouch
   window->ButtonViewCanvas1_DoubleClick();
   ASSERT_TRUE(PlayUntilExternal(1, 2000)) << "the pressed song never started on the destination";
   calls.Stop();
-  EXPECT_EQ(WithoutSongDatabaseLookups(calls.Report(SongFolderCalls())), "");
+  EXPECT_EQ(calls.Report(SongFolderCalls()), "");
   EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63})) << "the song that sounded is not the row's";
 }
 
