@@ -679,41 +679,59 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
   Run(0.05);
 }
 
-// The ways the show goes on when the musician asks for another song: the
-// song that plays sounds on the song player, or on the looper's second one
-// after a hand-over, and it stops the show or goes on to the next.
-struct GoingOnCase {
-  const char* name;
-  bool handedOver;      // the playing song followed a short one on its own
-  const char* ending;  // the playing song's
-};
-constexpr GoingOnCase kGoingOnCases[] = {
-    {"a song that stops the show, on the song player", false, "On"},
-    {"a song that goes on, on the song player", false, "Off"},
-    {"a song that stops the show, handed over to", true, "On"},
-    {"a song that goes on, handed over to", true, "Off"},
-};
-
-// A double press on a song's button during a show stops the song that plays
-// and starts the pressed one from its start, as the idle player holds it
-// since the first press chose it: the show's thread looks at no file and no
-// database for it, in every case above.
-TEST_F(ShowCommandsFilesTest, ADoublePressOnASongsButtonGoesOnWithTheSongMadeReady) {
+// Another song asked for during a show (a double press on its button, or
+// the Play pedal with its row chosen) takes the place of the one that plays:
+// that one stops, and the asked-for one is heard from its start and marked
+// playing, as the idle player holds it since it was chosen. The show's
+// thread looks at no file and no database for it, whichever player sounds
+// the song that plays (the song player, or the looper's second one after a
+// hand-over) and whether that song stops the show or goes on to the next.
+TEST_F(ShowCommandsFilesTest, ASongAskedForDuringAShowIsHeardFromItsStartAndLooksAtNoFile) {
+  const struct {
+    const char* name;
+    bool handedOver;      // the playing song followed a short one on its own
+    const char* ending;  // the playing song's
+  } cases[] = {
+      {"a song that stops the show, on the song player", false, "On"},
+      {"a song that goes on, on the song player", false, "Off"},
+      {"a song that stops the show, handed over to", true, "On"},
+      {"a song that goes on, handed over to", true, "Off"},
+  };
+  // The row's song chosen (the keys, a click on its row or its button),
+  // then the Play pedal; what is heard from then on is recorded.
+  const auto choiceThenPlayPedal = [this](int row) {
+    window->Playlist->SetListIndex(row);
+    Run(0.1);
+    Pedal(GlobalMethods::kPedalPlay)(*window);
+    out->ClearRecorded();
+    out->SetRecording(true);
+  };
+  const struct {
+    const char* name;
+    bool buttonView;
+    std::function<void(int row)> ask;
+  } ways[] = {
+      {"a double press on its button", true, [this](int row) { DoublePressOn(row); }},
+      {"the Play pedal, in the playlist", false, choiceThenPlayPedal},
+      {"the Play pedal, in the button view", true, choiceThenPlayPedal},
+  };
   ShowWindow();
-  for (const GoingOnCase& c : kGoingOnCases) {
-    SCOPED_TRACE(c.name);
-    PlayTheSecondOfFour(c.handedOver, c.ending, true);
-    testsupport::FileCalls calls;
-    DoublePressOn(2);
-    Run(0.05);
-    QCoreApplication::processEvents();
-    calls.Stop();
-    EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
-    EXPECT_TRUE(window->ShowIsRunning);
-    ExpectHeardFromItsStart(2);
-    EXPECT_EQ(window->Playlist->Cell(2, PlaylistRow::Count), "1") << "the pressed song's play was not counted";
-    StopTheShow();
-  }
+  for (const auto& way : ways)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(way.name) + ", " + c.name);
+      PlayTheSecondOfFour(c.handedOver, c.ending, way.buttonView);
+      testsupport::FileCalls calls;
+      way.ask(2);
+      Run(0.05);
+      QCoreApplication::processEvents();
+      calls.Stop();
+      EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+      EXPECT_TRUE(window->ShowIsRunning);
+      ExpectHeardFromItsStart(2);
+      EXPECT_EQ(window->Playlist->Cell(2, PlaylistRow::Count), "1") << "the asked-for song's play was not counted";
+      EXPECT_EQ(window->Playlist->ListIndex(), 3) << "the selection is not on the song that follows";
+      StopTheShow();
+    }
 }
 
 // The same for a MIDI song played through the players: the first press had
@@ -752,37 +770,6 @@ TEST_F(ShowCommandsFilesTest, ADoublePressOnAMIDISongsButtonGoesOnWithTheSongMad
   EXPECT_NE(mediatest::FirstSound(out->Recorded()), out->Recorded().size() / 2) << "nothing heard";
   window->StopButtonPressed();
   Run(0.05);
-}
-
-// The pedal's Play during a show, with another song chosen, goes on with
-// that song as a double press on its button does: the song that plays
-// stops, the chosen one is heard from its start and marked playing, taken
-// from the idle player that holds it. The show's thread looks at no file and
-// no database for it, in every case above and in both views.
-TEST_F(ShowCommandsFilesTest, ThePlayPedalDuringAShowStartsTheChosenSongAndLooksAtNoFile) {
-  ShowWindow();
-  for (const bool buttonView : {false, true})
-    for (const GoingOnCase& c : kGoingOnCases) {
-      SCOPED_TRACE(std::string(c.name) + (buttonView ? ", in the button view" : ", in the playlist"));
-      PlayTheSecondOfFour(c.handedOver, c.ending, buttonView);
-      // The musician chooses the song (the keys, a click on its row or
-      // its button); the worker makes it ready beside the show.
-      window->Playlist->SetListIndex(2);
-      Run(0.1);
-      testsupport::FileCalls calls;
-      Pedal(GlobalMethods::kPedalPlay)(*window);
-      out->ClearRecorded();
-      out->SetRecording(true);
-      Run(0.05);
-      QCoreApplication::processEvents();
-      calls.Stop();
-      EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
-      EXPECT_TRUE(window->ShowIsRunning);
-      ExpectHeardFromItsStart(2);
-      EXPECT_EQ(window->Playlist->Cell(2, PlaylistRow::Count), "1") << "the chosen song's play was not counted";
-      EXPECT_EQ(window->Playlist->ListIndex(), 3) << "the selection is not on the song that follows";
-      StopTheShow();
-    }
 }
 
 // A lyric file that cannot be written during a show is told in the stage
