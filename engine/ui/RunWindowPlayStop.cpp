@@ -54,6 +54,13 @@ void RunWindowShowEngine::PlayButtonPressed() {
     }
   }
   if (HandlingPlayStopButton) return;
+  // Every song of a show sounds under the looper, which would only make the
+  // selected one ready in its silent player: the show goes on with it, as
+  // a double press on its button does.
+  if (ShowIsRunning && !TuningLoopPlaying) {
+    GoOnWithSelectedSong();
+    return;
+  }
   const ShowEngine::Held command = Show.BeginCommand();
   FindEventPositions();
   // A MIDI song for the MIDI song destination chosen just now may not be
@@ -346,4 +353,36 @@ void RunWindowShowEngine::PedalPlayStopButtonPressed() {
   else
     StopButtonPressed();
   Playlist->InvalidateCell(R, -1);
+}
+
+void RunWindowShowEngine::GoOnWithSelectedSong() {
+  // One song at a time takes the place of the one that plays.
+  if (StartAfterStopPending) return;
+  StartAfterStopPending = true;
+  StartAfterStopRow = Playlist->ListIndex();
+  StartAfterStopWaits = 0;
+  PedalPlayStopButtonPressed();
+  StartAfterStop();
+}
+
+void RunWindowShowEngine::StartAfterStop() {
+  if (!StartAfterStopPending) return;
+  if (ShowIsRunning || !PlayButtonIconStatus) {
+    if (++StartAfterStopWaits >= 2000) {
+      StartAfterStopPending = false;  // the stop never came: start nothing
+      return;
+    }
+    if (!StartAfterStopTimer) {
+      StartAfterStopTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
+      StartAfterStopTimer->Action = [this] { StartAfterStop(); };
+    }
+    StartAfterStopTimer->SetPeriod(1);
+    StartAfterStopTimer->SetMode(platform::Timer::ModeSingle);
+    return;
+  }
+  StartAfterStopPending = false;
+  const int row = StartAfterStopRow;
+  // The stop may have put the selection back on the stopped song.
+  if (row >= 0 && row < Playlist->ListCount() && Playlist->ListIndex() != row) Playlist->SetListIndex(row);
+  PedalPlayStopButtonPressed();
 }

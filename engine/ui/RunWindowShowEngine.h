@@ -289,6 +289,17 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void PlayButtonPressed();
   void StopButtonPressed();
   void PedalPlayStopButtonPressed();
+  // During a show the selected song takes the place of the one that plays:
+  // that one is stopped, and the selected one starts once the transport
+  // offers Play again (a song that goes on to the next ends its stop in its
+  // player's stop event, later). The Play command during a show and a double
+  // press on a song's button both come here.
+  void GoOnWithSelectedSong();
+  void StartAfterStop();
+  platform::Timer* StartAfterStopTimer = nullptr;
+  bool StartAfterStopPending = false;
+  int StartAfterStopRow = -1;  // the selection to start, -1 for none
+  int StartAfterStopWaits = 0;
   void ActivatePlayButton();
   void DisableStopButton();
   void DisableButtonsWhilePlaying();

@@ -198,37 +198,11 @@ void RunWindowButtonView::ButtonViewCanvas1_DoubleClick() {
 }
 
 void RunWindowButtonView::ButtonViewDoubleClickTimer_Action() {
-  if (ButtonViewStartAfterStop) {
-    // A song that goes on to the next one ends its stop in the player's stop
-    // event; the pressed song starts once the transport offers Play again.
-    if (!ShowIsRunning && PlayButtonIconStatus) {
-      ButtonViewStartAfterStop = false;
-      // The stop may have put the selection back on the stopped song.
-      if (Playlist && ButtonViewPressedRow >= 0 && ButtonViewPressedRow < Playlist->ListCount() &&
-          Playlist->ListIndex() != ButtonViewPressedRow)
-        Playlist->SetListIndex(ButtonViewPressedRow);
-      PedalPlayStopButtonPressed();
-    } else if (++ButtonViewStopWaits < 2000) {
-      ButtonViewDoubleClickTimer->SetMode(platform::Timer::ModeSingle);
-    } else {
-      ButtonViewStartAfterStop = false;  // the stop never came: start nothing
-    }
-    return;
-  }
-  // During a show: stop the running song, then start the selected one.
-  const bool running = ShowIsRunning;
-  const int pressedRow = Playlist ? Playlist->ListIndex() : -1;
-  PedalPlayStopButtonPressed();
-  if (!running) return;
-  if (PlayButtonIconStatus) {
+  // During a show (or the tuning loop): stop it, then start the pressed song.
+  if (ShowIsRunning)
+    GoOnWithSelectedSong();
+  else
     PedalPlayStopButtonPressed();
-    return;
-  }
-  ButtonViewStartAfterStop = true;
-  ButtonViewStopWaits = 0;
-  ButtonViewPressedRow = pressedRow;
-  ButtonViewDoubleClickTimer->SetPeriod(1);
-  ButtonViewDoubleClickTimer->SetMode(platform::Timer::ModeSingle);
 }
 
 void RunWindowButtonView::ButtonViewCanvas1_ButtonLayoutChanged() { ShowSelectedSongsPage(); }

@@ -35,10 +35,6 @@ class RunWindowButtonView : public RunWindowLyrics {
   void ButtonViewCanvas1_ButtonLayoutChanged();
   void ButtonViewCanvas1_GotFocus();
   void ButtonViewDoubleClickTimer_Action();
-  // A double press during a show waits here for the stop to complete.
-  bool ButtonViewStartAfterStop = false;
-  int ButtonViewStopWaits = 0;
-  int ButtonViewPressedRow = -1;
   void LockBtn_Action();
   void ButtonViewToolbarFiller_Paint(QPainter& g);
   void ButtonViewActionButton_Action();

@@ -229,6 +229,37 @@ class ShowCommandsFilesTest : public ShowFixture {
     EXPECT_NEAR(double(mediatest::RampIndex(heard[heard.size() - 2])), position * platform::media::kSampleRate, 2)
         << "the last frame heard is not the song's";
   }
+  // A show of four songs ("Opener", "Playing", "Pressed", "After") playing
+  // the second, with `ending`: on the song player, or handed over to the
+  // looper's second player after the short first.
+  void PlayTheSecondOfFour(bool handedOver, const char* ending, bool buttonView) {
+    window->Playlist->DeleteAllRows();
+    AddSong("Opener", "Off", 0.3);
+    AddSong("Playing", ending, 60.0);
+    AddSong("Pressed", "On", 60.0);
+    AddSong("After", "On", 60.0);
+    window->RenumberPlaylist();
+    for (int row = 0; row < window->Playlist->ListCount(); ++row) DatabaseModule::SaveSongToDatabase(row);
+    ASSERT_TRUE(DatabaseModule::FlushSongWrites());
+    if (buttonView)
+      window->ShowButtonView();
+    else
+      window->ShowPlaylistView();
+    window->Playlist->SetListIndex(handedOver ? 0 : 1);
+    Run(0.2);
+    window->PlayButtonPressed();
+    for (int ms = 0; ms < 1000 && Playing() != 1; ++ms) Run(0.001);
+    Run(0.5);
+    ASSERT_EQ(Playing(), 1);
+    ASSERT_TRUE(window->ShowIsRunning);
+    EXPECT_EQ(window->SoundingPlayer() == window->MovieLooper2, handedOver);
+  }
+  void StopTheShow() {
+    window->StopButtonPressed();
+    for (int ms = 0; ms < 200 && window->ShowIsRunning; ++ms) Run(0.001);
+    ASSERT_FALSE(window->ShowIsRunning);
+    Run(0.4);  // the next press is no double press
+  }
   const ButtonViewGrid::ButtonViewButton& Button(int n) {
     static const ButtonViewGrid::ButtonViewButton none{};
     const ButtonViewGrid::ButtonViewButton* b = window->ButtonViewCanvas1->Grid().Button(n);
@@ -648,13 +679,14 @@ TEST_F(ShowCommandsFilesTest, NoCommandGivenDuringAShowTouchesAFileOnTheShowsThr
   Run(0.05);
 }
 
-// A double press on a song's button during a show stops the song that plays
-// and starts the pressed one from its start, as the idle player holds it
-// since the first press chose it: the show's thread looks at no file and no
-// database for it, whichever player sounds the song that plays (the song
-// player, or the looper's second one after a hand-over) and whether that
-// song stops the show or goes on to the next.
-TEST_F(ShowCommandsFilesTest, ADoublePressOnASongsButtonGoesOnWithTheSongMadeReady) {
+// Another song asked for during a show (a double press on its button, or
+// the Play pedal with its row chosen) takes the place of the one that plays:
+// that one stops, and the asked-for one is heard from its start and marked
+// playing, as the idle player holds it since it was chosen. The show's
+// thread looks at no file and no database for it, whichever player sounds
+// the song that plays (the song player, or the looper's second one after a
+// hand-over) and whether that song stops the show or goes on to the next.
+TEST_F(ShowCommandsFilesTest, ASongAskedForDuringAShowIsHeardFromItsStartAndLooksAtNoFile) {
   const struct {
     const char* name;
     bool handedOver;      // the playing song followed a short one on its own
@@ -665,41 +697,41 @@ TEST_F(ShowCommandsFilesTest, ADoublePressOnASongsButtonGoesOnWithTheSongMadeRea
       {"a song that stops the show, handed over to", true, "On"},
       {"a song that goes on, handed over to", true, "Off"},
   };
+  // The row's song chosen (the keys, a click on its row or its button),
+  // then the Play pedal; what is heard from then on is recorded.
+  const auto choiceThenPlayPedal = [this](int row) {
+    window->Playlist->SetListIndex(row);
+    Run(0.1);
+    Pedal(GlobalMethods::kPedalPlay)(*window);
+    out->ClearRecorded();
+    out->SetRecording(true);
+  };
+  const struct {
+    const char* name;
+    bool buttonView;
+    std::function<void(int row)> ask;
+  } ways[] = {
+      {"a double press on its button", true, [this](int row) { DoublePressOn(row); }},
+      {"the Play pedal, in the playlist", false, choiceThenPlayPedal},
+      {"the Play pedal, in the button view", true, choiceThenPlayPedal},
+  };
   ShowWindow();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    window->Playlist->DeleteAllRows();
-    AddSong("Opener", "Off", 0.3);
-    AddSong("Playing", c.ending, 60.0);
-    AddSong("Pressed", "On", 60.0);
-    AddSong("After", "On", 60.0);
-    window->RenumberPlaylist();
-    for (int row = 0; row < window->Playlist->ListCount(); ++row) DatabaseModule::SaveSongToDatabase(row);
-    ASSERT_TRUE(DatabaseModule::FlushSongWrites());
-    window->ShowButtonView();
-    window->Playlist->SetListIndex(c.handedOver ? 0 : 1);
-    Run(0.2);
-    window->PlayButtonPressed();
-    for (int ms = 0; ms < 1000 && Playing() != 1; ++ms) Run(0.001);
-    Run(0.5);
-    ASSERT_EQ(Playing(), 1);
-    ASSERT_TRUE(window->ShowIsRunning);
-    EXPECT_EQ(window->SoundingPlayer() == window->MovieLooper2, c.handedOver);
-
-    testsupport::FileCalls calls;
-    DoublePressOn(2);
-    Run(0.05);
-    QCoreApplication::processEvents();
-    calls.Stop();
-    EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
-    EXPECT_TRUE(window->ShowIsRunning);
-    ExpectHeardFromItsStart(2);
-    EXPECT_EQ(window->Playlist->Cell(2, PlaylistRow::Count), "1") << "the pressed song's play was not counted";
-    window->StopButtonPressed();
-    for (int ms = 0; ms < 200 && window->ShowIsRunning; ++ms) Run(0.001);
-    ASSERT_FALSE(window->ShowIsRunning);
-    Run(0.4);  // the next press is no double press
-  }
+  for (const auto& way : ways)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(way.name) + ", " + c.name);
+      PlayTheSecondOfFour(c.handedOver, c.ending, way.buttonView);
+      testsupport::FileCalls calls;
+      way.ask(2);
+      Run(0.05);
+      QCoreApplication::processEvents();
+      calls.Stop();
+      EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+      EXPECT_TRUE(window->ShowIsRunning);
+      ExpectHeardFromItsStart(2);
+      EXPECT_EQ(window->Playlist->Cell(2, PlaylistRow::Count), "1") << "the asked-for song's play was not counted";
+      EXPECT_EQ(window->Playlist->ListIndex(), 3) << "the selection is not on the song that follows";
+      StopTheShow();
+    }
 }
 
 // The same for a MIDI song played through the players: the first press had
@@ -738,38 +770,6 @@ TEST_F(ShowCommandsFilesTest, ADoublePressOnAMIDISongsButtonGoesOnWithTheSongMad
   EXPECT_NE(mediatest::FirstSound(out->Recorded()), out->Recorded().size() / 2) << "nothing heard";
   window->StopButtonPressed();
   Run(0.05);
-}
-
-// The pedal's Play during a show takes the song chosen to follow from the
-// idle player that holds it: the show's thread looks at no file and no
-// database for it, also after a hand-over.
-TEST_F(ShowCommandsFilesTest, ThePlayPedalDuringAShowLooksAtNoFile) {
-  for (const bool handedOver : {false, true}) {
-    SCOPED_TRACE(handedOver ? "handed over to" : "on the song player");
-    window->Playlist->DeleteAllRows();
-    AddSong("Opener", "Off", 0.3);
-    AddSong("Playing", "Off", 60.0);
-    AddSong("Chosen", "On", 60.0);
-    for (int row = 0; row < window->Playlist->ListCount(); ++row) DatabaseModule::SaveSongToDatabase(row);
-    ASSERT_TRUE(DatabaseModule::FlushSongWrites());
-    window->Playlist->SetListIndex(handedOver ? 0 : 1);
-    Run(0.2);
-    window->PlayButtonPressed();
-    for (int ms = 0; ms < 1000 && Playing() != 1; ++ms) Run(0.001);
-    Run(0.3);
-    ASSERT_EQ(Playing(), 1);
-    window->Playlist->SetListIndex(2);
-    Run(0.1);
-    testsupport::FileCalls calls;
-    Pedal(GlobalMethods::kPedalPlay)(*window);
-    Run(0.05);
-    calls.Stop();
-    EXPECT_EQ(calls.Count(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
-    EXPECT_TRUE(window->ShowIsRunning);
-    window->StopButtonPressed();
-    for (int ms = 0; ms < 200 && window->ShowIsRunning; ++ms) Run(0.001);
-    ASSERT_FALSE(window->ShowIsRunning);
-  }
 }
 
 // A lyric file that cannot be written during a show is told in the stage
