@@ -457,11 +457,14 @@ void SongStore::CreateTable() const {
   query.exec(CreateIndexStatement());
 }
 
-QStringList SongStore::FieldNames() const {
+QStringList SongStore::FieldNames(QSqlError* error) const {
   QStringList names;
   if (!Connect()) return names;
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
-  if (!query.exec(QStringLiteral("pragma table_info(songinfo)"))) return names;
+  if (!query.exec(QStringLiteral("pragma table_info(songinfo)"))) {
+    if (error) *error = query.lastError();
+    return names;
+  }
   while (query.next()) names.append(query.value(1).toString());
   return names;
 }
@@ -633,6 +636,17 @@ Lookup SongStore::FindOnce(const QString& key, const QString* type, SongRecord* 
   quint64& preparedFor = threadConnections.lookupColumns[name];
   if (cached && preparedFor != columnsAdded_.load()) cached.reset();
   if (!cached) {
+    // The table's columns could not be read (another program's lock met
+    // while the schema was read): a statement made without them would take
+    // every column for one the table lacks and read the record as empty, for
+    // as long as it stays prepared, once the lock has gone.
+    QSqlError columnsError;
+    const QStringList present = FieldNames(&columnsError);
+    if (present.isEmpty()) {
+      if (reason) *reason = Reason(columnsError);
+      if (busy) *busy = IsBusy(columnsError);
+      return Lookup::Failed;
+    }
     auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(name, false));
     query->setForwardOnly(true);
     preparedFor = columnsAdded_.load();
@@ -641,7 +655,7 @@ Lookup SongStore::FindOnce(const QString& key, const QString* type, SongRecord* 
     // would make it walk the whole table instead. Each column is read by
     // its name: a file whose table has another column, or its columns in
     // another order, still gives every value its own column.
-    QString statement = QStringLiteral("select ") + SelectedColumns(FieldNames()).join(QStringLiteral(", ")) +
+    QString statement = QStringLiteral("select ") + SelectedColumns(present).join(QStringLiteral(", ")) +
                         QStringLiteral(
                             " from songinfo where rowid = (select min(rowid) from songinfo where SongFileName = ? "
                             "COLLATE NOCASE");
@@ -703,7 +717,10 @@ bool SongStore::ReadAll(const std::vector<int>& positions, QHash<QString, SongRe
   if (!Connect()) return false;
   QStringList columns{QStringLiteral("rowid"), Quoted(ColumnName(ColSongFileName)), Quoted(ColumnName(ColType))};
   // A table of an older file may lack a column asked for; it reads as "".
+  // Columns that could not be read are no columns missing: nothing is read
+  // rather than every value as empty.
   const QStringList present = FieldNames();
+  if (present.isEmpty()) return false;
   std::vector<int> wanted;
   for (int position : positions) {
     if (ColumnName(position).isEmpty() || position == ColSongFileName || position == ColType) continue;

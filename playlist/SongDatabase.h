@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class QSqlError;
+
 namespace platform {
 class FolderItem;
 }
@@ -163,8 +165,9 @@ class SongStore {
 
   // Creates the table and its index; their outcome is not examined.
   void CreateTable() const;
-  // The column names of "songinfo" in table order; empty when there is none.
-  QStringList FieldNames() const;
+  // The column names of "songinfo" in table order; empty when there is none
+  // or they cannot be read (`error` then says why).
+  QStringList FieldNames(QSqlError* error = nullptr) const;
   // Appends the five columns that files of older versions lack.
   void AddMissingFields() const;
 
