@@ -11,6 +11,7 @@
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QWindow>
+#include <cstdio>
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -431,8 +432,16 @@ TEST_F(UnderWindowManager, NewWindowsLeaveTheMenusAndTheHeaderFree) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     // Framed by the window manager.
     ASSERT_TRUE(QTest::qWaitFor([w] { return w->frameGeometry().height() > w->height(); }, 3000));
+    // Where the window manager first frames it may be read before its move
+    // to the place the window asked for has come back from the X server.
+    const QRect firstFramed = w->frameGeometry();
+    (void)QTest::qWaitFor([&] { return !w->frameGeometry().intersects(keepClear); }, 3000);
     const QRect frame = w->frameGeometry();
-    EXPECT_FALSE(frame.intersects(keepClear)) << frame.x() << "," << frame.y();
+    EXPECT_FALSE(frame.intersects(keepClear))
+        << frame.x() << "," << frame.y() << " (first framed at " << firstFramed.x() << "," << firstFramed.y() << ")";
+    if (firstFramed.topLeft() != frame.topLeft())
+      std::printf("%s: first framed at %d,%d, then at %d,%d\n", qPrintable(w->windowTitle()), firstFramed.x(),
+                  firstFramed.y(), frame.x(), frame.y());
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
   };
   const std::vector<QPointer<QWidget>> stage = {NextSongWindow::Existing(), ClockWindow::Existing(), palette.data(),
