@@ -19,7 +19,7 @@ ctest --output-on-failure --timeout 300 -R "$jack_tests"
 under_window_manager() {
   local screen=$1 program=$2
   shift 2
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24" \
+  QT_QPA_PLATFORM=xcb bash "$root/scripts/with-xvfb.sh" "-screen 0 ${screen}x24" \
     bash "$root/scripts/with-window-manager.sh" "./tests/$program" "$@"
 }
 # How the floating windows stack and take the focus needs a real X server and
@@ -60,7 +60,7 @@ under_window_manager 1366x768 test_ui_mainwindow_windows --gtest_filter='StoredS
 under_window_manager 1600x1200 test_ui_mainwindow_windows --gtest_filter='QuitUnderWindowManager.*:ProgramUnderWindowManager.*'
 # The lyric window on the second of two monitors, above the main window
 # without its focus (offscreen, under ctest, those tests skip themselves).
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-noreset -screen 0 2880x1200x24" \
+QT_QPA_PLATFORM=xcb bash "$root/scripts/with-xvfb.sh" "-noreset -screen 0 2880x1200x24" \
   bash "$root/scripts/with-two-monitors.sh" 1600x1200+0+0 1280x1024+1600+0 \
   bash "$root/scripts/with-window-manager.sh" ./tests/test_lyrics_windows --gtest_filter='UnderWindowManager.*'
 # Keystrokes into a real X client, found and raised through the window
