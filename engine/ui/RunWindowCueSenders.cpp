@@ -14,7 +14,7 @@ void RunWindowShowEngine::SendEndingEvents() {
   // goes to no disk. Without such a reading a show's stop sends none of
   // them (the scene still cuts the running fades short); with no show
   // running the files are read now.
-  std::optional<EndingCues> ending = TakenEndingCuesOf(row);
+  std::optional<EndingCues> ending = Cues.TakenEndingCuesOf(row);
   if (!ending && !ShowIsRunning) ending = ReadEndingCues(CueCellsOf(row));
   if (!ending) ending.emplace();
   SendEndingScene(ending->scene);
@@ -24,7 +24,7 @@ void RunWindowShowEngine::SendEndingEvents() {
 
 void RunWindowShowEngine::SendEndingScene(const std::optional<CueSenders::SceneCue>& scene) {
   const qint64 now = platform::Clock::NowMicroseconds();
-  if (CueSenders::ApplyEndingScene(scene, now)) StartLightshowSender(now);
+  if (CueSenders::ApplyEndingScene(scene, now)) Lights.Start(now);
 }
 
 void RunWindowShowEngine::SendLightSceneFromFile(const platform::FolderItem& file) {
@@ -42,7 +42,7 @@ void RunWindowShowEngine::SendHotkeyEventFromFile(const platform::FolderItem& fi
 
 void RunWindowShowEngine::SendLightScene(int slot) {
   const qint64 now = platform::Clock::NowMicroseconds();
-  if (CueSenders::ApplyPedalScene(slot, now)) StartLightshowSender(now);
+  if (CueSenders::ApplyPedalScene(slot, now)) Lights.Start(now);
 }
 
 void RunWindowShowEngine::SendMIDISequence(int slot) {
