@@ -51,6 +51,16 @@ void LightSender::Start(qint64 fadesStartedAt) {
   RunPass(fadesStartedAt, true);
 }
 
+void LightSender::SendScene(const std::optional<CueSenders::SceneCue>& scene) {
+  const qint64 now = platform::Clock::NowMicroseconds();
+  if (CueSenders::ApplyEndingScene(scene, now)) Start(now);
+}
+
+void LightSender::SendPedalScene(int slot) {
+  const qint64 now = platform::Clock::NowMicroseconds();
+  if (CueSenders::ApplyPedalScene(slot, now)) Start(now);
+}
+
 void LightSender::Tick() {
   // Without a show no song's sound is waited for: the tick sends every
   // channel, as it does after any clearing.

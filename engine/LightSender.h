@@ -5,6 +5,9 @@
 // cleared list asks for every channel to be sent again, once the song is heard.
 #include <QtGlobal>
 
+#include <optional>
+
+#include "engine/CueSenders.h"
 #include "lighting/LightFades.h"
 
 namespace platform {
@@ -27,6 +30,10 @@ class LightSender {
   // every 35 ms from now on, and its first pass goes out at once, reckoned at
   // the clock reading the writer started the fades with.
   void Start(qint64 fadesStartedAt);
+  // A scene sent as the ending cue or from its file (none: the running fades
+  // are cut short all the same), and the scene of a pedal's slot 1-12.
+  void SendScene(const std::optional<CueSenders::SceneCue>& scene);
+  void SendPedalScene(int slot);
   // The timer's pass.
   void Tick();
   // One pass of the sender with the clock reading `nowMicroseconds`: the

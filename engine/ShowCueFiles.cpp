@@ -1,5 +1,6 @@
 #include "engine/ShowCueFiles.h"
 
+#include "engine/LightSender.h"
 #include "platform/Mailbox.h"
 
 CueListFill FillOf(const CueFileRows& rows, bool showRunning) {
@@ -62,6 +63,16 @@ bool ShowCueFiles::LoadedCuesChanged(int row) { return InRange(row) && Ahead.Cha
 std::optional<EndingCues> ShowCueFiles::TakenEndingCuesOf(int row) const {
   if (!InRange(row)) return std::nullopt;
   return Ahead.TakenEndingCues(rows_.cellsOf(row));
+}
+
+void ShowCueFiles::SendEndingCuesOf(int row, bool showRunning, LightSender& lights) {
+  if (row < 0) return;
+  std::optional<EndingCues> ending = TakenEndingCuesOf(row);
+  if (!ending && !showRunning && InRange(row)) ending = ReadEndingCues(rows_.cellsOf(row));
+  if (!ending) ending.emplace();
+  lights.SendScene(ending->scene);
+  if (ending->midiEventLines) CueSenders::SendMIDI(CueSenders::MIDISendsOf(*ending->midiEventLines));
+  CueSenders::SendHotkeyCue(ending->hotkey);
 }
 
 bool ShowCueFiles::TakeSongRecord(int row, const DatabaseModule::RecordReading& record) {

@@ -13,6 +13,8 @@
 
 #include "engine/CueReadAhead.h"
 
+class LightSender;
+
 namespace platform {
 class Mailbox;
 }  // namespace platform
@@ -56,6 +58,13 @@ class ShowCueFiles {
   bool LoadedCuesChanged(int row);
   // The row's ending cues as its song's start took them; nothing when not taken.
   std::optional<EndingCues> TakenEndingCuesOf(int row) const;
+  // The ending cues of `row` (the playing row; none below 0) sent when its
+  // song stops: light scene, MIDI event, hotkey, in that order. Read with
+  // the song's other cue files and taken at its start, so a stop goes to no
+  // disk: without such a reading a show's stop sends none of them (the scene
+  // still cuts the running fades short); with no show running the files
+  // are read now.
+  void SendEndingCuesOf(int row, bool showRunning, LightSender& lights);
   // The row's record, as its reading brought it, into the record values; one
   // that reading could not give as it is now follows from the worker, unless
   // a later song's record is taken first. Whether one is awaited.

@@ -421,7 +421,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // chosen and taken at its start (a hand-over, a Play), with what a Play
   // took and the song records taken.
   ShowCueFiles Cues{this};
-  CueReadAhead& CueFilesAhead = Cues.Ahead;
   CueRowCells CueCellsOf(int row) const;
   void AskCuesOf(int row) { Cues.AskCuesOf(row); }
   CueReading TakeCuesOf(int row) { return Cues.TakeCuesOf(row); }
@@ -465,15 +464,13 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   bool StartTuningLoop();
 
   // --- the pedal cue senders and the ending cues ------------------------------
-  // The ending cues of the playing row (light scene, MIDI event, hotkey, in
-  // that order), each from its cell's file; nothing without a playing row.
+  // The ending cues of the playing row (Cues.SendEndingCuesOf).
   void SendEndingEvents();
   // The file senders; a null file item is "no file". The scene sender cuts
   // the running fades short even then.
   void SendLightSceneFromFile(const platform::FolderItem& file);
   void SendMIDIEventFromFile(const platform::FolderItem& file);
   void SendHotkeyEventFromFile(const platform::FolderItem& file);
-  void SendEndingScene(const std::optional<CueSenders::SceneCue>& scene);
   // The pedal senders, from the cue tables of slot 1-12.
   void SendLightScene(int slot);
   void SendMIDISequence(int slot);
