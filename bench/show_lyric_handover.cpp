@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     // The row chosen: its files read ahead; the hand-over comes once they are.
     window->Playlist->SetListIndex(row);
     window->AskCuesOf(row);
-    window->CueFilesAhead.Worker().WaitUntilIdle();
+    window->Cues.Ahead.Worker().WaitUntilIdle();
     const double rssReady = RssMb();
     window->Show.Start(StartReason::Play);
     double fillMs = 0, totalMs = 0;

@@ -367,15 +367,24 @@ bool CueReadAhead::ChangedSinceTaken(const QString& key) {
   return pending->readings != pending->readingTaken;
 }
 
-void CueReadAhead::AwaitRecord(const CueRowCells& cells,
+void CueReadAhead::AwaitRecord(const CueRowCells& cells, const DatabaseModule::RecordReading& behind,
                                std::function<void(const DatabaseModule::RecordReading&)> deliver) {
   const QString reference = cells.songReference;
   const platform::FolderItem audioFolder = cells.audioFolder;
+  // The last reading is kept while writes of the record are still with the
+  // song writer: a write that keeps failing (a full disk, a lock that lets
+  // readers in) would have the record read again at every try for nothing.
+  // It is read again once they have gone through.
+  auto kept = std::make_shared<std::optional<DatabaseModule::RecordReading>>(behind);
   worker_.PostRetrying(records_, std::chrono::milliseconds(DatabaseModule::kLockRetryMs),
-                       [reference, audioFolder, deliver = std::move(deliver)] {
-                         const DatabaseModule::RecordReading reading =
-                             DatabaseModule::ReadRecordOf(reference, audioFolder);
-                         if (DatabaseModule::RecordReadingBehind(reading)) return platform::WorkQueue::Outcome::TryAgain;
+                       [reference, audioFolder, kept, deliver = std::move(deliver)] {
+                         if (*kept && DatabaseModule::SongWritesPendingFor((*kept)->key, &(*kept)->type))
+                           return platform::WorkQueue::Outcome::TryAgain;
+                         DatabaseModule::RecordReading reading = DatabaseModule::ReadRecordOf(reference, audioFolder);
+                         if (DatabaseModule::RecordReadingBehind(reading)) {
+                           *kept = std::move(reading);
+                           return platform::WorkQueue::Outcome::TryAgain;
+                         }
                          deliver(reading);
                          return platform::WorkQueue::Outcome::Done;
                        });

@@ -155,11 +155,14 @@ class CueReadAhead {
   // was taken lately. Never waits.
   std::optional<EndingCues> TakenEndingCues(const CueRowCells& cells) const;
   // The song's record of a row whose reading (Take) could not give it as it
-  // is now (another program held the song database, or writes of it were
-  // still handed to the song writer): looked up again on the worker, without
-  // waiting for a lock, until it can be read; then `deliver` is called, on
-  // the worker. A newer AwaitRecord or ForgetAwaitedRecord drops the look.
-  void AwaitRecord(const CueRowCells& cells, std::function<void(const DatabaseModule::RecordReading&)> deliver);
+  // is now (`behind`: another program held the song database, or writes of
+  // it were still handed to the song writer): looked up again on the worker,
+  // without waiting for a lock, until it can be read; then `deliver` is
+  // called, on the worker. While writes of the record are with the writer it
+  // is not read again (the reading would be as far behind). A newer
+  // AwaitRecord or ForgetAwaitedRecord drops the look.
+  void AwaitRecord(const CueRowCells& cells, const DatabaseModule::RecordReading& behind,
+                   std::function<void(const DatabaseModule::RecordReading&)> deliver);
   void ForgetAwaitedRecord();
   // The worker, for tests that hold it to see what waits.
   platform::WorkQueue& Worker() { return worker_; }

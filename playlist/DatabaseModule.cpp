@@ -409,7 +409,7 @@ RecordReading ReadRecordOf(const QString& savedFileReference, const platform::Fo
   if (!SongDatabase() || file.IsNull() || audioFolder.IsNull()) return reading;
   reading.key = SongKeyIn(audioFolder, file);
   reading.type = GlobalMethods::GetFileType(file);
-  reading.writerPasses = SongWritePassesDone();
+  reading.writerPasses = SongWritePassesFor(reading.key, reading.type);
   const QCoreApplication* app = QCoreApplication::instance();
   std::optional<NoLockWaitOnThisThread> noWait;
   if (!app || QThread::currentThread() != app->thread()) noWait.emplace();
@@ -431,7 +431,7 @@ void AdoptRecordReading(const RecordReading& reading) {
 bool RecordReadingBehind(const RecordReading& reading) {
   if (reading.key.isEmpty()) return false;
   return reading.busy || SongWritesPendingFor(reading.key, &reading.type) ||
-         SongWritePassesDone() != reading.writerPasses;
+         SongWritePassesFor(reading.key, reading.type) != reading.writerPasses;
 }
 
 void GetDatabaseInfo(const QString& savedFileReference) {

@@ -103,7 +103,8 @@ struct RecordReading {
   // The record's key and type, for the writes handed for it since.
   QString key;
   QString type;
-  // The song writer's passes made before it was read (SongWritePassesDone).
+  // The song writer's passes of this record made before it was read
+  // (SongWritePassesFor).
   quint64 writerPasses = 0;
 };
 // The look GetDatabaseInfo makes, relative to `audioFolder` (read where the

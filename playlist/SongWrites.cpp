@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -159,6 +160,11 @@ struct Writer {
   // after it; the ends of the worker, for it not to wait for a pass dropped.
   quint64 passesStarted = 0;
   quint64 passesDone = 0;
+  // The passes that took a write of each record (SongStore::FoldedKey), and
+  // those that brought the whole file's table up to date: what a reading of
+  // one record is weighed against, not the passes for other songs' writes.
+  QHash<QString, quint64> recordPasses;
+  quint64 filePasses = 0;
   quint64 shutdowns = 0;
   // Flushers waiting now that asked for a lock to be waited out: while one
   // waits, a pass waits out another program's lock (the busy timeout); a
@@ -336,6 +342,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   bool busy = false;
   bool failed = false;
   bool lockedByAnother = false;
+  bool fileWritten = false;
   QString busyReason, failedReason;
   std::vector<std::shared_ptr<SongStore>> keptStores;
   std::vector<bool> givenUp(kept.size(), false);
@@ -352,6 +359,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
     for (const size_t index : refused) givenUp[group.handed[index]] = true;
     switch (outcome) {
       case WriteOutcome::Written:
+        fileWritten = fileWritten || group.fileOnly;
         for (size_t index = 0; index < group.writes.size(); ++index) {
           if (!group.writes[index].keepStored) continue;
           auto found = std::find_if(stored.begin(), stored.end(), [&](const auto& s) { return s.first == index; });
@@ -404,6 +412,11 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
     for (const auto& [record, counts] : told) TellStoredCounts(record, counts);
     lock.lock();
   }
+  // Counted with the end of the pass, under the same lock: a reading that no
+  // longer finds the write handed over finds its pass.
+  for (const Handed& handed : kept)
+    if (!handed.fileOnly) ++w.recordPasses[SongStore::FoldedKey(handed.key, handed.type)];
+  if (fileWritten) ++w.filePasses;
   w.writing = false;
   w.passingKeys.clear();
   w.passingUnresolved = false;
@@ -560,6 +573,8 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.carriedWrites = 0;
   w.lastPassAt.reset();
   w.passesStarted = w.passesDone = 0;
+  w.recordPasses.clear();
+  w.filePasses = 0;
   w.flushLockWaiters = 0;
   w.flushWanted = false;
 });
@@ -605,6 +620,12 @@ quint64 SongWritePassesDone() {
   Writer& w = TheWriter();
   std::lock_guard<std::mutex> lock(w.mutex);
   return w.passesDone;
+}
+
+quint64 SongWritePassesFor(const QString& key, const QString& type) {
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return w.filePasses + w.recordPasses.value(SongStore::FoldedKey(key, type));
 }
 
 bool SongWritesPending() {

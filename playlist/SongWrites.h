@@ -61,9 +61,13 @@ std::function<void(const StoredCounts&)> InstallStoredCountsNotice(std::function
 // are brought up to date once it can be written.
 void WatchLockedFile();
 
-// How many passes the writer has made: a record read before the latest may
-// be older than the file.
+// How many passes the writer has made.
 quint64 SongWritePassesDone();
+// How many of them took a write of the record of `key` and `type` (in the
+// stored key form), or brought the whole file's table up to date: a reading
+// of that record made before the latest may be older than the file. Passes
+// that only retried other records' writes do not count.
+quint64 SongWritePassesFor(const QString& key, const QString& type);
 // Whether writes are handed over and not yet written.
 bool SongWritesPending();
 // Whether one of them may be of the record of `key` and `type` (null: any

@@ -1,11 +1,9 @@
 // A song's light show, MIDI event sequence and hotkey sequence in the main
 // window's cue lists: read ahead by a worker when the row is chosen, their
 // rows typed there, and handed to the lists as they are when the song starts.
-#include <QMetaObject>
-#include <QPointer>
-
 #include "app/AudioFolder.h"
 #include "app/ui/AlertWindows.h"
+#include "engine/ShowCueFiles.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/LyricFile.h"
 #include "platform/widgets/ListBox.h"
@@ -23,26 +21,19 @@ struct CueListKind {
   CueFileKind kind;
   int column;
   const QString& kindTag;
-  const char* words;  // in the failure's first line
   CueFileRows CueReading::* rows;
 };
 
 const CueListKind kKinds[] = {
-    {CueFileKind::LightShow, PlaylistRow::LightshowFilename, FileKindTag::Light, "lightshow", &CueReading::lightShow},
-    {CueFileKind::MIDIEvents, PlaylistRow::MIDIEventsFilename, FileKindTag::MIDI, "MIDI event", &CueReading::midiEvents},
-    {CueFileKind::Hotkeys, PlaylistRow::HotkeyEventsFilename, FileKindTag::HKey, "hotkey event", &CueReading::hotkeys},
+    {CueFileKind::LightShow, PlaylistRow::LightshowFilename, FileKindTag::Light, &CueReading::lightShow},
+    {CueFileKind::MIDIEvents, PlaylistRow::MIDIEventsFilename, FileKindTag::MIDI, &CueReading::midiEvents},
+    {CueFileKind::Hotkeys, PlaylistRow::HotkeyEventsFilename, FileKindTag::HKey, &CueReading::hotkeys},
 };
 
 const CueListKind& KindOf(CueFileKind kind) {
   for (const CueListKind& k : kKinds)
     if (k.kind == kind) return k;
   return kKinds[0];
-}
-
-// The failure alert's first line for the kind of the song titled `title`.
-QString FailureFor(const QString& title, const char* words) {
-  return QStringLiteral("Could not open the ") + QLatin1String(words) + QStringLiteral(" file for ") + title +
-         QStringLiteral(".");
 }
 
 }  // namespace
@@ -64,56 +55,6 @@ CueRowCells RunWindowShowEngine::CueCellsOf(int row) const {
   return cells;
 }
 
-namespace {
-
-// The key of a row's reading: its song and settings, and its title, which
-// names its lyric files.
-QString ReadingKey(const RunWindowShowEngine& w, int row) {
-  return w.SongKeyOf(row) + QChar(0) + w.Playlist->Cell(row, PlaylistRow::Song);
-}
-
-}  // namespace
-
-void RunWindowShowEngine::AskCuesOf(int row) {
-  if (row < 0 || row >= Playlist->ListCount()) return;
-  CueFilesAhead.Ask(ReadingKey(*this, row), CueCellsOf(row));
-}
-
-CueReading RunWindowShowEngine::TakeCuesOf(int row) {
-  if (row < 0 || row >= Playlist->ListCount()) return {};
-  return CueFilesAhead.Take(ReadingKey(*this, row), CueCellsOf(row));
-}
-
-void RunWindowShowEngine::TakeSongRecord(int row, const DatabaseModule::RecordReading& record) {
-  const quint64 taken = ++SongRecordsTaken;
-  DatabaseModule::AdoptRecordReading(record);
-  if (row < 0 || row >= Playlist->ListCount() || !DatabaseModule::RecordReadingBehind(record)) {
-    CueFilesAhead.ForgetAwaitedRecord();
-    return;
-  }
-  // Read once the lock is gone or the song writer has written it; put in on
-  // this thread, unless another song has started since.
-  QPointer<RunWindowShowEngine> self(this);
-  CueFilesAhead.AwaitRecord(CueCellsOf(row), [self, taken](const DatabaseModule::RecordReading& reading) {
-    QMetaObject::invokeMethod(
-        self.data(),
-        [self, taken, reading] {
-          if (self && self->SongRecordsTaken == taken) DatabaseModule::AdoptRecordReading(reading);
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-std::optional<EndingCues> RunWindowShowEngine::TakenEndingCuesOf(int row) const {
-  if (row < 0 || row >= Playlist->ListCount()) return std::nullopt;
-  return CueFilesAhead.TakenEndingCues(CueCellsOf(row));
-}
-
-bool RunWindowShowEngine::LoadedCuesChanged(int row) {
-  if (row < 0 || row >= Playlist->ListCount()) return false;
-  return CueFilesAhead.ChangedSinceTaken(ReadingKey(*this, row));
-}
-
 void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
   if (ShowIsRunning) return;  // the show does not wait for a question
   const int row = Playlist->ListIndex();
@@ -130,7 +71,7 @@ void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
       if (file) Playlist->SetCell(row, kind.column, MakeSavedFileReference(file));
     }
     if (!file) {
-      ShowAlertAndWait(FailureFor(title, kind.words), kDamaged);
+      ShowAlertAndWait(CueFileFailure(title, kind.kind), kDamaged);
       rows = {};  // told: no cues, and nothing more to tell
       continue;
     }
@@ -169,31 +110,22 @@ void AssignRows(RunWindowShowEngine& w, CueFileKind kind, const CueFileRows& row
 
 void FillCueList(RunWindowShowEngine& w, const CueListKind& kind, const CueFileRows& rows) {
   ListOf(w, kind.kind)->DeleteAllRows();
-  const QString failure = FailureFor(w.Playlist->Cell(w.Playlist->ListIndex(), PlaylistRow::Song), kind.words);
-  switch (rows.outcome) {
-    case CueFileOutcome::NoFile:
+  const CueListFill fill = FillOf(rows, w.ShowIsRunning);
+  if (fill.assign) AssignRows(w, kind.kind, rows);
+  if (fill.tell == CueListFill::Tell::Nothing) return;
+  const QString failure = CueFileFailure(w.Playlist->Cell(w.Playlist->ListIndex(), PlaylistRow::Song), kind.kind);
+  const QString reason = CueFileNoticeReason(fill.earlierReadingPlays);
+  switch (fill.tell) {
+    case CueListFill::Tell::Nothing:
       break;
-    case CueFileOutcome::Read:
-      AssignRows(w, kind.kind, rows);
-      // Damaged since it was read: its earlier reading plays, and is told.
-      if (rows.fromEarlierReading) ShowStageNotice(NoticeCause::CueFile, failure, CueFileNoticeReason(true));
+    case CueListFill::Tell::StageNotice:
+      ShowStageNotice(NoticeCause::CueFile, failure, reason);
       break;
-    case CueFileOutcome::NotOfItsKind:
-      // Told without waiting, once for the file: it gives no cues, and the
-      // song loading (a show may be running) goes on; at a song's start on
-      // the stage notice.
-      if (w.ShowIsRunning)
-        ShowStageNotice(NoticeCause::CueFile, failure, kDamaged);
-      else
-        ShowAlert(failure, kDamaged);
+    case CueListFill::Tell::Alert:
+      ShowAlert(failure, reason);
       break;
-    case CueFileOutcome::Missing:
-    case CueFileOutcome::Unreadable:
-      // During a show the stage notice tells it: the show goes on.
-      if (w.ShowIsRunning)
-        ShowStageNotice(NoticeCause::CueFile, failure, kDamaged);
-      else
-        ShowAlertAndWait(failure, kDamaged);
+    case CueListFill::Tell::AlertAndWait:
+      ShowAlertAndWait(failure, reason);
       break;
   }
 }

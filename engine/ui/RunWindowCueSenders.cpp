@@ -3,32 +3,14 @@
 // from what was read ahead. Every failure is silent: a show goes on whatever
 // a cue could not do.
 #include "engine/CueSenders.h"
-#include "platform/Clock.h"
-#include "platform/Timer.h"
+#include "engine/LightSender.h"
+#include "engine/ShowCueFiles.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindowShowEngine::SendEndingEvents() {
-  const int row = IndexOfPlayingSong;
-  if (row < 0) return;
-  // Read with the song's other cue files and taken at its start: the stop
-  // goes to no disk. Without such a reading a show's stop sends none of
-  // them (the scene still cuts the running fades short); with no show
-  // running the files are read now.
-  std::optional<EndingCues> ending = TakenEndingCuesOf(row);
-  if (!ending && !ShowIsRunning) ending = ReadEndingCues(CueCellsOf(row));
-  if (!ending) ending.emplace();
-  SendEndingScene(ending->scene);
-  if (ending->midiEventLines) CueSenders::SendMIDI(CueSenders::MIDISendsOf(*ending->midiEventLines));
-  CueSenders::SendHotkeyCue(ending->hotkey);
-}
-
-void RunWindowShowEngine::SendEndingScene(const std::optional<CueSenders::SceneCue>& scene) {
-  const qint64 now = platform::Clock::NowMicroseconds();
-  if (CueSenders::ApplyEndingScene(scene, now)) StartLightshowSender(now);
-}
+void RunWindowShowEngine::SendEndingEvents() { Cues.SendEndingCuesOf(IndexOfPlayingSong, ShowIsRunning, Lights); }
 
 void RunWindowShowEngine::SendLightSceneFromFile(const platform::FolderItem& file) {
-  SendEndingScene(CueSenders::ReadSceneCue(file));
+  Lights.SendScene(CueSenders::ReadSceneCue(file));
 }
 
 void RunWindowShowEngine::SendMIDIEventFromFile(const platform::FolderItem& file) {
@@ -40,10 +22,7 @@ void RunWindowShowEngine::SendHotkeyEventFromFile(const platform::FolderItem& fi
   CueSenders::SendHotkeyCue(CueSenders::ReadHotkeyCue(file));
 }
 
-void RunWindowShowEngine::SendLightScene(int slot) {
-  const qint64 now = platform::Clock::NowMicroseconds();
-  if (CueSenders::ApplyPedalScene(slot, now)) StartLightshowSender(now);
-}
+void RunWindowShowEngine::SendLightScene(int slot) { Lights.SendPedalScene(slot); }
 
 void RunWindowShowEngine::SendMIDISequence(int slot) {
   CueSenders::SendMIDI(CueSenders::MIDISendsOf(CueSenders::PedalMIDIEventLines(slot)));

@@ -15,7 +15,10 @@ class QPainter;
 
 #include "engine/CueReadAhead.h"
 #include "engine/CueStepping.h"
+#include "engine/LightSender.h"
 #include "engine/MIDISongReadAhead.h"
+#include "engine/ShowCueFiles.h"
+#include "engine/ShowCueLoop.h"
 #include "engine/ShowEngine.h"
 #include "engine/SongReadAhead.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
@@ -71,9 +74,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void InstallShowHandlers();
 
   // --- the main loop: follows the sounding player and steps the cue lists ----
-  double LastMoviePlayerPosition = 0;    // the position the stopped loop last acted on
+  // The light sender and the loop's steps over the cue lists.
+  LightSender Lights{Show.RunningFlag()};
+  ShowCueLoop CueLoop{Show.RunningFlag(), Lights};
   // The cue lists' times, read again only when a list changes.
-  CueStepping::ColumnTimes LyricTimes, LightTimes, MIDITimes, HotkeyTimes;
+  CueStepping::ColumnTimes &LyricTimes = CueLoop.LyricTimes, &LightTimes = CueLoop.LightTimes,
+                           &MIDITimes = CueLoop.MIDITimes, &HotkeyTimes = CueLoop.HotkeyTimes;
   // Wakes the loop when the next cue falls due between two periods, at its
   // time to the microsecond.
   platform::PreciseWake* CueWake = nullptr;
@@ -210,42 +216,14 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void ShowSoundingPlayer(platform::media::MoviePlayer* sounding, platform::media::MoviePlayer* idle);
 
   // --- light fades: the show's light cue and the 35 ms light sender ----------
+  // (Lights above holds the sender's state and passes.)
   void InstallLightHandlers();
   void LightShowSequence_Change();
-  void LightshowSender_Action();
-  // What every writer of the fades does once they are set up: the sender runs
-  // every 35 ms from now on, and its first pass goes out at once, reckoned at
-  // the clock reading the writer started the fades with.
-  void StartLightshowSender(qint64 fadesStartedAt);
-  // One pass of the sender with the clock reading `nowMicroseconds`: the
-  // pass that leaves with a cue (`cuesPass`) or one of the timer's.
-  void RunLightshowSenderPass(qint64 nowMicroseconds, bool cuesPass);
-  // The pass itself, whatever the line holds.
-  void SendLightshowPass(qint64 nowMicroseconds);
-  // A cleared light cue list with the sender running: every channel is to be
-  // sent again, once the song is heard (with the hand-over or Play, not up
-  // to a whole period later) unless a cue's pass sends them first.
-  bool LightStatePassDue = false;
+  void LightshowSender_Action() { Lights.Tick(); }
   // A hand-over keeps the song before's last lyric on show until the next
-  // song is heard: the show loop then clears the lyric displays, or puts up
-  // the next song's line of that moment in its place. The lyrics leave the
-  // displays as they are while it is due.
-  bool LyricClearDue = false;
-  bool LyricsWaitForHeardStart() const { return LyricClearDue && ShowIsRunning; }
-  // The lyrics wait while a hotkey fired at this moment is on its way to its
-  // target (the pane's paint would hold the raise and the keys up on the
-  // display), from its firing (the clock's microseconds; -1: none waits) for
-  // at most kLyricsWaitForHotkeyMicroseconds, looking again every
-  // kLyricsHotkeyLookMicroseconds meanwhile.
-  qint64 LyricsWaitForHotkeySince = -1;
-  static constexpr qint64 kLyricsWaitForHotkeyMicroseconds = 3000;
-  static constexpr qint64 kLyricsHotkeyLookMicroseconds = 250;
-  // Makes every channel incomplete again; with `cuesPass` a running sender
-  // sends them at once, otherwise its tick does.
-  void SendDueLightStatePass(bool cuesPass = true);
-  // A light line back after it was lost: one pass sends every channel at its
-  // level now, at once; the fades then go on as they were.
-  void SendLightStateToNewLine();
+  // song is heard (CueLoop.KeepLyricUntilHeard).
+  bool& LyricClearDue = CueLoop.LyricClearDue;
+  bool LyricsWaitForHeardStart() const { return CueLoop.LyricsWaitForHeardStart(); }
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();
@@ -440,16 +418,13 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void FillHotkeySequence();
 
   // The cue files and lyric file of rows, read by a worker when the row is
-  // chosen and taken at its start (a hand-over, a Play).
-  CueReadAhead CueFilesAhead;
+  // chosen and taken at its start (a hand-over, a Play), with what a Play
+  // took and the song records taken.
+  ShowCueFiles Cues{this};
   CueRowCells CueCellsOf(int row) const;
-  void AskCuesOf(int row);
-  // The row's reading: at once when it was read ahead, else waited for.
-  CueReading TakeCuesOf(int row);
-  // Whether a file of the loaded row changed since its lists were filled.
-  bool LoadedCuesChanged(int row);
-  // The row's ending cues as its song's start took them; nothing when not taken.
-  std::optional<EndingCues> TakenEndingCuesOf(int row) const;
+  void AskCuesOf(int row) { Cues.AskCuesOf(row); }
+  CueReading TakeCuesOf(int row) { return Cues.TakeCuesOf(row); }
+  bool LoadedCuesChanged(int row) { return Cues.LoadedCuesChanged(row); }
   // While no show runs, a file of the reading that is gone is looked for
   // under the song's title or asked for, as the song's loading always did,
   // and read here; the user is told when none is found.
@@ -457,16 +432,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The three cue lists filled from the reading, with the failures told
   // (without a wait while a show runs).
   void FillCueLists(const CueReading& cues);
-  // What a Play took in its load, filled once the player has started.
-  CueReading PlayCues;
-  // The song database's record of the song a Play loads, taken once it sounds.
-  std::optional<DatabaseModule::RecordReading> PlayRecord;
-  // The row's record, as its reading brought it, into the record values; one
-  // that reading could not give as it is now follows from the worker.
-  void TakeSongRecord(int row, const DatabaseModule::RecordReading& record);
-  // Which TakeSongRecord an awaited record is for: a later song's start
-  // supersedes it.
-  quint64 SongRecordsTaken = 0;
+  CueReading& PlayCues = Cues.PlayCues;
+  std::optional<DatabaseModule::RecordReading>& PlayRecord = Cues.PlayRecord;
+  void TakeSongRecord(int row, const DatabaseModule::RecordReading& record) { Cues.TakeSongRecord(row, record); }
 
   // Cue files of the selected row.
   void AddLightShow();
@@ -496,15 +464,13 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   bool StartTuningLoop();
 
   // --- the pedal cue senders and the ending cues ------------------------------
-  // The ending cues of the playing row (light scene, MIDI event, hotkey, in
-  // that order), each from its cell's file; nothing without a playing row.
+  // The ending cues of the playing row (Cues.SendEndingCuesOf).
   void SendEndingEvents();
   // The file senders; a null file item is "no file". The scene sender cuts
   // the running fades short even then.
   void SendLightSceneFromFile(const platform::FolderItem& file);
   void SendMIDIEventFromFile(const platform::FolderItem& file);
   void SendHotkeyEventFromFile(const platform::FolderItem& file);
-  void SendEndingScene(const std::optional<CueSenders::SceneCue>& scene);
   // The pedal senders, from the cue tables of slot 1-12.
   void SendLightScene(int slot);
   void SendMIDISequence(int slot);

@@ -6,6 +6,8 @@
 #include "hotkeys/HotkeySequenceRow.h"
 #include "lighting/LightEventRow.h"
 #include "midievents/MIDISequenceRow.h"
+#include "platform/widgets/ListBox.h"
+#include "playlist/PlaylistRow.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/widgets/MoviePlayer.h"
@@ -15,10 +17,12 @@ void RunWindowShowEngine::InstallShowHandlers() {
   MainEventLoop->Action = [this] { MainEventLoop_Action(); };
   CueWake = new platform::PreciseWake(this);
   CueWake->OnWake = [this] { MainEventLoop_Action(); };
-  LyricTimes.Follow(PLLyricList);
-  LightTimes.Follow(LightShowSequence);
-  MIDITimes.Follow(MIDIEventSequence);
-  HotkeyTimes.Follow(HotkeySequence);
+  CueLoop.Follow(PLLyricList, LightShowSequence, MIDIEventSequence, HotkeySequence);
+  // The menu and the opening keep ManualLyricsControl equal to its
+  // preference, so the tick need not look preferences up.
+  CueLoop.SetHooks({[this] { return Self().ManualLyricsControl; }, [this] { Self().ClearLyricDisplays(); }, {}});
+  Cues.SetRows({[this] { return Playlist->ListCount(); }, [this](int row) { return CueCellsOf(row); },
+                [this](int row) { return SongKeyOf(row) + QChar(0) + Playlist->Cell(row, PlaylistRow::Song); }});
   WaveformPlayer1->Open = [this] { WaveformPlayer1_Open(); };
   WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };
   WaveformPlayer1->Stop = [this] { WaveformPlayer1_Stop(); };

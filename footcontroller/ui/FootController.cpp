@@ -29,7 +29,7 @@ void ConnectToFootController() {
   if (w->FootControllerStatusPalette) w->FootControllerStatusPalette->SetLineConnected(w->PortTest);
   // A line back after a loss: the lights missed what the cues set meanwhile,
   // so they get the whole state first, in the connected kind's form.
-  if (w->PortTest && wasLost) w->SendLightStateToNewLine();
+  if (w->PortTest && wasLost) w->Lights.SendStateToNewLine();
   // The fog machine's set-up, in the connected kind's encoding.
   if (w->PortTest) w->InitializeFogMachine();
   // A line back after a loss the stage was told of: the next check tells

@@ -413,7 +413,7 @@ TEST_F(CueReadAheadTest, TheSongsRecordIsReadWithTheRowAndAwaitedThroughALock) {
     EXPECT_TRUE(db::RecordReadingBehind(locked));
     std::promise<db::RecordReading> delivered;
     std::future<db::RecordReading> awaited = delivered.get_future();
-    ahead.AwaitRecord(cells, [&delivered](const db::RecordReading& r) { delivered.set_value(r); });
+    ahead.AwaitRecord(cells, locked, [&delivered](const db::RecordReading& r) { delivered.set_value(r); });
     EXPECT_EQ(awaited.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
         << "delivered through the lock";
     other.Release();

@@ -17,19 +17,24 @@ namespace testsupport {
 
 class LockingProgram {
  public:
-  explicit LockingProgram(const QString& path) {
+  // Exclusive: nobody else reads or writes the file. Writing: the lock of a
+  // program in the middle of its own write, which lets readers in and keeps
+  // every other writer out.
+  enum class Hold { Exclusive, Writing };
+  explicit LockingProgram(const QString& path, Hold hold = Hold::Exclusive) {
     static const char kScript[] =
         "import sqlite3,sys\n"
         "c=sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-        "c.execute('begin exclusive')\n"
+        "c.execute('begin ' + sys.argv[2])\n"
         "print('locked', flush=True)\n"
         "sys.stdin.read()\n";
     ChildProgram::Setup setup;
     setup.input = true;
+    const QString mode = hold == Hold::Exclusive ? QStringLiteral("exclusive") : QStringLiteral("immediate");
     // Its output stays open until it ends: a write of its own into a pipe
     // nobody reads would end it.
-    program_ = std::make_unique<ChildProgram>(QStringLiteral("python3"),
-                                              QStringList{QStringLiteral("-c"), QString::fromLatin1(kScript), path}, setup);
+    program_ = std::make_unique<ChildProgram>(
+        QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(kScript), path, mode}, setup);
     // Its "locked" line, once the lock is taken (or nothing, when it ended).
     locked_ = program_->Started() && program_->WaitForOutput(10000) && program_->ReadOutput().startsWith("locked");
   }

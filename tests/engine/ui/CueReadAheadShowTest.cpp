@@ -206,7 +206,7 @@ TEST_F(CueReadAheadShowTest, PlayReadsNoCueFileBeforeTheSoundAndItsCuesAtZeroFir
   PlayTheFirstAndStop();
   const Expected expected = Read(1);
   // The musician looks up before the next Play: the reading is done.
-  window->CueFilesAhead.Worker().WaitUntilIdle();
+  window->Cues.Ahead.Worker().WaitUntilIdle();
 
   testsupport::FileCalls calls;
   window->PlayButtonPressed();
@@ -263,7 +263,7 @@ TEST_F(CueReadAheadShowTest, ALightShowSavedBetweenTheChoiceAndPlayIsWhatPlays) 
   AddCuedSong("Opener", "Off", 2.0);
   AddCuedSong("Second", "Off", 2.0);
   PlayTheFirstAndStop();
-  window->CueFilesAhead.Worker().WaitUntilIdle();
+  window->Cues.Ahead.Worker().WaitUntilIdle();
   const Expected before = Read(1);
   {
     const std::unique_ptr<platform::TextOutputStream> out =
@@ -327,16 +327,16 @@ TEST_F(CueReadAheadShowTest, TwentyQuickSelectionsBeforeAHandOverReadOnlyTheLast
   Run(0.2);
   window->PlayButtonPressed();
   ASSERT_TRUE(window->ShowIsRunning);
-  window->CueFilesAhead.Worker().WaitUntilIdle();
+  window->Cues.Ahead.Worker().WaitUntilIdle();
   FolderOpens opens(QDir(testsupport::TestHome()).filePath("Cues"));
   // The worker is busy meanwhile (as with a slow disk): every choice comes
   // before a reading of the ones before it could start.
-  window->CueFilesAhead.Worker().SetHeld(true);
+  window->Cues.Ahead.Worker().SetHeld(true);
   for (int r = 1; r <= 20; ++r) {
     window->Playlist->SetListIndex(r);
     Run(0.001);
   }
-  window->CueFilesAhead.Worker().SetHeld(false);
+  window->Cues.Ahead.Worker().SetHeld(false);
   testsupport::FileCalls calls;
   RunUntilPlaying(20);
   calls.Stop();
@@ -361,7 +361,7 @@ TEST_F(CueReadAheadShowTest, CueFilesDamagedBetweenTheChoiceAndPlayPlayTheirEarl
   AddCuedSong("Opener", "Off", 2.0);
   AddCuedSong("Second", "Off", 2.0);
   PlayTheFirstAndStop();
-  window->CueFilesAhead.Worker().WaitUntilIdle();
+  window->Cues.Ahead.Worker().WaitUntilIdle();
   const Expected before = Read(1);
   DamageHotkeysAndLyrics(1);
   keys.ClearSteps();
@@ -388,8 +388,8 @@ TEST_F(CueReadAheadShowTest, CueFilesDamagedBeforeTheirHandOverPlayTheirEarlierR
   window->PlayButtonPressed();
   // The next song is chosen, and read ahead, once the first is heard.
   Run(0.1);
-  window->CueFilesAhead.Worker().WaitUntilIdle();
-  ASSERT_TRUE(window->CueFilesAhead.Ready(window->SongKeyOf(1) + QChar(0) + "Second"));
+  window->Cues.Ahead.Worker().WaitUntilIdle();
+  ASSERT_TRUE(window->Cues.Ahead.Ready(window->SongKeyOf(1) + QChar(0) + "Second"));
   const Expected before = Read(1);
   DamageHotkeysAndLyrics(1);
   keys.ClearSteps();

@@ -61,7 +61,7 @@ TEST_F(LyricHandOverTest, TheReadLinesBecomeTheListWholeAndThePaneShowsEachAtIts
   window->PlayButtonPressed();
   ASSERT_TRUE(window->ShowIsRunning);
   // The next song's files are read ahead while the opener plays.
-  window->CueFilesAhead.Worker().WaitUntilIdle();
+  window->Cues.Ahead.Worker().WaitUntilIdle();
 
   int listChanges = 0;
   QObject::connect(window->PLLyricList, &ShowCueList::ContentChanged, [&] { ++listChanges; });

@@ -1,0 +1,94 @@
+#include "engine/ShowCueFiles.h"
+
+#include "engine/LightSender.h"
+#include "platform/Mailbox.h"
+
+CueListFill FillOf(const CueFileRows& rows, bool showRunning) {
+  CueListFill fill;
+  switch (rows.outcome) {
+    case CueFileOutcome::NoFile:
+      break;
+    case CueFileOutcome::Read:
+      fill.assign = true;
+      // Damaged since it was read: its earlier reading plays, and is told.
+      if (rows.fromEarlierReading) {
+        fill.tell = CueListFill::Tell::StageNotice;
+        fill.earlierReadingPlays = true;
+      }
+      break;
+    case CueFileOutcome::NotOfItsKind:
+      // Told without waiting, once for the file: it gives no cues, and the
+      // song loading (a show may be running) goes on; at a song's start on
+      // the stage notice.
+      fill.tell = showRunning ? CueListFill::Tell::StageNotice : CueListFill::Tell::Alert;
+      break;
+    case CueFileOutcome::Missing:
+    case CueFileOutcome::Unreadable:
+      // During a show the stage notice tells it: the show goes on.
+      fill.tell = showRunning ? CueListFill::Tell::StageNotice : CueListFill::Tell::AlertAndWait;
+      break;
+  }
+  return fill;
+}
+
+QString CueFileFailure(const QString& title, CueFileKind kind) {
+  const char* words = "lightshow";
+  if (kind == CueFileKind::MIDIEvents) words = "MIDI event";
+  if (kind == CueFileKind::Hotkeys) words = "hotkey event";
+  return QStringLiteral("Could not open the ") + QLatin1String(words) + QStringLiteral(" file for ") + title +
+         QStringLiteral(".");
+}
+
+ShowCueFiles::ShowCueFiles(QObject* home) : mailbox_(new platform::Mailbox(home)) {}
+
+ShowCueFiles::~ShowCueFiles() {
+  // A record the worker delivers from now on is dropped.
+  mailbox_->Close();
+  mailbox_->deleteLater();
+}
+
+bool ShowCueFiles::InRange(int row) const { return row >= 0 && rows_.count && row < rows_.count(); }
+
+void ShowCueFiles::AskCuesOf(int row) {
+  if (InRange(row)) Ahead.Ask(rows_.keyOf(row), rows_.cellsOf(row));
+}
+
+CueReading ShowCueFiles::TakeCuesOf(int row) {
+  if (!InRange(row)) return {};
+  return Ahead.Take(rows_.keyOf(row), rows_.cellsOf(row));
+}
+
+bool ShowCueFiles::LoadedCuesChanged(int row) { return InRange(row) && Ahead.ChangedSinceTaken(rows_.keyOf(row)); }
+
+std::optional<EndingCues> ShowCueFiles::TakenEndingCuesOf(int row) const {
+  if (!InRange(row)) return std::nullopt;
+  return Ahead.TakenEndingCues(rows_.cellsOf(row));
+}
+
+void ShowCueFiles::SendEndingCuesOf(int row, bool showRunning, LightSender& lights) {
+  if (row < 0) return;
+  std::optional<EndingCues> ending = TakenEndingCuesOf(row);
+  if (!ending && !showRunning && InRange(row)) ending = ReadEndingCues(rows_.cellsOf(row));
+  if (!ending) ending.emplace();
+  lights.SendScene(ending->scene);
+  if (ending->midiEventLines) CueSenders::SendMIDI(CueSenders::MIDISendsOf(*ending->midiEventLines));
+  CueSenders::SendHotkeyCue(ending->hotkey);
+}
+
+bool ShowCueFiles::TakeSongRecord(int row, const DatabaseModule::RecordReading& record) {
+  const quint64 taken = ++recordsTaken_;
+  DatabaseModule::AdoptRecordReading(record);
+  if (!InRange(row) || !DatabaseModule::RecordReadingBehind(record)) {
+    Ahead.ForgetAwaitedRecord();
+    return false;
+  }
+  // Read once the lock is gone or the song writer has written it; put in on
+  // the home thread, unless another song has started since.
+  platform::Mailbox* mailbox = mailbox_;
+  Ahead.AwaitRecord(rows_.cellsOf(row), record, [this, mailbox, taken](const DatabaseModule::RecordReading& reading) {
+    mailbox->Post([this, taken, reading] {
+      if (recordsTaken_ == taken) DatabaseModule::AdoptRecordReading(reading);
+    });
+  });
+  return true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The cue files and lyric file of the playlist's rows as a show takes them:
+// read ahead by a worker when a row is chosen (CueReadAhead), taken at its
+// song's start, the ending cues of the rows taken kept for their stops, the
+// song's record put into the record values (a reading behind the file
+// followed by a later one), and what a Play took in its load until its song
+// sounds. Also what filling a cue list from a reading tells of its file.
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+#include "engine/CueReadAhead.h"
+
+class LightSender;
+
+namespace platform {
+class Mailbox;
+}  // namespace platform
+
+// What the filling of a cue list from one file's reading does: whether the
+// list takes its rows, and how its failure is told.
+struct CueListFill {
+  enum class Tell { Nothing, StageNotice, Alert, AlertAndWait };
+  bool assign = false;
+  Tell tell = Tell::Nothing;
+  bool earlierReadingPlays = false;  // told: the file's earlier reading plays
+  bool operator==(const CueListFill&) const = default;
+};
+// During a show (`showRunning`) nothing waits: the stage notice tells it.
+CueListFill FillOf(const CueFileRows& rows, bool showRunning);
+// The failure's first line for a file of `kind` of the song titled `title`.
+QString CueFileFailure(const QString& title, CueFileKind kind);
+
+class ShowCueFiles {
+ public:
+  // The playlist's rows as the window has them.
+  struct Rows {
+    std::function<int()> count;
+    std::function<CueRowCells(int row)> cellsOf;
+    // What a row's reading is known by: its song and settings, and its
+    // title, which names its lyric files.
+    std::function<QString(int row)> keyOf;
+  };
+  // The awaited records are put in on the thread of `home`.
+  explicit ShowCueFiles(QObject* home);
+  ~ShowCueFiles();
+  ShowCueFiles(const ShowCueFiles&) = delete;
+  ShowCueFiles& operator=(const ShowCueFiles&) = delete;
+  void SetRows(Rows rows) { rows_ = std::move(rows); }
+
+  // A row out of the playlist's range reads as none and asks for nothing.
+  void AskCuesOf(int row);
+  // The row's reading: at once when it was read ahead, else waited for.
+  CueReading TakeCuesOf(int row);
+  // Whether a file of the loaded row changed since its lists were filled.
+  bool LoadedCuesChanged(int row);
+  // The row's ending cues as its song's start took them; nothing when not taken.
+  std::optional<EndingCues> TakenEndingCuesOf(int row) const;
+  // The ending cues of `row` (the playing row; none below 0) sent when its
+  // song stops: light scene, MIDI event, hotkey, in that order. Read with
+  // the song's other cue files and taken at its start, so a stop goes to no
+  // disk: without such a reading a show's stop sends none of them (the scene
+  // still cuts the running fades short); with no show running the files
+  // are read now.
+  void SendEndingCuesOf(int row, bool showRunning, LightSender& lights);
+  // The row's record, as its reading brought it, into the record values; one
+  // that reading could not give as it is now follows from the worker, unless
+  // a later song's record is taken first. Whether one is awaited.
+  bool TakeSongRecord(int row, const DatabaseModule::RecordReading& record);
+
+  // What a Play took in its load, filled once the player has started.
+  CueReading PlayCues;
+  // The song database's record of the song a Play loads, taken once it sounds.
+  std::optional<DatabaseModule::RecordReading> PlayRecord;
+
+ private:
+  bool InRange(int row) const;
+  Rows rows_;
+  // Which TakeSongRecord an awaited record is for: a later song's start
+  // supersedes it.
+  quint64 recordsTaken_ = 0;
+  platform::Mailbox* mailbox_;  // closed and handed to Qt to delete by the destructor
+
+ public:
+  // Last: its worker ends before the rest goes.
+  CueReadAhead Ahead;
+};
