@@ -479,7 +479,7 @@ TEST_F(ShowThreadFilesTest, WhileASongThatStopsAtItsEndPlaysTheSongsChosenNextAr
   ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
   EXPECT_EQ(calls, 0) << "the show thread's file calls while the song played:\n" << report;
   ASSERT_EQ(window->Playlist->ListIndex(), 2);
-  EXPECT_EQ(window->IdlePlayerSongKey, window->SongKeyOf(2)) << "the song picked was not made ready";
+  EXPECT_EQ(window->Idle.Key(), window->SongKeyOf(2)) << "the song picked was not made ready";
   window->PlayButtonPressed();
   Run(0.05);
   EXPECT_EQ(window->IndexOfPlayingSong, 2);
