@@ -31,7 +31,7 @@ std::shared_ptr<IdleSong::Movie> IdleSong::TakeWaiting(Player player) {
 }
 
 void IdleSong::DropWaiting() {
-  pending_.reset();
+  DropWaitingMovie();
   DropOpening();
 }
 

@@ -46,6 +46,8 @@ class IdleSong {
   std::shared_ptr<Movie> TakeWaiting(Player player);
   // The kept movie and the song being opened are let go.
   void DropWaiting();
+  // The kept movie alone.
+  void DropWaitingMovie() { pending_.reset(); }
 
   // The row's song (by `key`) as the idle player holds it or will: the
   // movie opened from `path`, or with no path the MIDI copy named

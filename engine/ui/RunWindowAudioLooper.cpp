@@ -282,18 +282,15 @@ bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
   // The idle player must hold this row's song, never an older one that the
   // selection could not replace.
   if (L.mPlayer2->HasMovie() && Idle.Holds(SongKeyOf(row))) return true;
-  // A MIDI song plays from its copy with the row's channel settings once
-  // one has been written; else from its own file.
-  SongReadAhead::Request request = ReadAheadRequestOf(row, false);
-  request.takeWrittenCopy = true;
-  IdleSong::Opened opened = IdleSong::OpenNow(request, SongKeyOf(row));
+  // Made ready as the read-ahead makes it: a MIDI song parsed (its lyrics
+  // and the MIDI side follow it) and played from its copy with the row's
+  // settings.
+  IdleSong::Opened opened = IdleSong::OpenNow(ReadAheadRequestOf(row, true), SongKeyOf(row));
   // A MIDI song for the external destination plays without it.
   if (!opened.movie) return PlayMIDIExternally();
   Idle.DropWaiting();
   if (L.mPlayer2->isPlaying()) L.mPlayer2->StopMovie();
-  L.mPlayer2->SetMovie(opened.movie);
-  Idle.Hold(opened.key, opened.file, false);
-  return true;
+  return PutOpenedIntoIdlePlayer(row, std::move(opened));
 }
 
 void RunWindowShowEngine::StartIdlePlayer(const ShowEngine::NextSong& next, int oldRow) {
@@ -379,7 +376,8 @@ void RunWindowShowEngine::LoopAudio_LooperIsFinishing() {
     WaveformPlayer1->SetPosition(position);
     ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
   }
-  Idle.DropWaiting();
+  // (A song the worker is still opening stays on its way, for the next Play.)
+  Idle.DropWaitingMovie();
   SetLooping(L.mPlayer1, false);
   SetLooping(L.mPlayer2, false);
   Show.SetLooperPlays(false);
@@ -499,7 +497,9 @@ void RunWindowShowEngine::TakePendingIdleMovie(platform::media::MoviePlayer* sto
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::TakeFollowingMovie(platform::media::MoviePlayer* idle) {
   std::shared_ptr<platform::media::Movie> following = Idle.WaitsFor(PartOf(idle)) ? Idle.Waiting() : idle->GetMovie();
-  Idle.DropWaiting();
+  // A song the worker is still opening stays on its way: the next Play of it
+  // takes it.
+  Idle.DropWaitingMovie();
   return following;
 }
 
@@ -541,11 +541,15 @@ bool RunWindowShowEngine::TakeIdleOpening() {
   if (!Idle.Opening()) return true;
   // On the hand clock this is where the test waits for the worker.
   IdleSong::Opened opened = Idle.TakeOpening();
-  // Only the song still selected, while the looper still plays: else the
-  // selection or the end of the show has gone past it.
+  // Only the song still selected: else the selection has gone past it. (A
+  // show stopped meanwhile keeps it for the next Play.)
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
-  if (!LoopPlaying || Playlist->ListCount() == 0 || SongKeyOf(row) != opened.key) return true;
+  if (Playlist->ListCount() == 0 || SongKeyOf(row) != opened.key) return true;
   return PutOpenedIntoIdlePlayer(row, std::move(opened));
+}
+
+bool RunWindowShowEngine::IdleSongUnopened(int row) const {
+  return row >= 0 && row < Playlist->ListCount() && Idle.OpeningOf(SongKeyOf(row)) && !Idle.OpeningReady();
 }
 
 bool RunWindowShowEngine::PutOpenedIntoIdlePlayer(int row, IdleSong::Opened opened) {

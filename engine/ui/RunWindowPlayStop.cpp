@@ -66,9 +66,9 @@ void RunWindowShowEngine::PlayButtonPressed() {
   // A MIDI song for the MIDI song destination chosen just now may not be
   // read yet: the Play waits for the worker's reading rather than read it.
   const auto songUnread = [this](int row) {
-    return PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row));
+    return (PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row))) || IdleSongUnopened(row);
   };
-  if (songUnread(R)) ExternalMIDISongs.Ask(ExternalMIDICellsOf(R));
+  if (songUnread(R)) AskExternalMIDISong(R);
   if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {
     // An earlier MIDI song player is still ending, or the song's reading is
     // on its way: wait for it without holding up the screen, at most five

@@ -179,7 +179,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
                                                       const QString& path) const;
   void TakePendingIdleMovie(platform::media::MoviePlayer* stopped);
   // What the idle player is to hold once the show ends: the song kept for
-  // it, else its own; the kept one is let go.
+  // it, else its own; the kept one is let go (not a song still being opened).
   std::shared_ptr<platform::media::Movie> TakeFollowingMovie(platform::media::MoviePlayer* idle);
   platform::Timer* IdleLoadTimer = nullptr;
   // While a show plays the song for the idle player is opened on the media
@@ -200,6 +200,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The row's song as the worker opened it, into the idle player: a MIDI
   // song's parse made the module's and its lyrics made ready. False: none.
   bool PutOpenedIntoIdlePlayer(int row, IdleSong::Opened opened);
+  // The worker is still opening the row's song for the idle player: a Play
+  // of it waits for that opening (the screen going on) rather than open it.
+  bool IdleSongUnopened(int row) const;
   platform::Timer* IdleOpeningTimer = nullptr;
   void ShowSoundingPlayer(platform::media::MoviePlayer* sounding, platform::media::MoviePlayer* idle);
 

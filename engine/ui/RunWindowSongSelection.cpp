@@ -196,6 +196,15 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
 
   const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
+  // The worker has opened the row's song for the idle player: it goes in
+  // first. During a show the show's thread opens no song itself: one the
+  // worker is still opening is waited for there (as at the looper's
+  // hand-over), one not asked for is asked for now. (A MIDI song for the
+  // destination comes from its own reading.)
+  const QString key = SongKeyOf(row);
+  const bool onWorker = ShowIsRunning && !PlaysMIDIExternally(row);
+  if (onWorker && !Idle.Holds(key) && !Idle.OpeningOf(key)) ReadAheadForIdlePlayer(row, true);
+  if (Idle.OpeningOf(key) && (onWorker || Idle.OpeningReady())) TakeIdleOpening();
   platform::media::MoviePlayer* idle = IdlePlayer();
   // A song made ready in the idle player beside the show (chosen while one
   // played) is taken as the worker found and opened it, a MIDI song's copy
@@ -219,7 +228,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   bool parsedHere = false;
   if (readAhead) {
     if (songFile) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
-  } else if (!ready && cues.songIsMIDI && songFile) {
+  } else if (!ready && !onWorker && cues.songIsMIDI && songFile) {
     // The parse feeds the lyrics and the external player; the media layer
     // plays the row's own copy with its channel settings.
     parsedHere = true;
@@ -235,6 +244,8 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     }
   }
 
+  // The worker could not open it: nor can this thread.
+  if (onWorker && !ready) file = platform::FolderItem();
   bool loaded = false;
   auto alert = [&] {
     const QString path = songFile ? songFile.Path() : ReferencedPath(reference);
