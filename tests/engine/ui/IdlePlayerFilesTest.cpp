@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 #include "platform/FolderItem.h"
 #include "platform/media/BackgroundJobs.h"
@@ -43,13 +44,7 @@ class IdlePlayerFilesTest : public ShowFixture {
  protected:
   void SetUp() override {
     ShowFixture::SetUp();
-    MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the players
-    const platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
-    ASSERT_TRUE(audio.CreateAsFolder());
-    GlobalMethods::TheAudioFolder = audio;
-    DatabaseModule::CreateNewDatabase();
-    DatabaseModule::OpenDatabase();
-    ASSERT_TRUE(DatabaseModule::SongDatabase());
+    OpenSongLibrary();
   }
   void TearDown() override {
     platform::media::OpeningJobs().SetHeld(false);
@@ -77,16 +72,7 @@ class IdlePlayerFilesTest : public ShowFixture {
     Run(0.05);
     ASSERT_TRUE(window->ShowIsRunning);
   }
-  // The show's clocks and the MIDI clock move `ms` milliseconds, with a
-  // moment for the MIDI song player's thread and the worker.
-  void Play(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      Run(0.001);
-      MidiSystem::Virtual::AdvanceClock(1000000);
-      if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      QCoreApplication::processEvents();
-    }
-  }
+  void Play(int ms) { RunWithMIDIClock(ms); }
   bool PlayUntil(int row, int limitMs) {
     for (int ms = 0; ms < limitMs && window->IndexOfPlayingSong != row; ++ms) Play(1);
     return window->IndexOfPlayingSong == row;

@@ -113,13 +113,7 @@ class ShowThreadFilesTest : public ShowFixture {
   }
   void SetUp() override {
     ShowFixture::SetUp();
-    MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the players
-    const platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
-    ASSERT_TRUE(audio.CreateAsFolder());
-    GlobalMethods::TheAudioFolder = audio;
-    DatabaseModule::CreateNewDatabase();
-    DatabaseModule::OpenDatabase();
-    ASSERT_TRUE(DatabaseModule::SongDatabase());
+    OpenSongLibrary();
   }
   void TearDown() override {
     ShowFixture::TearDown();
