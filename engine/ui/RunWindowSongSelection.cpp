@@ -215,6 +215,10 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     ready = IdleMovieOf(row, idle, Idle.File().Path());
   else if (Idle.File() && Idle.Parsed() && !PlaysMIDIExternally(row))
     ready = IdleMovieOf(row, idle, QString());
+  // During a show, the song as the worker opened it (a MIDI song it did not
+  // take for one plays from its own file).
+  else if (onWorker && Idle.File())
+    ready = IdleMovieOf(row, idle, Idle.File().Path());
   // A MIDI song for the MIDI song destination handed over to during a show,
   // or played (a Play waits for its reading), was found and parsed by the
   // read-ahead when it was chosen.
