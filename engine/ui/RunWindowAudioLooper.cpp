@@ -172,8 +172,7 @@ void RunWindowShowEngine::FollowOnWithNextSong(bool playerStopped) {
   // Only the song the hand-over is going to play: the selected row's, in
   // the idle player already and not about to be replaced there.
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
-  if (what == LooperRules::FollowOn::Cancel || !next->HasMovie() || IdlePlayerSongKey != SongKeyOf(row) ||
-      (PendingIdlePlayer == next && PendingIdleMovie)) {
+  if (what == LooperRules::FollowOn::Cancel || !Idle.MayFollowOn(SongKeyOf(row), PartOf(next), next->HasMovie())) {
     next->CancelPlayAfter();
     return;
   }
@@ -186,10 +185,15 @@ void RunWindowShowEngine::FollowOnWithNextSong(bool playerStopped) {
 
 bool RunWindowShowEngine::HandOverAtRunOut(platform::media::MoviePlayer* P) {
   SoundLooper& L = *LoopAudio;
-  if (!LoopPlaying || !P || P != L.mPlayer1 || !L.mPlayer2 || !L.mPlayer2->PlaysAfter(*P)) return false;
-  // Only a song that played to its end (or to where its file gave out): a
-  // stop command leaves the next song silent.
-  if (SongEndedEarlyAt < 0 && std::abs(P->Position() - P->Duration()) > 0.0015) return false;
+  if (!P) return false;
+  IdleSong::RunOut runOut;
+  runOut.looperPlays = LoopPlaying;
+  runOut.isSoundingPlayer = P == L.mPlayer1;
+  runOut.nextArmed = L.mPlayer2 && L.mPlayer2->PlaysAfter(*P);
+  runOut.endedEarly = SongEndedEarlyAt >= 0;
+  runOut.position = P->Position();
+  runOut.duration = P->Duration();
+  if (!IdleSong::RanOutArmed(runOut)) return false;
   L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
   if (!LooperRules::Continues(L.StopAction)) return false;
   // The next song is heard from the frame after this one's last: its cue
@@ -265,29 +269,28 @@ bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
   // first row, which the idle player holds already.)
   if (std::max(Playlist->ListIndex(), 0) != row) Playlist->SetListIndex(row);
   // A song still being opened for the idle player is needed now: the
-  // hand-over waits for the worker to finish it (why, at OpenSongMovie). A
+  // hand-over waits for the worker to finish it (why, at IdleSong::OpenNow). A
   // MIDI song for the external destination plays without it.
-  if (IdleOpening && !TakeIdleOpening()) return PlayMIDIExternally();
+  if (Idle.Opening() && !TakeIdleOpening()) return PlayMIDIExternally();
   // The next song waits in the idle player; one the selection could not put
   // there is opened now rather than leave the show silent.
-  if (PendingIdlePlayer == L.mPlayer2 && PendingIdleMovie && !L.mPlayer2->isPlaying()) {
-    L.mPlayer2->SetMovie(PendingIdleMovie);
-    DropPendingIdleMovie();
+  const IdleSong::Player next = PartOf(L.mPlayer2);
+  if (Idle.WaitsFor(next) && !L.mPlayer2->isPlaying()) {
+    L.mPlayer2->SetMovie(Idle.TakeWaiting(next));
+    Idle.DropWaiting();
   }
   // The idle player must hold this row's song, never an older one that the
   // selection could not replace.
-  if (L.mPlayer2->HasMovie() && IdlePlayerSongKey == SongKeyOf(row)) return true;
-  platform::FolderItem songFile;
-  std::shared_ptr<platform::media::Movie> movie = OpenSongMovie(row, &songFile);
+  if (L.mPlayer2->HasMovie() && Idle.Holds(SongKeyOf(row))) return true;
+  // Made ready as the read-ahead makes it: a MIDI song parsed (its lyrics
+  // and the MIDI side follow it) and played from its copy with the row's
+  // settings.
+  IdleSong::Opened opened = IdleSong::OpenNow(ReadAheadRequestOf(row, true), SongKeyOf(row));
   // A MIDI song for the external destination plays without it.
-  if (!movie) return PlayMIDIExternally();
-  DropPendingIdleMovie();
+  if (!opened.movie) return PlayMIDIExternally();
+  Idle.DropWaiting();
   if (L.mPlayer2->isPlaying()) L.mPlayer2->StopMovie();
-  L.mPlayer2->SetMovie(movie);
-  IdlePlayerSongKey = SongKeyOf(row);
-  IdlePlayerSongFile = songFile;
-  IdlePlayerSongParsed = false;
-  return true;
+  return PutOpenedIntoIdlePlayer(row, std::move(opened));
 }
 
 void RunWindowShowEngine::StartIdlePlayer(const ShowEngine::NextSong& next, int oldRow) {
@@ -373,7 +376,8 @@ void RunWindowShowEngine::LoopAudio_LooperIsFinishing() {
     WaveformPlayer1->SetPosition(position);
     ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
   }
-  DropPendingIdleMovie();
+  // (A song the worker is still opening stays on its way, for the next Play.)
+  Idle.DropWaitingMovie();
   SetLooping(L.mPlayer1, false);
   SetLooping(L.mPlayer2, false);
   Show.SetLooperPlays(false);
@@ -435,43 +439,29 @@ void RunWindowShowEngine::MovieLooper2_Stop() {
   PlayerStopped(MovieLooper2);
 }
 
-std::shared_ptr<platform::media::Movie> RunWindowShowEngine::OpenSongMovie(int row, platform::FolderItem* songFile) {
-  // A MIDI song plays from its copy with the row's channel settings once
-  // one has been written; else from its own file.
-  SongReadAhead::Request request = ReadAheadRequestOf(row, false);
-  request.takeWrittenCopy = true;
-  auto found = std::make_shared<SongReadAhead::Result>();
-  // The song must sound now and is not open: the hand-over waits for the
-  // media worker to open it. That is the least bad of what is left: the
-  // wait is no longer than opening it here would take, the show's thread
-  // still goes to no disk (whose stalls are unbounded, the worker's queue
-  // holds only openings), and a silent hand-over would lose the song.
-  platform::media::MovieOpening opening(
-      [request, found] { return SongReadAhead::Prepare(request, *found); });
-  std::shared_ptr<platform::media::Movie> movie = opening.Take();
-  if (songFile) *songFile = found->file;
-  return movie;
+IdleSong::Player RunWindowShowEngine::PartOf(const platform::media::MoviePlayer* player) const {
+  return player == MovieLooper2 ? IdleSong::Player::Looper : IdleSong::Player::Song;
+}
+
+platform::media::MoviePlayer* RunWindowShowEngine::PlayerOf(IdleSong::Player part) const {
+  return part == IdleSong::Player::Looper ? MovieLooper2 : WaveformPlayer1;
+}
+
+platform::media::MoviePlayer* RunWindowShowEngine::IdlePlayer() const {
+  return LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
 }
 
 void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,
                                             std::shared_ptr<platform::media::Movie> movie, const QString& songKey,
                                             const platform::FolderItem& songFile, bool parsed) {
-  IdlePlayerSongKey = movie ? songKey : QString();
-  IdlePlayerSongFile = songFile;
-  IdlePlayerSongParsed = parsed;
-  if (!movie) return;
+  // The player still playing the last moments of the song before takes the
+  // next song once it has played them out.
+  const IdleSong::Put put = Idle.PutInto(PartOf(idle), movie, songKey, songFile, parsed, idle->isPlaying() && LoopPlaying);
+  if (put == IdleSong::Put::Nothing) return;
   // A song opened to follow: the songs passed over before it are behind.
   Show.ForgetPassedOver();
-  if (idle->isPlaying() && LoopPlaying) {
-    // The player still plays the last moments of the song before: it takes
-    // the next song once it has played them out.
-    PendingIdleMovie = movie;
-    PendingIdlePlayer = idle;
-    return;
-  }
-  PendingIdleMovie.reset();
-  PendingIdlePlayer = nullptr;
-  idle->SetMovie(movie);
+  if (put == IdleSong::Put::Later) return;
+  idle->SetMovie(std::move(movie));
   ArmNewIdleSong(idle);
 }
 
@@ -486,16 +476,16 @@ void RunWindowShowEngine::ArmNewIdleSong(platform::media::MoviePlayer* idle) {
 }
 
 void RunWindowShowEngine::TakePendingIdleMovie(platform::media::MoviePlayer* stopped) {
-  if (PendingIdlePlayer != stopped || !PendingIdleMovie) return;
+  if (!Idle.WaitsFor(PartOf(stopped))) return;
   // Not inside the player's own stop: the song is changed once it has returned.
   if (!IdleLoadTimer) {
     IdleLoadTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
     IdleLoadTimer->Action = [this] {
-      platform::media::MoviePlayer* player = PendingIdlePlayer;
-      std::shared_ptr<platform::media::Movie> movie = std::move(PendingIdleMovie);
-      PendingIdlePlayer = nullptr;
+      const IdleSong::Player part = Idle.WaitingPlayer();
+      platform::media::MoviePlayer* player = PlayerOf(part);
+      std::shared_ptr<platform::media::Movie> movie = Idle.TakeWaiting(part);
       // Only while it is still the idle one: a player that sounds keeps its song.
-      if (player && movie && LoopPlaying && player != SoundingPlayer() && !player->isPlaying()) {
+      if (movie && LoopPlaying && player != SoundingPlayer() && !player->isPlaying()) {
         player->SetMovie(movie);
         ArmNewIdleSong(player);
       }
@@ -505,31 +495,18 @@ void RunWindowShowEngine::TakePendingIdleMovie(platform::media::MoviePlayer* sto
   IdleLoadTimer->SetMode(platform::Timer::ModeSingle);
 }
 
-void RunWindowShowEngine::DropPendingIdleMovie() {
-  PendingIdleMovie.reset();
-  PendingIdlePlayer = nullptr;
-  DropIdleOpening();
-}
-
-void RunWindowShowEngine::DropIdleOpening() {
-  IdleOpening.reset();
-  IdleOpeningFound.reset();
-  IdleOpeningKey.clear();
-  if (IdleOpeningTimer) IdleOpeningTimer->SetMode(platform::Timer::ModeOff);
+std::shared_ptr<platform::media::Movie> RunWindowShowEngine::TakeFollowingMovie(platform::media::MoviePlayer* idle) {
+  std::shared_ptr<platform::media::Movie> following = Idle.WaitsFor(PartOf(idle)) ? Idle.Waiting() : idle->GetMovie();
+  // A song the worker is still opening stays on its way: the next Play of it
+  // takes it.
+  Idle.DropWaitingMovie();
+  return following;
 }
 
 void RunWindowShowEngine::ReadAheadForIdlePlayer(int row, bool parse) {
-  DropPendingIdleMovie();
   // Until it is opened the idle player holds no song the show may follow on with.
-  IdlePlayerSongKey.clear();
-  platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
-  idle->CancelPlayAfter();
-  const SongReadAhead::Request request = ReadAheadRequestOf(row, parse);
-  auto found = std::make_shared<SongReadAhead::Result>();
-  IdleOpening = std::make_shared<platform::media::MovieOpening>(
-      [request, found] { return SongReadAhead::Prepare(request, *found); });
-  IdleOpeningFound = std::move(found);
-  IdleOpeningKey = SongKeyOf(row);
+  IdlePlayer()->CancelPlayAfter();
+  Idle.ReadAhead(ReadAheadRequestOf(row, parse), SongKeyOf(row));
   if (!IdleOpeningTimer) {
     IdleOpeningTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
     IdleOpeningTimer->Action = [this] { IdleOpeningTimer_Action(); };
@@ -539,14 +516,14 @@ void RunWindowShowEngine::ReadAheadForIdlePlayer(int row, bool parse) {
 }
 
 void RunWindowShowEngine::IdleOpeningTimer_Action() {
-  if (!IdleOpening) {
+  if (!Idle.Opening()) {
     IdleOpeningTimer->SetMode(platform::Timer::ModeOff);
     return;
   }
   // On the hand clock nothing moves while the worker opens: the song is
   // taken at the first look, unless a test holds the worker back.
   const bool handClock = platform::Clock::IsHandClock() && !platform::media::OpeningJobs().Held();
-  if (!IdleOpening->Ready() && !handClock) return;
+  if (!Idle.OpeningReady() && !handClock) return;
   AdoptIdleOpening();
 }
 
@@ -561,24 +538,29 @@ void RunWindowShowEngine::AdoptIdleOpening() {
 }
 
 bool RunWindowShowEngine::TakeIdleOpening() {
-  if (!IdleOpening) return true;
+  if (!Idle.Opening()) return true;
   // On the hand clock this is where the test waits for the worker.
-  std::shared_ptr<platform::media::Movie> movie = IdleOpening->Take();
-  const QString key = IdleOpeningKey;
-  const std::shared_ptr<SongReadAhead::Result> found = std::move(IdleOpeningFound);
-  DropPendingIdleMovie();
-  // Only the song still selected, while the looper still plays: else the
-  // selection or the end of the show has gone past it.
+  IdleSong::Opened opened = Idle.TakeOpening();
+  // Only the song still selected: else the selection has gone past it. (A
+  // show stopped meanwhile keeps it for the next Play.)
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
-  if (!LoopPlaying || Playlist->ListCount() == 0 || SongKeyOf(row) != key) return true;
+  if (Playlist->ListCount() == 0 || SongKeyOf(row) != opened.key) return true;
+  return PutOpenedIntoIdlePlayer(row, std::move(opened));
+}
+
+bool RunWindowShowEngine::IdleSongUnopened(int row) const {
+  return row >= 0 && row < Playlist->ListCount() && Idle.OpeningOf(SongKeyOf(row)) && !Idle.OpeningReady();
+}
+
+bool RunWindowShowEngine::PutOpenedIntoIdlePlayer(int row, IdleSong::Opened opened) {
   // A MIDI song's parse becomes the module's here, on the thread that reads
   // it (the external player, the lyrics); its lyrics are made ready from it.
-  if (found && found->parse) {
-    MIDIPlayer::AdoptMIDIFileOfRow(std::move(*found->parse));
-    if (Playlist->ListIndex() >= 0) Self().PrepareFollowingLyrics(row, found->file.Name());
+  const bool parsed = opened.parse.has_value();
+  if (opened.parse) {
+    MIDIPlayer::AdoptMIDIFileOfRow(std::move(*opened.parse));
+    if (Playlist->ListIndex() >= 0) Self().PrepareFollowingLyrics(row, opened.file.Name());
   }
-  const bool opened = movie != nullptr;
-  PutIntoIdlePlayer(LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2, std::move(movie), key,
-                    found ? found->file : platform::FolderItem(), found && found->parse);
-  return opened;
+  const bool isOpen = opened.movie != nullptr;
+  PutIntoIdlePlayer(IdlePlayer(), std::move(opened.movie), opened.key, opened.file, parsed);
+  return isOpen;
 }

@@ -66,9 +66,9 @@ void RunWindowShowEngine::PlayButtonPressed() {
   // A MIDI song for the MIDI song destination chosen just now may not be
   // read yet: the Play waits for the worker's reading rather than read it.
   const auto songUnread = [this](int row) {
-    return PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row));
+    return (PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row))) || IdleSongUnopened(row);
   };
-  if (songUnread(R)) ExternalMIDISongs.Ask(ExternalMIDICellsOf(R));
+  if (songUnread(R)) AskExternalMIDISong(R);
   if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {
     // An earlier MIDI song player is still ending, or the song's reading is
     // on its way: wait for it without holding up the screen, at most five
@@ -286,9 +286,7 @@ void RunWindowShowEngine::EndPlayback(const StopReport&) {
   // The song made ready to follow stays ready for the next Play: a double
   // press on its button goes on with it at once.
   platform::media::MoviePlayer* idle = L.PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
-  const std::shared_ptr<platform::media::Movie> following =
-      PendingIdlePlayer == idle && PendingIdleMovie ? PendingIdleMovie : idle->GetMovie();
-  DropPendingIdleMovie();
+  const std::shared_ptr<platform::media::Movie> following = TakeFollowingMovie(idle);
   for (platform::media::MoviePlayer* player : {WaveformPlayer1, MovieLooper2})
     if (bool(player->Looping)) player->Looping = false;
   if (MovieLooper2->isPlaying()) MovieLooper2->StopMovie();
@@ -304,7 +302,7 @@ void RunWindowShowEngine::EndPlayback(const StopReport&) {
   if (following && MovieLooper2->GetMovie() != following)
     MovieLooper2->SetMovie(following);
   else if (!following && L.PlayingSecondaryPlayer)
-    IdlePlayerSongKey.clear();
+    Idle.Forget();
   L.PlayingSecondaryPlayer = false;
 }
 

@@ -15,6 +15,7 @@ class QPainter;
 
 #include "engine/CueReadAhead.h"
 #include "engine/CueStepping.h"
+#include "engine/IdleSong.h"
 #include "engine/LightSender.h"
 #include "engine/MIDISongReadAhead.h"
 #include "engine/ShowCueFiles.h"
@@ -170,28 +171,22 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void StartIdlePlayer(const ShowEngine::NextSong& next, int oldRow);
   // The song handed over to plays on the external MIDI destination.
   void HandOverToExternalMIDI(const ShowEngine::NextSong& next, int oldRow);
-  // The song for the idle player: at once, or once that player has played
-  // out the last moments of the song before.
-  // `songFile`, when given, gets the song's own file as the worker found it.
-  std::shared_ptr<platform::media::Movie> OpenSongMovie(int row, platform::FolderItem* songFile = nullptr);
+  // What the idle player holds or will, and the song being opened for it.
+  IdleSong Idle;
+  IdleSong::Player PartOf(const platform::media::MoviePlayer* player) const;
+  platform::media::MoviePlayer* PlayerOf(IdleSong::Player part) const;
+  platform::media::MoviePlayer* IdlePlayer() const;
   // `parsed`: a MIDI song's parse was made the module's with it.
   void PutIntoIdlePlayer(platform::media::MoviePlayer* idle, std::shared_ptr<platform::media::Movie> movie,
                          const QString& songKey, const platform::FolderItem& songFile, bool parsed);
-  QString IdlePlayerSongKey;  // the song the idle player holds (or will)
-  // That song's own file as it was found when the song was made ready (a
-  // MIDI song's, not its copy's): a Play of it looks at no disk for it.
-  platform::FolderItem IdlePlayerSongFile;
-  bool IdlePlayerSongParsed = false;  // a MIDI song's parse was adopted with it
   // The row's song opened from `path` (its MIDI song's copy when empty) as
-  // the idle player holds it (or will, once it has played out the song
-  // before); none when it holds another.
+  // the idle player holds it (or will); none when it holds another.
   std::shared_ptr<platform::media::Movie> IdleMovieOf(int row, platform::media::MoviePlayer* idle,
                                                       const QString& path) const;
-  bool IsCopyOf(int row, const platform::media::Movie& movie) const;
   void TakePendingIdleMovie(platform::media::MoviePlayer* stopped);
-  void DropPendingIdleMovie();
-  std::shared_ptr<platform::media::Movie> PendingIdleMovie;
-  platform::media::MoviePlayer* PendingIdlePlayer = nullptr;
+  // What the idle player is to hold once the show ends: the song kept for
+  // it, else its own; the kept one is let go (not a song still being opened).
+  std::shared_ptr<platform::media::Movie> TakeFollowingMovie(platform::media::MoviePlayer* idle);
   platform::Timer* IdleLoadTimer = nullptr;
   // While a show plays the song for the idle player is opened on the media
   // worker (reading through its file would hold up the cues of the song
@@ -201,7 +196,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // taken in place of no selection).
   void ReadAheadForIdlePlayer(int row, bool parse);
   SongReadAhead::Request ReadAheadRequestOf(int row, bool parse);
-  std::shared_ptr<SongReadAhead::Result> IdleOpeningFound;  // what the worker found besides the movie
   void IdleOpeningTimer_Action();
   // Puts the song the worker opened into the idle player; one that cannot be
   // opened is passed over and the song after it made ready in its place.
@@ -209,9 +203,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The same without the pass-over: false when the selected row's song
   // cannot be opened.
   bool TakeIdleOpening();
-  void DropIdleOpening();
-  std::shared_ptr<platform::media::MovieOpening> IdleOpening;
-  QString IdleOpeningKey;
+  // The row's song as the worker opened it, into the idle player: a MIDI
+  // song's parse made the module's and its lyrics made ready. False: none.
+  bool PutOpenedIntoIdlePlayer(int row, IdleSong::Opened opened);
+  // The worker is still opening the row's song for the idle player: a Play
+  // of it waits for that opening (the screen going on) rather than open it.
+  bool IdleSongUnopened(int row) const;
   platform::Timer* IdleOpeningTimer = nullptr;
   void ShowSoundingPlayer(platform::media::MoviePlayer* sounding, platform::media::MoviePlayer* idle);
 

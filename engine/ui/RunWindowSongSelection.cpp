@@ -95,26 +95,17 @@ void RunWindowShowEngine::PreloadSelectedSong() {
     if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
     MIDIFileParsed = true;
   }
-  platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  platform::media::MoviePlayer* idle = IdlePlayer();
   // During a show the sounding player is never the one refilled.
   if (ShowIsRunning && idle == WaveformPlayer1) return;
   const QString key = SongKeyOf(row == -1 ? 0 : row);
-  DropPendingIdleMovie();
+  Idle.DropWaiting();
   PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key, songFile, MIDIFileParsed);
 }
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
                                                                    const QString& path) const {
-  if (IdlePlayerSongKey != SongKeyOf(row)) return nullptr;
-  // The player may still hold an older song than the one it was meant to.
-  for (const std::shared_ptr<platform::media::Movie>& waiting : {PendingIdleMovie, idle->GetMovie()})
-    if (waiting && (path.isEmpty() ? IsCopyOf(row, *waiting) : waiting->Path() == path)) return waiting;
-  return nullptr;
-}
-
-bool RunWindowShowEngine::IsCopyOf(int row, const platform::media::Movie& movie) const {
-  // By its name alone: the temporary folder is not looked for on the disk.
-  return platform::FolderItem(movie.Path()).Name() == MIDIPlayer::CopyFileName(TemporaryMIDIName(row));
+  return Idle.MovieOf(SongKeyOf(row), idle->GetMovie(), path, MIDIPlayer::CopyFileName(TemporaryMIDIName(row)));
 }
 
 SongReadAhead::Request RunWindowShowEngine::ReadAheadRequestOf(int row, bool parse) {
@@ -205,16 +196,29 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
 
   const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
-  platform::media::MoviePlayer* idle = LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  // The worker has opened the row's song for the idle player: it goes in
+  // first. During a show the show's thread opens no song itself: one the
+  // worker is still opening is waited for there (as at the looper's
+  // hand-over), one not asked for is asked for now. (A MIDI song for the
+  // destination comes from its own reading.)
+  const QString key = SongKeyOf(row);
+  const bool onWorker = ShowIsRunning && !PlaysMIDIExternally(row);
+  if (onWorker && !Idle.Holds(key) && !Idle.OpeningOf(key)) ReadAheadForIdlePlayer(row, true);
+  if (Idle.OpeningOf(key) && (onWorker || Idle.OpeningReady())) TakeIdleOpening();
+  platform::media::MoviePlayer* idle = IdlePlayer();
   // A song made ready in the idle player beside the show (chosen while one
   // played) is taken as the worker found and opened it, a MIDI song's copy
   // with the parse adopted then: a Play that goes on with the show, as a
   // double press on its button does, looks at no disk for it.
   std::shared_ptr<platform::media::Movie> ready;
-  if (IdlePlayerSongFile && !SongReadAhead::IsMIDISongName(IdlePlayerSongFile))
-    ready = IdleMovieOf(row, idle, IdlePlayerSongFile.Path());
-  else if (IdlePlayerSongFile && IdlePlayerSongParsed && !PlaysMIDIExternally(row))
+  if (Idle.File() && !SongReadAhead::IsMIDISongName(Idle.File()))
+    ready = IdleMovieOf(row, idle, Idle.File().Path());
+  else if (Idle.File() && Idle.Parsed() && !PlaysMIDIExternally(row))
     ready = IdleMovieOf(row, idle, QString());
+  // During a show, the song as the worker opened it (a MIDI song it did not
+  // take for one plays from its own file).
+  else if (onWorker && Idle.File())
+    ready = IdleMovieOf(row, idle, Idle.File().Path());
   // A MIDI song for the MIDI song destination handed over to during a show,
   // or played (a Play waits for its reading), was found and parsed by the
   // read-ahead when it was chosen.
@@ -223,12 +227,12 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
   // Otherwise the song file is the one the cue read-ahead resolved (and
   // looked at again for the Take above).
-  const platform::FolderItem songFile = ready ? IdlePlayerSongFile : readAhead ? readAhead->file : cues.songFile;
+  const platform::FolderItem songFile = ready ? Idle.File() : readAhead ? readAhead->file : cues.songFile;
   platform::FolderItem file = ready ? platform::FolderItem(ready->Path()) : songFile;
   bool parsedHere = false;
   if (readAhead) {
     if (songFile) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
-  } else if (!ready && cues.songIsMIDI && songFile) {
+  } else if (!ready && !onWorker && cues.songIsMIDI && songFile) {
     // The parse feeds the lyrics and the external player; the media layer
     // plays the row's own copy with its channel settings.
     parsedHere = true;
@@ -244,6 +248,8 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     }
   }
 
+  // The worker could not open it: nor can this thread.
+  if (onWorker && !ready) file = platform::FolderItem();
   bool loaded = false;
   auto alert = [&] {
     const QString path = songFile ? songFile.Path() : ReferencedPath(reference);
@@ -267,19 +273,15 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
       platform::media::MoviePlayer* player =
           LoopPlaying ? (LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2) : WaveformPlayer1;
       // What this loads supersedes a song still being opened for that player.
-      if (LoopPlaying) DropIdleOpening();
+      if (LoopPlaying) Idle.DropOpening();
       // A Play takes the idle player's song with what it has decoded ahead,
       // so that the song sounds at the output's next block.
       if (LoadingToPlay && !LoopPlaying && player != idle && idle->GetMovie() == movie && !idle->isPlaying() &&
           player->TakeMovieOf(*idle))
-        IdlePlayerSongKey.clear();
+        Idle.Forget();
       else
         player->SetMovie(movie);
-      if (LoopPlaying) {
-        IdlePlayerSongKey = SongKeyOf(row);
-        IdlePlayerSongFile = songFile;
-        if (!ready) IdlePlayerSongParsed = parsedHere;
-      }
+      if (LoopPlaying) Idle.Hold(SongKeyOf(row), songFile, ready ? Idle.Parsed() : parsedHere);
       MovieLength = player->Duration();
       player->setEnabled(true);
       if (w.VolumeControlWindow)

@@ -80,16 +80,7 @@ class ExternalMIDIReadAheadTest : public ShowFixture {
     MidiSystem::Virtual::ClearDelivered();
   }
 
-  // The show's clocks and the MIDI clock move `ms` milliseconds, with a
-  // moment for the song player's thread and the worker.
-  void Play(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      Run(0.001);
-      MidiSystem::Virtual::AdvanceClock(1000000);
-      if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      QCoreApplication::processEvents();
-    }
-  }
+  void Play(int ms) { RunWithMIDIClock(ms); }
   // Until `row` plays through the MIDI song player (at most `limitMs`).
   bool PlayUntilExternal(int row, int limitMs) {
     for (int ms = 0; ms < limitMs; ms += 5) {

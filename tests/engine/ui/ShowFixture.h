@@ -3,9 +3,12 @@
 // going to the hand-driven Null output, moved together a millisecond at a
 // time; songs are generated WAV files, each a file of its own (a file is never
 // rewritten while it plays).
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "platform/NumberText.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
+#include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/MediaTestAudio.h"
@@ -90,6 +94,29 @@ class ShowFixture : public OpenedMainWindow {
       out->Advance(0.001);
       clock->AdvanceMilliseconds(1);
     }
+  }
+
+  // The show's clocks and the virtual MIDI clock move `ms` milliseconds,
+  // with a moment for the MIDI song player's thread and the worker.
+  void RunWithMIDIClock(int ms) {
+    for (int i = 0; i < ms; ++i) {
+      Run(0.001);
+      MidiSystem::Virtual::AdvanceClock(1000000);
+      if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      QCoreApplication::processEvents();
+    }
+  }
+
+  // MIDI songs through the players, songs in the test's music folder, and
+  // a new song database open (the caller closes it).
+  void OpenSongLibrary() {
+    MIDIPlayer::MIDIFileDestination = -1;
+    const platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
+    ASSERT_TRUE(audio.CreateAsFolder());
+    GlobalMethods::TheAudioFolder = audio;
+    DatabaseModule::CreateNewDatabase();
+    DatabaseModule::OpenDatabase();
+    ASSERT_TRUE(DatabaseModule::SongDatabase());
   }
 
   QStringList Counts() const {

@@ -113,13 +113,7 @@ class ShowThreadFilesTest : public ShowFixture {
   }
   void SetUp() override {
     ShowFixture::SetUp();
-    MIDIPlayer::MIDIFileDestination = -1;  // MIDI songs play through the players
-    const platform::FolderItem audio(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music")));
-    ASSERT_TRUE(audio.CreateAsFolder());
-    GlobalMethods::TheAudioFolder = audio;
-    DatabaseModule::CreateNewDatabase();
-    DatabaseModule::OpenDatabase();
-    ASSERT_TRUE(DatabaseModule::SongDatabase());
+    OpenSongLibrary();
   }
   void TearDown() override {
     ShowFixture::TearDown();
@@ -479,7 +473,7 @@ TEST_F(ShowThreadFilesTest, WhileASongThatStopsAtItsEndPlaysTheSongsChosenNextAr
   ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
   EXPECT_EQ(calls, 0) << "the show thread's file calls while the song played:\n" << report;
   ASSERT_EQ(window->Playlist->ListIndex(), 2);
-  EXPECT_EQ(window->IdlePlayerSongKey, window->SongKeyOf(2)) << "the song picked was not made ready";
+  EXPECT_EQ(window->Idle.Key(), window->SongKeyOf(2)) << "the song picked was not made ready";
   window->PlayButtonPressed();
   Run(0.05);
   EXPECT_EQ(window->IndexOfPlayingSong, 2);

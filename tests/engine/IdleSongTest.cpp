@@ -1,0 +1,218 @@
+// The song the idle player holds or will: which one after each sequence of
+// choices, openings the worker finished or could not, songs kept for a
+// player still playing out, and hand-overs; and when that player may follow
+// on from the song that sounds.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <functional>
+#include <vector>
+
+#include "engine/IdleSong.h"
+#include "platform/FileReference.h"
+#include "platform/media/Movie.h"
+#include "tests/support/MediaTestAudio.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using Player = IdleSong::Player;
+
+struct Songs {
+  QString paths[3];
+  QString keys[3] = {QStringLiteral("key A"), QStringLiteral("key B"), QStringLiteral("key C")};
+  Songs() {
+    for (int i = 0; i < 3; ++i)
+      paths[i] = mediatest::WriteTestFile(QStringLiteral("Idle/Song%1.wav").arg(i),
+                                          mediatest::MakeWav(4410 * (i + 1), 44100, 2));
+  }
+  SongReadAhead::Request RequestOf(int song) const {
+    SongReadAhead::Request request;
+    request.reference = platform::MakePersistentReference(platform::FolderItem(paths[song]));
+    return request;
+  }
+};
+
+// What the window does with what the worker opened for the selected song:
+// into the idle player (`idlePlays`: it still plays the song before), or
+// nothing when the selection has gone past it. Gives what it put.
+IdleSong::Put TakeForSelected(IdleSong& idle, const QString& selectedKey, bool idlePlays,
+                              std::shared_ptr<platform::media::Movie>* putNow = nullptr) {
+  IdleSong::Opened opened = idle.TakeOpening();
+  if (opened.key != selectedKey) return IdleSong::Put::Nothing;
+  std::shared_ptr<platform::media::Movie> movie = opened.movie;
+  const IdleSong::Put put = idle.PutInto(Player::Looper, movie, opened.key, opened.file, false, idlePlays);
+  if (put == IdleSong::Put::Now && putNow) *putNow = movie;
+  return put;
+}
+
+}  // namespace
+
+TEST(IdleSongTest, TheIdlePlayerHoldsTheSongOfTheLastChoiceOnceItsOpeningIsTaken) {
+  const Songs songs;
+  const QString gone = mediatest::WriteTestFile(QStringLiteral("Idle/Gone.wav"), mediatest::MakeWav(441, 44100, 2));
+  const QString goneReference = platform::MakePersistentReference(platform::FolderItem(gone));
+  ASSERT_TRUE(QFile::remove(gone));
+  const QString goneKey = QStringLiteral("key gone");
+  // One step of a sequence: a choice of a song read ahead, the worker's
+  // opening taken for the selection, a hand-over's hold, a drop.
+  using Step = std::function<void(IdleSong&)>;
+  const auto choose = [&](int song) { return Step([&, song](IdleSong& i) { i.ReadAhead(songs.RequestOf(song), songs.keys[song]); }); };
+  const auto chooseGone = Step([&](IdleSong& i) {
+    SongReadAhead::Request request;
+    request.reference = goneReference;
+    i.ReadAhead(request, goneKey);
+  });
+  const auto take = [&](int selected, bool idlePlays) {
+    return Step([&, selected, idlePlays](IdleSong& i) {
+      TakeForSelected(i, selected < 0 ? goneKey : songs.keys[selected], idlePlays);
+    });
+  };
+  const auto hold = [&](int song) { return Step([&, song](IdleSong& i) { i.Hold(songs.keys[song], {}, false); }); };
+  const Step drop = [](IdleSong& i) { i.DropWaiting(); };
+  const Step playedOut = [](IdleSong& i) { i.TakeWaiting(Player::Looper); };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    int holds;         // the song the idle player holds after them, -1: none
+    bool waits;        // a movie is kept for the player that plays out
+    int opening;       // the song still being opened, -1: none
+  } cases[] = {
+      {"chosen, not yet opened: it holds none", {choose(0)}, -1, false, 0},
+      {"chosen and opened", {choose(0), take(0, false)}, 0, false, -1},
+      {"opened while the player plays out the song before", {choose(1), take(1, true)}, 1, true, -1},
+      {"... and taken once it has played out", {choose(1), take(1, true), playedOut}, 1, false, -1},
+      {"a second choice supersedes the first's opening", {choose(0), choose(2)}, -1, false, 2},
+      {"... whose own opening is the one taken", {choose(0), choose(2), take(2, false)}, 2, false, -1},
+      {"an opening taken after the selection moved on is not put in", {choose(0), take(1, false)}, -1, false, -1},
+      {"a choice drops the movie kept for the player", {choose(1), take(1, true), choose(0)}, -1, false, 0},
+      {"a song that cannot be opened: none held", {chooseGone, take(-1, false)}, -1, false, -1},
+      {"the one after it, chosen in its place, is held", {chooseGone, take(-1, false), choose(2), take(2, false)}, 2,
+       false, -1},
+      {"a hand-over's hold of a song opened then", {choose(0), drop, hold(1)}, 1, false, -1},
+      {"a choice after a hold holds none until opened", {hold(1), choose(2)}, -1, false, 2},
+      {"a drop lets go of the opening and the kept movie", {choose(1), take(1, true), choose(2), drop}, -1, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IdleSong idle;
+    for (const Step& step : c.steps) step(idle);
+    for (int song = 0; song < 3; ++song) {
+      EXPECT_EQ(idle.Holds(songs.keys[song]), song == c.holds) << "song " << song;
+      EXPECT_EQ(idle.OpeningOf(songs.keys[song]), song == c.opening) << "song " << song;
+    }
+    EXPECT_EQ(idle.Key().isEmpty(), c.holds < 0);
+    EXPECT_EQ(idle.Opening(), c.opening >= 0);
+    EXPECT_EQ(idle.WaitsFor(Player::Looper), c.waits);
+    EXPECT_FALSE(idle.WaitsFor(Player::Song));
+    if (c.opening >= 0) {
+      // What is still being opened is the last choice's song, from its file.
+      const IdleSong::Opened opened = idle.TakeOpening();
+      ASSERT_TRUE(opened.movie);
+      EXPECT_EQ(opened.movie->Path(), songs.paths[c.opening]);
+      EXPECT_EQ(opened.file.Path(), songs.paths[c.opening]);
+    }
+  }
+}
+
+// The movie of the song held, as a Play or a hand-over takes it: the one
+// kept for the player before the player's own, matched by its file or, for
+// a MIDI song, by the name of the row's copy; none of another song.
+TEST(IdleSongTest, TheHeldSongsMovieIsFoundByItsFileOrItsCopysName) {
+  const Songs songs;
+  const QString copy = mediatest::WriteTestFile(QStringLiteral("Idle/Copy-1.wav"), mediatest::MakeWav(441, 44100, 2));
+  const auto open = [](const QString& path) { return platform::media::Movie::Open(path); };
+  const std::shared_ptr<platform::media::Movie> a = open(songs.paths[0]), b = open(songs.paths[1]), c = open(copy);
+  ASSERT_TRUE(a && b && c);
+  const struct {
+    const char* name;
+    std::shared_ptr<platform::media::Movie> kept, inPlayer;
+    QString key, path, copyName;
+    std::shared_ptr<platform::media::Movie> found;
+  } cases[] = {
+      {"the player's own", nullptr, a, songs.keys[0], songs.paths[0], "", a},
+      {"the one kept for it, not the older one in the player", b, a, songs.keys[0], songs.paths[1], "", b},
+      {"the player's own when the kept one is another file", b, a, songs.keys[0], songs.paths[0], "", a},
+      {"of another file", nullptr, a, songs.keys[0], songs.paths[2], "", nullptr},
+      {"of another song", nullptr, a, songs.keys[1], songs.paths[0], "", nullptr},
+      {"a MIDI song's copy, by its name", nullptr, c, songs.keys[0], "", "Copy-1.wav", c},
+      {"another row's copy", nullptr, c, songs.keys[0], "", "Copy-2.wav", nullptr},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    IdleSong idle;
+    ASSERT_EQ(idle.PutInto(Player::Looper, k.kept ? k.kept : a, songs.keys[0], {}, false, k.kept != nullptr),
+              k.kept ? IdleSong::Put::Later : IdleSong::Put::Now);
+    EXPECT_EQ(idle.MovieOf(k.key, k.inPlayer, k.path, k.copyName), k.found);
+  }
+  // No movie: the player holds no song at all.
+  IdleSong idle;
+  idle.Hold(songs.keys[0], {}, false);
+  EXPECT_EQ(idle.PutInto(Player::Song, nullptr, songs.keys[1], {}, false, false), IdleSong::Put::Nothing);
+  EXPECT_FALSE(idle.Holds(songs.keys[1]));
+  EXPECT_TRUE(idle.Key().isEmpty());
+}
+
+// A song needed at once is opened on the worker; one whose file is gone gives none.
+TEST(IdleSongTest, ASongOpenedAtOnceIsOpenedFromTheFileTheWorkerFound) {
+  const Songs songs;
+  IdleSong::Opened opened = IdleSong::OpenNow(songs.RequestOf(1), songs.keys[1]);
+  ASSERT_TRUE(opened.movie);
+  EXPECT_EQ(opened.movie->Path(), songs.paths[1]);
+  EXPECT_EQ(opened.key, songs.keys[1]);
+  EXPECT_EQ(opened.file.Path(), songs.paths[1]);
+  SongReadAhead::Request none;
+  none.reference = platform::MakePersistentReference(platform::FolderItem(songs.paths[1] + QStringLiteral(".gone")));
+  EXPECT_FALSE(IdleSong::OpenNow(none, songs.keys[1]).movie);
+}
+
+// The idle player is armed to follow on only while it holds the selected
+// song and no other song is kept to replace it there.
+TEST(IdleSongTest, TheIdlePlayerFollowsOnOnlyWithTheSelectedSongAndNoneKeptForIt) {
+  const Songs songs;
+  const std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(songs.paths[0]);
+  ASSERT_TRUE(movie);
+  const struct {
+    const char* name;
+    bool kept;          // a movie is kept for the looper's player
+    int selected;       // the selected song
+    bool hasMovie;      // the next player holds a movie
+    Player next;
+    bool follows;
+  } cases[] = {
+      {"the selected song, in the player", false, 0, true, Player::Looper, true},
+      {"the player holds no movie", false, 0, false, Player::Looper, false},
+      {"another song is selected", false, 1, true, Player::Looper, false},
+      {"a song is kept to replace it", true, 0, true, Player::Looper, false},
+      {"a song is kept for the other player", true, 0, true, Player::Song, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IdleSong idle;
+    idle.PutInto(Player::Looper, movie, songs.keys[0], {}, false, c.kept);
+    EXPECT_EQ(idle.MayFollowOn(songs.keys[c.selected], c.next, c.hasMovie), c.follows);
+  }
+}
+
+TEST(IdleSongTest, TheShowHandsOverAtARunOutOnlyAtTheEndOfASongThatGoesOn) {
+  const struct {
+    const char* name;
+    IdleSong::RunOut runOut;
+    bool armed, handsOver;
+  } cases[] = {
+      {"at its end, going on", {true, true, true, false, 3.0, 3.0, "Off"}, true, true},
+      {"within a frame of its end", {true, true, true, false, 2.999, 3.0, "LoopGo"}, true, true},
+      {"its file gave out early", {true, true, true, true, 1.0, 3.0, "Off"}, true, true},
+      {"stopped before its end", {true, true, true, false, 1.0, 3.0, "Off"}, false, false},
+      {"a song that stops the show", {true, true, true, false, 3.0, 3.0, "On"}, true, false},
+      {"a loop that stops the show", {true, true, true, false, 3.0, 3.0, "LoopStop"}, true, false},
+      {"the next song is not armed", {true, true, false, false, 3.0, 3.0, "Off"}, false, false},
+      {"the idle player ran out", {true, false, true, false, 3.0, 3.0, "Off"}, false, false},
+      {"the looper has let go", {false, true, true, false, 3.0, 3.0, "Off"}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IdleSong::RanOutArmed(c.runOut), c.armed);
+    EXPECT_EQ(IdleSong::HandsOverAtRunOut(c.runOut), c.handsOver);
+  }
+}
