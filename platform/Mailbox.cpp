@@ -63,11 +63,15 @@ ProgramSlot& TheProgramSlot() {
   return *slot;
 }
 
+// The next one is made here, on the application's thread, rather than by a
+// worker's first post: what Qt keeps of it is then written by the thread
+// that reads it.
 platform::ModuleReset reset("Mailbox", [] {
   std::shared_ptr<Mailbox> old;
+  QCoreApplication* app = QCoreApplication::instance();
   {
     std::lock_guard<std::mutex> lock(TheProgramSlot().mutex);
-    old.swap(TheProgramSlot().mailbox);
+    old = std::exchange(TheProgramSlot().mailbox, app ? Mailbox::For(app) : nullptr);
   }
   if (old) old->Close();
 });

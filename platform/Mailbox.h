@@ -29,8 +29,7 @@ class Mailbox : public std::enable_shared_from_this<Mailbox> {
 
   // The program's own, on the application's thread, for results that go to
   // no one object. Null while there is no application. The module reset
-  // closes it and the next use opens another: nothing one test posted runs
-  // in the next.
+  // closes it and opens another: nothing one test posted runs in the next.
   static std::shared_ptr<Mailbox> Program();
   // Posts to Program(); dropped while there is no application.
   static void ToProgram(std::function<void()> call);

@@ -121,7 +121,7 @@ TEST(MailboxTest, NothingRunsOnceClosedNotEvenTheCallsAfterTheOneThatClosedIt) {
 TEST(MailboxTest, TheProgramsOwnRunsOnTheApplicationsThreadAndIsFreshAfterAReset) {
   const std::thread::id homeThread = std::this_thread::get_id();
   std::vector<bool> onHome;
-  // Asked for first on a worker, as a writer's first notice does.
+  // Posted from a worker, as the song writer posts its notices.
   std::thread([&] {
     platform::Mailbox::ToProgram([&] { onHome.push_back(std::this_thread::get_id() == homeThread); });
   }).join();
