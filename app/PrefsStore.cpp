@@ -1,8 +1,6 @@
 #include "app/PrefsStore.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QMetaObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "platform/Mailbox.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/UserFolders.h"
@@ -298,8 +297,9 @@ platform::SaveOutcome SavePrefs() {
 void SavePrefsOffThread(std::function<void(const platform::SaveOutcome&)> told) {
   Saves().Post(kSaveKey, [snapshot = TakeSnapshot(), told = std::move(told)] {
     const platform::SaveOutcome saved = Write(snapshot);
-    if (QCoreApplication* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [told, saved] { if (told) told(saved); }, Qt::QueuedConnection);
+    platform::Mailbox::ToProgram([told, saved] {
+      if (told) told(saved);
+    });
   });
 }
 

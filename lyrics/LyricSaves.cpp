@@ -1,7 +1,5 @@
 #include "lyrics/LyricSaves.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QString>
 #include <map>
 #include <mutex>
@@ -9,6 +7,7 @@
 #include <utility>
 
 #include "lyrics/LyricLoading.h"
+#include "platform/Mailbox.h"
 #include "platform/ModuleState.h"
 #include "platform/WorkQueue.h"
 
@@ -80,8 +79,7 @@ void Save(const platform::FolderItem& lyricFile, std::vector<LyricRow> rows, Tol
       std::lock_guard<std::mutex> lock(TheState().mutex);
       TheState().toTell.push_back(Done{told, *saved});
     }
-    if (QCoreApplication* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [] { TellDone(); }, Qt::QueuedConnection);
+    platform::Mailbox::ToProgram([] { TellDone(); });
   });
 }
 

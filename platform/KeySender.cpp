@@ -1,11 +1,11 @@
 #include "platform/KeySender.h"
 
-#include <QCoreApplication>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/EventGuard.h"
+#include "platform/Mailbox.h"
 #include "platform/ModuleState.h"
 #include "platform/WorkQueue.h"
 #include "platform/X11KeySender.h"
@@ -45,8 +45,7 @@ class Worker {
         reports_.push_back(std::move(report));
         // Told on the UI thread when its event loop comes round (or at once
         // by a wait until idle there).
-        if (QCoreApplication* app = QCoreApplication::instance())
-          QMetaObject::invokeMethod(app, [this] { RunReports(); }, Qt::QueuedConnection);
+        Mailbox::ToProgram([this] { RunReports(); });
       }
     });
   }

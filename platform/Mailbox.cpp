@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/EventGuard.h"
+#include "platform/ModuleState.h"
 
 namespace platform {
 
@@ -13,48 +14,128 @@ namespace {
 const QEvent::Type kWake = static_cast<QEvent::Type>(QEvent::registerEventType());
 }  // namespace
 
-Mailbox::Mailbox(QObject* home) {
-  if (home && home->thread() != thread()) moveToThread(home->thread());
+// Lives on the home thread and takes the wake-ups there. It knows its mailbox
+// only weakly: a mailbox whose last holder let go stops its deliveries.
+class Mailbox::Waker : public QObject {
+ public:
+  explicit Waker(std::weak_ptr<Mailbox> mailbox) : mailbox_(std::move(mailbox)) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != kWake) return QObject::event(event);
+    // Held while its calls run: one of them may let go of the last holder.
+    if (const std::shared_ptr<Mailbox> mailbox = mailbox_.lock()) mailbox->Deliver();
+    return true;
+  }
+
+ private:
+  std::weak_ptr<Mailbox> mailbox_;
+};
+
+std::shared_ptr<Mailbox> Mailbox::For(QObject* home) {
+  std::shared_ptr<Mailbox> mailbox(new Mailbox);
+  if (!home) {
+    mailbox->closed_ = true;
+    return mailbox;
+  }
+  auto* waker = new Waker(mailbox);
+  if (waker->thread() != home->thread()) waker->moveToThread(home->thread());
+  mailbox->waker_ = waker;
+  QObject::connect(
+      home, &QObject::destroyed, waker,
+      [weak = std::weak_ptr<Mailbox>(mailbox)] {
+        if (const std::shared_ptr<Mailbox> m = weak.lock()) m->Close();
+      },
+      Qt::DirectConnection);
+  return mailbox;
+}
+
+namespace {
+
+struct ProgramSlot {
+  std::mutex mutex;
+  std::shared_ptr<Mailbox> mailbox;
+};
+// Never destroyed: workers of static objects may still post while the
+// program's statics go.
+ProgramSlot& TheProgramSlot() {
+  static auto* slot = new ProgramSlot;
+  return *slot;
+}
+
+// The next one is made here, on the application's thread, rather than by a
+// worker's first post: what Qt keeps of it is then written by the thread
+// that reads it.
+platform::ModuleReset reset("Mailbox", [] {
+  std::shared_ptr<Mailbox> old;
+  QCoreApplication* app = QCoreApplication::instance();
+  {
+    std::lock_guard<std::mutex> lock(TheProgramSlot().mutex);
+    old = std::exchange(TheProgramSlot().mailbox, app ? Mailbox::For(app) : nullptr);
+  }
+  if (old) old->Close();
+});
+
+}  // namespace
+
+std::shared_ptr<Mailbox> Mailbox::Program() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return nullptr;
+  ProgramSlot& slot = TheProgramSlot();
+  std::lock_guard<std::mutex> lock(slot.mutex);
+  // One closed with its application (a test program may make another).
+  if (!slot.mailbox || slot.mailbox->Closed()) slot.mailbox = For(app);
+  return slot.mailbox;
+}
+
+void Mailbox::ToProgram(std::function<void()> call) {
+  if (const std::shared_ptr<Mailbox> mailbox = Program()) mailbox->Post(std::move(call));
 }
 
 Mailbox::~Mailbox() { Close(); }
 
+bool Mailbox::Closed() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return closed_;
+}
+
 void Mailbox::Close() {
+  // Go after the lock is let go, the mailbox itself last.
+  std::shared_ptr<Mailbox> waking;
   std::vector<std::function<void()>> dropped;
   std::lock_guard<std::mutex> lock(mutex_);
   closed_ = true;
   dropped.swap(calls_);
+  waking.swap(waking_);
+  // Later: it may be delivering the call that closes it.
+  if (waker_) waker_->deleteLater();
+  waker_ = nullptr;
 }
 
 void Mailbox::Post(std::function<void()> call) {
-  bool wake = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_) return;
-    calls_.push_back(std::move(call));
-    wake = !std::exchange(woken_, true);
-  }
-  if (wake) QCoreApplication::postEvent(this, new QEvent(kWake));
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (closed_) return;
+  calls_.push_back(std::move(call));
+  // Under the lock: a close cannot hand the waker to Qt to delete meanwhile.
+  if (waking_) return;
+  waking_ = shared_from_this();
+  QCoreApplication::postEvent(waker_, new QEvent(kWake));
 }
 
-bool Mailbox::event(QEvent* event) {
-  if (event->type() != kWake) return QObject::event(event);
+void Mailbox::Deliver() {
   std::vector<std::function<void()>> calls;
+  std::shared_ptr<Mailbox> waking;  // the waker holds it as well while this runs
   {
     std::lock_guard<std::mutex> lock(mutex_);
     calls.swap(calls_);
-    woken_ = false;
+    waking.swap(waking_);
   }
   // A call may post again (it lands in the next wake-up) or close the mailbox
   // (its owner going): then the rest are dropped.
   for (std::function<void()>& call : calls) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (closed_) break;
-    }
+    if (Closed()) break;
     GuardedCall(call);
   }
-  return true;
 }
 
 }  // namespace platform

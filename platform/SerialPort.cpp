@@ -15,6 +15,7 @@
 
 #include "platform/Clock.h"
 #include "platform/EventGuard.h"
+#include "platform/Mailbox.h"
 
 namespace platform {
 
@@ -38,7 +39,8 @@ struct SerialPort::Drainer {
   std::condition_variable wake;
   // A duplicate of the line's descriptor each, and the wait's number.
   std::deque<std::pair<int, quint64>> requests;
-  SerialPort* receiver = nullptr;  // none once the port is gone
+  SerialPort* receiver = nullptr;  // called on the port's thread only, through the mailbox
+  std::shared_ptr<Mailbox> mailbox;  // the port's: closed once the port goes
   bool quit = false;
   bool draining = false;
   std::thread thread;
@@ -61,15 +63,12 @@ struct SerialPort::Drainer {
       ::close(fd);
       lock.lock();
       draining = false;
-      // Posted while the port cannot go away (its end takes this lock).
-      if (receiver)
-        QMetaObject::invokeMethod(
-            receiver, [port = receiver, d = drain] { port->FirstCopyLeft(d); }, Qt::QueuedConnection);
+      mailbox->Post([port = receiver, d = drain] { port->FirstCopyLeft(d); });
     }
   }
 };
 
-SerialPort::SerialPort(QObject* parent) : QObject(parent) {
+SerialPort::SerialPort(QObject* parent) : QObject(parent), mailbox_(Mailbox::For(this)) {
   // 9600 baud, 8 data bits, no parity, 2 stop bits, no flow control, DTR off.
   port_.setBaudRate(QSerialPort::Baud9600);
   port_.setDataBits(QSerialPort::Data8);
@@ -103,11 +102,12 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent) {
 }
 
 SerialPort::~SerialPort() {
+  // What other threads handed over is not carried out any more.
+  mailbox_->Close();
   // The port's own end closes it: nothing of this object is to be touched then.
   QObject::disconnect(&port_, nullptr, this, nullptr);
   if (!drainer_) return;
   std::unique_lock lock(drainer_->mutex);
-  drainer_->receiver = nullptr;
   drainer_->quit = true;
   const bool busy = drainer_->draining;
   lock.unlock();
@@ -131,7 +131,7 @@ bool SerialPort::WriteTwice(const QByteArray& bytes) { return WriteOut(bytes, tr
 bool SerialPort::WriteOut(const QByteArray& bytes, bool twice) {
   if (bytes.isEmpty()) return true;
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, bytes, twice] { WriteOut(bytes, twice); }, Qt::QueuedConnection);
+    mailbox_->Post([this, bytes, twice] { WriteOut(bytes, twice); });
     return true;
   }
   if (!port_.isOpen()) return false;
@@ -188,6 +188,7 @@ void SerialPort::AwaitFirstCopy() {
   if (!drainer_) {
     drainer_ = std::make_shared<Drainer>();
     drainer_->receiver = this;
+    drainer_->mailbox = mailbox_;
     // The thread holds the state too, for a wait that outlives the port.
     drainer_->thread = std::thread([d = drainer_] { d->Run(); });
   }

@@ -12,6 +12,8 @@ class QTimer;
 
 namespace platform {
 
+class Mailbox;
+
 class SerialPort : public QObject {
   Q_OBJECT
  public:
@@ -85,6 +87,8 @@ class SerialPort : public QObject {
   bool waitFoundNoRoom_ = false;
   void NoteUnsent();
   std::shared_ptr<Drainer> drainer_;
+  // Hands the drain's end and other threads' writes to the port's thread.
+  std::shared_ptr<Mailbox> mailbox_;
 };
 
 }  // namespace platform

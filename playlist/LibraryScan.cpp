@@ -22,8 +22,7 @@ bool TakesFile(View view, const platform::FolderItem& file) {
 }
 
 Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deliver deliver, Finish finish)
-    : state_(std::make_shared<State>()), mailbox_(new platform::Mailbox(context)) {
-  // The mailbox outlives the job: the scan ends the job before it closes it.
+    : state_(std::make_shared<State>()), mailbox_(platform::Mailbox::For(context)) {
   worker_.Post([state = state_, folder, view, mailbox = mailbox_, deliver = std::move(deliver),
                          finish = std::move(finish)] {
     const auto post = [&](std::function<void()> call) {
@@ -60,10 +59,8 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
 Scan::~Scan() {
   Cancel();
   worker_.Shutdown(platform::WorkQueue::Leftover::Drop);
-  // The scan may end inside one of its own calls: Qt deletes the mailbox
-  // once that call has returned.
+  // The scan may end inside one of its own calls: none after it runs.
   mailbox_->Close();
-  mailbox_->deleteLater();
 }
 
 void Scan::Cancel() { state_->cancelled.store(true); }

@@ -59,7 +59,7 @@ class Scan {
     std::atomic<bool> cancelled{false};
   };
   std::shared_ptr<State> state_;
-  platform::Mailbox* mailbox_;  // closed and handed to Qt to delete by the destructor
+  std::shared_ptr<platform::Mailbox> mailbox_;  // closed by the destructor
   platform::WorkQueue worker_{platform::WorkQueue::Options{"quorvane-scan"}};
 };
 

@@ -25,6 +25,7 @@
 #include "app/util/TextRoutines.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "platform/Mailbox.h"
 #include "platform/ModuleState.h"
 #include "platform/Notice.h"
 
@@ -1123,12 +1124,10 @@ void ReportDatabaseProblem(const QString& text) {
     Reported().insert(problem);
   }
   qWarning("%s", qPrintable(text));
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
   // Always from the event loop: the reporting operation may hold a lock or
   // a transaction, and another thread must never wait for the box.
   // Read there, on the user interface's thread, where it is installed.
-  QMetaObject::invokeMethod(app, [text] { Notice()(text); }, Qt::QueuedConnection);
+  platform::Mailbox::ToProgram([text] { Notice()(text); });
 }
 
 ProblemNotice InstallProblemNotice(ProblemNotice notice) {
@@ -1142,17 +1141,13 @@ void ForgetReportedProblems() {
 
 void TellWritesKept(const QString& text) {
   qWarning("%s", qPrintable(text));
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(app, [text] { KeptWritesNotice()(text); }, Qt::QueuedConnection);
+  platform::Mailbox::ToProgram([text] { KeptWritesNotice()(text); });
 }
 
 ProblemNotice InstallKeptWritesNotice(ProblemNotice notice) { return KeptWritesNotice().Install(std::move(notice)); }
 
 void TellKeptWritesWritten() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(app, [] { KeptWritesWrittenNotice()(); }, Qt::QueuedConnection);
+  platform::Mailbox::ToProgram([] { KeptWritesWrittenNotice()(); });
 }
 
 EndedNotice InstallKeptWritesWrittenNotice(EndedNotice notice) {

@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "platform/Mailbox.h"
 #include "platform/ModuleState.h"
 #include "platform/Notice.h"
 #include "platform/TextStreams.h"
@@ -246,27 +247,23 @@ platform::Notice<const StoredCounts&>& StoredCountsNotice() {
 // thread, and from then on lets the counts handed from them be written as
 // they are: the ones handed before have the lead added.
 void TellStoredCounts(const Handed& record, const StoredCounts& counts) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;  // no rows to tell: the lead stays added
-  QMetaObject::invokeMethod(
-      app,
-      [record, counts] {
-        Writer& w = TheWriter();
-        {
-          std::lock_guard<std::mutex> lock(w.mutex);
-          Writer::Lead* lead = w.LeadFor(record);
-          // A newer kept row of the record is under way: its own lead follows.
-          if (!lead || lead->lead != counts.countLead) return;
-        }
-        StoredCountsNotice()(counts);
-        std::lock_guard<std::mutex> lock(w.mutex);
-        Writer::Lead* lead = w.LeadFor(record);
-        if (!lead) return;
-        for (Handed& queued : w.queue)
-          if (queued.countUnread && queued.SameRecord(record)) AddCountLead(queued, counts.countLead);
-        w.leads.erase(w.leads.begin() + (lead - w.leads.data()));
-      },
-      Qt::QueuedConnection);
+  // With no application there are no rows to tell: the lead stays added.
+  platform::Mailbox::ToProgram([record, counts] {
+    Writer& w = TheWriter();
+    {
+      std::lock_guard<std::mutex> lock(w.mutex);
+      Writer::Lead* lead = w.LeadFor(record);
+      // A newer kept row of the record is under way: its own lead follows.
+      if (!lead || lead->lead != counts.countLead) return;
+    }
+    StoredCountsNotice()(counts);
+    std::lock_guard<std::mutex> lock(w.mutex);
+    Writer::Lead* lead = w.LeadFor(record);
+    if (!lead) return;
+    for (Handed& queued : w.queue)
+      if (queued.countUnread && queued.SameRecord(record)) AddCountLead(queued, counts.countLead);
+    w.leads.erase(w.leads.begin() + (lead - w.leads.data()));
+  });
 }
 
 // One pass: every write of the queue, resolved (once) and written; the ones a

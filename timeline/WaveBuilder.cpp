@@ -2,16 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <array>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <utility>
 
 #include "app/util/MediaFacts.h"
 #include "platform/FolderItem.h"
+#include "platform/Mailbox.h"
 #include "platform/WorkQueue.h"
 
 namespace timeline {
@@ -82,67 +81,26 @@ void RunWaveBuild(const WaveRequest& request, const WaveBuildSteps& steps, const
   complete(OutcomeOf(drawn.status), std::move(drawn.picture));
 }
 
-// The worker hands each result over through Shared::ready, behind its lock,
-// and wakes the receiver's thread with a queued call that carries nothing:
-// the results never travel in Qt's event queue, whose locking happens inside
-// Qt where a thread checker cannot follow it.
-class WakeUp : public QObject {
-  Q_OBJECT
- public:
-  explicit WakeUp(std::function<void()> onWake) : onWake_(std::move(onWake)) {}
-  Q_INVOKABLE void Wake() {
-    // A copy: what it runs may delete this object.
-    const std::function<void()> run = onWake_;
-    run();
-  }
-
- private:
-  std::function<void()> onWake_;
-};
-
-struct WaveBuilder::Shared {
+struct WaveBuilder::Shared : std::enable_shared_from_this<WaveBuilder::Shared> {
   WaveBuildEvents events;
-  std::unique_ptr<WakeUp> mailbox;   // on the receiver's thread; the worker only wakes it
+  std::shared_ptr<platform::Mailbox> mailbox;  // the receiver's: closed when it is destroyed
   QMetaObject::Connection onDestroyed;
   std::atomic<bool> cancel{false};
   bool closed = false;               // receiver's thread only
   std::mutex lock;
   std::condition_variable handed;    // the movie's handler ran, or the work is to stop
   bool movieTaken = false;
-  std::deque<std::function<void(Shared&)>> ready;  // under lock: results not yet delivered, in order
-  bool wakePending = false;                 // under lock: a wake-up is on its way
   // The build's own worker, so that one editor's wave never waits for
   // another's. Last: its worker ends before the rest goes.
   platform::WorkQueue worker{platform::WorkQueue::Options{"quorvane-wave"}};
 
-  // Worker: queues `call` for the receiver's thread, where it runs unless the
+  // Worker: hands `call` to the receiver's thread, where it runs unless the
   // builder closed first.
   void Post(std::function<void(Shared&)> call) {
-    bool wake = false;
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      ready.push_back(std::move(call));
-      wake = !std::exchange(wakePending, true);
-    }
-    if (wake) QMetaObject::invokeMethod(mailbox.get(), "Wake", Qt::QueuedConnection);
-  }
-
-  // Receiver's thread: runs what the worker has queued, in order, until the
-  // queue is empty or a handler closes the builder.
-  void Deliver() {
-    while (!closed) {
-      std::function<void(Shared&)> call;
-      {
-        std::lock_guard<std::mutex> guard(lock);
-        if (ready.empty()) {
-          wakePending = false;
-          return;
-        }
-        call = std::move(ready.front());
-        ready.pop_front();
-      }
-      call(*this);
-    }
+    // The handlers may end the builder; its state stays until they are done.
+    mailbox->Post([weak = weak_from_this(), call = std::move(call)] {
+      if (const std::shared_ptr<Shared> self = weak.lock(); self && !self->closed) call(*self);
+    });
   }
 
   static void Close(const std::shared_ptr<Shared>& self) {
@@ -157,26 +115,18 @@ struct WaveBuilder::Shared {
     self->handed.notify_all();
     self->worker.Shutdown(platform::WorkQueue::Leftover::Drop);
     // What was on its way is dropped: the movie and picture go now.
-    std::deque<std::function<void(Shared&)>> dropped;
-    {
-      std::lock_guard<std::mutex> guard(self->lock);
-      dropped.swap(self->ready);
-    }
+    if (self->mailbox) self->mailbox->Close();
   }
 };
 
 WaveBuilder::WaveBuilder(QObject* receiver, WaveBuildEvents events) : shared_(std::make_shared<Shared>()) {
   shared_->events = std::move(events);
+  shared_->mailbox = platform::Mailbox::For(receiver);
   if (receiver == nullptr) {
     shared_->closed = true;  // nowhere to deliver: Start refuses
     return;
   }
   std::weak_ptr<Shared> weak = shared_;
-  // The handlers may end the builder; its state stays until they are done.
-  shared_->mailbox = std::make_unique<WakeUp>([weak] {
-    if (auto self = weak.lock()) self->Deliver();
-  });
-  shared_->mailbox->moveToThread(receiver->thread());
   shared_->onDestroyed = QObject::connect(receiver, &QObject::destroyed, [weak] {
     if (auto self = weak.lock()) Shared::Close(self);
   });
@@ -234,4 +184,3 @@ void WaveBuilder::Close() { Shared::Close(shared_); }
 
 }  // namespace timeline
 
-#include "WaveBuilder.moc"

@@ -16,6 +16,7 @@
 #include "app/ui/WindowUtilities.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/EventGuard.h"
+#include "platform/Mailbox.h"
 #include "platform/ModuleState.h"
 #include "platform/UserFolders.h"
 #include "platform/TextStreams.h"
@@ -73,14 +74,13 @@ void Deliver(const UnhandledError& error) {
     ReportOnUiThread(error);
     return;
   }
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) {
+  const std::shared_ptr<platform::Mailbox> mailbox = platform::Mailbox::Program();
+  if (!mailbox) {
     WriteToStderr(error);
     return;
   }
   // Dialogs belong to the UI thread; the stack was captured here already.
-  QMetaObject::invokeMethod(
-      app, [error] { platform::GuardedCall([&] { ReportOnUiThread(error); }); }, Qt::QueuedConnection);
+  mailbox->Post([error] { ReportOnUiThread(error); });
 }
 
 void OfferReport(const UnhandledError& error) {

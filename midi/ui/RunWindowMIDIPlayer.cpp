@@ -15,6 +15,7 @@
 #include "midi/PlayMIDI.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/Clock.h"
+#include "platform/Mailbox.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/PictureRegistry.h"
@@ -28,12 +29,6 @@
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
-
-// Runs `work` on the window's thread, unless the window is gone by then.
-template <class Work>
-void Post(QObject* window, Work work) {
-  QMetaObject::invokeMethod(window, std::move(work), Qt::QueuedConnection);
-}
 
 // The row's song is a MIDI song (told by its row: the disk is not asked).
 bool IsMIDISongRow(platform::ListBox& playlist, int row) {
@@ -70,12 +65,15 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   const int row = w.IndexOfPlayingSong;
   const std::shared_ptr<MIDIPlayer::PlayingRow> state = PlayingRowState;
 
+  // What the player reports from its thread runs on the window's, unless the
+  // window is gone by then.
+  const std::shared_ptr<platform::Mailbox> window = platform::Mailbox::For(this);
   MIDIPlayer::PlayMIDI::Host host;
   host.Settings = [state] { return state->Settings(); };
   host.EndingMode = [state] { return state->EndingMode(); };
   host.ShowStopped = [state] { return state->ShowStopped(); };
-  host.PassStarting = [this, row](int) {
-    Post(this, [this, row] {
+  host.PassStarting = [this, window, row](int) {
+    window->Post([this, row] {
       // The cues of the song fire again from its start.
       if (PLLyricList) PLLyricList->SetListIndex(-1);
       for (ShowCueList* list : {static_cast<ShowCueList*>(LightShowSequence),
@@ -88,17 +86,19 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   // Only the newest position matters: one update waits at a time.
   auto position = std::make_shared<std::atomic<double>>(0);
   auto pending = std::make_shared<std::atomic<bool>>(false);
-  host.MoviePosition = [this, position, pending](double seconds) {
+  host.MoviePosition = [this, window, position, pending](double seconds) {
     *position = seconds;
     if (pending->exchange(true)) return;
-    Post(this, [this, position, pending] {
+    window->Post([this, position, pending] {
       *pending = false;
       WaveformPlayer1->SetPosition(*position);
     });
   };
-  host.LastEventSent = [this] { Post(this, [this] { WaveformPlayer1->SetPosition(WaveformPlayer1->Duration()); }); };
-  host.PlayingOut = [this](bool flashing) {
-    Post(this, [this, flashing] {
+  host.LastEventSent = [this, window] {
+    window->Post([this] { WaveformPlayer1->SetPosition(WaveformPlayer1->Duration()); });
+  };
+  host.PlayingOut = [this, window](bool flashing) {
+    window->Post([this, flashing] {
       // The loop ending of the show, as the looper's wait notes it (of a
       // show still on: a stop meanwhile has ended it).
       ShowEngine& show = Self().Show;
@@ -128,8 +128,9 @@ void RunWindowMIDIPlayer::StartMIDISongPlayer(int startNote) {
   // A player ended at once to make way for another reports its ending all
   // the same; by then it may be gone and another made at its address, so it
   // is known by its own reference, not by its address.
-  player->Start(start, [this, which = std::weak_ptr<MIDIPlayer::PlayMIDI>(player)](MIDIPlayer::PlayMIDI::Ending ending) {
-    Post(this, [this, ending, which] {
+  const std::weak_ptr<MIDIPlayer::PlayMIDI> which = player;
+  player->Start(start, [this, window, which](MIDIPlayer::PlayMIDI::Ending ending) {
+    window->Post([this, ending, which] {
       if (const std::shared_ptr<MIDIPlayer::PlayMIDI> ended = which.lock()) MIDISongEnded(int(ending), ended.get());
     });
   });

@@ -1,12 +1,11 @@
 #include "platform/media/NotePlayer.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
 
+#include "platform/Mailbox.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MidiSong.h"
 #include "platform/WorkQueue.h"
@@ -115,25 +114,19 @@ void NotePlayer::PlayNoteWithoutWaiting(int note, int velocity) {
   waiting_.push_back({note, velocity, Instrument});
   if (making_) return;
   making_ = true;
-  QPointer<NotePlayer> self(this);
-  VoiceMaking().Post([self, generation = outputGeneration_] {
+  // The voice is handed to the player unless it has gone meanwhile.
+  VoiceMaking().Post([this, player = Mailbox::For(this), generation = outputGeneration_] {
     auto voice = std::make_shared<std::unique_ptr<NoteVoice>>(std::make_unique<NoteVoice>());
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
-    QMetaObject::invokeMethod(
-        app,
-        [self, generation, voice] {
-          if (!self) return;
-          self->making_ = false;
-          if (generation != self->outputGeneration_) {
-            // The output changed meanwhile: the notes go to a voice made for it.
-            std::vector<Note> waiting = std::exchange(self->waiting_, {});
-            for (const Note& n : waiting) self->PlayNoteWithoutWaiting(n.note, n.velocity);
-            return;
-          }
-          self->TakeVoice(std::move(*voice));
-        },
-        Qt::QueuedConnection);
+    player->Post([this, generation, voice] {
+      making_ = false;
+      if (generation != outputGeneration_) {
+        // The output changed meanwhile: the notes go to a voice made for it.
+        std::vector<Note> waiting = std::exchange(waiting_, {});
+        for (const Note& n : waiting) PlayNoteWithoutWaiting(n.note, n.velocity);
+        return;
+      }
+      TakeVoice(std::move(*voice));
+    });
   });
 }
 

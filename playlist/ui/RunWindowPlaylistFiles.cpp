@@ -1,8 +1,6 @@
 // The main window's playlist file operations.
-#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -27,6 +25,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ListBox.h"
+#include "platform/Mailbox.h"
 #include "platform/NumberText.h"
 #include "platform/media/Movie.h"
 #include "platform/widgets/MoviePlayer.h"
@@ -105,24 +104,20 @@ std::vector<QStringList> RunWindowPlaylist::RowsToSave() const {
 
 void RunWindowPlaylist::SavePlaylistOffThread() {
   if (PlaylistFilename.IsNull() || !Playlist) return;
-  QPointer<RunWindowPlaylist> self(this);
-  PlaylistSaves().Post(kPlaylistSaveKey, [self, file = PlaylistFilename, rows = RowsToSave(), held = HeldSongLines] {
+  // What the write comes to is told to the window, unless it has closed meanwhile.
+  const std::shared_ptr<platform::Mailbox> window = platform::Mailbox::For(this);
+  PlaylistSaves().Post(kPlaylistSaveKey, [this, window, file = PlaylistFilename, rows = RowsToSave(),
+                                          held = HeldSongLines] {
     const platform::SaveOutcome outcome =
         platform::SaveOutcome::Of(PlaylistFile::Write(file, rows, Main::MajorVersion, held));
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
-    QMetaObject::invokeMethod(
-        app,
-        [self, file, outcome] {
-          if (!self) return;
-          if (!outcome.IsWritten()) {
-            TellPlaylistNotSaved(file);
-            return;
-          }
-          // Unless another playlist was opened meanwhile.
-          if (self->PlaylistFilename.Path() == file.Path()) self->PlaylistWritten();
-        },
-        Qt::QueuedConnection);
+    window->Post([this, file, outcome] {
+      if (!outcome.IsWritten()) {
+        TellPlaylistNotSaved(file);
+        return;
+      }
+      // Unless another playlist was opened meanwhile.
+      if (PlaylistFilename.Path() == file.Path()) PlaylistWritten();
+    });
   });
 }
 
