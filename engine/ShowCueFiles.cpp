@@ -39,12 +39,11 @@ QString CueFileFailure(const QString& title, CueFileKind kind) {
          QStringLiteral(".");
 }
 
-ShowCueFiles::ShowCueFiles(QObject* home) : mailbox_(new platform::Mailbox(home)) {}
+ShowCueFiles::ShowCueFiles(QObject* home) : mailbox_(platform::Mailbox::For(home)) {}
 
 ShowCueFiles::~ShowCueFiles() {
   // A record the worker delivers from now on is dropped.
   mailbox_->Close();
-  mailbox_->deleteLater();
 }
 
 bool ShowCueFiles::InRange(int row) const { return row >= 0 && rows_.count && row < rows_.count(); }
@@ -84,7 +83,7 @@ bool ShowCueFiles::TakeSongRecord(int row, const DatabaseModule::RecordReading& 
   }
   // Read once the lock is gone or the song writer has written it; put in on
   // the home thread, unless another song has started since.
-  platform::Mailbox* mailbox = mailbox_;
+  std::shared_ptr<platform::Mailbox> mailbox = mailbox_;
   Ahead.AwaitRecord(rows_.cellsOf(row), record, [this, mailbox, taken](const DatabaseModule::RecordReading& reading) {
     mailbox->Post([this, taken, reading] {
       if (recordsTaken_ == taken) DatabaseModule::AdoptRecordReading(reading);

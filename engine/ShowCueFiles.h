@@ -5,6 +5,7 @@
 // song's record put into the record values (a reading behind the file
 // followed by a later one), and what a Play took in its load until its song
 // sounds. Also what filling a cue list from a reading tells of its file.
+#include <memory>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -81,7 +82,8 @@ class ShowCueFiles {
   // Which TakeSongRecord an awaited record is for: a later song's start
   // supersedes it.
   quint64 recordsTaken_ = 0;
-  platform::Mailbox* mailbox_;  // closed and handed to Qt to delete by the destructor
+  // Closed by the destructor: a record the worker delivers later is dropped.
+  std::shared_ptr<platform::Mailbox> mailbox_;
 
  public:
   // Last: its worker ends before the rest goes.
