@@ -18,6 +18,8 @@ class QPainter;
 #include "engine/MIDISongReadAhead.h"
 #include "engine/ShowEngine.h"
 #include "engine/SongReadAhead.h"
+#include "engine/SystemVolumeLink.h"
+#include "engine/Transport.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
 
@@ -249,12 +251,48 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();
-  int RewindAllButtonState = 0;
-  int RewindButtonState = 0;
-  int FastForwardButtonState = 0;
-  bool CancelTransportMove = false;      // the held button's release must not act
-  int MoviePlayerPrevVolume = 256;       // the moved player's volume at the press
-  double MoviePlayerPrevRate = 1.0;      // and its rate
+  // The window's side of the transport: the two movie players and the
+  // commands and drawing it asks for.
+  struct TransportSeat final : Transport::Player {
+    TransportSeat(RunWindowShowEngine& window, bool secondPlayer) : w(window), second(secondPlayer) {}
+    platform::media::MoviePlayer& P() const;
+    double Position() const override;
+    double Duration() const override;
+    int Volume() const override;
+    double Rate() const override;
+    void SetPosition(double seconds) override;
+    void SetVolume(int volume) override;
+    void SetRate(double rate) override;
+    void Play() override;
+    void Stop() override;
+    RunWindowShowEngine& w;
+    const bool second;
+  };
+  struct TransportWiring final : Transport::Host {
+    explicit TransportWiring(RunWindowShowEngine& window) : w(window) {}
+    Transport::Player& MovedPlayer() override;
+    Transport::Player& SongPlayer() override;
+    Transport::Player& SecondPlayer() override;
+    void DrawButton(Transport::Button button, int state) override;
+    void PlayCommand() override;
+    void StopCommand() override;
+    bool PlaysMIDIExternally() override;
+    void RestartExternalMIDI() override;
+    void MIDINotesOff() override;
+    void PedalShows(bool performing) override;
+    RunWindowShowEngine& w;
+  };
+  TransportSeat TransportSongSeat{*this, false}, TransportSecondSeat{*this, true};
+  TransportWiring TransportWires{*this};
+  // The buttons' states and what the mouse on them does; the window
+  // hit-tests and paints.
+  Transport TransportPanel{TransportWires, Show};
+  int& RewindAllButtonState = TransportPanel.rewindAllState;
+  int& RewindButtonState = TransportPanel.rewindState;
+  int& FastForwardButtonState = TransportPanel.fastForwardState;
+  bool& CancelTransportMove = TransportPanel.cancelMove;
+  int& MoviePlayerPrevVolume = TransportPanel.prevVolume;
+  double& MoviePlayerPrevRate = TransportPanel.prevRate;
   void RewindAll_Open();
   void RewindAll_Paint(QPainter& g);
   bool RewindAll_MouseDown(int x, int y);
@@ -324,6 +362,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void SystemVolume_ValueChanged();
   void GlobalTuning_ValueChanged();
   void SystemVolumeCheck_Action();
+  // The slider's values to the system's mixer and the poll's readings back.
+  SystemVolumeLink SystemVolumeLinkage;
   void PlayTunerButton_Action();
   void TunerTimer_Action();
   void TunerOptionsButton_Action();
@@ -344,10 +384,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   int LoadedSongTuning = 0;
 
   // Transport state the opening and the enabling set (the engine draws it).
-  bool PlayButtonEnabledState = false;
-  int PlayButtonState = 0;
-  int StopButtonState = 0;
-  bool TransportDisabled = false;
+  bool& PlayButtonEnabledState = TransportPanel.playEnabled;
+  int& PlayButtonState = TransportPanel.playState;
+  int& StopButtonState = TransportPanel.stopState;
+  bool& TransportDisabled = TransportPanel.disabled;
   // A loop ending waits for its pass to play out (read only: the engine
   // sets it at each waiting tick; every start and stop clears it).
   const bool& LoopEndWait = Show.LoopEndingFlag();

@@ -95,9 +95,7 @@ void RunWindowShowEngine::PlayTuner() {
     NotePlayer1->PlayNote(TuningPitch(), 60);
   TunerStatus = true;
 
-  const bool transportFlag = TransportDisabled;
-  DisableTransport();
-  TransportDisabled = transportFlag;  // the tone leaves the transport's own flag alone
+  TransportPanel.HoldForTuner();
   Playlist->setEnabled(false);
   GlobalTuning->setEnabled(false);
   VolumeSliderButton->setEnabled(false);
@@ -191,9 +189,7 @@ bool RunWindowShowEngine::StartTuningLoop() {
   MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
   HeaderControlsBackground->update();
 
-  const bool transportFlag = TransportDisabled;
-  DisableTransport();
-  TransportDisabled = transportFlag;
+  TransportPanel.HoldForTuner();
   Playlist->setEnabled(false);
   ApplyMenuStates(HeaderReadouts::TunerPhase::LoopStarts, {});
   ActionButton->setEnabled(false);
@@ -222,11 +218,9 @@ void RunWindowShowEngine::PlayTuningLoop() {
   Show.SetTuningLoopPlays(false);
   MIDIPlayer::StopPlaying = true;
   WaveformPlayer1->SetPlaySelectionOnly(false);
-  const bool transportFlag = TransportDisabled;
   Show.Stop(StopReason::Tuner);
   // The transport as it was before the loop, the tuner's menus.
-  EnableTransport();
-  TransportDisabled = transportFlag;
+  TransportPanel.EnableKeepingFlag();
   if (Main* app = App()) HeaderReadouts::ApplyTunerMenuStates(*app, HeaderReadouts::TunerPhase::LoopEnds,
                                                               MenuInputsOf(*Playlist, WindowNeedsSaving));
   MainMenu::Menu().UpdateMenus();
