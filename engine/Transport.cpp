@@ -7,13 +7,13 @@ using TransportRules::kInactive;
 
 int& Transport::StateOf(Button button) {
   switch (button) {
-    case Button::RewindAll: return rewindAllState;
-    case Button::Rewind: return rewindState;
-    case Button::Play: return playState;
-    case Button::Stop: return stopState;
+    case Button::RewindAll: return RewindAllButtonState;
+    case Button::Rewind: return RewindButtonState;
+    case Button::Play: return PlayButtonState;
+    case Button::Stop: return StopButtonState;
     case Button::FastForward: break;
   }
-  return fastForwardState;
+  return FastForwardButtonState;
 }
 
 void Transport::Draw(Button button, int state) {
@@ -26,13 +26,13 @@ bool Transport::Performing() const { return !show_.OffersPlay(); }
 bool Transport::Press(Button button) {
   switch (button) {
     case Button::RewindAll: {
-      if (rewindAllState == kInactive) return false;
+      if (RewindAllButtonState == kInactive) return false;
       if (TransportRules::RewindAllAtStart(host_.MovedPlayer().Position())) {
         // Already at the start: the release does nothing unless a drag arms it.
-        cancelMove = true;
+        CancelTransportMove = true;
       } else {
         Draw(button, 2);
-        cancelMove = false;
+        CancelTransportMove = false;
         if (host_.PlaysMIDIExternally()) MIDIPlayer::StopPlaying = true;
       }
       return true;
@@ -40,8 +40,8 @@ bool Transport::Press(Button button) {
     case Button::Play:
     case Button::Stop: {
       const bool offersPlay = show_.OffersPlay();
-      const TransportRules::Press press = button == Button::Play ? TransportRules::PlayPress(playState, offersPlay)
-                                                                 : TransportRules::StopPress(stopState, offersPlay);
+      const TransportRules::Press press = button == Button::Play ? TransportRules::PlayPress(PlayButtonState, offersPlay)
+                                                                 : TransportRules::StopPress(StopButtonState, offersPlay);
       if (press.draw) Draw(button, *press.draw);
       return press.claimed;
     }
@@ -55,7 +55,7 @@ void Transport::Drag(Button button, bool inside) {
   switch (button) {
     case Button::RewindAll:
       Draw(button, inside ? 2 : 1);
-      cancelMove = !inside;
+      CancelTransportMove = !inside;
       return;
     case Button::Play:
     case Button::Stop: {
@@ -74,7 +74,7 @@ void Transport::Release(Button button, bool inside) {
   switch (button) {
     case Button::RewindAll:
       Draw(button, 1);
-      if (cancelMove) return;
+      if (CancelTransportMove) return;
       // Both players, whichever sounds; a playing song plays on from 0.
       host_.SongPlayer().SetPosition(0.0);
       host_.SecondPlayer().SetPosition(0.0);
@@ -104,13 +104,13 @@ bool Transport::MovePress(Button button) {
   const bool refused = button == Button::FastForward ? TransportRules::FastForwardRefused(p.Position(), p.Duration())
                                                      : TransportRules::RewindRefused(p.Position());
   if (refused) {
-    cancelMove = true;
+    CancelTransportMove = true;
   } else {
-    cancelMove = false;
+    CancelTransportMove = false;
     Draw(button, 2);
     show_.BeginTransportMove();
-    prevVolume = p.Volume();
-    prevRate = p.Rate();
+    MoviePlayerPrevVolume = p.Volume();
+    MoviePlayerPrevRate = p.Rate();
     p.SetVolume(0);
     p.Play();
     p.SetRate(TransportRules::PressRate(button));
@@ -123,7 +123,7 @@ bool Transport::MovePress(Button button) {
 
 void Transport::MoveDrag(Button button, bool inside) {
   // A stop has ended the move: a drag neither pauses nor moves the player.
-  if (cancelMove || !show_.TransportMovingFlag()) return;
+  if (CancelTransportMove || !show_.TransportMovingFlag()) return;
   Player& p = host_.MovedPlayer();
   if (!inside) {
     // Off the button the move pauses where it is.
@@ -140,7 +140,7 @@ void Transport::MoveDrag(Button button, bool inside) {
 }
 
 void Transport::MoveRelease(Button button) {
-  if (cancelMove) return;
+  if (CancelTransportMove) return;
   Draw(button, 1);
   Player& p = host_.MovedPlayer();
   // Stopped while the move is still on: the player's Stop event makes no
@@ -151,7 +151,7 @@ void Transport::MoveRelease(Button button) {
   // place and its sound, and is not started again.
   show_.EndTransportMove();
   const TransportRules::Restore r =
-      TransportRules::ReleaseRestore(button, prevVolume, prevRate, &p == &host_.SongPlayer());
+      TransportRules::ReleaseRestore(button, MoviePlayerPrevVolume, MoviePlayerPrevRate, &p == &host_.SongPlayer());
   p.SetVolume(r.volume);
   if (r.secondPlayerVolume) host_.SecondPlayer().SetVolume(r.volume);
   p.SetRate(r.rate);
@@ -172,7 +172,7 @@ void Transport::DrawAll(int rewinds, int play, int stop) {
 
 void Transport::Enable() {
   EnableKeepingFlag();
-  disabled = false;
+  TransportDisabled = false;
 }
 
 void Transport::EnableKeepingFlag() {
@@ -181,17 +181,17 @@ void Transport::EnableKeepingFlag() {
   const bool performing = Performing();
   DrawAll(1, performing ? 1 : 3, performing ? 3 : 1);
   host_.PedalShows(performing);
-  playEnabled = true;
+  PlayButtonEnabledState = true;
 }
 
 void Transport::Disable() {
   DrawAll(kInactive, kInactive, kInactive);
-  playEnabled = false;
-  disabled = true;
+  PlayButtonEnabledState = false;
+  TransportDisabled = true;
 }
 
 void Transport::HoldForTuner() {
   // Lit play takes no press either: it goes on telling a song is performed.
   DrawAll(kInactive, Performing() ? 1 : kInactive, kInactive);
-  playEnabled = false;
+  PlayButtonEnabledState = false;
 }

@@ -83,17 +83,17 @@ class Transport {
   // The tuning loop's end: enabled again, the own flag left as it was.
   void EnableKeepingFlag();
 
-  // The window's names read and write these.
-  int rewindAllState = 0;
-  int rewindState = 0;
-  int fastForwardState = 0;
-  int playState = 0;
-  int stopState = 0;
-  bool playEnabled = false;  // the play button accepts presses
-  bool disabled = false;     // the transport's own flag (enabling sets it)
-  bool cancelMove = false;   // the held button's release must not act
-  int prevVolume = 256;      // the moved player's volume at the press
-  double prevRate = 1.0;     // and its rate
+  // The window reads and writes these, some under the same names.
+  int RewindAllButtonState = 0;
+  int RewindButtonState = 0;
+  int FastForwardButtonState = 0;
+  int PlayButtonState = 0;
+  int StopButtonState = 0;
+  bool PlayButtonEnabledState = false;  // the play button accepts presses
+  bool TransportDisabled = false;       // the transport's own flag (enabling sets it)
+  bool CancelTransportMove = false;     // the held button's release must not act
+  int MoviePlayerPrevVolume = 256;      // the moved player's volume at the press
+  double MoviePlayerPrevRate = 1.0;     // and its rate
 
  private:
   bool Performing() const;

@@ -15,11 +15,13 @@ class QPainter;
 
 #include "engine/CueReadAhead.h"
 #include "engine/CueStepping.h"
+#include "engine/LoadedSong.h"
 #include "engine/MIDISongReadAhead.h"
 #include "engine/ShowEngine.h"
 #include "engine/SongReadAhead.h"
 #include "engine/SystemVolumeLink.h"
 #include "engine/Transport.h"
+#include "engine/Tuner.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
 
@@ -60,7 +62,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The tuning loop plays part of the song (read only: Show.SetTuningLoopPlays
   // sets it, every stop clears it).
   const bool& TuningLoopPlaying = Show.TuningLoopFlag();
-  bool TunerStatus = false;              // the reference tone sounds
   // The transport offers play (read only: the engine derives it from the show).
   const bool& PlayButtonIconStatus = Show.OffersPlayFlag();
   bool IgnorePlaylistChangeEvent = false;  // the next selection change is the engine's own
@@ -281,18 +282,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
     void MIDINotesOff() override;
     void PedalShows(bool performing) override;
     RunWindowShowEngine& w;
+    TransportSeat song{w, false}, second{w, true};
   };
-  TransportSeat TransportSongSeat{*this, false}, TransportSecondSeat{*this, true};
   TransportWiring TransportWires{*this};
   // The buttons' states and what the mouse on them does; the window
   // hit-tests and paints.
   Transport TransportPanel{TransportWires, Show};
-  int& RewindAllButtonState = TransportPanel.rewindAllState;
-  int& RewindButtonState = TransportPanel.rewindState;
-  int& FastForwardButtonState = TransportPanel.fastForwardState;
-  bool& CancelTransportMove = TransportPanel.cancelMove;
-  int& MoviePlayerPrevVolume = TransportPanel.prevVolume;
-  double& MoviePlayerPrevRate = TransportPanel.prevRate;
   void RewindAll_Open();
   void RewindAll_Paint(QPainter& g);
   bool RewindAll_MouseDown(int x, int y);
@@ -374,20 +369,34 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void PlayTuner();
   void StopTuner();
   void PlayTuningLoop();
+  // The window's side of the tone: its note player, its limit, the
+  // controls it holds while it sounds.
+  struct TunerWiring final : Tuner::Host {
+    explicit TunerWiring(RunWindowShowEngine& window) : w(window) {}
+    void SoundNote(int instrument, int pitch, int velocity) override;
+    void SetToneLimit(int milliseconds) override;
+    void HoldForTone() override;
+    void ReleaseFromTone() override;
+    RunWindowShowEngine& w;
+  };
+  TunerWiring TunerWires{*this};
+  Tuner TunerTone{TunerWires};
+  bool& TunerStatus = TunerTone.toneSounds;  // the reference tone sounds
 
   // State of the loaded song (the add and remove commands reset it).
-  double MovieLength = 0;                 // seconds
-  double TuningLoopLeftPosition = 0;      // seconds
-  double TuningLoopRightPosition = 0;     // seconds
-  QString MostRecentSongTitle;            // "" when no song is loaded
-  int LoadedSongVolume = 100;
-  int LoadedSongTuning = 0;
+  LoadedSong Loaded;
+  double& MovieLength = Loaded.length;                 // seconds
+  double& TuningLoopLeftPosition = Loaded.loopLeft;    // seconds
+  double& TuningLoopRightPosition = Loaded.loopRight;  // seconds
+  QString& MostRecentSongTitle = Loaded.title;         // "" when no song is loaded
+  int& LoadedSongVolume = Loaded.volume;
+  int& LoadedSongTuning = Loaded.tuning;
 
   // Transport state the opening and the enabling set (the engine draws it).
-  bool& PlayButtonEnabledState = TransportPanel.playEnabled;
-  int& PlayButtonState = TransportPanel.playState;
-  int& StopButtonState = TransportPanel.stopState;
-  bool& TransportDisabled = TransportPanel.disabled;
+  bool& PlayButtonEnabledState = TransportPanel.PlayButtonEnabledState;
+  int& PlayButtonState = TransportPanel.PlayButtonState;
+  int& StopButtonState = TransportPanel.StopButtonState;
+  bool& TransportDisabled = TransportPanel.TransportDisabled;
   // A loop ending waits for its pass to play out (read only: the engine
   // sets it at each waiting tick; every start and stop clears it).
   const bool& LoopEndWait = Show.LoopEndingFlag();

@@ -105,11 +105,11 @@ void RunWindowShowEngine::TransportSeat::Play() { P().PlayMovie(); }
 void RunWindowShowEngine::TransportSeat::Stop() { P().StopMovie(); }
 
 Transport::Player& RunWindowShowEngine::TransportWiring::MovedPlayer() {
-  return w.SoundingPlayer() == w.MovieLooper2 ? static_cast<Transport::Player&>(w.TransportSecondSeat)
-                                               : w.TransportSongSeat;
+  if (w.SoundingPlayer() == w.MovieLooper2) return second;
+  return song;
 }
-Transport::Player& RunWindowShowEngine::TransportWiring::SongPlayer() { return w.TransportSongSeat; }
-Transport::Player& RunWindowShowEngine::TransportWiring::SecondPlayer() { return w.TransportSecondSeat; }
+Transport::Player& RunWindowShowEngine::TransportWiring::SongPlayer() { return song; }
+Transport::Player& RunWindowShowEngine::TransportWiring::SecondPlayer() { return second; }
 void RunWindowShowEngine::TransportWiring::DrawButton(Button b, int state) { ShowState(w.Self(), b, state); }
 void RunWindowShowEngine::TransportWiring::PlayCommand() { w.PlayButtonPressed(); }
 void RunWindowShowEngine::TransportWiring::StopCommand() { w.StopButtonPressed(); }

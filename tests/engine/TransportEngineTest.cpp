@@ -1,7 +1,7 @@
 // The transport on its own, with no window: players that move on the hand
 // clock, the show engine, and what press, drag and release sequences of each
 // button do to the players and draw; a stop during a held move; a transport
-// that is disabled or held by the tuner.
+// that is TransportDisabled or held by the tuner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -346,8 +346,8 @@ TEST_F(TransportEngineTest, PlayAndStopGiveTheirCommandsOnlyWhenLetGoOnTheButton
 
 TEST_F(TransportEngineTest, ADisabledTransportTakesNoPressAndMovesNothing) {
   transport.Disable();
-  EXPECT_TRUE(transport.disabled);
-  EXPECT_FALSE(transport.playEnabled);
+  EXPECT_TRUE(transport.TransportDisabled);
+  EXPECT_FALSE(transport.PlayButtonEnabledState);
   Playing(host.song, 4.0, 1.0, 200);
   for (Button b : {Button::RewindAll, Button::Rewind, Button::Play, Button::Stop, Button::FastForward}) {
     EXPECT_EQ(transport.StateOf(b), 0);
@@ -370,7 +370,7 @@ TEST_F(TransportEngineTest, EnablingAndTheTunersHoldDrawTheShowAsItStands) {
     bool performing;
     bool held;  // the tuner holds it (else enabled)
     int rewinds, play, stop;
-    bool playEnabled;
+    bool PlayButtonEnabledState;
   } cases[] = {
       {"enabled, idle", false, false, 1, 3, 1, true},
       {"enabled during a show", true, false, 1, 1, 3, true},
@@ -382,25 +382,25 @@ TEST_F(TransportEngineTest, EnablingAndTheTunersHoldDrawTheShowAsItStands) {
     show.Stop(StopReason::User);
     if (c.performing) show.Start(StartReason::Play);
     for (bool before : {false, true}) {
-      transport.disabled = before;
+      transport.TransportDisabled = before;
       host.pedal.clear();
       if (c.held)
         transport.HoldForTuner();
       else
         transport.EnableKeepingFlag();
-      EXPECT_EQ(transport.disabled, before) << "the own flag is left";
+      EXPECT_EQ(transport.TransportDisabled, before) << "the own flag is left";
       for (Button b : {Button::RewindAll, Button::Rewind, Button::FastForward}) EXPECT_EQ(host.Last(b), c.rewinds);
       EXPECT_EQ(host.Last(Button::Play), c.play);
       EXPECT_EQ(host.Last(Button::Stop), c.stop);
-      EXPECT_EQ(transport.playState, c.play);
-      EXPECT_EQ(transport.stopState, c.stop);
-      EXPECT_EQ(transport.playEnabled, c.playEnabled);
+      EXPECT_EQ(transport.PlayButtonState, c.play);
+      EXPECT_EQ(transport.StopButtonState, c.stop);
+      EXPECT_EQ(transport.PlayButtonEnabledState, c.PlayButtonEnabledState);
       EXPECT_EQ(host.pedal, c.held ? std::vector<bool>{} : std::vector<bool>{c.performing}) << "the pedal's lamps";
       // What a press takes follows what is drawn.
       EXPECT_EQ(transport.Press(Button::Stop), !c.held);
       transport.Drag(Button::Stop, false);
     }
     transport.Enable();
-    EXPECT_FALSE(transport.disabled);
+    EXPECT_FALSE(transport.TransportDisabled);
   }
 }
