@@ -21,7 +21,9 @@ void Transport::Draw(Button button, int state) {
   host_.DrawButton(button, state);
 }
 
-bool Transport::Performing() const { return !show_.OffersPlay(); }
+// A song of the show sounds: not the tuning loop, nor the moment between
+// two songs (a song's end, a stop on its way).
+bool Transport::Performing() const { return show_.Running() && !show_.OffersPlay(); }
 
 bool Transport::Press(Button button) {
   switch (button) {

@@ -73,7 +73,8 @@ class Transport {
   void Release(Button button, bool inside);
 
   // The transport offers its buttons again, play and stop as the show
-  // stands: during a show play lit and stop offered, else the reverse.
+  // stands: while a song of it sounds play lit and stop offered, else the
+  // reverse (also for the tuning loop, and between two songs).
   void Enable();
   void Disable();
   // The tuner's tone or the tuning loop holds the transport while it

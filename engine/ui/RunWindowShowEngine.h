@@ -22,6 +22,7 @@ class QPainter;
 #include "engine/SystemVolumeLink.h"
 #include "engine/Transport.h"
 #include "engine/Tuner.h"
+#include "engine/ui/ShowEngineWiring.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
 
@@ -252,38 +253,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();
-  // The window's side of the transport: the two movie players and the
-  // commands and drawing it asks for.
-  struct TransportSeat final : Transport::Player {
-    TransportSeat(RunWindowShowEngine& window, bool secondPlayer) : w(window), second(secondPlayer) {}
-    platform::media::MoviePlayer& P() const;
-    double Position() const override;
-    double Duration() const override;
-    int Volume() const override;
-    double Rate() const override;
-    void SetPosition(double seconds) override;
-    void SetVolume(int volume) override;
-    void SetRate(double rate) override;
-    void Play() override;
-    void Stop() override;
-    RunWindowShowEngine& w;
-    const bool second;
-  };
-  struct TransportWiring final : Transport::Host {
-    explicit TransportWiring(RunWindowShowEngine& window) : w(window) {}
-    Transport::Player& MovedPlayer() override;
-    Transport::Player& SongPlayer() override;
-    Transport::Player& SecondPlayer() override;
-    void DrawButton(Transport::Button button, int state) override;
-    void PlayCommand() override;
-    void StopCommand() override;
-    bool PlaysMIDIExternally() override;
-    void RestartExternalMIDI() override;
-    void MIDINotesOff() override;
-    void PedalShows(bool performing) override;
-    RunWindowShowEngine& w;
-    TransportSeat song{w, false}, second{w, true};
-  };
+  // The window's side of the transport and the tuner (ShowEngineWiring.h).
   TransportWiring TransportWires{*this};
   // The buttons' states and what the mouse on them does; the window
   // hit-tests and paints.
@@ -369,16 +339,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void PlayTuner();
   void StopTuner();
   void PlayTuningLoop();
-  // The window's side of the tone: its note player, its limit, the
-  // controls it holds while it sounds.
-  struct TunerWiring final : Tuner::Host {
-    explicit TunerWiring(RunWindowShowEngine& window) : w(window) {}
-    void SoundNote(int instrument, int pitch, int velocity) override;
-    void SetToneLimit(int milliseconds) override;
-    void HoldForTone() override;
-    void ReleaseFromTone() override;
-    RunWindowShowEngine& w;
-  };
   TunerWiring TunerWires{*this};
   Tuner TunerTone{TunerWires};
   bool& TunerStatus = TunerTone.toneSounds;  // the reference tone sounds

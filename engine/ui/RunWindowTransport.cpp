@@ -93,30 +93,30 @@ bool InsideCanvas(RunWindow& w, Button b, int x, int y) {
 
 // --- the window's side of the transport ------------------------------------------
 
-MoviePlayer& RunWindowShowEngine::TransportSeat::P() const { return second ? *w.MovieLooper2 : *w.WaveformPlayer1; }
-double RunWindowShowEngine::TransportSeat::Position() const { return P().Position(); }
-double RunWindowShowEngine::TransportSeat::Duration() const { return P().Duration(); }
-int RunWindowShowEngine::TransportSeat::Volume() const { return P().Volume(); }
-double RunWindowShowEngine::TransportSeat::Rate() const { return P().Rate(); }
-void RunWindowShowEngine::TransportSeat::SetPosition(double seconds) { P().SetPosition(seconds); }
-void RunWindowShowEngine::TransportSeat::SetVolume(int volume) { P().SetVolume(volume); }
-void RunWindowShowEngine::TransportSeat::SetRate(double rate) { P().SetRate(rate); }
-void RunWindowShowEngine::TransportSeat::Play() { P().PlayMovie(); }
-void RunWindowShowEngine::TransportSeat::Stop() { P().StopMovie(); }
+MoviePlayer& TransportSeat::P() const { return second ? *w.MovieLooper2 : *w.WaveformPlayer1; }
+double TransportSeat::Position() const { return P().Position(); }
+double TransportSeat::Duration() const { return P().Duration(); }
+int TransportSeat::Volume() const { return P().Volume(); }
+double TransportSeat::Rate() const { return P().Rate(); }
+void TransportSeat::SetPosition(double seconds) { P().SetPosition(seconds); }
+void TransportSeat::SetVolume(int volume) { P().SetVolume(volume); }
+void TransportSeat::SetRate(double rate) { P().SetRate(rate); }
+void TransportSeat::Play() { P().PlayMovie(); }
+void TransportSeat::Stop() { P().StopMovie(); }
 
-Transport::Player& RunWindowShowEngine::TransportWiring::MovedPlayer() {
+Transport::Player& TransportWiring::MovedPlayer() {
   if (w.SoundingPlayer() == w.MovieLooper2) return second;
   return song;
 }
-Transport::Player& RunWindowShowEngine::TransportWiring::SongPlayer() { return song; }
-Transport::Player& RunWindowShowEngine::TransportWiring::SecondPlayer() { return second; }
-void RunWindowShowEngine::TransportWiring::DrawButton(Button b, int state) { ShowState(w.Self(), b, state); }
-void RunWindowShowEngine::TransportWiring::PlayCommand() { w.PlayButtonPressed(); }
-void RunWindowShowEngine::TransportWiring::StopCommand() { w.StopButtonPressed(); }
-bool RunWindowShowEngine::TransportWiring::PlaysMIDIExternally() { return w.PlayMIDIExternally(); }
-void RunWindowShowEngine::TransportWiring::RestartExternalMIDI() { w.TransportReStartMIDI(); }
-void RunWindowShowEngine::TransportWiring::MIDINotesOff() { MIDIPlayer::SendAllMIDINotesOff(); }
-void RunWindowShowEngine::TransportWiring::PedalShows(bool performing) {
+Transport::Player& TransportWiring::SongPlayer() { return song; }
+Transport::Player& TransportWiring::SecondPlayer() { return second; }
+void TransportWiring::DrawButton(Button b, int state) { ShowState(static_cast<RunWindow&>(w), b, state); }
+void TransportWiring::PlayCommand() { w.PlayButtonPressed(); }
+void TransportWiring::StopCommand() { w.StopButtonPressed(); }
+bool TransportWiring::PlaysMIDIExternally() { return w.PlayMIDIExternally(); }
+void TransportWiring::RestartExternalMIDI() { w.TransportReStartMIDI(); }
+void TransportWiring::MIDINotesOff() { MIDIPlayer::SendAllMIDINotesOff(); }
+void TransportWiring::PedalShows(bool performing) {
   if (performing)
     w.FootControllerTogglePlay();
   else

@@ -76,7 +76,7 @@ void RunWindowShowEngine::TunerTimer_Action() { StopTuner(); }
 void RunWindowShowEngine::PlayTuner() { TunerTone.PlayTone(); }
 void RunWindowShowEngine::StopTuner() { TunerTone.StopTone(); }
 
-void RunWindowShowEngine::TunerWiring::SoundNote(int instrument, int pitch, int velocity) {
+void TunerWiring::SoundNote(int instrument, int pitch, int velocity) {
   if (velocity > 0) w.NotePlayer1->Instrument = instrument;
   // In a show the synthesizer is not made (its sound font read) here.
   if (w.ShowIsRunning)
@@ -85,7 +85,7 @@ void RunWindowShowEngine::TunerWiring::SoundNote(int instrument, int pitch, int 
     w.NotePlayer1->PlayNote(pitch, velocity);
 }
 
-void RunWindowShowEngine::TunerWiring::SetToneLimit(int milliseconds) {
+void TunerWiring::SetToneLimit(int milliseconds) {
   if (milliseconds <= 0) {
     w.TunerTimer->SetMode(platform::Timer::ModeOff);
     return;
@@ -94,7 +94,7 @@ void RunWindowShowEngine::TunerWiring::SetToneLimit(int milliseconds) {
   w.TunerTimer->SetMode(platform::Timer::ModeSingle);
 }
 
-void RunWindowShowEngine::TunerWiring::HoldForTone() {
+void TunerWiring::HoldForTone() {
   w.TransportPanel.HoldForTuner();
   w.Playlist->setEnabled(false);
   w.GlobalTuning->setEnabled(false);
@@ -103,14 +103,14 @@ void RunWindowShowEngine::TunerWiring::HoldForTone() {
   ApplyMenuStates(HeaderReadouts::TunerPhase::ToneStarts, {});
 }
 
-void RunWindowShowEngine::TunerWiring::ReleaseFromTone() {
+void TunerWiring::ReleaseFromTone() {
   if (w.Playlist->ListCount() > 0) w.EnableTransport();
   w.GlobalTuning->setEnabled(true);
   w.Playlist->setEnabled(true);
   const bool selected = w.Playlist->ListIndex() != -1;
   // The sliders show the song being worked on: the playing row during a
   // show (a slider set to the selected row's values would write them there).
-  if (selected) w.Self().SetupSliders();
+  if (selected) static_cast<RunWindow&>(w).SetupSliders();
   w.TunerSliderButton->setEnabled(selected);
   w.VolumeSliderButton->setEnabled(selected);
   ApplyMenuStates(HeaderReadouts::TunerPhase::ToneEnds, MenuInputsOf(*w.Playlist, w.WindowNeedsSaving));

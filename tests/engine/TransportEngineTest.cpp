@@ -365,22 +365,28 @@ TEST_F(TransportEngineTest, ADisabledTransportTakesNoPressAndMovesNothing) {
 // Whatever enables the transport, and whatever holds it for the tuner, the
 // buttons tell how the show stands: a song performed keeps play lit.
 TEST_F(TransportEngineTest, EnablingAndTheTunersHoldDrawTheShowAsItStands) {
+  enum class ShowIs { Idle, Performing, BetweenSongs, TuningLoop };
   struct Case {
     const char* name;
-    bool performing;
+    ShowIs show;
     bool held;  // the tuner holds it (else enabled)
     int rewinds, play, stop;
-    bool PlayButtonEnabledState;
   } cases[] = {
-      {"enabled, idle", false, false, 1, 3, 1, true},
-      {"enabled during a show", true, false, 1, 1, 3, true},
-      {"held by the tuner, idle", false, true, 0, 0, 0, false},
-      {"held by the tuner during a show", true, true, 0, 1, 0, false},
+      {"enabled, idle", ShowIs::Idle, false, 1, 3, 1},
+      {"enabled while a song is performed", ShowIs::Performing, false, 1, 1, 3},
+      {"enabled between two songs (a stop on its way)", ShowIs::BetweenSongs, false, 1, 3, 1},
+      {"enabled while the tuning loop plays", ShowIs::TuningLoop, false, 1, 3, 1},
+      {"held by the tuner, idle", ShowIs::Idle, true, 0, 0, 0},
+      {"held by the tuner while a song is performed", ShowIs::Performing, true, 0, 1, 0},
+      {"held by the tuner while the tuning loop plays", ShowIs::TuningLoop, true, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     show.Stop(StopReason::User);
-    if (c.performing) show.Start(StartReason::Play);
+    if (c.show == ShowIs::TuningLoop) show.SetTuningLoopPlays(true);
+    if (c.show != ShowIs::Idle) show.Start(c.show == ShowIs::TuningLoop ? StartReason::TuningLoop : StartReason::Play);
+    if (c.show == ShowIs::BetweenSongs) show.SongEnded();
+    const bool performing = c.show == ShowIs::Performing;
     for (bool before : {false, true}) {
       transport.TransportDisabled = before;
       host.pedal.clear();
@@ -394,8 +400,8 @@ TEST_F(TransportEngineTest, EnablingAndTheTunersHoldDrawTheShowAsItStands) {
       EXPECT_EQ(host.Last(Button::Stop), c.stop);
       EXPECT_EQ(transport.PlayButtonState, c.play);
       EXPECT_EQ(transport.StopButtonState, c.stop);
-      EXPECT_EQ(transport.PlayButtonEnabledState, c.PlayButtonEnabledState);
-      EXPECT_EQ(host.pedal, c.held ? std::vector<bool>{} : std::vector<bool>{c.performing}) << "the pedal's lamps";
+      EXPECT_EQ(transport.PlayButtonEnabledState, !c.held);
+      EXPECT_EQ(host.pedal, c.held ? std::vector<bool>{} : std::vector<bool>{performing}) << "the pedal's lamps";
       // What a press takes follows what is drawn.
       EXPECT_EQ(transport.Press(Button::Stop), !c.held);
       transport.Drag(Button::Stop, false);
