@@ -17,11 +17,16 @@ class QPainter;
 #include "engine/CueStepping.h"
 #include "engine/IdleSong.h"
 #include "engine/LightSender.h"
+#include "engine/LoadedSong.h"
 #include "engine/MIDISongReadAhead.h"
 #include "engine/ShowCueFiles.h"
 #include "engine/ShowCueLoop.h"
 #include "engine/ShowEngine.h"
 #include "engine/SongReadAhead.h"
+#include "engine/SystemVolumeLink.h"
+#include "engine/Transport.h"
+#include "engine/Tuner.h"
+#include "engine/ui/ShowEngineWiring.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
 
@@ -62,7 +67,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The tuning loop plays part of the song (read only: Show.SetTuningLoopPlays
   // sets it, every stop clears it).
   const bool& TuningLoopPlaying = Show.TuningLoopFlag();
-  bool TunerStatus = false;              // the reference tone sounds
   // The transport offers play (read only: the engine derives it from the show).
   const bool& PlayButtonIconStatus = Show.OffersPlayFlag();
   bool IgnorePlaylistChangeEvent = false;  // the next selection change is the engine's own
@@ -224,12 +228,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();
-  int RewindAllButtonState = 0;
-  int RewindButtonState = 0;
-  int FastForwardButtonState = 0;
-  bool CancelTransportMove = false;      // the held button's release must not act
-  int MoviePlayerPrevVolume = 256;       // the moved player's volume at the press
-  double MoviePlayerPrevRate = 1.0;      // and its rate
+  // The window's side of the transport and the tuner (ShowEngineWiring.h).
+  TransportWiring TransportWires{*this};
+  // The buttons' states and what the mouse on them does; the window
+  // hit-tests and paints.
+  Transport TransportPanel{TransportWires, Show};
   void RewindAll_Open();
   void RewindAll_Paint(QPainter& g);
   bool RewindAll_MouseDown(int x, int y);
@@ -299,6 +302,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void SystemVolume_ValueChanged();
   void GlobalTuning_ValueChanged();
   void SystemVolumeCheck_Action();
+  // The slider's values to the system's mixer and the poll's readings back.
+  SystemVolumeLink SystemVolumeLinkage;
   void PlayTunerButton_Action();
   void TunerTimer_Action();
   void TunerOptionsButton_Action();
@@ -309,20 +314,24 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void PlayTuner();
   void StopTuner();
   void PlayTuningLoop();
+  TunerWiring TunerWires{*this};
+  Tuner TunerTone{TunerWires};
+  bool& TunerStatus = TunerTone.toneSounds;  // the reference tone sounds
 
   // State of the loaded song (the add and remove commands reset it).
-  double MovieLength = 0;                 // seconds
-  double TuningLoopLeftPosition = 0;      // seconds
-  double TuningLoopRightPosition = 0;     // seconds
-  QString MostRecentSongTitle;            // "" when no song is loaded
-  int LoadedSongVolume = 100;
-  int LoadedSongTuning = 0;
+  LoadedSong Loaded;
+  double& MovieLength = Loaded.length;                 // seconds
+  double& TuningLoopLeftPosition = Loaded.loopLeft;    // seconds
+  double& TuningLoopRightPosition = Loaded.loopRight;  // seconds
+  QString& MostRecentSongTitle = Loaded.title;         // "" when no song is loaded
+  int& LoadedSongVolume = Loaded.volume;
+  int& LoadedSongTuning = Loaded.tuning;
 
   // Transport state the opening and the enabling set (the engine draws it).
-  bool PlayButtonEnabledState = false;
-  int PlayButtonState = 0;
-  int StopButtonState = 0;
-  bool TransportDisabled = false;
+  bool& PlayButtonEnabledState = TransportPanel.PlayButtonEnabledState;
+  int& PlayButtonState = TransportPanel.PlayButtonState;
+  int& StopButtonState = TransportPanel.StopButtonState;
+  bool& TransportDisabled = TransportPanel.TransportDisabled;
   // A loop ending waits for its pass to play out (read only: the engine
   // sets it at each waiting tick; every start and stop clears it).
   const bool& LoopEndWait = Show.LoopEndingFlag();

@@ -5,10 +5,8 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "engine/SoundLooper.h"
 #include "engine/TransportRules.h"
 #include "midi/MIDIPlayer.h"
-#include "midi/MIDISongPlayerState.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/PictureRegistry.h"
 #include "platform/widgets/MoviePlayer.h"
@@ -30,17 +28,6 @@ platform::Canvas* CanvasOf(RunWindow& w, Button b) {
   return nullptr;
 }
 
-int& StateOf(RunWindow& w, Button b) {
-  switch (b) {
-    case Button::RewindAll: return w.RewindAllButtonState;
-    case Button::Rewind: return w.RewindButtonState;
-    case Button::Play: return w.PlayButtonState;
-    case Button::Stop: return w.StopButtonState;
-    case Button::FastForward: break;
-  }
-  return w.FastForwardButtonState;
-}
-
 QPixmap PictureOf(const RunWindow& w, Button b, int state) {
   if (TransportRules::IsPressedState(b, state)) {
     switch (b) {
@@ -60,10 +47,9 @@ QPixmap PictureOf(const RunWindow& w, Button b, int state) {
 constexpr const char* kComposedKey = "transportComposed";
 constexpr const char* kComposedState = "transportComposedState";
 
-// Sets the state and shows its picture at once: composed off-screen on the
-// window's background colour and shown in one drawing.
-void Draw(RunWindow& w, Button b, int state) {
-  StateOf(w, b) = state;
+// Shows the state's picture at once: composed off-screen on the window's
+// background colour and shown in one drawing.
+void ShowState(RunWindow& w, Button b, int state) {
   platform::Canvas* c = CanvasOf(w, b);
   if (!c) return;
   QImage off(c->size(), QImage::Format_ARGB32);
@@ -85,7 +71,7 @@ void Draw(RunWindow& w, Button b, int state) {
 // darken.
 void Paint(RunWindow& w, Button b, QPainter& g) {
   const platform::Canvas* c = CanvasOf(w, b);
-  const int state = StateOf(w, b);
+  const int state = w.TransportPanel.StateOf(b);
   if (!c->Backdrop().isNull() && c->property(kComposedKey).toLongLong() == c->Backdrop().cacheKey() &&
       c->property(kComposedState).toInt() == state)
     return;
@@ -95,7 +81,7 @@ void Paint(RunWindow& w, Button b, QPainter& g) {
 
 void Open(RunWindow& w, Button b) {
   CanvasOf(w, b)->SetBackdrop(QPixmap());
-  StateOf(w, b) = 0;
+  w.TransportPanel.Open(b);
 }
 
 bool InsideCanvas(RunWindow& w, Button b, int x, int y) {
@@ -103,77 +89,39 @@ bool InsideCanvas(RunWindow& w, Button b, int x, int y) {
   return TransportRules::Inside(x, y, c->width(), c->height());
 }
 
-// The player the transport moves: the looper's second player while a loop
-// pass sounds on it, else the song player.
-MoviePlayer* SoundingPlayer(RunWindow& w) { return w.SoundingPlayer(); }
-
-// Press of rewind or fast forward: a move muted at -8 or 8 times the speed,
-// unless the player stands at the bound it would move to.
-bool CuePress(RunWindow& w, Button b) {
-  if (StateOf(w, b) == TransportRules::kInactive) return false;
-  MoviePlayer* p = SoundingPlayer(w);
-  const bool refused = b == Button::FastForward ? TransportRules::FastForwardRefused(p->Position(), p->Duration())
-                                                : TransportRules::RewindRefused(p->Position());
-  if (refused) {
-    w.CancelTransportMove = true;
-  } else {
-    w.CancelTransportMove = false;
-    Draw(w, b, 2);
-    w.Show.BeginTransportMove();
-    w.MoviePlayerPrevVolume = p->Volume();
-    w.MoviePlayerPrevRate = p->Rate();
-    p->SetVolume(0);
-    p->PlayMovie();
-    p->SetRate(TransportRules::PressRate(b));
-    if (b == Button::Rewind && p == w.WaveformPlayer1) w.MovieLooper2->SetVolume(0);
-  }
-  // The MIDI song is asked to stop even when the move is refused.
-  if (w.PlayMIDIExternally()) MIDIPlayer::StopPlaying = true;
-  return true;
-}
-
-void CueDrag(RunWindow& w, Button b, int x, int y) {
-  // A stop has ended the move: a drag neither pauses nor moves the player.
-  if (w.CancelTransportMove || !w.TransportMoving) return;
-  MoviePlayer* p = SoundingPlayer(w);
-  if (!InsideCanvas(w, b, x, y)) {
-    // Off the button the move pauses where it is.
-    Draw(w, b, 1);
-    p->StopMovie();
-    MIDIPlayer::StopPlaying = true;
-    return;
-  }
-  Draw(w, b, 2);
-  if (TransportRules::DragRestarts(b, p->Rate())) {
-    p->PlayMovie();
-    p->SetRate(b == Button::FastForward ? TransportRules::kFastForwardDragRate : TransportRules::kRewindRate);
-  }
-}
-
-void CueRelease(RunWindow& w, Button b) {
-  if (w.CancelTransportMove) return;
-  Draw(w, b, 1);
-  MoviePlayer* p = SoundingPlayer(w);
-  // Stopped while the move is still on: the player's Stop event makes no
-  // end-of-song decision for it.
-  const bool moving = w.TransportMoving;
-  if (moving) p->StopMovie();
-  // A show stopped during the move has ended it: the player keeps its
-  // place and its sound, and is not started again.
-  w.Show.EndTransportMove();
-  const TransportRules::Restore r =
-      TransportRules::ReleaseRestore(b, w.MoviePlayerPrevVolume, w.MoviePlayerPrevRate, p == w.WaveformPlayer1);
-  p->SetVolume(r.volume);
-  if (r.secondPlayerVolume) w.MovieLooper2->SetVolume(r.volume);
-  p->SetRate(r.rate);
-  if (r.play && moving) {
-    p->PlayMovie();
-    if (r.rateAfterPlay) p->SetRate(r.rate);
-  }
-  if (w.PlayMIDIExternally() && w.ShowIsRunning) w.TransportReStartMIDI();
-}
-
 }  // namespace
+
+// --- the window's side of the transport ------------------------------------------
+
+MoviePlayer& TransportSeat::P() const { return second ? *w.MovieLooper2 : *w.WaveformPlayer1; }
+double TransportSeat::Position() const { return P().Position(); }
+double TransportSeat::Duration() const { return P().Duration(); }
+int TransportSeat::Volume() const { return P().Volume(); }
+double TransportSeat::Rate() const { return P().Rate(); }
+void TransportSeat::SetPosition(double seconds) { P().SetPosition(seconds); }
+void TransportSeat::SetVolume(int volume) { P().SetVolume(volume); }
+void TransportSeat::SetRate(double rate) { P().SetRate(rate); }
+void TransportSeat::Play() { P().PlayMovie(); }
+void TransportSeat::Stop() { P().StopMovie(); }
+
+Transport::Player& TransportWiring::MovedPlayer() {
+  if (w.SoundingPlayer() == w.MovieLooper2) return second;
+  return song;
+}
+Transport::Player& TransportWiring::SongPlayer() { return song; }
+Transport::Player& TransportWiring::SecondPlayer() { return second; }
+void TransportWiring::DrawButton(Button b, int state) { ShowState(static_cast<RunWindow&>(w), b, state); }
+void TransportWiring::PlayCommand() { w.PlayButtonPressed(); }
+void TransportWiring::StopCommand() { w.StopButtonPressed(); }
+bool TransportWiring::PlaysMIDIExternally() { return w.PlayMIDIExternally(); }
+void TransportWiring::RestartExternalMIDI() { w.TransportReStartMIDI(); }
+void TransportWiring::MIDINotesOff() { MIDIPlayer::SendAllMIDINotesOff(); }
+void TransportWiring::PedalShows(bool performing) {
+  if (performing)
+    w.FootControllerTogglePlay();
+  else
+    w.FootControllerToggleStop();
+}
 
 void RunWindowShowEngine::InstallTransportHandlers() {
   RewindAll->Open = [this] { RewindAll_Open(); };
@@ -208,135 +156,62 @@ void RunWindowShowEngine::InstallTransportHandlers() {
   FastForward->MouseUp = [this](int x, int y) { FastForward_MouseUp(x, y); };
 }
 
-void RunWindowShowEngine::DrawPlayButton(int state) { Draw(Self(), Button::Play, state); }
-void RunWindowShowEngine::DrawStopButton(int state) { Draw(Self(), Button::Stop, state); }
-
-// --- back to the start -------------------------------------------------------
+void RunWindowShowEngine::DrawPlayButton(int state) { TransportPanel.Draw(Button::Play, state); }
+void RunWindowShowEngine::DrawStopButton(int state) { TransportPanel.Draw(Button::Stop, state); }
 
 void RunWindowShowEngine::RewindAll_Open() { Open(Self(), Button::RewindAll); }
 void RunWindowShowEngine::RewindAll_Paint(QPainter& g) { Paint(Self(), Button::RewindAll, g); }
-
-bool RunWindowShowEngine::RewindAll_MouseDown(int, int) {
-  RunWindow& w = Self();
-  if (RewindAllButtonState == TransportRules::kInactive) return false;
-  if (TransportRules::RewindAllAtStart(SoundingPlayer()->Position())) {
-    // Already at the start: the release does nothing unless a drag arms it.
-    CancelTransportMove = true;
-  } else {
-    Draw(w, Button::RewindAll, 2);
-    CancelTransportMove = false;
-    if (PlayMIDIExternally()) MIDIPlayer::StopPlaying = true;
-  }
-  return true;
-}
-
+bool RunWindowShowEngine::RewindAll_MouseDown(int, int) { return TransportPanel.Press(Button::RewindAll); }
 void RunWindowShowEngine::RewindAll_MouseDrag(int x, int y) {
-  RunWindow& w = Self();
-  const bool inside = InsideCanvas(w, Button::RewindAll, x, y);
-  Draw(w, Button::RewindAll, inside ? 2 : 1);
-  CancelTransportMove = !inside;
+  TransportPanel.Drag(Button::RewindAll, InsideCanvas(Self(), Button::RewindAll, x, y));
 }
+// Wherever the pointer is.
+void RunWindowShowEngine::RewindAll_MouseUp(int, int) { TransportPanel.Release(Button::RewindAll, true); }
 
-void RunWindowShowEngine::RewindAll_MouseUp(int, int) {
-  RunWindow& w = Self();
-  Draw(w, Button::RewindAll, 1);
-  if (CancelTransportMove) return;
-  // Both players, whichever sounds; a playing song plays on from 0.
-  WaveformPlayer1->SetPosition(0.0);
-  MovieLooper2->SetPosition(0.0);
-  if (PlayMIDIExternally()) {
-    StopButtonPressed();
-    MIDIPlayer::SendAllMIDINotesOff();
-  }
-}
-
-// --- play ------------------------------------------------------------------
-
-void RunWindowShowEngine::PlayButton_Open() {
-  Open(Self(), Button::Play);
-}
-
+void RunWindowShowEngine::PlayButton_Open() { Open(Self(), Button::Play); }
 void RunWindowShowEngine::PlayButton_Paint(QPainter& g) {
   // While a loop plays out the flash drawn over the lit picture is what shows.
   if (PlayButtonFlashing && PlayButtonState == 1) return;
   Paint(Self(), Button::Play, g);
 }
-
-bool RunWindowShowEngine::PlayButton_MouseDown(int, int) {
-  const TransportRules::Press press = TransportRules::PlayPress(PlayButtonState, PlayButtonIconStatus);
-  if (press.draw) DrawPlayButton(*press.draw);
-  return press.claimed;
-}
-
+bool RunWindowShowEngine::PlayButton_MouseDown(int, int) { return TransportPanel.Press(Button::Play); }
 void RunWindowShowEngine::PlayButton_MouseDrag(int x, int y) {
-  const bool inside = InsideCanvas(Self(), Button::Play, x, y);
-  if (const std::optional<int> s = TransportRules::PlayDragState(inside, PlayButtonIconStatus)) DrawPlayButton(*s);
+  TransportPanel.Drag(Button::Play, InsideCanvas(Self(), Button::Play, x, y));
 }
-
 void RunWindowShowEngine::PlayButton_MouseUp(int x, int y) {
-  // The play command draws the buttons; outside, the last drag has already.
-  if (InsideCanvas(Self(), Button::Play, x, y)) PlayButtonPressed();
+  TransportPanel.Release(Button::Play, InsideCanvas(Self(), Button::Play, x, y));
 }
-
 bool RunWindowShowEngine::PlayButton_KeyDown(const QString&) { return false; }
-
-// --- stop ------------------------------------------------------------------
 
 void RunWindowShowEngine::StopButton_Open() { Open(Self(), Button::Stop); }
 void RunWindowShowEngine::StopButton_Paint(QPainter& g) { Paint(Self(), Button::Stop, g); }
-
-bool RunWindowShowEngine::StopButton_MouseDown(int, int) {
-  const TransportRules::Press press = TransportRules::StopPress(StopButtonState, PlayButtonIconStatus);
-  if (press.draw) DrawStopButton(*press.draw);
-  return press.claimed;
-}
-
+bool RunWindowShowEngine::StopButton_MouseDown(int, int) { return TransportPanel.Press(Button::Stop); }
 void RunWindowShowEngine::StopButton_MouseDrag(int x, int y) {
-  const bool inside = InsideCanvas(Self(), Button::Stop, x, y);
-  if (const std::optional<int> s = TransportRules::StopDragState(inside, PlayButtonIconStatus)) DrawStopButton(*s);
+  TransportPanel.Drag(Button::Stop, InsideCanvas(Self(), Button::Stop, x, y));
 }
-
 void RunWindowShowEngine::StopButton_MouseUp(int x, int y) {
-  // Also with no song performed; the stop command and the player's Stop
-  // event draw the buttons.
-  if (InsideCanvas(Self(), Button::Stop, x, y)) StopButtonPressed();
+  TransportPanel.Release(Button::Stop, InsideCanvas(Self(), Button::Stop, x, y));
 }
 
-// --- rewind and fast forward -------------------------------------------------
-
+// Rewind and fast forward give the player back wherever they are let go.
 void RunWindowShowEngine::Rewind_Open() { Open(Self(), Button::Rewind); }
 void RunWindowShowEngine::Rewind_Paint(QPainter& g) { Paint(Self(), Button::Rewind, g); }
-bool RunWindowShowEngine::Rewind_MouseDown(int, int) { return CuePress(Self(), Button::Rewind); }
-void RunWindowShowEngine::Rewind_MouseDrag(int x, int y) { CueDrag(Self(), Button::Rewind, x, y); }
-void RunWindowShowEngine::Rewind_MouseUp(int, int) { CueRelease(Self(), Button::Rewind); }
+bool RunWindowShowEngine::Rewind_MouseDown(int, int) { return TransportPanel.Press(Button::Rewind); }
+void RunWindowShowEngine::Rewind_MouseDrag(int x, int y) {
+  TransportPanel.Drag(Button::Rewind, InsideCanvas(Self(), Button::Rewind, x, y));
+}
+void RunWindowShowEngine::Rewind_MouseUp(int, int) { TransportPanel.Release(Button::Rewind, true); }
 
 void RunWindowShowEngine::FastForward_Open() { Open(Self(), Button::FastForward); }
 void RunWindowShowEngine::FastForward_Paint(QPainter& g) { Paint(Self(), Button::FastForward, g); }
-bool RunWindowShowEngine::FastForward_MouseDown(int, int) { return CuePress(Self(), Button::FastForward); }
-void RunWindowShowEngine::FastForward_MouseDrag(int x, int y) { CueDrag(Self(), Button::FastForward, x, y); }
-void RunWindowShowEngine::FastForward_MouseUp(int, int) { CueRelease(Self(), Button::FastForward); }
-
-// --- the whole transport -------------------------------------------------------
-
-void RunWindowShowEngine::EnableTransport() {
-  RunWindow& w = Self();
-  Draw(w, Button::RewindAll, 1);
-  Draw(w, Button::Rewind, 1);
-  Draw(w, Button::FastForward, 1);
-  Draw(w, Button::Play, 3);
-  Draw(w, Button::Stop, 1);
-  // A play/stop pedal offers play again.
-  FootControllerToggleStop();
-  PlayButtonEnabledState = true;
-  TransportDisabled = false;
+bool RunWindowShowEngine::FastForward_MouseDown(int, int) { return TransportPanel.Press(Button::FastForward); }
+void RunWindowShowEngine::FastForward_MouseDrag(int x, int y) {
+  TransportPanel.Drag(Button::FastForward, InsideCanvas(Self(), Button::FastForward, x, y));
 }
+void RunWindowShowEngine::FastForward_MouseUp(int, int) { TransportPanel.Release(Button::FastForward, true); }
 
-void RunWindowShowEngine::DisableTransport() {
-  RunWindow& w = Self();
-  for (Button b : {Button::RewindAll, Button::Rewind, Button::Play, Button::Stop, Button::FastForward}) Draw(w, b, 0);
-  PlayButtonEnabledState = false;
-  TransportDisabled = true;
-}
+void RunWindowShowEngine::EnableTransport() { TransportPanel.Enable(); }
+void RunWindowShowEngine::DisableTransport() { TransportPanel.Disable(); }
 
 // The pictures carry their own transparency: there are no masks to make.
 void RunWindowShowEngine::CreateTransportMasks() {}

@@ -10,6 +10,7 @@
 #include "app/MainMenu.h"
 #include "app/PrefsStore.h"
 #include "engine/HeaderReadouts.h"
+#include "engine/Tuner.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "midi/MIDISongPlayerState.h"
 #include "platform/widgets/Canvas.h"
@@ -28,8 +29,6 @@
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
-
-int TuningPitch() { return platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("TuningPitch"), QStringLiteral("69"))); }
 
 HeaderReadouts::TunerMenuInputs MenuInputsOf(const platform::ListBox& playlist, bool windowNeedsSaving) {
   HeaderReadouts::TunerMenuInputs in;
@@ -66,101 +65,73 @@ void ShowPopupOver(QWidget* popup, const QWidget* button) {
 // --- the reference tone ---------------------------------------------------------
 
 void RunWindowShowEngine::PlayTunerButton_Action() {
-  if (!PlayTunerButton->Value()) {
-    PlayTunerButton->SetHelpTag(QStringLiteral("Play Tuner"));
-    StopTuner();
-    TunerStatus = false;
-  } else {
-    PlayTunerButton->SetHelpTag(QStringLiteral("Stop Tuner"));
-    PlayTuner();
-    TunerStatus = true;
-  }
+  const bool on = PlayTunerButton->Value();
+  PlayTunerButton->SetHelpTag(on ? QStringLiteral("Stop Tuner") : QStringLiteral("Play Tuner"));
+  TunerTone.ButtonTurned(on);
 }
 
 // The tone ends by itself; the button keeps its state until the next press.
 void RunWindowShowEngine::TunerTimer_Action() { StopTuner(); }
 
-void RunWindowShowEngine::PlayTuner() {
-  if (TunerStatus) {
-    StopTuner();
-    return;
-  }
-  NotePlayer1->Instrument =
-      platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("TuningInstrument"), QStringLiteral("0"))) + 1;
-  // The tone is the preference's note: no tuning moves it.
+void RunWindowShowEngine::PlayTuner() { TunerTone.PlayTone(); }
+void RunWindowShowEngine::StopTuner() { TunerTone.StopTone(); }
+
+void TunerWiring::SoundNote(int instrument, int pitch, int velocity) {
+  if (velocity > 0) w.NotePlayer1->Instrument = instrument;
   // In a show the synthesizer is not made (its sound font read) here.
-  if (ShowIsRunning)
-    NotePlayer1->PlayNoteWithoutWaiting(TuningPitch(), 60);
+  if (w.ShowIsRunning)
+    w.NotePlayer1->PlayNoteWithoutWaiting(pitch, velocity);
   else
-    NotePlayer1->PlayNote(TuningPitch(), 60);
-  TunerStatus = true;
-
-  const bool transportFlag = TransportDisabled;
-  DisableTransport();
-  TransportDisabled = transportFlag;  // the tone leaves the transport's own flag alone
-  Playlist->setEnabled(false);
-  GlobalTuning->setEnabled(false);
-  VolumeSliderButton->setEnabled(false);
-  TunerSliderButton->setEnabled(false);
-  ApplyMenuStates(HeaderReadouts::TunerPhase::ToneStarts, {});
-
-  TunerTimer->SetPeriod(30000);
-  TunerTimer->SetMode(platform::Timer::ModeSingle);
+    w.NotePlayer1->PlayNote(pitch, velocity);
 }
 
-void RunWindowShowEngine::StopTuner() {
-  RunWindow& w = Self();
-  TunerTimer->SetMode(platform::Timer::ModeOff);
-  if (ShowIsRunning)
-    NotePlayer1->PlayNoteWithoutWaiting(TuningPitch(), 0);
-  else
-    NotePlayer1->PlayNote(TuningPitch(), 0);
-  TunerStatus = false;
-
-  if (Playlist->ListCount() > 0) EnableTransport();
-  GlobalTuning->setEnabled(true);
-  Playlist->setEnabled(true);
-  const int row = Playlist->ListIndex();
-  if (row == -1) {
-    TunerSliderButton->setEnabled(false);
-    VolumeSliderButton->setEnabled(false);
-  } else {
-    // The sliders show the song being worked on: the playing row during a
-    // show (a slider set to the selected row's values would write them there).
-    w.SetupSliders();
-    TunerSliderButton->setEnabled(true);
-    VolumeSliderButton->setEnabled(true);
+void TunerWiring::SetToneLimit(int milliseconds) {
+  if (milliseconds <= 0) {
+    w.TunerTimer->SetMode(platform::Timer::ModeOff);
+    return;
   }
-  ApplyMenuStates(HeaderReadouts::TunerPhase::ToneEnds, MenuInputsOf(*Playlist, WindowNeedsSaving));
-  Playlist->setFocus();
+  w.TunerTimer->SetPeriod(milliseconds);
+  w.TunerTimer->SetMode(platform::Timer::ModeSingle);
+}
+
+void TunerWiring::HoldForTone() {
+  w.TransportPanel.HoldForTuner();
+  w.Playlist->setEnabled(false);
+  w.GlobalTuning->setEnabled(false);
+  w.VolumeSliderButton->setEnabled(false);
+  w.TunerSliderButton->setEnabled(false);
+  ApplyMenuStates(HeaderReadouts::TunerPhase::ToneStarts, {});
+}
+
+void TunerWiring::ReleaseFromTone() {
+  if (w.Playlist->ListCount() > 0) w.EnableTransport();
+  w.GlobalTuning->setEnabled(true);
+  w.Playlist->setEnabled(true);
+  const bool selected = w.Playlist->ListIndex() != -1;
+  // The sliders show the song being worked on: the playing row during a
+  // show (a slider set to the selected row's values would write them there).
+  if (selected) static_cast<RunWindow&>(w).SetupSliders();
+  w.TunerSliderButton->setEnabled(selected);
+  w.VolumeSliderButton->setEnabled(selected);
+  ApplyMenuStates(HeaderReadouts::TunerPhase::ToneEnds, MenuInputsOf(*w.Playlist, w.WindowNeedsSaving));
+  w.Playlist->setFocus();
 }
 
 // --- the tuning loop --------------------------------------------------------------
 
 void RunWindowShowEngine::TunerOptionsButton_Action() {
   QMenu menu;
-  for (const QString& item : HeaderReadouts::TuningLoopMenuItems(TuningLoopPlaying)) menu.addAction(item);
+  for (const QString& item : Tuner::MenuItems(TuningLoopPlaying)) menu.addAction(item);
   const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  if (!chosen) return;
-  const QString item = chosen->text();
-  const HeaderReadouts::Locators now{TuningLoopLeftPosition, TuningLoopRightPosition};
-  HeaderReadouts::Locators moved = now;
-  if (item == QLatin1String("Set Left Locator")) {
-    moved = HeaderReadouts::SetLeftLocator(now, WaveformPlayer1->Position(), MovieLength);
-  } else if (item == QLatin1String("Set Right Locator")) {
-    moved = HeaderReadouts::SetRightLocator(now, WaveformPlayer1->Position());
-  } else if (item == QLatin1String("Go to Left Locator")) {
-    WaveformPlayer1->SetPosition(TuningLoopLeftPosition);
-    return;
-  } else if (item == QLatin1String("Go to Right Locator")) {
-    WaveformPlayer1->SetPosition(TuningLoopRightPosition);
-    return;
-  } else {
-    PlayTuningLoop();
-    return;
+  const std::optional<Tuner::Item> item = chosen ? Tuner::ItemOf(chosen->text()) : std::nullopt;
+  if (!item) return;
+  switch (*item) {
+    case Tuner::Item::SetLeftLocator: Loaded.SetLeftLocator(WaveformPlayer1->Position()); break;
+    case Tuner::Item::SetRightLocator: Loaded.SetRightLocator(WaveformPlayer1->Position()); break;
+    case Tuner::Item::GoToLeftLocator: WaveformPlayer1->SetPosition(TuningLoopLeftPosition); return;
+    case Tuner::Item::GoToRightLocator: WaveformPlayer1->SetPosition(TuningLoopRightPosition); return;
+    case Tuner::Item::PlayOrStopLoop: PlayTuningLoop(); return;
   }
-  TuningLoopLeftPosition = moved.left;
-  TuningLoopRightPosition = moved.right;
   HeaderControlsBackground->update();
 }
 
@@ -191,21 +162,19 @@ bool RunWindowShowEngine::StartTuningLoop() {
   MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
   HeaderControlsBackground->update();
 
-  const bool transportFlag = TransportDisabled;
-  DisableTransport();
-  TransportDisabled = transportFlag;
+  TransportPanel.HoldForTuner();
   Playlist->setEnabled(false);
   ApplyMenuStates(HeaderReadouts::TunerPhase::LoopStarts, {});
   ActionButton->setEnabled(false);
   AddPlayListButton->setEnabled(false);
 
   // The locators as they stand: equal ones give an empty selection.
-  WaveformPlayer1->SetSelectionStart(TuningLoopLeftPosition);
-  const double length = TuningLoopRightPosition - TuningLoopLeftPosition;
+  const LoadedSong::Span span = Loaded.LoopSpan();
+  WaveformPlayer1->SetSelectionStart(span.start);
   WaveformPlayer1->SetPosition(1000000.0);
   MovieLength = WaveformPlayer1->Position();
   WaveformPlayer1->SetPosition(0);
-  WaveformPlayer1->SetSelectionLength(length);
+  WaveformPlayer1->SetSelectionLength(span.length);
   WaveformPlayer1->Looping = true;
   WaveformPlayer1->SetPlaySelectionOnly(true);
   WaveformPlayer1->PlayMovie();
@@ -214,19 +183,17 @@ bool RunWindowShowEngine::StartTuningLoop() {
 }
 
 void RunWindowShowEngine::PlayTuningLoop() {
-  if (!TuningLoopPlaying) {
-    // A song being performed is not cut off for the loop.
-    if (!ShowIsRunning) StartTuningLoop();
-    return;
+  switch (Tuner::LoopCommand(TuningLoopPlaying, ShowIsRunning)) {
+    case Tuner::LoopStep::Start: StartTuningLoop(); return;
+    case Tuner::LoopStep::Nothing: return;
+    case Tuner::LoopStep::Stop: break;
   }
   Show.SetTuningLoopPlays(false);
   MIDIPlayer::StopPlaying = true;
   WaveformPlayer1->SetPlaySelectionOnly(false);
-  const bool transportFlag = TransportDisabled;
   Show.Stop(StopReason::Tuner);
   // The transport as it was before the loop, the tuner's menus.
-  EnableTransport();
-  TransportDisabled = transportFlag;
+  TransportPanel.EnableKeepingFlag();
   if (Main* app = App()) HeaderReadouts::ApplyTunerMenuStates(*app, HeaderReadouts::TunerPhase::LoopEnds,
                                                               MenuInputsOf(*Playlist, WindowNeedsSaving));
   MainMenu::Menu().UpdateMenus();

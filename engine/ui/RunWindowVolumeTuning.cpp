@@ -36,15 +36,17 @@ void RunWindowShowEngine::SystemVolume_Open() {
 }
 
 void RunWindowShowEngine::SystemVolumeCheck_Action() {
-  const std::shared_ptr<GlobalMethods::SystemMixer> mixer = GlobalMethods::CurrentSystemMixer();
-  if (!mixer) return;
-  ReadSystemVolumeInto(*SystemVolume, *mixer);
-  // The header's readout follows at its next repaint.
-  SystemVolume->update();
+  // Read by the worker: the show's thread does not wait for the mixer.
+  SystemVolumeLinkage.Poll([this](int sliderValue) {
+    SystemVolume->SetValue(sliderValue);
+    // The header's readout follows at its next repaint.
+    SystemVolume->update();
+  });
 }
 
 void RunWindowShowEngine::SystemVolume_ValueChanged() {
-  GlobalMethods::SetSystemVolume(HeaderReadouts::SystemVolumeForSliderValue(SystemVolume->Value()));
+  // Written by the worker: the show's thread does not wait for the mixer.
+  SystemVolumeLinkage.Set(SystemVolume->Value());
   HeaderControlsBackground->update();
 }
 

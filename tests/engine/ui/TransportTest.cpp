@@ -107,11 +107,11 @@ TEST_F(TransportTest, EnableAndDisableDrawEveryButtonAtOnce) {
     const char* active;
     const char* inactive;
   } cases[] = {
-      {w->RewindAll, &w->RewindAllButtonState, 1, "RewindAllButton", "RewindAllInactive"},
-      {w->Rewind, &w->RewindButtonState, 1, "RewindButton", "RewindButtonInactive"},
+      {w->RewindAll, &w->TransportPanel.RewindAllButtonState, 1, "RewindAllButton", "RewindAllInactive"},
+      {w->Rewind, &w->TransportPanel.RewindButtonState, 1, "RewindButton", "RewindButtonInactive"},
       {w->PlayButton, &w->PlayButtonState, 3, "PlayButtonOff", "PlayButtonInactive"},
       {w->StopButton, &w->StopButtonState, 1, "StopButtonOn", "StopButtonInactive"},
-      {w->FastForward, &w->FastForwardButtonState, 1, "FastForwardButton", "FastForwardButtonInactive"},
+      {w->FastForward, &w->TransportPanel.FastForwardButtonState, 1, "FastForwardButton", "FastForwardButtonInactive"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(*c.state, c.enabled) << c.active;
@@ -154,7 +154,7 @@ TEST_F(TransportTest, PaintShowsTheStateWhateverTheCanvasHeld) {
   // The pressed picture while the button is held.
   w->WaveformPlayer1->SetPosition(2.0);
   Press(w->Rewind);
-  ASSERT_EQ(w->RewindButtonState, 2);
+  ASSERT_EQ(w->TransportPanel.RewindButtonState, 2);
   w->Rewind->SetBackdrop(QPixmap());
   EXPECT_TRUE(paintsOver(w->Rewind, w->RewindSelected));
   Release(w->Rewind);
@@ -163,21 +163,21 @@ TEST_F(TransportTest, PaintShowsTheStateWhateverTheCanvasHeld) {
 TEST_F(TransportTest, AnInactiveButtonTakesNoPress) {
   w->DisableTransport();
   w->WaveformPlayer1->SetPosition(2.0);
-  w->CancelTransportMove = false;
+  w->TransportPanel.CancelTransportMove = false;
   for (Canvas* c : {w->RewindAll, w->Rewind, w->PlayButton, w->StopButton, w->FastForward}) {
     Press(c);
     EXPECT_FALSE(c->MouseIsDown());
     Drag(c, 6, 6);
     Release(c);
   }
-  for (int s : {w->RewindAllButtonState, w->RewindButtonState, w->PlayButtonState, w->StopButtonState,
-                w->FastForwardButtonState})
+  for (int s : {w->TransportPanel.RewindAllButtonState, w->TransportPanel.RewindButtonState, w->PlayButtonState, w->StopButtonState,
+                w->TransportPanel.FastForwardButtonState})
     EXPECT_EQ(s, 0);
   ExpectShows(w->Rewind, Pictures::Get("RewindButtonInactive"), "rewind");
   EXPECT_DOUBLE_EQ(w->WaveformPlayer1->Position(), 2.0);
   EXPECT_FALSE(w->WaveformPlayer1->isPlaying());
   EXPECT_FALSE(w->TransportMoving);
-  EXPECT_FALSE(w->CancelTransportMove);
+  EXPECT_FALSE(w->TransportPanel.CancelTransportMove);
 }
 
 TEST_F(TransportTest, PlayPressedDraggedOutAndReleasedThereStartsNothing) {
@@ -266,8 +266,8 @@ TEST_F(TransportTest, BackToTheStart) {
   p1->SetPosition(0.0003);
   Press(w->RewindAll);
   EXPECT_TRUE(w->RewindAll->MouseIsDown());
-  EXPECT_TRUE(w->CancelTransportMove);
-  EXPECT_EQ(w->RewindAllButtonState, 1);
+  EXPECT_TRUE(w->TransportPanel.CancelTransportMove);
+  EXPECT_EQ(w->TransportPanel.RewindAllButtonState, 1);
   p2->SetPosition(1.0);
   Release(w->RewindAll);
   EXPECT_NEAR(p1->Position(), 0.0003, kFrame);
@@ -276,21 +276,21 @@ TEST_F(TransportTest, BackToTheStart) {
   // A drag onto the button arms the release.
   Press(w->RewindAll);
   Drag(w->RewindAll, 62, 29);
-  EXPECT_EQ(w->RewindAllButtonState, 2);
-  EXPECT_FALSE(w->CancelTransportMove);
+  EXPECT_EQ(w->TransportPanel.RewindAllButtonState, 2);
+  EXPECT_FALSE(w->TransportPanel.CancelTransportMove);
   Release(w->RewindAll);
   EXPECT_DOUBLE_EQ(p1->Position(), 0.0);
   EXPECT_DOUBLE_EQ(p2->Position(), 0.0);
-  EXPECT_EQ(w->RewindAllButtonState, 1);
+  EXPECT_EQ(w->TransportPanel.RewindAllButtonState, 1);
 
   // A playing song plays on from 0; both players go to 0.
   Playing(p1, 2.5, 1.0, 256);
   p2->SetPosition(3.0);
   Press(w->RewindAll);
-  EXPECT_EQ(w->RewindAllButtonState, 2);
+  EXPECT_EQ(w->TransportPanel.RewindAllButtonState, 2);
   ExpectShows(w->RewindAll, w->RewindAllSelected, "pressed");
   Release(w->RewindAll, 200, 200);  // wherever the pointer is
-  EXPECT_EQ(w->RewindAllButtonState, 1);
+  EXPECT_EQ(w->TransportPanel.RewindAllButtonState, 1);
   ExpectShows(w->RewindAll, Pictures::Get("RewindAllButton"), "released");
   EXPECT_TRUE(p1->isPlaying());
   EXPECT_NEAR(p1->Position(), 0.0, kFrame);
@@ -300,8 +300,8 @@ TEST_F(TransportTest, BackToTheStart) {
   p1->SetPosition(2.0);
   Press(w->RewindAll);
   Drag(w->RewindAll, 70, 5);
-  EXPECT_EQ(w->RewindAllButtonState, 1);
-  EXPECT_TRUE(w->CancelTransportMove);
+  EXPECT_EQ(w->TransportPanel.RewindAllButtonState, 1);
+  EXPECT_TRUE(w->TransportPanel.CancelTransportMove);
   Release(w->RewindAll, 70, 5);
   EXPECT_NEAR(p1->Position(), 2.0, kFrame);
 }
@@ -311,13 +311,13 @@ TEST_F(TransportTest, BackToTheStartTestsTheLoopersSecondPlayerWhileItSounds) {
   w->WaveformPlayer1->SetPosition(2.0);
   w->MovieLooper2->SetPosition(0.0001);
   Press(w->RewindAll);
-  EXPECT_TRUE(w->CancelTransportMove);
+  EXPECT_TRUE(w->TransportPanel.CancelTransportMove);
   Release(w->RewindAll);
   EXPECT_DOUBLE_EQ(w->WaveformPlayer1->Position(), 2.0);
 
   w->MovieLooper2->SetPosition(1.0);
   Press(w->RewindAll);
-  EXPECT_FALSE(w->CancelTransportMove);
+  EXPECT_FALSE(w->TransportPanel.CancelTransportMove);
   Release(w->RewindAll);
   EXPECT_DOUBLE_EQ(w->WaveformPlayer1->Position(), 0.0);
   EXPECT_DOUBLE_EQ(w->MovieLooper2->Position(), 0.0);
@@ -338,13 +338,13 @@ TEST_F(TransportTest, MovesAreRefusedAtTheirBounds) {
   };
   for (const Case& c : cases) {
     Canvas* button = c.fastForward ? w->FastForward : w->Rewind;
-    const int& state = c.fastForward ? w->FastForwardButtonState : w->RewindButtonState;
+    const int& state = c.fastForward ? w->TransportPanel.FastForwardButtonState : w->TransportPanel.RewindButtonState;
     MoviePlayer* p = w->WaveformPlayer1;
     p->SetPosition(c.position);
     p->SetVolume(200);
     Press(button);
     EXPECT_TRUE(button->MouseIsDown()) << c.name;
-    EXPECT_EQ(w->CancelTransportMove, c.refused) << c.name;
+    EXPECT_EQ(w->TransportPanel.CancelTransportMove, c.refused) << c.name;
     EXPECT_EQ(w->TransportMoving, !c.refused) << c.name;
     EXPECT_EQ(state, c.refused ? 1 : 2) << c.name;
     EXPECT_EQ(p->isPlaying(), !c.refused) << c.name;
@@ -389,8 +389,8 @@ TEST_F(TransportTest, TheReleaseGivesBackVolumeAndRateAndPlaysOnOnlyIfItPlayed) 
     }
     Press(button);
     EXPECT_EQ(p->Volume(), 0) << c.name;
-    EXPECT_EQ(w->MoviePlayerPrevVolume, c.volume) << c.name;
-    EXPECT_DOUBLE_EQ(w->MoviePlayerPrevRate, c.rate) << c.name;
+    EXPECT_EQ(w->TransportPanel.MoviePlayerPrevVolume, c.volume) << c.name;
+    EXPECT_DOUBLE_EQ(w->TransportPanel.MoviePlayerPrevRate, c.rate) << c.name;
     out.Advance(0.1);  // 0.8 s of song at 8 times the speed
     EXPECT_NEAR(p->Position(), c.fastForward ? 2.8 : 1.2, 0.01) << c.name;
     Release(button);
@@ -427,7 +427,7 @@ TEST_F(TransportTest, FastForwardSlowsToSixAtTheFirstDrag) {
   EXPECT_EQ(p->Rate(), 8.0);
   Drag(w->FastForward, 10, 10);
   EXPECT_EQ(p->Rate(), 6.0);
-  EXPECT_EQ(w->FastForwardButtonState, 2);
+  EXPECT_EQ(w->TransportPanel.FastForwardButtonState, 2);
   ExpectShows(w->FastForward, w->FastForwardButtonSelected, "held");
   out.Advance(0.1);
   EXPECT_NEAR(p->Position(), 1.6, 0.01);
@@ -444,7 +444,7 @@ TEST_F(TransportTest, DraggingOffPausesTheMoveAndBackOnResumesIt) {
   EXPECT_EQ(looper->Volume(), 0);  // muted with the song player
   MIDIPlayer::StopPlaying = false;
   Drag(w->Rewind, -1, 5);
-  EXPECT_EQ(w->RewindButtonState, 1);
+  EXPECT_EQ(w->TransportPanel.RewindButtonState, 1);
   ExpectShows(w->Rewind, Pictures::Get("RewindButton"), "off the button");
   EXPECT_FALSE(p->isPlaying());
   EXPECT_TRUE(w->TransportMoving);
@@ -454,7 +454,7 @@ TEST_F(TransportTest, DraggingOffPausesTheMoveAndBackOnResumesIt) {
   EXPECT_DOUBLE_EQ(p->Position(), paused);
 
   Drag(w->Rewind, 0, 0);
-  EXPECT_EQ(w->RewindButtonState, 2);
+  EXPECT_EQ(w->TransportPanel.RewindButtonState, 2);
   EXPECT_TRUE(p->isPlaying());
   EXPECT_EQ(p->Rate(), -8.0);
   EXPECT_EQ(p->Volume(), 0);

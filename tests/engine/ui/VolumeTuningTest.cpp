@@ -2,6 +2,7 @@
 // global tuning's rates, MIDI transposition and notes-off.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSlider>
 #include <memory>
 #include <optional>
@@ -59,6 +60,12 @@ class SystemVolumeTest : public OpenedMainWindow {
     window->SystemVolumeCheck->SetPeriod(500);
     window->SystemVolumeCheck->SetMode(platform::Timer::ModeMultiple);
   }
+  // The poll's ticks due by now, their readings taken back by the slider.
+  void Advance(platform::HandClock& clock, qint64 microseconds) {
+    clock.Advance(microseconds);
+    window->SystemVolumeLinkage.Finish();
+    QCoreApplication::processEvents();
+  }
   std::shared_ptr<FakeMixer> mixer;
 };
 
@@ -74,15 +81,15 @@ TEST_F(SystemVolumeTest, ThePollFollowsMuteAndOutsideChangesWithoutWriting) {
   platform::HandClock& clock = platform::Clock::InstallHandClock();
   StartPoll();
   mixer->muted = true;
-  clock.Advance(499000);
+  Advance(clock, 499000);
   EXPECT_EQ(window->SystemVolume->Value(), 75);
-  clock.Advance(1000);
+  Advance(clock, 1000);
   EXPECT_EQ(window->SystemVolume->Value(), 0);
   EXPECT_DOUBLE_EQ(mixer->volume, 0.756);
 
   mixer->muted = false;
   mixer->volume = 0.42;
-  clock.Advance(500000);
+  Advance(clock, 500000);
   EXPECT_EQ(window->SystemVolume->Value(), 42);
   EXPECT_EQ(mixer->writes, 0);
 }
@@ -91,6 +98,7 @@ TEST_F(SystemVolumeTest, MovingTheSliderSetsTheSystemVolume) {
   window->SystemVolume->SetValue(37);
   ASSERT_TRUE(window->SystemVolume->ValueChanged);
   window->SystemVolume->ValueChanged();
+  window->SystemVolumeLinkage.Finish();
   EXPECT_EQ(mixer->writes, 1);
   EXPECT_DOUBLE_EQ(mixer->volume, 0.37);
 }

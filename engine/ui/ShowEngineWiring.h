@@ -1,0 +1,61 @@
+#pragma once
+// The main window's side of the widget-free transport and tuner: what they
+// ask of the movie players, the note player and the window's controls.
+#include "engine/Transport.h"
+#include "engine/Tuner.h"
+
+class RunWindowShowEngine;
+
+namespace platform::media {
+class MoviePlayer;
+}  // namespace platform::media
+
+// A movie player of the window as the transport moves it: the song player,
+// or the looper's second player.
+class TransportSeat final : public Transport::Player {
+ public:
+  TransportSeat(RunWindowShowEngine& window, bool secondPlayer) : w(window), second(secondPlayer) {}
+  platform::media::MoviePlayer& P() const;
+  double Position() const override;
+  double Duration() const override;
+  int Volume() const override;
+  double Rate() const override;
+  void SetPosition(double seconds) override;
+  void SetVolume(int volume) override;
+  void SetRate(double rate) override;
+  void Play() override;
+  void Stop() override;
+  RunWindowShowEngine& w;
+  const bool second;
+};
+
+// The window's side of the transport: its players, the drawing of a
+// button's state and the commands it asks for.
+class TransportWiring final : public Transport::Host {
+ public:
+  explicit TransportWiring(RunWindowShowEngine& window) : w(window) {}
+  Transport::Player& MovedPlayer() override;
+  Transport::Player& SongPlayer() override;
+  Transport::Player& SecondPlayer() override;
+  void DrawButton(Transport::Button button, int state) override;
+  void PlayCommand() override;
+  void StopCommand() override;
+  bool PlaysMIDIExternally() override;
+  void RestartExternalMIDI() override;
+  void MIDINotesOff() override;
+  void PedalShows(bool performing) override;
+  RunWindowShowEngine& w;
+  TransportSeat song{w, false}, second{w, true};
+};
+
+// The window's side of the tone: its note player, its limit, the
+// controls it holds while it sounds.
+class TunerWiring final : public Tuner::Host {
+ public:
+  explicit TunerWiring(RunWindowShowEngine& window) : w(window) {}
+  void SoundNote(int instrument, int pitch, int velocity) override;
+  void SetToneLimit(int milliseconds) override;
+  void HoldForTone() override;
+  void ReleaseFromTone() override;
+  RunWindowShowEngine& w;
+};
