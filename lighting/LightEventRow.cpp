@@ -55,22 +55,21 @@ bool LightEventRow::IsWholeText(const QString& text) {
 }
 
 bool LightEventRow::IsEventLine(const QStringList& fields, int version) {
-  // A scene added at a time ends its row with one more, empty field: empty
-  // fields at the end carry nothing and do not count.
-  qsizetype count = fields.size();
-  while (count > 0 && fields[count - 1].isEmpty()) --count;
-  if (version <= CurrentVersion && count > FileFieldCount) return false;
+  // Only the fields a reader keeps are looked at: whatever follows them (the
+  // marker id, which a load assigns again, an added scene's empty field, or
+  // more) carries nothing the program reads.
   if (fields.size() > TimeCodeField && !platform::IsTimeCodeText(fields[TimeCodeField])) return false;
   const int secondsField = SecondsFieldOf(version);
-  for (int i = FirstValueField; i < fields.size(); ++i) {
+  const qsizetype read = std::min<qsizetype>(fields.size(), ReadFieldCount);
+  for (int i = FirstValueField; i < read; ++i) {
     const QString& field = fields[i];
     if (i == secondsField || i == SecondsField) {
       // Empty reads as 0, as a row of empty fields (an empty line) has it.
       if (!field.isEmpty() && !platform::IsDecimalNumber(field)) return false;
     } else if (i < SecondsField) {
       if (!IsValueText(field)) return false;
-    } else if (i <= MarkerIdField) {
-      if (!IsWholeText(field)) return false;
+    } else if (!IsWholeText(field)) {
+      return false;
     }
   }
   return true;

@@ -53,13 +53,12 @@ class LightEventRow : public timeline::FieldRow</*seconds*/ 34, /*colour*/ 67> {
   static LightEventRow FromFileFields(LightEventRow fields, int version, const std::bitset<Channels>& disabledChannels);
 
   // Whether the fields of a line of a light-show file of `version`, as split
-  // and before anything is moved, can be one of its events: at most the 69
-  // fields a writer makes, empty ones at the end not counted (any number
-  // from version 7 on), a time code of
+  // and before anything is moved, can be one of its events. Only the fields
+  // a reader keeps (0-67) are looked at, however many follow: a time code of
   // digits, ":" and "."; channel values empty or a number with at most one
-  // letter after it; the seconds empty (0) or a number; the fade speeds,
-  // colour and marker id empty or whole numbers. Fields a short line lacks
-  // read as empty, so an empty line is an (empty) event.
+  // letter after it; the seconds empty (0) or a number; the fade speeds and
+  // colour empty or whole numbers. Fields a short line lacks read as empty,
+  // so an empty line is an (empty) event.
   static bool IsEventLine(const QStringList& fields, int version);
   // The rules of one field's text, which a scene's lines keep as well: a
   // channel value is empty, a number, or digits with one letter after them

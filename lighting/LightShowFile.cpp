@@ -30,14 +30,19 @@ constexpr qsizetype kLinesBetweenLooks = 64;
 
 // The rows of the text's lines, and whether they are a light show. Once
 // `stop` says so (asked every few lines), no rows and `stopped` set.
+// A line that is no event line is left out (its number, from 1 for the
+// file's first line, in `leftOut`) unless `keepEvery`; the file is still a
+// light show when a line kept has a time.
 std::vector<LightEventRow> RowsOf(const QString& text, int version,
                                   const std::bitset<LightEventRow::Channels>& disabledChannels, bool& isLightShow,
-                                  const std::function<bool()>& stop, bool& stopped) {
+                                  const std::function<bool()>& stop, bool& stopped, std::vector<int>& leftOut,
+                                  bool keepEvery = false) {
   const auto wanted = [&] {
     stopped = stopped || (stop && stop());
     return !stopped;
   };
   isLightShow = false;
+  leftOut.clear();
   if (!wanted()) return {};
   const QStringList lines = platform::SplitLines(text);
   const bool header = !lines.isEmpty() && NamesVersion(lines[0]);
@@ -51,8 +56,12 @@ std::vector<LightEventRow> RowsOf(const QString& text, int version,
     if (i % kLinesBetweenLooks == 0 && !wanted()) return {};
     LightEventRow fields = LightEventRow::FromFileLine(lines[i]);
     if (!(i == 0 && header)) {
-      check.Line(LightEventRow::IsEventLine(fields.Cells(), version), !lines[i].isEmpty(),
-                 LightEventRow::IsTimedLine(fields.Cells(), version));
+      if (!keepEvery && !LightEventRow::IsEventLine(fields.Cells(), version)) {
+        check.Line(true, !lines[i].isEmpty(), false);
+        leftOut.push_back(static_cast<int>(i) + 1);
+        continue;
+      }
+      check.Line(true, !lines[i].isEmpty(), LightEventRow::IsTimedLine(fields.Cells(), version));
     }
     rows.push_back(LightEventRow::FromFileFields(std::move(fields), version, disabledChannels));
   }
@@ -69,12 +78,15 @@ Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::
   const int version = GlobalMethods::GetVersionOfLightshowFile(file);
   reading.version = version;
   bool stopped = false;
+  std::vector<int> leftOut;
   reading = platform::ReadRowsChecked(file, std::move(reading), [&](const QString& text, bool& isLightShow) {
-    return RowsOf(text, version, disabledChannels, isLightShow, superseded, stopped);
+    return RowsOf(text, version, disabledChannels, isLightShow, superseded, stopped, leftOut);
   });
+  if (reading.outcome == platform::FileReading::Read) reading.linesLeftOut = std::move(leftOut);
   if (stopped) {
     reading.outcome = platform::FileReading::CannotOpen;
     reading.rows.clear();
+    reading.linesLeftOut.clear();
     reading.stopped = true;
   }
   return reading;
@@ -88,7 +100,8 @@ std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
   if (!in) return std::nullopt;
   bool isLightShow = false;
   bool stopped = false;
-  return RowsOf(in->ReadAll(), version, disabledChannels, isLightShow, {}, stopped);
+  std::vector<int> leftOut;
+  return RowsOf(in->ReadAll(), version, disabledChannels, isLightShow, {}, stopped, leftOut, true);
 }
 
 bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
@@ -154,6 +167,7 @@ bool LightShowDocument::LoadLightShow(const platform::FolderItem& file,
   // The whole file is read before anything is emptied.
   const LightShowFile::Reading reading = LightShowFile::Load(file, disabledChannels);
   if (reading.outcome != platform::FileReading::Read) return false;
+  linesLeftOut_ = reading.linesLeftOut;
   // In file order: marker i is the file's row i; the views are read again.
   stale_ = true;
   return ShowRead(file, reading.outcome, reading.rows, &LightEventRow::Cells);
@@ -165,5 +179,6 @@ bool LightShowDocument::ReadFile(const platform::FolderItem& file) {
 
 void LightShowDocument::NewLightShow() {
   stale_ = true;
+  linesLeftOut_.clear();
   ShowEmptied();
 }

@@ -32,6 +32,9 @@ struct Reading {
   platform::FileReading outcome = platform::FileReading::CannotOpen;
   int version = 0;
   std::vector<LightEventRow> rows;
+  // The lines that are no event line (LightEventRow::IsEventLine), left out
+  // of the rows: their numbers, from 1 for the file's first line.
+  std::vector<int> linesLeftOut;
   // Stopped part-way (its `superseded` said so): no rows, and not a
   // verdict on the file.
   bool stopped = false;
@@ -39,11 +42,12 @@ struct Reading {
 
 // The rows of a light-show file as the editor reads them (fields 0-67 of
 // every line, see LightEventRow::FromFileLine); the header line is skipped
-// from version 3 on. No rows when the file cannot be opened, or when it is no
-// light show: it holds control characters other than TAB, CR and LF, its
-// first line names a "Version" without a whole number, a line is no event
-// line (LightEventRow::IsEventLine), or no line of a file with text in it
-// has a time (LightEventRow::IsTimedLine). Below version 3 a first line
+// from version 3 on. A line that is no event line (LightEventRow::IsEventLine)
+// is left out and named in `linesLeftOut`; the lines around it are kept. No
+// rows when the file cannot be opened, or when it is no light show: it holds
+// control characters other than TAB, CR and LF, its first line names a
+// "Version" without a whole number, or no line kept of a file with text in
+// it has a time (LightEventRow::IsTimedLine). Below version 3 a first line
 // naming the version is read as an event of its own. `superseded`, when
 // given, is asked every few hundred lines; once it says so the load stops
 // there (outcome CannotOpen, `stopped` set). A load it never stops gives
@@ -52,7 +56,7 @@ Reading Load(const platform::FolderItem& file, const std::bitset<LightEventRow::
              const std::function<bool()>& superseded = {});
 
 // The rows as Load reads them, without asking whether the file is a light
-// show; nothing when it cannot be opened. The program's readers go through
+// show and without leaving out a line that is no event line; nothing when it cannot be opened. The program's readers go through
 // Load.
 std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
                                                const std::bitset<LightEventRow::Channels>& disabledChannels);
@@ -120,6 +124,8 @@ class LightShowDocument : public timeline::SequenceDocument {
   // The File commands' read (LoadLightShow with the channels' disabled
   // ones) and New (NewLightShow).
   bool ReadFile(const platform::FolderItem& file) override;
+  // The lines the last LoadLightShow left out (LightShowFile::Reading).
+  std::vector<int> LinesLeftOut() const override { return linesLeftOut_; }
   void Clear() override { NewLightShow(); }
 
   int EventCount() const;
@@ -127,6 +133,7 @@ class LightShowDocument : public timeline::SequenceDocument {
  private:
   bool WriteRows(const platform::FolderItem& file) override;
   const LightShowChannels* channels_;
+  std::vector<int> linesLeftOut_;
   // Reads the rows again when they are no longer those the views were read from.
   void Refresh() const;
 

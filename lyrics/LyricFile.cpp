@@ -47,7 +47,7 @@ QString RefusedRow(const std::vector<LyricRow>& rows, Kind kind) {
     const LyricRow& row = rows[i];
     if (!Writable(row.TimeCode, kind) || !Writable(row.Seconds, kind) ||
         (kind == Kind::Version4 && !Writable(row.Color, kind)))
-      return QStringLiteral("Lyric row %1 holds a separator of the lyric file in its time or colour.").arg(i + 1);
+      return QStringLiteral("Lyric row %1 holds a separator of the lyrics file in its time or colour.").arg(i + 1);
   }
   return QString();
 }

@@ -1,5 +1,6 @@
 #include "platform/TextFileChecks.h"
 
+#include <QStringList>
 #include <cmath>
 
 namespace platform {
@@ -33,6 +34,18 @@ bool IsTimeCodeText(QStringView text) {
     if ((u < u'0' || u > u'9') && u != u':' && u != u'.') return false;
   }
   return true;
+}
+
+QString LinesLeftOutText(const std::vector<int>& lines) {
+  if (lines.empty()) return {};
+  if (lines.size() == 1) return QStringLiteral("Line %1 was left out.").arg(lines.front());
+  constexpr size_t kNamed = 6;
+  const size_t named = lines.size() > kNamed ? kNamed : lines.size() - 1;
+  QStringList numbers;
+  for (size_t i = 0; i < named; ++i) numbers << QString::number(lines[i]);
+  const QString last = lines.size() > kNamed ? QStringLiteral("%1 more").arg(lines.size() - kNamed)
+                                             : QString::number(lines.back());
+  return QStringLiteral("Lines %1 and %2 were left out.").arg(numbers.join(QStringLiteral(", ")), last);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/TextStreams.h"
 
@@ -35,6 +36,12 @@ bool IsWholeNumber(QStringView text);
 // Empty, or made only of digits, ":" and ".", with a ":" among them
 // ("00:01:02:034", "00:00:01.500"): what the program writes as a time code.
 bool IsTimeCodeText(QStringView text);
+
+// Says which lines of a file (numbers from 1) a reader left out: "Line 4
+// was left out.", "Lines 4 and 9 were left out."; past six lines the rest
+// are counted ("Lines 1, 2, 3, 4, 5, 6 and 12 more were left out."). Empty
+// for none.
+QString LinesLeftOutText(const std::vector<int>& lines);
 
 // Gathers, line by line, whether a text is a file of its kind: every line
 // must pass the kind's own line check, and lines of text none of which has a

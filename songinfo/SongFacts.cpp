@@ -54,6 +54,9 @@ QString DateModifiedText(const QDateTime& modified) {
 
 namespace {
 
+// A fact the file does not give reads "Not Available", whatever its kind.
+QString OrNotAvailable(const QString& text) { return text.isEmpty() ? NotAvailable() : text; }
+
 void KindFactsNotAvailable(FileFacts& facts) {
   facts.SongFormat = facts.BitRate = facts.SampleRate = facts.Channels = facts.ID3Tag = facts.EncodedWith =
       NotAvailable();
@@ -97,25 +100,28 @@ void ReadMP3Facts(const platform::FolderItem& file, FileFacts& facts) {
   facts.BitRate = MP3Info::bitrate + QStringLiteral(" kbps");
   facts.SampleRate = MP3Info::frequency + QStringLiteral(" Hz");
   facts.Channels = MP3Info::ChannelMode;
-  facts.ID3Tag = MP3Info::TagVersion;
-  facts.EncodedWith = MP3Info::encoder;
-  facts.NoID3Tag = MP3Info::TagVersion.isEmpty();
-  facts.NoEncoder = MP3Info::encoder.isEmpty();
+  facts.ID3Tag = OrNotAvailable(MP3Info::TagVersion);
+  facts.EncodedWith = OrNotAvailable(MP3Info::encoder);
 }
 
 // A file of the MP3 kind that holds something else: what its container and
-// audio stream say. No ID3 tag is read from it.
+// audio stream say. No ID3 tag is read from it. A rate no decoder produces
+// marks a damaged header, which the player refuses: none of its stream
+// facts are given, as the WAVE and AIFF readers give none.
 void ReadStreamFacts(const platform::media::AudioFileFacts& stream, FileFacts& facts) {
   facts.Kind = ContainerKind(stream);
-  facts.SongFormat = stream.codec.isEmpty() ? NotAvailable() : stream.codec;
+  if (!platform::media::IsDecodableSampleRate(stream.sampleRate)) {
+    KindFactsNotAvailable(facts);
+    return;
+  }
+  facts.SongFormat = OrNotAvailable(stream.codec);
   facts.BitRate =
       stream.bitRate > 0 ? QString::number(qRound64(double(stream.bitRate) / 1000.0)) + QStringLiteral(" kbps")
                          : NotAvailable();
-  facts.SampleRate = stream.sampleRate > 0 ? SampleRateText(stream.sampleRate) : NotAvailable();
+  facts.SampleRate = SampleRateText(stream.sampleRate);
   facts.Channels = stream.channels > 0 ? ChannelText(stream.channels) : NotAvailable();
-  facts.NoID3Tag = true;
-  facts.EncodedWith = stream.encoder;
-  facts.NoEncoder = stream.encoder.isEmpty();
+  facts.ID3Tag = NotAvailable();
+  facts.EncodedWith = OrNotAvailable(stream.encoder);
 }
 
 void ReadMP3KindFacts(const platform::FolderItem& file, FileFacts& facts) {

@@ -42,11 +42,6 @@ struct FileFacts {
   // The file is a MIDI file and MIDIPlayer's buffered song is now its parse
   // (its lyric tracks are what the lyric source offers).
   bool ParsedMIDI = false;
-  // Tag fields the file does not have (an MP3 without a tag or without an
-  // encoder's name, an MPEG-4 file, which has no ID3 tag): the page leaves
-  // them out rather than show an empty or made-up value.
-  bool NoID3Tag = false;
-  bool NoEncoder = false;
 };
 
 // Reads the facts of `file` with the kind readers (MP3 tags, AIFF and WAVE

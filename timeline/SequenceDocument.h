@@ -91,6 +91,10 @@ class SequenceDocument : public EditorDocument {
   // File > Open: replaces the rows by the file's in the document's format;
   // false (nothing changed) when it cannot be read.
   virtual bool ReadFile(const platform::FolderItem& file) = 0;
+  // The lines of the file last read that could not be read and were left
+  // out of the rows (numbers from 1); none for a format that reads a file
+  // whole or not at all.
+  virtual std::vector<int> LinesLeftOut() const { return {}; }
   // File > New: no rows and no file tied.
   virtual void Clear() = 0;
 

@@ -208,6 +208,39 @@ QImage DrawnPixels::Shrunk(const QRect& stretch, const QSize& size) const {
   return shown;
 }
 
+void WidenShortMarks(QImage& shown, const QColor& background, int least) {
+  if (shown.isNull() || least <= 1) return;
+  if (shown.format() != QImage::Format_RGB32) shown = shown.convertToFormat(QImage::Format_RGB32);
+  const QRgb back = background.rgb();
+  const int width = shown.width();
+  const auto drawn = [back](QRgb p) { return ((p ^ back) & kColour) != 0; };
+  for (int y = 0; y < shown.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+    for (int x = 0; x < width;) {
+      if (!drawn(line[x])) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x < width && drawn(line[x])) ++x;
+      const QRgb colour = line[x - 1];
+      int missing = least - (x - first);
+      int end = x;
+      // A pixel of background stays between two marks, so that neighbouring
+      // notes are still told apart.
+      const auto free = [&](int at) { return at >= 0 && at < width && !drawn(line[at]); };
+      const auto clear = [&](int at) { return at < 0 || at >= width || !drawn(line[at]); };
+      while (missing > 0 && free(end) && clear(end + 1)) {
+        line[end++] = colour;
+        --missing;
+      }
+      for (int before = first - 1; missing > 0 && free(before) && clear(before - 1); --before, --missing)
+        line[before] = colour;
+      x = end;
+    }
+  }
+}
+
 DrawResult DrawWave(const platform::media::Movie& movie, int height, const WaveColors& colors,
                     const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
   const double duration = movie.Duration();

@@ -99,6 +99,18 @@ class WaveDrawer {
 // picture count as background.
 QImage ShrunkStretch(const QImage& picture, const QRect& stretch, const QSize& size, const QColor& background);
 
+// The least width, in pixels on the screen, of a note bar as the canvas
+// shows it: a one-tick note is one picture column, which at most zooms is a
+// single pixel, too small to be seen on a row one pixel high.
+constexpr int LeastNoteWidth = 3;
+
+// Widens, row by row, every run of drawn pixels (not `background`) of a
+// shown stretch that is narrower than `least` to that width, over the
+// background after it (before it, where the stretch ends first), as far as
+// it can while one pixel of background stays between it and the next run; a
+// drawn pixel is never painted over.
+void WidenShortMarks(QImage& shown, const QColor& background, int least);
+
 // The same for any number of stretches of one picture: which pixels are
 // drawn is found once, a bit each, so that a zoom or a scroll reads the bits
 // of the columns it covers, not every pixel of them again.

@@ -30,12 +30,14 @@ void LeaveEventLoop() {
       QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-// A stage notice told and not yet closed.
+// A stage notice told and not yet closed. `endOfCause`: the word that its
+// cause ended (a device back), which is no warning.
 struct Told {
   NoticeCause cause;
   QString bigText;
   QString smallText;
   quint64 id;
+  bool endOfCause = false;
 };
 
 struct State {
@@ -137,6 +139,10 @@ void ShowTopNotice() {
   // Texts first, so that what is reported and what is shown are the same pair.
   notice->BigText->setText(top.bigText);
   notice->SmallText->setText(top.smallText);
+  // The warning triangle tells of a failure; the word that one ended shows
+  // the program's own icon.
+  platform::AlertDialog::SetIconPicture(
+      *notice->Canvas1, Pictures::Get(top.endOfCause ? QStringLiteral("AppIconSmallPict") : QStringLiteral("AppIconWarning")));
   CountBeneath(*notice);
   platform::Dialogs::ShowWithoutActivating(*notice);
 }
@@ -330,7 +336,7 @@ void EndStageNotice(NoticeCause cause, const QString& bigText, const QString& sm
     Notices().push_back({cause, bigText, smallText, 0});
     it = Notices().end() - 1;
   }
-  *it = {cause, bigText, smallText, ++state.lastNoticeId};
+  *it = {cause, bigText, smallText, ++state.lastNoticeId, true};
   const Told told = *it;
   if (it + 1 == Notices().end()) ShowTopNotice();
   if (passes) PassLater(told);

@@ -11,7 +11,8 @@ timeline::DocumentFiles Files() {
           QStringLiteral(".lsh"),
           {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
           QStringLiteral("Could not open the ") + file + '.',
-          QStringLiteral("Could not open the ") + file + ' '};
+          QStringLiteral("Could not open the ") + file + ' ',
+          QStringLiteral("Some lines of the ") + file + QStringLiteral(" <file> could not be read.")};
 }
 
 bool SaveLSnoDialog(LightShowDocument& document) { return timeline::SaveToTiedFile(document, Files()); }
@@ -32,7 +33,10 @@ bool SaveAs(LightShowDocument& document, const QString& songTitle) {
 
 bool OpenLightShow(LightShowDocument& document, const platform::FolderItem& file,
                    const std::bitset<LightEventRow::Channels>& disabledChannels) {
-  if (document.LoadLightShow(file, disabledChannels)) return true;
+  if (document.LoadLightShow(file, disabledChannels)) {
+    timeline::ReportLinesLeftOut(Files(), document, file);
+    return true;
+  }
   timeline::ReportDamaged(Files(), file);
   return false;
 }

@@ -574,10 +574,14 @@ Canvas* AlertDialog::AddWarningIcon(const QPixmap& picture) {
   auto* icon = new Canvas(this);
   icon->setObjectName(QStringLiteral("Canvas1"));
   icon->setGeometry(14, 12, 65, 65);
-  icon->SetBackdrop(picture.size() == QSize(65, 65)
-                        ? picture
-                        : picture.scaled(65, 65, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  SetIconPicture(*icon, picture);
   return icon;
+}
+
+void AlertDialog::SetIconPicture(Canvas& icon, const QPixmap& picture) {
+  icon.SetBackdrop(picture.size() == QSize(65, 65)
+                       ? picture
+                       : picture.scaled(65, 65, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 bool AlertDialog::event(QEvent* event) {

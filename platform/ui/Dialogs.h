@@ -209,6 +209,8 @@ class AlertDialog : public QDialog {
   QPushButton* AddButton(const QString& caption, int left, int top, std::function<void()> action);
   // The 65 x 65 warning icon at 14, 12.
   Canvas* AddWarningIcon(const QPixmap& picture);
+  // Draws `picture` in such an icon, fitted to its 65 x 65.
+  static void SetIconPicture(Canvas& icon, const QPixmap& picture);
 
  protected:
   bool event(QEvent* event) override;

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <tuple>
 #include <vector>
 
 #include "app/GlobalState.h"
@@ -47,8 +46,6 @@ InfoGeneralPage::InfoGeneralPage(InfoWindow* window, QWidget* content) : InfoPag
   for (const Row& row : rows)
     captions.push_back(CaptionLabel(QString::fromLatin1(row.captionName), row.top, QString::fromLatin1(row.caption)));
   ShrinkToFit(captions);
-  ID3TagCaption = findChild<QLabel*>(QStringLiteral("StaticText9"), Qt::FindDirectChildrenOnly);
-  EncodedWithCaption = findChild<QLabel*>(QStringLiteral("StaticText10"), Qt::FindDirectChildrenOnly);
 
   const QString design = QStringLiteral("Label:");
   SongTitle = EditField(QStringLiteral("SongTitle"), QRect(132, 55, 180, 18));
@@ -125,13 +122,6 @@ void InfoGeneralPage::ShowFacts(const QString& title, const SongFacts::KeptFacts
   // A fact the file did not give keeps the design text.
   for (const auto& [label, text] : facts)
     if (!text->isNull()) label->setText(*text);
-  // A tag field the file does not have is not shown at all: "Label:" or an
-  // empty value would claim a field that is not there.
-  for (const auto& [caption, value, leftOut] :
-       {std::tuple{ID3TagCaption, ID3Tag, file.NoID3Tag}, std::tuple{EncodedWithCaption, EncodedWith, file.NoEncoder}}) {
-    if (caption) caption->setVisible(!leftOut);
-    value->setVisible(!leftOut);
-  }
 }
 
 // --- edits ----------------------------------------------------------------------

@@ -31,10 +31,6 @@ class InfoGeneralPage : public InfoPage {
   QLineEdit* UserCategory = nullptr;
   QLineEdit* Artist = nullptr;
   QLabel* FileLocation = nullptr;
-  // The captions of the two tag rows, which are left out with their values
-  // for a file that has no such tag field.
-  QLabel* ID3TagCaption = nullptr;
-  QLabel* EncodedWithCaption = nullptr;
 
   // The opening's share of this page: the title, the kept facts and the
   // file's facts.

@@ -93,6 +93,16 @@ TEST_F(CueReadAheadTest, EachFileOfARowIsReadIntoTheRowsADirectReadGivesOrToldWh
   const QString gone = testsupport::WriteFile("Cues/Gone.lsh", "Version=6\r");
   const QString goneReference = Reference(gone);
   ASSERT_TRUE(QFile::remove(gone));
+  // A line longer than the editor writes keeps its event; a line that is no
+  // event is left out and the others kept.
+  const QString fixtureShow = QString::fromUtf8(FixtureBytes("lighting/lightshows/version6.lsh"));
+  const QStringList showLines = fixtureShow.split('\r', Qt::SkipEmptyParts);
+  ASSERT_GE(showLines.size(), 3);
+  const QString longLine = showLines[1] + "\t\t7\tx";
+  ASSERT_EQ(longLine.count('\t') + 1, 72);
+  const QString longShow = testsupport::WriteFile(
+      "Cues/Long.lsh", (showLines[0] + '\r' + longLine + "\rWash\tsoon\r" + showLines[2] + '\r').toUtf8());
+  ASSERT_EQ(ReadCueFile(CueFileKind::LightShow, platform::FolderItem(longShow)).lights.size(), 2u);
 
   struct Case {
     const char* what;
@@ -102,6 +112,7 @@ TEST_F(CueReadAheadTest, EachFileOfARowIsReadIntoTheRowsADirectReadGivesOrToldWh
     QString readPath;  // the rows are the direct read of this file
   } cases[] = {
       {"a light show", CueFileKind::LightShow, Reference(light), CueFileOutcome::Read, light},
+      {"a light show with a long line", CueFileKind::LightShow, Reference(longShow), CueFileOutcome::Read, longShow},
       {"a MIDI event sequence", CueFileKind::MIDIEvents, Reference(events), CueFileOutcome::Read, events},
       {"a hotkey sequence", CueFileKind::Hotkeys, Reference(keys), CueFileOutcome::Read, keys},
       {"no file named", CueFileKind::LightShow, QString(), CueFileOutcome::NoFile, QString()},

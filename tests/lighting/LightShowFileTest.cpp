@@ -228,8 +228,6 @@ TEST(LightShowFileRead, EveryFileOfTheKindReadsAndNoOtherDoes) {
     return "Version=6\r" + fields.join('\t').toUtf8() + '\r';
   };
   std::vector<cuefilesamples::Sample> samples = cuefilesamples::NotOfTheKind("lighting/");
-  samples.push_back({"70 fields in version 6", show(68, "0\tmore")});
-  samples.push_back({"a non-empty 70th field after empty ones", show(68, "0\t\t\tmore\t")});
   samples.push_back({"seconds that are no number", show(34, "soon")});
   samples.push_back({"a channel value that is no number", show(5, "bright")});
   samples.push_back({"a letter alone as a value", show(5, "N")});
@@ -284,15 +282,92 @@ TEST(LightShowFileRead, TheEmptySeventiethFieldOfAnAddedSceneIsNoDamage) {
     EXPECT_TRUE(document.LoadLightShow(FolderItem(Fixture(name)), {}));
     EXPECT_EQ(document.EventCount(), 2);
   }
-  // Trailing empty fields do not count, however many; a field with text
-  // past the marker id still makes the line no event.
+  // What follows the fields a reader keeps is not looked at, in any version:
+  // empty or not, however many, the marker id too.
   const QStringList row = QStringList{"Wash", "00:00:01:000"} + Numbers(1, 32) + QStringList{"1"} +
                           Numbers(0, 32, 0) + QStringList{"3", "0"};
-  EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{""}, 6));
-  EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{"", "", ""}, 6));
-  EXPECT_FALSE(LightEventRow::IsEventLine(row + QStringList{"", "x"}, 6));
-  EXPECT_FALSE(LightEventRow::IsEventLine(row + QStringList{"x", ""}, 6));
-  EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{"x"}, 7));
+  for (int version : {0, 3, 6, 7}) {
+    SCOPED_TRACE(version);
+    EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{""}, version));
+    EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{"", "", ""}, version));
+    EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{"", "x"}, version));
+    EXPECT_TRUE(LightEventRow::IsEventLine(row + QStringList{"x", "", "7"}, version));
+    QStringList marker = row;
+    marker[LightEventRow::MarkerIdField] = "first";
+    EXPECT_TRUE(LightEventRow::IsEventLine(marker, version));
+    QStringList colour = row;
+    colour[LightEventRow::ColorField] = "red";
+    EXPECT_FALSE(LightEventRow::IsEventLine(colour, version));
+  }
+}
+
+// A line longer than the writer makes keeps its event: the reader takes
+// fields 0-67 and drops the rest. A line that is no event at all is left
+// out and named; the lines around it keep their events, in the editor and
+// in the song's cue rows.
+TEST(LightShowFileRead, ALineThatCannotBeReadIsLeftOutAndTheOthersKept) {
+  const QStringList event = QStringList{"Wash", "00:00:01:500"} + Numbers(100, 32) + QStringList{"1.5"} +
+                            Numbers(0, 32, 0) + QStringList{"3", "0"};
+  QStringList longer = event;
+  longer[LightEventRow::NameField] = "Long";
+  longer << "" << "7" << "x";
+  ASSERT_EQ(longer.size(), 72);
+  QStringList damaged = event;
+  damaged[LightEventRow::SecondsField] = "soon";
+  QStringList last = event;
+  last[LightEventRow::NameField] = "Last";
+  const struct {
+    const char* what;
+    QList<QStringList> lines;
+    std::vector<QString> names;
+    std::vector<int> leftOut;
+  } cases[] = {
+      {"one line of 72 fields", {event, longer}, {"Wash", "Long"}, {}},
+      {"a line with seconds of letters", {event, damaged, last}, {"Wash", "Last"}, {3}},
+      {"two such lines", {damaged, longer, damaged, last}, {"Long", "Last"}, {2, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = "Version=6\r";
+    for (const QStringList& line : c.lines) bytes += line.join('\t').toUtf8() + '\r';
+    const FolderItem file(testsupport::WriteFile("Shows/Long.lsh", bytes));
+    const LightShowFile::Reading reading = LightShowFile::Load(file, {});
+    ASSERT_EQ(reading.outcome, platform::FileReading::Read);
+    std::vector<QString> names;
+    for (const LightEventRow& row : reading.rows) {
+      names.push_back(row.Name());
+      EXPECT_EQ(row.FieldCount(), LightEventRow::ReadFieldCount);
+      EXPECT_DOUBLE_EQ(row.Seconds(), 1.5);
+      EXPECT_EQ(row.Value(31), "131");
+      EXPECT_EQ(row.Color(), 3);
+    }
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(reading.linesLeftOut, c.leftOut);
+    timeline::TimelineRows rows(LightShowSchema::Rows());
+    LightShowDocument document(rows);
+    ASSERT_TRUE(document.LoadLightShow(file, {}));
+    EXPECT_EQ(document.EventCount(), static_cast<int>(c.names.size()));
+    EXPECT_EQ(document.LinesLeftOut(), c.leftOut);
+  }
+  // A file whose every line of text is left out is no light show.
+  const QByteArray bytes = "Version=6\r" + damaged.join('\t').toUtf8() + '\r';
+  const FolderItem file(testsupport::WriteFile("Shows/Long.lsh", bytes));
+  EXPECT_EQ(LightShowFile::Load(file, {}).outcome, platform::FileReading::NotOfItsKind);
+}
+
+TEST(LightShowFileRead, TheLinesLeftOutAreNamed) {
+  const struct {
+    std::vector<int> lines;
+    const char* text;
+  } cases[] = {
+      {{}, ""},
+      {{4}, "Line 4 was left out."},
+      {{4, 9}, "Lines 4 and 9 were left out."},
+      {{2, 3, 5, 7, 11, 13}, "Lines 2, 3, 5, 7, 11 and 13 were left out."},
+      {{2, 3, 5, 7, 11, 13, 17}, "Lines 2, 3, 5, 7, 11, 13 and 1 more were left out."},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, "Lines 1, 2, 3, 4, 5, 6 and 3 more were left out."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::LinesLeftOutText(c.lines), c.text);
 }
 
 // The main window's cue list takes of each line the fields its version has.

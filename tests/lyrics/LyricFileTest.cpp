@@ -319,7 +319,7 @@ TEST_F(LyricFolderTest, RefusesARowWhoseNumbersHoldASeparator) {
   EXPECT_TRUE(LyricFile::OlderText(Rows{{"{\\rtf1 b}", "00:00:02:000", "2", "\t"}}));
 
   EXPECT_EQ(LyricFile::Save(FolderItem(path), Kind::Version4, Rows{good, cases[0].row}),
-            platform::SaveOutcome::Refused("Lyric row 2 holds a separator of the lyric file in its time or colour."));
+            platform::SaveOutcome::Refused("Lyric row 2 holds a separator of the lyrics file in its time or colour."));
   EXPECT_EQ(testsupport::ReadFile(path), "old");
   EXPECT_EQ(testsupport::ReadFile(oldPath), "old");
 }

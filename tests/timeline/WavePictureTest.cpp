@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QtCore/qtestsupport_core.h>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -704,5 +705,36 @@ TEST(WaveBuilderTest, NothingArrivesAfterTheEditorCloses) {
     builder.reset();
     DeliverEverythingPosted();
     EXPECT_FALSE(got.outcome.has_value()) << int(at);
+  }
+}
+
+// What the canvas does to a shown stretch of note bars: a run narrower than
+// the least width grows to it over the background after it, or before it at
+// the stretch's end, keeping a pixel of background before the next run; a
+// wide run, and every drawn pixel, stay as they were.
+TEST(WidenShortMarks, ARunNarrowerThanTheLeastWidthGrowsOverTheBackground) {
+  const struct {
+    const char* row;  // '.' background, 'o' a bar
+    const char* widened;
+  } cases[] = {
+      {"..o.......", "..ooo....."},
+      {"..oo......", "..ooo....."},
+      {"..oooo....", "..oooo...."},
+      {"o.o.......", "o.ooo....."},
+      {"o..o......", "oo.ooo...."},
+      {"o...o.....", "ooo.ooo..."},
+      {".........o", ".......ooo"},
+      {"........o.", ".......ooo"},
+      {"..........", ".........."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const int width = int(std::strlen(c.row));
+    QImage shown(width, 1, QImage::Format_RGB32);
+    for (int x = 0; x < width; ++x) shown.setPixel(x, 0, c.row[x] == 'o' ? NoteBarColor().rgb() : kBack);
+    WidenShortMarks(shown, QColor(kBack), 3);
+    QString got;
+    for (int x = 0; x < width; ++x) got += shown.pixel(x, 0) == NoteBarColor().rgb() ? 'o' : '.';
+    EXPECT_EQ(got, c.widened);
   }
 }

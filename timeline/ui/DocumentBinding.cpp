@@ -9,6 +9,7 @@
 #include "app/MenuEnabling.h"
 #include "app/PrefsStore.h"
 #include "app/RecentList.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/SettingsMessages.h"
 #include "platform/MenuModel.h"
 #include "platform/ModuleState.h"
@@ -67,8 +68,19 @@ void ReportDamaged(const DocumentFiles& files, const platform::FolderItem& file)
                                             : files.cannotOpenFile + file.Name() + QStringLiteral("."));
 }
 
+void ReportLinesLeftOut(const DocumentFiles& files, const SequenceDocument& document,
+                        const platform::FolderItem& file) {
+  const std::vector<int> leftOut = document.LinesLeftOut();
+  if (leftOut.empty()) return;
+  QString text = files.linesLeftOut;
+  ShowAlert(text.replace(QStringLiteral("<file>"), file.Name()), platform::LinesLeftOutText(leftOut));
+}
+
 bool OpenReporting(SequenceDocument& document, const DocumentFiles& files, const platform::FolderItem& file) {
-  if (document.ReadFile(file)) return true;
+  if (document.ReadFile(file)) {
+    ReportLinesLeftOut(files, document, file);
+    return true;
+  }
   ReportDamaged(files, file);
   return false;
 }

@@ -51,6 +51,9 @@ struct DocumentFiles {
   // `cannotOpenFile` + its name + ".".
   QString cannotOpen;
   QString cannotOpenFile;  // the message's start before the file's name
+  // A file read with lines left out (SequenceDocument::LinesLeftOut); "<file>"
+  // stands for the file's name. Formats that leave out no line need none.
+  QString linesLeftOut = {};
 };
 
 // The message of a failed write of `file`.
@@ -67,10 +70,15 @@ bool SaveToTiedFile(SequenceDocument& document, const DocumentFiles& files, cons
 TimelineEditor::SaveResult SaveWithDialog(SequenceDocument& document, const DocumentFiles& files,
                                           const QString& songTitle, const SaveFlow::HeldBy& heldBy = {});
 // Reads `file` into the document (SequenceDocument::ReadFile); one that
-// cannot be read is reported as damaged (ReportDamaged).
+// cannot be read is reported as damaged (ReportDamaged), one read with lines
+// left out says which (ReportLinesLeftOut).
 bool OpenReporting(SequenceDocument& document, const DocumentFiles& files, const platform::FolderItem& file);
 // The damaged-file message for `file` (the files' `cannotOpen` for none).
 void ReportDamaged(const DocumentFiles& files, const platform::FolderItem& file);
+// After `file` was read into the document: when lines were left out, the
+// files' `linesLeftOut` message over which lines they were.
+void ReportLinesLeftOut(const DocumentFiles& files, const SequenceDocument& document,
+                        const platform::FolderItem& file);
 
 // What the binding asks of the editor window around it.
 struct BindingHost {

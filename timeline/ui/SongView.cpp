@@ -112,6 +112,7 @@ void SongView::Load(const platform::FolderItem& song, bool isMIDI) {
   request.height = canvas_->height();
   request.colors = {canvas_->PenColor(), canvas_->WaveBackgroundColor()};
   builtBackground_ = request.colors.background;
+  builtNotes_ = isMIDI;
   builder_->Start(std::move(request));
 }
 
@@ -134,7 +135,7 @@ void SongView::UseMovie(std::shared_ptr<platform::media::Movie> movie) {
 
 void SongView::WaveComplete(WaveOutcome outcome, const QImage& picture) {
   const QImage shown = outcome == WaveOutcome::Picture ? picture : QImage();
-  canvas_->SetWavePicture(shown, builtBackground_);
+  canvas_->SetWavePicture(shown, builtBackground_, builtNotes_);
   // A song that went away meanwhile, or that is there but does not decode,
   // says so on the canvas rather than leaving it blank.
   switch (NoticeAfter(outcome)) {

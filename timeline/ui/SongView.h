@@ -134,6 +134,7 @@ class SongView : public QObject, public WavePlayerLink, public RowFollow::Transp
   std::shared_ptr<platform::media::Movie> movie_;
   std::unique_ptr<WaveBuilder> builder_;
   QColor builtBackground_;  // the picture's background, as the build was asked for
+  bool builtNotes_ = false;  // the picture is a MIDI song's note bars
   // The zoom sets the scroll bar: its value change places nothing (the zoom
   // places the markers once, at the end).
   bool zooming_ = false;

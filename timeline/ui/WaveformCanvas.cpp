@@ -38,8 +38,10 @@ void WaveformCanvas::SetView(TimelineView view) {
   update();
 }
 
-void WaveformCanvas::SetWavePicture(const QImage& picture, const QColor& background) {
+void WaveformCanvas::SetWavePicture(const QImage& picture, const QColor& background, bool notes) {
   picture_ = picture;
+  notes_ = notes;
+  pictureBackground_ = background;
   pictureBits_ = DrawnPixels(picture, background);
   ready_ = true;
   songMissing_ = songUnreadable_ = false;
@@ -150,8 +152,9 @@ void WaveformCanvas::CreateDisplayWavePicture() {
   // Each column of the drawing shows every line of the picture columns it
   // covers: at zoom 1 one column covers about 37 of them, and a sampled
   // column would drop the spikes (a click, a short note) between.
-  const QImage shown =
+  QImage shown =
       pictureBits_.Shrunk(QRect(view_.drawStart, 0, length, picture_.height()), QSize(drawingWidth, drawingHeight));
+  if (notes_) WidenShortMarks(shown, pictureBackground_, LeastNoteWidth);
   QPainter g(&displayPicture_);
   g.drawImage(view_.marginLeft, marginTop_, shown);
 }

@@ -58,7 +58,9 @@ class WaveformCanvas : public QWidget {
   // The builder's delivery: the whole-song picture (a null image when
   // building failed: an empty view with no pointer, guide or frame) and the
   // background it was drawn on, which the view tells its lines from.
-  void SetWavePicture(const QImage& picture, const QColor& background);
+  // `notes`: it is a MIDI song's note bars, each shown at least
+  // LeastNoteWidth pixels wide however short the note.
+  void SetWavePicture(const QImage& picture, const QColor& background, bool notes = false);
   bool WavePictureReady() const { return ready_; }
   const QImage& WavePicture() const { return picture_; }
   // The song could not be opened: the missing-song message in place of the
@@ -128,6 +130,8 @@ class WaveformCanvas : public QWidget {
   WavePlayerLink* player_ = nullptr;
   TimelineView view_;
   QImage picture_;
+  bool notes_ = false;  // the picture is note bars
+  QColor pictureBackground_;
   DrawnPixels pictureBits_;  // which pixels of the picture are drawn, found once for every view of it
   bool ready_ = false;
   bool songMissing_ = false;

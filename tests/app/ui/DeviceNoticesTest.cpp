@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/widgets/Canvas.h"
 
 namespace {
 
@@ -198,6 +199,53 @@ TEST_F(DeviceNoticesTest, ADevicesReturnTakesThePlaceOfItsLossAndCoversNoOtherNo
   PressOK();
   DeviceNotices::TellSerialLine(DeviceNotices::LineChange::Back, false, true);
   EXPECT_EQ(Shown(), "The foot controller is back.");
+}
+
+// The warning triangle is drawn for what failed, not for the word that it
+// ended: the sound output or the foot controller back, the sound going on
+// after a stall show the program's own icon; a failure told over such a word,
+// and one that comes back up from beneath it, shows the triangle again.
+TEST_F(DeviceNoticesTest, TheWordThatADeviceIsBackCarriesNoWarningTriangle) {
+  // What the notice's icon draws at a point inside the triangle, clear of its
+  // mark: the triangle's amber, or the dark face of the program's icon.
+  enum class Icon { Warning, Program, Other };
+  const auto drawn = [] {
+    const StageNotice* notice = StageNotice::Open();
+    if (!notice || !notice->isVisible()) return Icon::Other;
+    const QColor at = notice->Canvas1->grab().toImage().pixelColor(14, 50);
+    if (at.red() > 200 && at.green() > 120 && at.blue() < 80) return Icon::Warning;
+    if (at.red() < 80 && at.green() < 80 && at.blue() < 80) return Icon::Program;
+    return Icon::Other;
+  };
+  const Icon warning = Icon::Warning, program = Icon::Program;
+  const OutputStatus lost = Status(OutputState::Lost, QStringLiteral("gone"));
+  const OutputStatus open = Status(OutputState::Open, QString());
+  DeviceNotices::TellSoundOutput(SoundOutputChange::Lost, lost, true);
+  EXPECT_EQ(drawn(), warning);
+  DeviceNotices::TellSoundOutput(SoundOutputChange::Back, open);
+  ASSERT_EQ(Shown(), "The sound output is back: system:playback");
+  EXPECT_EQ(drawn(), program);
+  ShowStageNotice(NoticeCause::PassedOverSong, QStringLiteral("Could not open the file Gone.wav."), QString());
+  EXPECT_EQ(drawn(), warning);
+  PressOK();
+  ASSERT_EQ(Shown(), "The sound output is back: system:playback");
+  EXPECT_EQ(drawn(), program);
+  DeviceNotices::TellSoundOutput(SoundOutputChange::Lost, lost, true);
+  EXPECT_EQ(drawn(), warning);
+  PressOK();
+
+  DeviceNotices::TellSoundOutput(SoundOutputChange::Stalled, Status(OutputState::Stalled, QStringLiteral("quiet")));
+  EXPECT_EQ(drawn(), warning);
+  DeviceNotices::TellSoundOutput(SoundOutputChange::GoesOn, open);
+  ASSERT_EQ(Shown(), "The sound goes on: the audio server answers again.");
+  EXPECT_EQ(drawn(), program);
+  clock->AdvanceMilliseconds(kPassingNoticeMs + 100);
+
+  DeviceNotices::TellSerialLine(DeviceNotices::LineChange::Lost, false, true);
+  EXPECT_EQ(drawn(), warning);
+  DeviceNotices::TellSerialLine(DeviceNotices::LineChange::Back, false, true);
+  ASSERT_EQ(Shown(), "The foot controller is back.");
+  EXPECT_EQ(drawn(), program);
 }
 
 // The sound going on after a stall is good news: it takes the stall's

@@ -623,6 +623,58 @@ TEST_F(LightShowEditorDocumentTest, OpenRecentOfAVanishedEntryReportsItUnlessThe
   }
 }
 
+// A show with one line longer than the editor writes and one line that is
+// no event: Open and Open Recent keep every event that can be read, say
+// which line was left out, and what they opened saves and reads back with
+// the same rows.
+TEST_F(LightShowEditorDocumentTest, OpenKeepsTheEventsThatCanBeReadAndSaysWhichLineWasLeftOut) {
+  QStringList event = QStringList{"Wash", "00:00:01:500"};
+  for (int c = 0; c < 32; ++c) event << QString::number(100 + c);
+  event << "1.5";
+  for (int c = 0; c < 32; ++c) event << "0";
+  event << "3" << "0";
+  QStringList longer = event;
+  longer[0] = "Long";
+  longer << "" << "7" << "x";
+  QStringList damaged = event;
+  damaged[LightEventRow::SecondsField] = "soon";
+  const QByteArray bytes = "Version=6\r" + event.join('\t').toUtf8() + '\r' + longer.join('\t').toUtf8() + '\r' +
+                           damaged.join('\t').toUtf8() + '\r';
+  for (const bool recent : {false, true}) {
+    SCOPED_TRACE(recent ? "open recent" : "open");
+    const QString path = ShowPath(QStringLiteral("Long.lsh"));
+    testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), bytes);
+    QPointer<Window1> e = Open();
+    ASSERT_TRUE(e);
+    responder->shown.clear();
+    if (recent) {
+      RecentList::Tidy(kRecent, FolderItem(path));
+      EXPECT_TRUE(e->MenuPart().OpenRecentMenu_Action(0));
+    } else {
+      responder->files = {path};
+      EXPECT_TRUE(e->MenuPart().FileOpen_Action());
+    }
+    ASSERT_EQ(e->TimeCodeList->ListCount(), 2);
+    EXPECT_EQ(e->TimeCodeList->Cell(0, 0), "Wash");
+    EXPECT_EQ(e->TimeCodeList->Cell(1, 0), "Long");
+    ExpectViewsInStep(*e);
+    const auto alerts = ShownOf(QStringLiteral("GeneralAlertBox"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].texts,
+              QStringList({"Some lines of the lightshow file Long.lsh could not be read.", "Line 4 was left out."}));
+    EXPECT_EQ(e->Document().CurrentlyOpenedLS.Path(), FolderItem(path).Path());
+    const std::vector<LightEventRow> opened = e->Document().Rows();
+    ASSERT_TRUE(e->MenuPart().FileSave_Action());
+    const LightShowFile::Reading reading = LightShowFile::Load(FolderItem(path), {});
+    ASSERT_EQ(reading.outcome, platform::FileReading::Read);
+    EXPECT_TRUE(reading.linesLeftOut.empty());
+    ASSERT_EQ(reading.rows.size(), opened.size());
+    for (size_t i = 0; i < opened.size(); ++i)
+      EXPECT_EQ(reading.rows[i].Cells(), opened[i].Cells().mid(0, LightEventRow::ReadFieldCount));
+    delete e.data();
+  }
+}
+
 }  // namespace
 
 // File > Open reads an old show with the strips as the editor shows them: a

@@ -266,13 +266,16 @@ TEST_F(InfoWindowTest, TaggedSongsShowTheirArtistWholeAndTheirRateInHertz) {
 // The General page says what the file holds. A name of the MP3 kind does
 // not make an MP3: an M4A (damaged or plain) shows its container, codec,
 // rate and channels, and no MPEG frame facts read out of its AAC bytes. A
-// tag field the file does not have is left out, caption and all, rather
-// than shown as "Label:".
+// fact the file does not give says "Not Available", the same for every
+// kind: a tag an MP3 lacks as a tag a WAVE cannot have. A WAVE named as an
+// M4A whose header gives a rate no decoder plays (which the player refuses)
+// shows none of its header's facts.
 TEST_F(InfoWindowTest, TheGeneralPageSaysWhatTheFileIs) {
-  const QString leftOut;  // a null text: the row is not shown
+  const QString leftOut = QStringLiteral("Not Available");
   struct Case {
     const char* fixture;  // below tests/fixtures
     QString kind, format, bitRate, sampleRate, channels, id3Tag, encodedWith;
+    QString copiedAs = {};  // the copy's name, when not the fixture's
   };
   const Case cases[] = {
       // Said to be mono; its 5.1 and stereo frames are not what the header says.
@@ -286,14 +289,27 @@ TEST_F(InfoWindowTest, TheGeneralPageSaysWhatTheFileIs) {
        "ID3v2", leftOut},
       {"mp3tags/v24-ffmpeg-long-frames-first.mp3", "MP3 audio file", "MPEG Version 1.0, Layer III", "32 kbps",
        "44100 Hz", "Mono", "ID3v2", "Lavf59.27.100"},
+      {"third_party/mutagen/silence-2s-PCM-44100-16-ID3v23.wav", "WAVE audio file", leftOut, "1411.2 kbps",
+       "44100 Hz", "Stereo", leftOut, leftOut},
+      {"reproducers/media/wav-rate-1761651780Hz.wav", "WAV / WAVE (Waveform Audio) file", leftOut, leftOut, leftOut,
+       leftOut, leftOut, leftOut, "Damaged.m4a"},
+      {"reproducers/media/wav-rate-117484612Hz.wav", "WAV / WAVE (Waveform Audio) file", leftOut, leftOut, leftOut,
+       leftOut, leftOut, leftOut, "Damaged2.m4a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
-    const QString copy = audio.Path() + QLatin1Char('/') + QFileInfo(QString::fromUtf8(c.fixture)).fileName();
-    ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QString::fromUtf8(c.fixture)), copy));
+    const QString copy = audio.Path() + QLatin1Char('/') +
+                         (c.copiedAs.isEmpty() ? QFileInfo(QString::fromUtf8(c.fixture)).fileName() : c.copiedAs);
+    // A damaged file is refused when it is added: it was damaged after.
+    const QString added = c.copiedAs.isEmpty() ? QString::fromUtf8(c.fixture) : "media/plain-aac-48k-stereo.m4a";
+    ASSERT_TRUE(QFile::copy(testsupport::TestFixture(added), copy));
     const int before = window->Playlist->ListCount();
     window->AddChosenFilesToPlaylist({FolderItem(copy)});
     ASSERT_EQ(window->Playlist->ListCount(), before + 1);
+    if (!c.copiedAs.isEmpty()) {
+      ASSERT_TRUE(QFile::remove(copy));
+      ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QString::fromUtf8(c.fixture)), copy));
+    }
 
     QPointer<InfoWindow> info = GetInfo(window->Playlist->LastIndex());
     ASSERT_TRUE(info);
@@ -312,11 +328,9 @@ TEST_F(InfoWindowTest, TheGeneralPageSaysWhatTheFileIs) {
       SCOPED_TRACE(tag.caption);
       const auto* caption = general.findChild<QLabel*>(QString::fromLatin1(tag.caption));
       ASSERT_TRUE(caption);
-      EXPECT_EQ(caption->isVisibleTo(info), !tag.expected.isNull());
-      EXPECT_EQ(tag.value->isVisibleTo(info), !tag.expected.isNull());
-      if (!tag.expected.isNull()) {
-        EXPECT_EQ(tag.value->text(), tag.expected);
-      }
+      EXPECT_TRUE(caption->isVisibleTo(info));
+      EXPECT_TRUE(tag.value->isVisibleTo(info));
+      EXPECT_EQ(tag.value->text(), tag.expected);
     }
     // Nothing the page shows is the design's placeholder.
     for (const QLabel* label : general.findChildren<QLabel*>()) {

@@ -280,7 +280,7 @@ TEST_F(EditorSongTest, EachEditorDrawsEveryClickOfAClickTrack) {
 // A MIDI song of short notes opened in each editor and zoomed by clicks on
 // the zoom control: every note in the view is drawn at its time, at every
 // zoom, however short it is (a one-tick note lasts less than a column of the
-// song's picture).
+// song's picture), and as wide as can be seen where the next note leaves room.
 TEST_F(EditorSongTest, EachEditorDrawsEveryNoteAtEveryZoomHoweverShort) {
   constexpr int kNotes = 240;
   constexpr quint32 kStep = 240;  // ticks between notes: a quarter of a second at 480 a beat, 120 beats a minute
@@ -340,10 +340,18 @@ TEST_F(EditorSongTest, EachEditorDrawsEveryNoteAtEveryZoomHoweverShort) {
           if (!seen) ++missing;
         }
         EXPECT_EQ(missing, 0) << "of " << expected.size() << " notes in the view";
-        // And each bar starts at a note.
+        // And each bar starts at a note, and is as wide as can be seen
+        // where the next note leaves room for it and a pixel between.
         for (int x = 0; x < drawn.width(); ++x) {
           if (shown[size_t(x)] && (x == 0 || !shown[size_t(x - 1)])) {
             EXPECT_TRUE(near(expected, x)) << "a bar at " << x;
+            int end = x;
+            while (end < drawn.width() && shown[size_t(end)]) ++end;
+            int next = end;
+            while (next < drawn.width() && !shown[size_t(next)]) ++next;
+            if (next < view.canvasWidth - view.marginRight) {
+              EXPECT_GE(end - x, std::min(timeline::LeastNoteWidth, next - x - 1)) << "the bar at " << x;
+            }
           }
         }
       }

@@ -201,7 +201,7 @@ std::vector<std::pair<int, int>> ColumnRuns(const QImage& img, const std::functi
 
 // At every zoom, in the drawing on the screen, each click is a line of its
 // own from the highest to the lowest end of its samples, and each short note
-// a bar, at the canvas x of its time, however many picture columns share a
+// a bar as wide as the least mark that can be seen, at the canvas x of its time, however many picture columns share a
 // canvas column; the held note is one bar from its start to its end.
 TEST_F(CanvasFixture, EveryClickAndEveryShortNoteIsDrawnAtItsPlaceAtEveryZoom) {
   const QImage clicks = ClickTrackPicture(), notes = NoteBarPicture();
@@ -212,7 +212,7 @@ TEST_F(CanvasFixture, EveryClickAndEveryShortNoteIsDrawnAtItsPlaceAtEveryZoom) {
     int zoom, start, end;
   } views[] = {{1, 0, 32000}, {4, 8000, 16000}, {32, 16000, 17000}};
   for (const bool midi : {false, true}) {
-    canvas.SetWavePicture(midi ? notes : clicks, kBack);
+    canvas.SetWavePicture(midi ? notes : clicks, kBack, midi);
     for (const auto& v : views) {
       SCOPED_TRACE(::testing::Message() << (midi ? "notes" : "clicks") << " at zoom " << v.zoom);
       TimelineView view = canvas.View();
@@ -234,8 +234,19 @@ TEST_F(CanvasFixture, EveryClickAndEveryShortNoteIsDrawnAtItsPlaceAtEveryZoom) {
       if (runs.size() != expected.size()) continue;
       for (size_t k = 0; k < runs.size(); ++k) {
         EXPECT_LE(std::abs(runs[k].first - expected[k]), 1) << "beat " << k << " drawn at " << runs[k].first;
+        // A short note is as wide as the least mark that can be seen.
+        // A short note is as wide as the least mark that can be seen, where
+        // the next note leaves room for it and a pixel between.
+        if (midi) {
+          const int width = runs[k].second - runs[k].first + 1;
+          // The last is bounded by the frame drawn over the drawing's edge.
+          const int frame = canvas.View().marginLeft + canvas.View().DrawingWidth() - 1;
+          const int room = k + 1 < runs.size() ? runs[k + 1].first - runs[k].first - 1 : frame - runs[k].first;
+          EXPECT_LE(width, timeline::LeastNoteWidth) << "beat " << k;
+          EXPECT_GE(width, std::min(timeline::LeastNoteWidth, room)) << "beat " << k;
+          continue;
+        }
         EXPECT_LE(runs[k].second - runs[k].first, 1) << "beat " << k;
-        if (midi) continue;
         // The line runs from the 236's end (row 119) up to the 20's (row 10).
         for (int y = 1; y < 129; ++y)
           EXPECT_EQ(img.pixel(runs[k].first, y) == pen, y >= 10 && y <= 119) << "beat " << k << " row " << y;
