@@ -5,11 +5,11 @@
 // song's record put into the record values (a reading behind the file
 // followed by a later one), and what a Play took in its load until its song
 // sounds. Also what filling a cue list from a reading tells of its file.
-#include <memory>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/CueReadAhead.h"

@@ -8,7 +8,7 @@
 
 SystemVolumeLink::~SystemVolumeLink() {
   queue_.Shutdown(platform::WorkQueue::Leftover::Run);
-  mailbox_.Close();
+  mailbox_->Close();
 }
 
 void SystemVolumeLink::Set(int sliderValue) {
@@ -19,7 +19,7 @@ void SystemVolumeLink::Set(int sliderValue) {
 
 void SystemVolumeLink::Poll(std::function<void(int sliderValue)> take) {
   const std::uint64_t movesAsked = moves_;
-  platform::Mailbox* back = &mailbox_;
+  std::shared_ptr<platform::Mailbox> back = mailbox_;
   queue_.Post(readKey_, [this, back, movesAsked, take = std::move(take)] {
     const std::shared_ptr<GlobalMethods::SystemMixer> mixer = GlobalMethods::CurrentSystemMixer();
     if (!mixer) return;

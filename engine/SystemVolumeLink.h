@@ -5,9 +5,11 @@
 // worker: of the values the slider gave, only the latest is written (the
 // ones it replaced before their turn never), and a reading comes back to the
 // slider's thread unless the slider has moved since it was asked.
+#include <QCoreApplication>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/Mailbox.h"
 #include "platform/WorkQueue.h"
@@ -34,7 +36,8 @@ class SystemVolumeLink {
   platform::WorkQueue queue_{platform::WorkQueue::Options{"quorvane-volume", false}};
   const platform::WorkQueue::Key writeKey_ = platform::WorkQueue::NewKey();
   const platform::WorkQueue::Key readKey_ = platform::WorkQueue::NewKey();
-  platform::Mailbox mailbox_{nullptr};
+  // Made on the slider's thread (the program's), where the readings come back.
+  const std::shared_ptr<platform::Mailbox> mailbox_ = platform::Mailbox::For(QCoreApplication::instance());
   // How often the slider moved (on its thread only).
   std::uint64_t moves_ = 0;
 };
