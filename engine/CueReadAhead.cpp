@@ -51,9 +51,11 @@ CueFileRows ReadCueFile(CueFileKind kind, const platform::FolderItem& file,
     case CueFileKind::LightShow: {
       const LightShowFile::Reading reading = LightShowFile::Load(file, {}, superseded);
       outcome = reading.outcome;
-      if (outcome == platform::FileReading::Read)
+      if (outcome == platform::FileReading::Read) {
         for (const LightEventRow& row : reading.rows)
           result.lights.push_back(LightCueRowOf(row.CueCells(reading.version)));
+        result.linesLeftOut = reading.linesLeftOut;
+      }
       break;
     }
     case CueFileKind::MIDIEvents: {

@@ -61,6 +61,9 @@ struct CueFileRows {
   // earlier reading (outcome Read), and the window tells that it could not
   // be read again.
   bool fromEarlierReading = false;
+  // Lines of a light show that are no event line, left out of the rows
+  // (numbered from 1): the rest plays, and the window tells which.
+  std::vector<int> linesLeftOut;
 };
 
 // The three cues sent once when the row's song stops, read as their senders

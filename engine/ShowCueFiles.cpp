@@ -14,6 +14,11 @@ CueListFill FillOf(const CueFileRows& rows, bool showRunning) {
       if (rows.fromEarlierReading) {
         fill.tell = CueListFill::Tell::StageNotice;
         fill.earlierReadingPlays = true;
+      } else if (!rows.linesLeftOut.empty()) {
+        // What could be read plays; which lines could not is told without a
+        // wait, on the stage notice during a show.
+        fill.tell = showRunning ? CueListFill::Tell::StageNotice : CueListFill::Tell::Alert;
+        fill.linesLeftOut = true;
       }
       break;
     case CueFileOutcome::NotOfItsKind:

@@ -27,6 +27,7 @@ struct CueListFill {
   bool assign = false;
   Tell tell = Tell::Nothing;
   bool earlierReadingPlays = false;  // told: the file's earlier reading plays
+  bool linesLeftOut = false;         // told: lines of it were left out, the rest plays
   bool operator==(const CueListFill&) const = default;
 };
 // During a show (`showRunning`) nothing waits: the stage notice tells it.

@@ -113,6 +113,10 @@ bool Write(const platform::FolderItem& file, const QStringList& lightEvents) {
   return out->Close();
 }
 
+QString LinesLeftOutMessage(const QString& fileName) {
+  return QStringLiteral("Some lines of the lightshow file ") + fileName + QStringLiteral(" could not be read.");
+}
+
 }  // namespace LightShowFile
 
 LightShowDocument::LightShowDocument(timeline::TimelineRows& rows, timeline::DocumentHost* host,

@@ -65,6 +65,10 @@ std::optional<std::vector<LightEventRow>> Read(const platform::FolderItem& file,
 // line ended by CR. The old file stays as it was unless every write succeeded.
 bool Write(const platform::FolderItem& file, const QStringList& lightEvents);
 
+// What is said of a light show read with lines left out (the file named
+// `fileName`): the editor's message and the show's stage notice alike.
+QString LinesLeftOutMessage(const QString& fileName);
+
 }  // namespace LightShowFile
 
 // The channels a light show is read with by File > Open: those whose strip

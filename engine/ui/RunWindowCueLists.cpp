@@ -5,7 +5,9 @@
 #include "app/ui/AlertWindows.h"
 #include "engine/ShowCueFiles.h"
 #include "engine/ShowCueList.h"
+#include "lighting/LightShowFile.h"
 #include "lyrics/LyricFile.h"
+#include "platform/TextFileChecks.h"
 #include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -113,8 +115,11 @@ void FillCueList(RunWindowShowEngine& w, const CueListKind& kind, const CueFileR
   const CueListFill fill = FillOf(rows, w.ShowIsRunning);
   if (fill.assign) AssignRows(w, kind.kind, rows);
   if (fill.tell == CueListFill::Tell::Nothing) return;
-  const QString failure = CueFileFailure(w.Playlist->Cell(w.Playlist->ListIndex(), PlaylistRow::Song), kind.kind);
-  const QString reason = CueFileNoticeReason(fill.earlierReadingPlays);
+  const QString failure =
+      fill.linesLeftOut ? LightShowFile::LinesLeftOutMessage(rows.file.Name())
+                        : CueFileFailure(w.Playlist->Cell(w.Playlist->ListIndex(), PlaylistRow::Song), kind.kind);
+  const QString reason =
+      fill.linesLeftOut ? platform::LinesLeftOutText(rows.linesLeftOut) : CueFileNoticeReason(fill.earlierReadingPlays);
   switch (fill.tell) {
     case CueListFill::Tell::Nothing:
       break;

@@ -12,7 +12,7 @@ timeline::DocumentFiles Files() {
           {QStringLiteral("Could not save the ") + file + '.', QStringLiteral("A disk error has occurred.")},
           QStringLiteral("Could not open the ") + file + '.',
           QStringLiteral("Could not open the ") + file + ' ',
-          QStringLiteral("Some lines of the ") + file + QStringLiteral(" <file> could not be read.")};
+          LightShowFile::LinesLeftOutMessage(QStringLiteral("<file>"))};
 }
 
 bool SaveLSnoDialog(LightShowDocument& document) { return timeline::SaveToTiedFile(document, Files()); }

@@ -44,6 +44,16 @@ TEST(CueListFillTest, AFileThatGivesNoCuesIsToldOnTheStageDuringAShowAndByAnAler
     EXPECT_EQ(FillOf(rows, true), c.inAShow);
     EXPECT_EQ(FillOf(rows, false), c.stopped);
   }
+  // Read with lines left out: what could be read plays, and which lines
+  // could not is told without a wait; a file damaged since its reading is
+  // told as such, whatever its earlier reading left out.
+  CueFileRows leftOut;
+  leftOut.outcome = CueFileOutcome::Read;
+  leftOut.linesLeftOut = {4};
+  EXPECT_EQ(FillOf(leftOut, true), (CueListFill{true, Tell::StageNotice, false, true}));
+  EXPECT_EQ(FillOf(leftOut, false), (CueListFill{true, Tell::Alert, false, true}));
+  leftOut.fromEarlierReading = true;
+  EXPECT_EQ(FillOf(leftOut, true), (CueListFill{true, Tell::StageNotice, true, false}));
   EXPECT_EQ(CueFileFailure(QStringLiteral("Song"), CueFileKind::LightShow),
             QStringLiteral("Could not open the lightshow file for Song."));
   EXPECT_EQ(CueFileFailure(QStringLiteral("Song"), CueFileKind::MIDIEvents),

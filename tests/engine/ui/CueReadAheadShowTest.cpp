@@ -312,6 +312,51 @@ TEST_F(CueReadAheadShowTest, ACueFileGoneOrDamagedAtAHandOverIsToldWithoutAWait)
   }
 }
 
+// A light show with one line that is no event among its rows: the song plays
+// the rows that can be read, and which line was left out is told, on the
+// stage during a show and by an alert that does not wait while stopped.
+TEST_F(CueReadAheadShowTest, ALightShowLineThatCannotBeReadIsLeftOutAndToldAndTheRestPlays) {
+  AddSong("Opener", "Off", 0.4);
+  AddSong("Second", "On", 0.4);
+  QList<QByteArray> lines = showcues::LightShow(8, 0).split('\r');
+  ASSERT_GT(lines.size(), 4);
+  lines.insert(3, QByteArray("Look\tnot a time\tnor a level"));
+  const QString lsh = testsupport::WriteFile("Cues/Second.lsh", lines.join('\r'));
+  const LightShowFile::Reading reading = LightShowFile::Load(platform::FolderItem(lsh), {});
+  ASSERT_EQ(reading.linesLeftOut, std::vector<int>{4});
+  const size_t rowsThatRead = reading.rows.size();
+  ASSERT_GT(rowsThatRead, 0u);
+  window->Playlist->SetCell(1, PlaylistRow::LightshowFilename, MakeSavedFileReference(platform::FolderItem(lsh)));
+  const QString first = QStringLiteral("Some lines of the lightshow file Second.lsh could not be read.");
+  const QString which = QStringLiteral("Line 4 was left out.");
+
+  // During a show: at the hand-over into the song.
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  responder->shown.clear();
+  window->PlayButtonPressed();
+  RunUntilPlaying(1);
+  EXPECT_EQ(size_t(window->LightShowSequence->ListCount()), rowsThatRead);
+  ASSERT_EQ(responder->shown.size(), 1u) << responder->ShownTexts().join('\n').toStdString();
+  EXPECT_EQ(responder->shown[0].window, "StageNotice");
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_EQ(responder->shown[0].texts, QStringList({first, which}));
+  for (int ms = 0; ms < 10000 && window->ShowIsRunning; ++ms) Run(0.001);
+  ASSERT_FALSE(window->ShowIsRunning);
+
+  // Stopped: the song chosen is loaded with the rows that read.
+  window->Playlist->SetListIndex(0);
+  Run(0.2);
+  responder->shown.clear();
+  window->Playlist->SetListIndex(1);
+  Run(0.2);
+  EXPECT_EQ(size_t(window->LightShowSequence->ListCount()), rowsThatRead);
+  ASSERT_EQ(responder->shown.size(), 1u) << responder->ShownTexts().join('\n').toStdString();
+  EXPECT_NE(responder->shown[0].window, "StageNotice");
+  EXPECT_FALSE(responder->shown[0].modal);
+  EXPECT_EQ(responder->shown[0].texts, QStringList({first, which}));
+}
+
 // A musician goes down the playlist with the arrow keys while a song plays:
 // twenty rows chosen one after the other, faster than their files are read,
 // then the hand-over into the last. A reading a newer choice replaced is
