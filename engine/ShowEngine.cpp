@@ -46,12 +46,30 @@ void ShowEngine::Start(StartReason how) {
   stopAsked_ = false;
   // Nor is where the song before gave out.
   earlyEndAt_ = -1;
+  stopHandedToLooper_ = false;
+}
+
+void ShowEngine::NoteStopCommand() {
+  stopAsked_ = true;
+  commands_.StopTaken();
+}
+
+void ShowEngine::StopCommandGiven() {
+  commands_.StopCommand(finishingLoop_ || (stopHandedToLooper_ && !looperPlays_));
+}
+
+bool ShowEngine::TakeSwitchStart(int& row) {
+  if (Active()) return false;
+  return commands_.TakeSwitchStart(row);
 }
 
 ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOverSteps& steps) {
   NextSong next;
   // A show stopped meanwhile hands over to nothing.
   if (!Active()) return next;
+  // The show goes on rather than stop: a song asked for in its place is the
+  // selection, which follows now.
+  commands_.ShowWentOn();
   if (rows <= 0) {
     next.stopped = true;
     next.stop = Stop(StopReason::NoSongLeft);
@@ -107,8 +125,10 @@ void ShowEngine::StartHandedOver(const NextSong& next, StartReason how) {
 ShowEngine::NextSong ShowEngine::StartShowWith(int row, int rows) {
   NextSong first;
   if (row < 0 || row >= rows) return first;
-  // A show starts: no song of it has been passed over yet.
+  // A show starts: no song of it has been passed over yet, and no song
+  // waits to take the place of one.
   ForgetPassedOver();
+  commands_.ShowWentOn();
   first.row = row;
   first.afterNext = SongsOf(row, rows).afterNext;
   first.opened = true;
@@ -157,9 +177,12 @@ StopReport ShowEngine::Stop(StopReason reason) {
   // A move of the transport is over with the show: its release starts
   // nothing again. A Play that waited is not started any more either.
   transportMoving_ = false;
-  playWaits_ = false;
+  commands_.EndPlayWait();
+  stopHandedToLooper_ = false;
   playCuesPending_ = false;
   earlyEndAt_ = -1;
+  // The stop a song asked for waited for: it starts once the stop is over.
+  stop.startsAskedForSong = commands_.ShowStopped();
   Derive();
   host_.EndPlayback(stop);
   host_.QuietShowTimers();
@@ -186,13 +209,19 @@ ShowEngine::Held ShowEngine::BeginStart(StartReason how) {
   return Held(*this, starting_, how == StartReason::Play ? &playStarting_ : nullptr);
 }
 
-void ShowEngine::WaitToPlay() {
-  playWaits_ = true;
+void ShowEngine::WaitToPlay(int row, int64_t day, int64_t nowMicros) {
+  commands_.BeginPlayWait(row, day, nowMicros);
   Derive();
 }
 
+PlayCommands::Look ShowEngine::LookAtPlayWait(bool ready, int64_t nowMicros) {
+  const PlayCommands::Look look = commands_.LookAtPlayWait(ready, nowMicros);
+  Derive();
+  return look;
+}
+
 bool ShowEngine::EndPlayWait() {
-  const bool waited = std::exchange(playWaits_, false);
+  const bool waited = commands_.EndPlayWait();
   Derive();
   return waited;
 }
@@ -202,6 +231,6 @@ void ShowEngine::NoteEarlyEnd(double seconds) {
 }
 
 void ShowEngine::Derive() {
-  commandUnderWay_ = commandRunning_ || playWaits_;
+  commandUnderWay_ = commandRunning_ || commands_.PlayWaits();
   offersPlay_ = phase_ == Phase::Idle || tuningLoop_ || playStarting_;
 }

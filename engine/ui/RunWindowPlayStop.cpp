@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
@@ -21,12 +22,6 @@
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
-
-namespace {
-
-constexpr qint64 kMIDIPlayerWaitMicros = 5'000'000;
-
-}  // namespace
 
 QString RunWindowShowEngine::SongKeyOf(int row) const {
   // A song is the same loaded song only with the same file and the same
@@ -65,34 +60,58 @@ void RunWindowShowEngine::PlayButtonPressed() {
   FindEventPositions();
   // A MIDI song for the MIDI song destination chosen just now may not be
   // read yet: the Play waits for the worker's reading rather than read it.
-  const auto songUnread = [this](int row) {
-    return PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row));
-  };
+  const auto songUnread = [this](int row) { return PlayWaitsForSong(row); };
   if (songUnread(R)) ExternalMIDISongs.Ask(ExternalMIDICellsOf(R));
   if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {
     // An earlier MIDI song player is still ending, or the song's reading is
-    // on its way: wait for it without holding up the screen, at most five
-    // seconds.
-    PlayWaitStarted = platform::Clock::NowMicroseconds();
+    // on its way: wait for it without holding up the screen.
     if (!PlayWaitTimer) {
       PlayWaitTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
-      PlayWaitTimer->Action = [this, songUnread] {
-        if (!MIDIPlayer::MIDIIsPlaying.load() && !songUnread(PlayWaitRow)) {
-          PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-          if (Show.EndPlayWait()) StartSongAfterWait(PlayWaitRow, PlayWaitDate);
-        } else if (platform::Clock::NowMicroseconds() - PlayWaitStarted > kMIDIPlayerWaitMicros) {
-          PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-          Show.EndPlayWait();
-        }
-      };
+      PlayWaitTimer->Action = [this] { PlayWaitTimer_Action(); };
     }
-    PlayWaitRow = R;
-    PlayWaitDate = today;
-    Show.WaitToPlay();
+    Show.WaitToPlay(R, today.toJulianDay(), platform::Clock::NowMicroseconds());
     PlayWaitTimer->SetMode(platform::Timer::ModeMultiple);
     return;
   }
   StartSongAfterWait(R, today);
+}
+
+bool RunWindowShowEngine::PlayWaitsForSong(int row) {
+  return PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row));
+}
+
+void RunWindowShowEngine::PlayWaitTimer_Action() {
+  const bool playerEnding = MIDIPlayer::MIDIIsPlaying.load();
+  const int row = Show.PlayWaitRow();
+  const bool unread = PlayWaitsForSong(row);
+  switch (Show.LookAtPlayWait(!playerEnding && !unread, platform::Clock::NowMicroseconds())) {
+    case PlayCommands::Look::Waits:
+      return;
+    case PlayCommands::Look::Start:
+      PlayWaitTimer->SetMode(platform::Timer::ModeOff);
+      StartSongAfterWait(row, QDate::fromJulianDay(Show.PlayWaitDay()));
+      return;
+    case PlayCommands::Look::GiveUp:
+      PlayWaitTimer->SetMode(platform::Timer::ModeOff);
+      TellPlayCannotStart(row, playerEnding);
+      return;
+    case PlayCommands::Look::None:
+      PlayWaitTimer->SetMode(platform::Timer::ModeOff);
+      return;
+  }
+}
+
+void RunWindowShowEngine::TellPlayCannotStart(int row, bool playerEnding) {
+  // Play is offered again (nothing started): the musician can press it once
+  // the player has ended or the song is read.
+  const QString title = row >= 0 && row < Playlist->ListCount() ? Playlist->Cell(row, PlaylistRow::Song) : QString();
+  const QString big = QStringLiteral("%1 did not start.").arg(QChar(0x201C) + title + QChar(0x201D));
+  const QString small =
+      playerEnding ? QStringLiteral("The MIDI song before it had not ended after %1 seconds. Press Play to try again.")
+                         .arg(PlayCommands::kPlayWaitMicros / 1'000'000)
+                   : QStringLiteral("Its MIDI file was still being read after %1 seconds. Press Play to try again.")
+                         .arg(PlayCommands::kPlayWaitMicros / 1'000'000);
+  ShowStageNotice(big, small);
 }
 
 void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
@@ -231,6 +250,9 @@ void RunWindowShowEngine::ActivatePlayButton() {
 void RunWindowShowEngine::DisableStopButton() { DrawStopButton(3); }
 
 void RunWindowShowEngine::StopButtonPressed() {
+  // The musician's stop calls off a song waiting to take the place of the
+  // one that played: they asked for silence.
+  Show.StopCommandGiven();
   // A Play that waits for the external MIDI player to end is called off:
   // the musician asked for silence before the song was heard.
   if (Show.EndPlayWait()) {
@@ -253,6 +275,7 @@ void RunWindowShowEngine::StopButtonPressed() {
   }
   if (LoopPlaying) {
     StopLoopedAudio = true;
+    Show.StopHandedToLooper();
     if (ExternalMIDIPlayer) StopMIDISongPlayer();
     return;
   }
@@ -339,6 +362,16 @@ void RunWindowShowEngine::DrawStoppedShow(const StopReport& stop) {
     LoadSongAndWait->SetPeriod(1);
     LoadSongAndWait->SetMode(platform::Timer::ModeSingle);
   }
+  // A song asked for in the place of the one that played starts once the
+  // stop's event has returned (the looper's and the players' stops end first).
+  if (stop.startsAskedForSong) {
+    if (!StartAfterStopTimer) {
+      StartAfterStopTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
+      StartAfterStopTimer->Action = [this] { StartAfterStop(); };
+    }
+    StartAfterStopTimer->SetPeriod(1);
+    StartAfterStopTimer->SetMode(platform::Timer::ModeSingle);
+  }
 }
 
 void RunWindowShowEngine::PedalPlayStopButtonPressed() {
@@ -357,31 +390,16 @@ void RunWindowShowEngine::PedalPlayStopButtonPressed() {
 
 void RunWindowShowEngine::GoOnWithSelectedSong() {
   // One song at a time takes the place of the one that plays.
-  if (StartAfterStopPending) return;
-  StartAfterStopPending = true;
-  StartAfterStopRow = Playlist->ListIndex();
-  StartAfterStopWaits = 0;
+  if (!Show.BeginSwitch(Playlist->ListIndex())) return;
   PedalPlayStopButtonPressed();
-  StartAfterStop();
+  // A stop that came inside the command starts the song now; a later one
+  // starts it from its report (DrawStoppedShow).
+  if (Show.EndSwitchStop()) StartAfterStop();
 }
 
 void RunWindowShowEngine::StartAfterStop() {
-  if (!StartAfterStopPending) return;
-  if (ShowIsRunning || !PlayButtonIconStatus) {
-    if (++StartAfterStopWaits >= 2000) {
-      StartAfterStopPending = false;  // the stop never came: start nothing
-      return;
-    }
-    if (!StartAfterStopTimer) {
-      StartAfterStopTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
-      StartAfterStopTimer->Action = [this] { StartAfterStop(); };
-    }
-    StartAfterStopTimer->SetPeriod(1);
-    StartAfterStopTimer->SetMode(platform::Timer::ModeSingle);
-    return;
-  }
-  StartAfterStopPending = false;
-  const int row = StartAfterStopRow;
+  int row = -1;
+  if (!Show.TakeSwitchStart(row)) return;
   // The stop may have put the selection back on the stopped song.
   if (row >= 0 && row < Playlist->ListCount() && Playlist->ListIndex() != row) Playlist->SetListIndex(row);
   PedalPlayStopButtonPressed();
