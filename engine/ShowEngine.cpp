@@ -155,6 +155,14 @@ bool ShowEngine::KeepsPlace(StopReason reason) {
   return reason == StopReason::LostSound;
 }
 
+bool ShowEngine::StopForLostSound(bool externalMIDIPlays, bool playerSounds) {
+  if (externalMIDIPlays || tuningLoop_) return false;
+  if (!Running() && !looperPlays_ && !playerSounds) return false;
+  // The show stops where the sound stopped; the song stays the current one.
+  Stop(StopReason::LostSound);
+  return true;
+}
+
 StopReport ShowEngine::Stop(StopReason reason) {
   StopReport stop;
   stop.reason = reason;

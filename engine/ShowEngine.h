@@ -193,6 +193,12 @@ class ShowEngine {
 
   // Whether a stop for `reason` keeps the song where it stood.
   static bool KeepsPlace(StopReason reason);
+  // The sound output went away: whether the show stops for it (then the
+  // stop has run). A MIDI song on the external destination
+  // (`externalMIDIPlays`) does not sound through the output and goes on;
+  // the tuning loop is no show and stands where its sound stopped; nothing
+  // stops when nothing sounded (`playerSounds`: a player sounds a song).
+  bool StopForLostSound(bool externalMIDIPlays, bool playerSounds);
 
   // --- the looper's part of the show -----------------------------------------
   // The looper hands over by the same HandOver as the song player, with

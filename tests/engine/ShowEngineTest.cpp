@@ -765,4 +765,36 @@ TEST_F(ShowEngineTest, ASongAskedForStartsOnceTheStopHasComeUnlessAStopCommandCa
   }
 }
 
+// A lost sound output stops a show that sounds through it, keeping the
+// song's place; a MIDI song on the external destination, the tuning loop
+// and a window where nothing sounds are left as they are.
+TEST_F(ShowEngineTest, ALostSoundOutputStopsOnlyWhatSoundsThroughIt) {
+  const struct {
+    const char* name;
+    bool running, looper, tuningLoop, externalMIDI, playerSounds;
+    bool stops;
+  } cases[] = {
+      {"a show playing", true, true, false, false, true, true},
+      {"a show between two songs, under the looper", false, true, false, false, false, true},
+      {"a song sounding outside a show", false, false, false, false, true, true},
+      {"a MIDI song on the external destination", true, false, false, true, true, false},
+      {"the tuning loop", false, false, true, false, true, false},
+      {"nothing sounding", false, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewShowPlaying(3, StartReason::Play);
+    if (!c.running) engine.SongEnded();
+    engine.SetLooperPlays(c.looper);
+    engine.SetTuningLoopPlays(c.tuningLoop);
+    host.reports.clear();
+    EXPECT_EQ(engine.StopForLostSound(c.externalMIDI, c.playerSounds), c.stops);
+    ASSERT_EQ(host.reports.empty(), !c.stops);
+    if (c.stops) {
+      EXPECT_EQ(host.reports.back().reason, StopReason::LostSound);
+      EXPECT_TRUE(host.reports.back().keepsPlace);
+    }
+  }
+}
+
 }  // namespace
