@@ -23,6 +23,21 @@
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
+namespace {
+
+// A Play that waited in vain for what its song needs: the musician can press
+// it again once the player has ended or the song is read.
+void TellPlayCannotStart(const QString& title, bool playerEnding) {
+  const QString big = QStringLiteral("%1 did not start.").arg(QChar(0x201C) + title + QChar(0x201D));
+  const int seconds = int(PlayCommands::kPlayWaitMicros / 1'000'000);
+  const QString small =
+      playerEnding ? QStringLiteral("The MIDI song before it had not ended after %1 seconds. Press Play to try again.").arg(seconds)
+                   : QStringLiteral("Its MIDI file was still being read after %1 seconds. Press Play to try again.").arg(seconds);
+  ShowStageNotice(big, small);
+}
+
+}  // namespace
+
 QString RunWindowShowEngine::SongKeyOf(int row) const {
   // A song is the same loaded song only with the same file and the same
   // settings: rows that merely share a title are different songs.
@@ -60,58 +75,32 @@ void RunWindowShowEngine::PlayButtonPressed() {
   FindEventPositions();
   // A MIDI song for the MIDI song destination chosen just now may not be
   // read yet: the Play waits for the worker's reading rather than read it.
-  const auto songUnread = [this](int row) { return PlayWaitsForSong(row); };
+  const auto songUnread = [this](int row) {
+    return PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row));
+  };
   if (songUnread(R)) ExternalMIDISongs.Ask(ExternalMIDICellsOf(R));
   if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {
     // An earlier MIDI song player is still ending, or the song's reading is
     // on its way: wait for it without holding up the screen.
     if (!PlayWaitTimer) {
       PlayWaitTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
-      PlayWaitTimer->Action = [this] { PlayWaitTimer_Action(); };
+      PlayWaitTimer->Action = [this, songUnread] {
+        const bool playerEnding = MIDIPlayer::MIDIIsPlaying.load();
+        const int row = Show.PlayWaitRow();
+        const PlayCommands::Look look =
+            Show.LookAtPlayWait(!playerEnding && !songUnread(row), platform::Clock::NowMicroseconds());
+        if (look == PlayCommands::Look::Waits) return;
+        PlayWaitTimer->SetMode(platform::Timer::ModeOff);
+        if (look == PlayCommands::Look::Start) StartSongAfterWait(row, QDate::fromJulianDay(Show.PlayWaitDay()));
+        // Nothing started: Play is offered again, and the musician is told why.
+        if (look == PlayCommands::Look::GiveUp) TellPlayCannotStart(Playlist->Cell(row, PlaylistRow::Song), playerEnding);
+      };
     }
     Show.WaitToPlay(R, today.toJulianDay(), platform::Clock::NowMicroseconds());
     PlayWaitTimer->SetMode(platform::Timer::ModeMultiple);
     return;
   }
   StartSongAfterWait(R, today);
-}
-
-bool RunWindowShowEngine::PlayWaitsForSong(int row) {
-  return PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row));
-}
-
-void RunWindowShowEngine::PlayWaitTimer_Action() {
-  const bool playerEnding = MIDIPlayer::MIDIIsPlaying.load();
-  const int row = Show.PlayWaitRow();
-  const bool unread = PlayWaitsForSong(row);
-  switch (Show.LookAtPlayWait(!playerEnding && !unread, platform::Clock::NowMicroseconds())) {
-    case PlayCommands::Look::Waits:
-      return;
-    case PlayCommands::Look::Start:
-      PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-      StartSongAfterWait(row, QDate::fromJulianDay(Show.PlayWaitDay()));
-      return;
-    case PlayCommands::Look::GiveUp:
-      PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-      TellPlayCannotStart(row, playerEnding);
-      return;
-    case PlayCommands::Look::None:
-      PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-      return;
-  }
-}
-
-void RunWindowShowEngine::TellPlayCannotStart(int row, bool playerEnding) {
-  // Play is offered again (nothing started): the musician can press it once
-  // the player has ended or the song is read.
-  const QString title = row >= 0 && row < Playlist->ListCount() ? Playlist->Cell(row, PlaylistRow::Song) : QString();
-  const QString big = QStringLiteral("%1 did not start.").arg(QChar(0x201C) + title + QChar(0x201D));
-  const QString small =
-      playerEnding ? QStringLiteral("The MIDI song before it had not ended after %1 seconds. Press Play to try again.")
-                         .arg(PlayCommands::kPlayWaitMicros / 1'000'000)
-                   : QStringLiteral("Its MIDI file was still being read after %1 seconds. Press Play to try again.")
-                         .arg(PlayCommands::kPlayWaitMicros / 1'000'000);
-  ShowStageNotice(big, small);
 }
 
 void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {

@@ -306,9 +306,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // song's reading), which the engine keeps; one that did not come in time
   // is told in the stage notice, and Play is offered again.
   void StartSongAfterWait(int row, const QDate& today);
-  void PlayWaitTimer_Action();
-  bool PlayWaitsForSong(int row);  // a MIDI song for the destination, not read yet
-  void TellPlayCannotStart(int row, bool playerEnding);
   platform::Timer* PlayWaitTimer = nullptr;
   // What identifies the loaded song: its file and the row's settings.
   QString SongKeyOf(int row) const;

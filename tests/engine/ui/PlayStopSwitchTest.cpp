@@ -9,11 +9,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/PedalCueTables.h"
 #include "footcontroller/PedalDispatch.h"
 #include "footcontroller/PedalMapping.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/MoviePlayer.h"
