@@ -86,6 +86,7 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
     // The looper's idle player holds the song already, or passed it over.
     next.row = row;
     next.afterNext = SongsOf(row, rows).afterNext;
+    next.looperStarts = true;
     return next;
   }
   const std::function<bool(int)>& open = idle ? steps.holdInIdlePlayer : steps.open;
@@ -112,6 +113,7 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
   next.afterNext = SongsOf(row, rows).afterNext;
   next.opened = !idle;
   next.inIdlePlayer = idle;
+  next.countsPlay = true;
   return next;
 }
 
@@ -122,7 +124,7 @@ void ShowEngine::StartHandedOver(const NextSong& next, StartReason how) {
   Start(how);
 }
 
-ShowEngine::NextSong ShowEngine::StartShowWith(int row, int rows) {
+ShowEngine::NextSong ShowEngine::StartShowWith(int row, int rows, bool fromItsStart) {
   NextSong first;
   if (row < 0 || row >= rows) return first;
   // A show starts: no song of it has been passed over yet, and no song
@@ -132,6 +134,7 @@ ShowEngine::NextSong ShowEngine::StartShowWith(int row, int rows) {
   first.row = row;
   first.afterNext = SongsOf(row, rows).afterNext;
   first.opened = true;
+  first.countsPlay = fromItsStart;
   StartHandedOver(first, StartReason::Play);
   return first;
 }

@@ -174,6 +174,12 @@ class ShowEngine {
     bool opened = false;
     // The looper's idle player holds its song (the looper starts it).
     bool inIdlePlayer = false;
+    // The looper owns playback already: it starts the song, and counts its
+    // play, itself.
+    bool looperStarts = false;
+    // The start counts as one more play of the row (a Play's only when the
+    // song starts from its beginning).
+    bool countsPlay = false;
     bool stopped = false;
     StopReport stop;
   };
@@ -211,8 +217,9 @@ class ShowEngine {
   void StartHandedOver(const NextSong& next, StartReason how);
   // The play command starts a show with `row` of `rows` rows: nothing of it
   // is passed over yet. The row and the one after it, which the selection
-  // moves on to while it plays.
-  NextSong StartShowWith(int row, int rows);
+  // moves on to while it plays; `fromItsStart`: the song starts from its
+  // beginning (only then is it counted).
+  NextSong StartShowWith(int row, int rows, bool fromItsStart = true);
 
   // A loop ending plays its last pass out (the time display counts down the
   // other player meanwhile). The engine alone writes it: the end-of-audio

@@ -126,10 +126,10 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   // sight stays, until its OK: nothing it told is lost unread.)
   GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
-  const ShowEngine::NextSong first = Show.StartShowWith(R, Playlist->ListCount());
+  const ShowEngine::NextSong first =
+      Show.StartShowWith(R, Playlist->ListCount(), WaveformPlayer1->Position() == 0.0);
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
-  const bool countsAsPlayed = WaveformPlayer1->Position() == 0.0;
 
   if (PlayMIDIExternally()) {
     if (!StartMIDIExternally()) {
@@ -159,7 +159,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     w.DisplayTimeZeroLyric();
     PlayCues = {};
   }
-  if (countsAsPlayed) CountPlay(R, today);
+  if (first.countsPlay) CountPlay(R, today);
   if (PlayRecord) TakeSongRecord(R, *std::exchange(PlayRecord, std::nullopt));
 
   // The next song goes into the idle player once this one is heard: opening

@@ -248,9 +248,6 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   const QDate today = QDate::currentDate();
   const ShowEngine::Held starting = Show.BeginStart(StartReason::NextSong);
   const int oldPlaying = IndexOfPlayingSong;
-  // The looper counts the songs it starts itself; the start below puts the
-  // song under the looper, so what counts is who owned playback before it.
-  const bool looperOwned = LoopPlaying;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(0);
   PlayRecord.reset();  // only the load of the song handed over to gives one
   // The engine picks the song that follows; a song not made ready ahead is
@@ -278,7 +275,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
       return;
     }
     Show.Start(StartReason::NextSong);
-  } else if (!looperOwned) {
+  } else if (!next.looperStarts) {
     Show.SetPlayingRow(row);
     WaveformPlayer1->PlayMovie();
     Show.Start(StartReason::NextSong);
@@ -286,7 +283,8 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   Show.SetPlayingRow(row);
   w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
   GlobalMethods::CheckEndingMenu();
-  if (!looperOwned) CountPlay(row, today);
+  // The looper counts the songs it starts itself.
+  if (next.countsPlay) CountPlay(row, today);
   if (PlayRecord) TakeSongRecord(row, *std::exchange(PlayRecord, std::nullopt));
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;

@@ -321,6 +321,11 @@ TEST_F(ShowEngineTest, TheHandOverOpensTheNextSongPassesOverWhatDoesNotOpenAndSt
     EXPECT_EQ(next.opened, !c.opened.empty() && c.row >= 0);
     EXPECT_EQ(next.stopped, c.stopped);
     EXPECT_EQ(host.steps, c.steps);
+    // The looper starts and counts the song it holds itself; the window
+    // counts one it starts.
+    const bool looperStarts = c.before == Before::LooperPlays && c.row >= 0;
+    EXPECT_EQ(next.looperStarts, looperStarts);
+    EXPECT_EQ(next.countsPlay, c.row >= 0 && !looperStarts);
     if (c.stopped) {
       EXPECT_EQ(next.stop.reason, c.reason);
       EXPECT_FALSE(engine.Active());
@@ -461,6 +466,10 @@ TEST_F(ShowEngineTest, AShowStartsWithItsRowAndNothingPassedOver) {
     EXPECT_EQ(first.afterNext, c.afterNext);
     EXPECT_EQ(engine.PlayingRow(), c.row);
     EXPECT_EQ(engine.StartedBy(), StartReason::Play);
+    EXPECT_TRUE(first.countsPlay);
+    // A Play that goes on with a song from where it stood is no new play.
+    engine.Stop(StopReason::User);
+    EXPECT_FALSE(engine.StartShowWith(c.row, c.rows, false).countsPlay);
   }
 }
 
