@@ -46,12 +46,30 @@ void ShowEngine::Start(StartReason how) {
   stopAsked_ = false;
   // Nor is where the song before gave out.
   earlyEndAt_ = -1;
+  stopHandedToLooper_ = false;
+}
+
+void ShowEngine::NoteStopCommand() {
+  stopAsked_ = true;
+  commands_.StopTaken();
+}
+
+void ShowEngine::StopCommandGiven() {
+  commands_.StopCommand(finishingLoop_ || (stopHandedToLooper_ && !looperPlays_));
+}
+
+bool ShowEngine::TakeSwitchStart(int& row) {
+  if (Active()) return false;
+  return commands_.TakeSwitchStart(row);
 }
 
 ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOverSteps& steps) {
   NextSong next;
   // A show stopped meanwhile hands over to nothing.
   if (!Active()) return next;
+  // The show goes on rather than stop: a song asked for in its place is the
+  // selection, which follows now.
+  commands_.ShowWentOn();
   if (rows <= 0) {
     next.stopped = true;
     next.stop = Stop(StopReason::NoSongLeft);
@@ -68,6 +86,7 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
     // The looper's idle player holds the song already, or passed it over.
     next.row = row;
     next.afterNext = SongsOf(row, rows).afterNext;
+    next.looperStarts = true;
     return next;
   }
   const std::function<bool(int)>& open = idle ? steps.holdInIdlePlayer : steps.open;
@@ -94,6 +113,7 @@ ShowEngine::NextSong ShowEngine::HandOver(int selected, int rows, const HandOver
   next.afterNext = SongsOf(row, rows).afterNext;
   next.opened = !idle;
   next.inIdlePlayer = idle;
+  next.countsPlay = true;
   return next;
 }
 
@@ -104,14 +124,17 @@ void ShowEngine::StartHandedOver(const NextSong& next, StartReason how) {
   Start(how);
 }
 
-ShowEngine::NextSong ShowEngine::StartShowWith(int row, int rows) {
+ShowEngine::NextSong ShowEngine::StartShowWith(int row, int rows, bool fromItsStart) {
   NextSong first;
   if (row < 0 || row >= rows) return first;
-  // A show starts: no song of it has been passed over yet.
+  // A show starts: no song of it has been passed over yet, and no song
+  // waits to take the place of one.
   ForgetPassedOver();
+  commands_.ShowWentOn();
   first.row = row;
   first.afterNext = SongsOf(row, rows).afterNext;
   first.opened = true;
+  first.countsPlay = fromItsStart;
   StartHandedOver(first, StartReason::Play);
   return first;
 }
@@ -133,6 +156,14 @@ bool ShowEngine::KeepsPlace(StopReason reason) {
   // The sound was taken from the musician: the song is where it stopped.
   // Every other stop was asked for or came at an end.
   return reason == StopReason::LostSound;
+}
+
+bool ShowEngine::StopForLostSound(bool externalMIDIPlays, bool playerSounds) {
+  if (externalMIDIPlays || tuningLoop_) return false;
+  if (!Running() && !looperPlays_ && !playerSounds) return false;
+  // The show stops where the sound stopped; the song stays the current one.
+  Stop(StopReason::LostSound);
+  return true;
 }
 
 StopReport ShowEngine::Stop(StopReason reason) {
@@ -157,9 +188,12 @@ StopReport ShowEngine::Stop(StopReason reason) {
   // A move of the transport is over with the show: its release starts
   // nothing again. A Play that waited is not started any more either.
   transportMoving_ = false;
-  playWaits_ = false;
+  commands_.EndPlayWait();
+  stopHandedToLooper_ = false;
   playCuesPending_ = false;
   earlyEndAt_ = -1;
+  // The stop a song asked for waited for: it starts once the stop is over.
+  stop.startsAskedForSong = commands_.ShowStopped();
   Derive();
   host_.EndPlayback(stop);
   host_.QuietShowTimers();
@@ -186,13 +220,19 @@ ShowEngine::Held ShowEngine::BeginStart(StartReason how) {
   return Held(*this, starting_, how == StartReason::Play ? &playStarting_ : nullptr);
 }
 
-void ShowEngine::WaitToPlay() {
-  playWaits_ = true;
+void ShowEngine::WaitToPlay(int row, int64_t day, int64_t nowMicros) {
+  commands_.BeginPlayWait(row, day, nowMicros);
   Derive();
 }
 
+PlayCommands::Look ShowEngine::LookAtPlayWait(bool ready, int64_t nowMicros) {
+  const PlayCommands::Look look = commands_.LookAtPlayWait(ready, nowMicros);
+  Derive();
+  return look;
+}
+
 bool ShowEngine::EndPlayWait() {
-  const bool waited = std::exchange(playWaits_, false);
+  const bool waited = commands_.EndPlayWait();
   Derive();
   return waited;
 }
@@ -202,6 +242,6 @@ void ShowEngine::NoteEarlyEnd(double seconds) {
 }
 
 void ShowEngine::Derive() {
-  commandUnderWay_ = commandRunning_ || playWaits_;
+  commandUnderWay_ = commandRunning_ || commands_.PlayWaits();
   offersPlay_ = phase_ == Phase::Idle || tuningLoop_ || playStarting_;
 }

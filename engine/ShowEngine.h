@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/PlayCommands.h"
+
 // How a show (or a song of it) comes to sound.
 enum class StartReason {
   Play,          // the Play command
@@ -43,6 +45,9 @@ struct StopReport {
   // The song was still sounding: its cues still due and its ending cues are
   // sent by the stop itself (a song that ended sent them as it ended).
   bool firesRemainingCues = false;
+  // A song asked for during the show takes the place of the one that played:
+  // the window starts it once this stop is over.
+  bool startsAskedForSong = false;
 };
 
 class ShowEngine {
@@ -128,7 +133,26 @@ class ShowEngine {
   // last); a song's start leaves it behind.
   bool StopAsked() const { return stopAsked_; }
   const bool& StopAskedFlag() const { return stopAsked_; }
-  void NoteStopCommand() { stopAsked_ = true; }
+  void NoteStopCommand();
+  // A stop command comes in (before it is taken or refused). The musician's
+  // calls off a song waiting to take the place of the one that played; the
+  // switch's own, and the looper carrying out a stop handed to it, do not.
+  void StopCommandGiven();
+  // The stop command was handed to the looper: it stops at its next look,
+  // or once the last pass has played out.
+  void StopHandedToLooper() { stopHandedToLooper_ = true; }
+
+  // --- a song asked for during the show takes the place of the one that plays
+  // The playing song is stopped first (the window gives the stop command
+  // between the two calls), and `row` starts once the stop has come: at once
+  // when it came inside the command (EndSwitchStop is true), else as the
+  // stop's report says. False: a switch is under way already.
+  bool BeginSwitch(int row) { return commands_.BeginSwitch(row); }
+  bool EndSwitchStop() { return commands_.EndSwitchStop(); }
+  bool SwitchUnderWay() const { return commands_.SwitchUnderWay(); }
+  // The row to start, once the stop has come and while no show is on;
+  // false when none is due (a stop command called it off).
+  bool TakeSwitchStart(int& row);
 
   // The hand-over: the song that ended is followed by the next one of the
   // show. The window's part of it: `open` makes a row's song ready to sound
@@ -150,6 +174,12 @@ class ShowEngine {
     bool opened = false;
     // The looper's idle player holds its song (the looper starts it).
     bool inIdlePlayer = false;
+    // The looper owns playback already: it starts the song, and counts its
+    // play, itself.
+    bool looperStarts = false;
+    // The start counts as one more play of the row (a Play's only when the
+    // song starts from its beginning).
+    bool countsPlay = false;
     bool stopped = false;
     StopReport stop;
   };
@@ -169,6 +199,12 @@ class ShowEngine {
 
   // Whether a stop for `reason` keeps the song where it stood.
   static bool KeepsPlace(StopReason reason);
+  // The sound output went away: whether the show stops for it (then the
+  // stop has run). A MIDI song on the external destination
+  // (`externalMIDIPlays`) does not sound through the output and goes on;
+  // the tuning loop is no show and stands where its sound stopped; nothing
+  // stops when nothing sounded (`playerSounds`: a player sounds a song).
+  bool StopForLostSound(bool externalMIDIPlays, bool playerSounds);
 
   // --- the looper's part of the show -----------------------------------------
   // The looper hands over by the same HandOver as the song player, with
@@ -181,8 +217,9 @@ class ShowEngine {
   void StartHandedOver(const NextSong& next, StartReason how);
   // The play command starts a show with `row` of `rows` rows: nothing of it
   // is passed over yet. The row and the one after it, which the selection
-  // moves on to while it plays.
-  NextSong StartShowWith(int row, int rows);
+  // moves on to while it plays; `fromItsStart`: the song starts from its
+  // beginning (only then is it counted).
+  NextSong StartShowWith(int row, int rows, bool fromItsStart = true);
 
   // A loop ending plays its last pass out (the time display counts down the
   // other player meanwhile). The engine alone writes it: the end-of-audio
@@ -237,10 +274,16 @@ class ShowEngine {
   bool CommandUnderWay() const { return commandUnderWay_; }
   const bool& CommandUnderWayFlag() const { return commandUnderWay_; }
   Held BeginCommand() { return Held(*this, commandRunning_); }
-  void WaitToPlay();
+  // The Play of `row` given on `day` waits, from `nowMicros`, at most
+  // PlayCommands::kPlayWaitMicros.
+  void WaitToPlay(int row, int64_t day, int64_t nowMicros);
+  // One look at what it waits for (`ready`: there); see PlayCommands::Look.
+  PlayCommands::Look LookAtPlayWait(bool ready, int64_t nowMicros);
   // False when no Play waited.
   bool EndPlayWait();
-  bool PlayWaits() const { return playWaits_; }
+  bool PlayWaits() const { return commands_.PlayWaits(); }
+  int PlayWaitRow() const { return commands_.PlayWaitRow(); }
+  int64_t PlayWaitDay() const { return commands_.PlayWaitDay(); }
 
   // What the transport offers: Play while no show is on (the tuning loop
   // plays outside a show, and a Play's start is done only at its end), Stop
@@ -291,7 +334,8 @@ class ShowEngine {
   bool playStarting_ = false;
   bool loadingToPlay_ = false;
   bool commandRunning_ = false;
-  bool playWaits_ = false;
+  bool stopHandedToLooper_ = false;
+  PlayCommands commands_;
   bool commandUnderWay_ = false;
   bool offersPlay_ = true;
   bool transportMoving_ = false;

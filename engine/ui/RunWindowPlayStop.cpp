@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
+#include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
 #include "engine/AudioEndingTimer.h"
 #include "engine/SoundLooper.h"
@@ -24,7 +25,16 @@
 
 namespace {
 
-constexpr qint64 kMIDIPlayerWaitMicros = 5'000'000;
+// A Play that waited in vain for what its song needs: the musician can press
+// it again once the player has ended or the song is read.
+void TellPlayCannotStart(const QString& title, bool playerEnding) {
+  const QString big = QStringLiteral("%1 did not start.").arg(QChar(0x201C) + title + QChar(0x201D));
+  const int seconds = int(PlayCommands::kPlayWaitMicros / 1'000'000);
+  const QString small =
+      playerEnding ? QStringLiteral("The MIDI song before it had not ended after %1 seconds. Press Play to try again.").arg(seconds)
+                   : QStringLiteral("Its MIDI file was still being read after %1 seconds. Press Play to try again.").arg(seconds);
+  ShowStageNotice(big, small);
+}
 
 }  // namespace
 
@@ -71,24 +81,22 @@ void RunWindowShowEngine::PlayButtonPressed() {
   if (songUnread(R)) AskExternalMIDISong(R);
   if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {
     // An earlier MIDI song player is still ending, or the song's reading is
-    // on its way: wait for it without holding up the screen, at most five
-    // seconds.
-    PlayWaitStarted = platform::Clock::NowMicroseconds();
+    // on its way: wait for it without holding up the screen.
     if (!PlayWaitTimer) {
       PlayWaitTimer = new platform::Timer(this, platform::Timer::ModeOff, 10);
       PlayWaitTimer->Action = [this, songUnread] {
-        if (!MIDIPlayer::MIDIIsPlaying.load() && !songUnread(PlayWaitRow)) {
-          PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-          if (Show.EndPlayWait()) StartSongAfterWait(PlayWaitRow, PlayWaitDate);
-        } else if (platform::Clock::NowMicroseconds() - PlayWaitStarted > kMIDIPlayerWaitMicros) {
-          PlayWaitTimer->SetMode(platform::Timer::ModeOff);
-          Show.EndPlayWait();
-        }
+        const bool playerEnding = MIDIPlayer::MIDIIsPlaying.load();
+        const int row = Show.PlayWaitRow();
+        const PlayCommands::Look look =
+            Show.LookAtPlayWait(!playerEnding && !songUnread(row), platform::Clock::NowMicroseconds());
+        if (look == PlayCommands::Look::Waits) return;
+        PlayWaitTimer->SetMode(platform::Timer::ModeOff);
+        if (look == PlayCommands::Look::Start) StartSongAfterWait(row, QDate::fromJulianDay(Show.PlayWaitDay()));
+        // Nothing started: Play is offered again, and the musician is told why.
+        if (look == PlayCommands::Look::GiveUp) TellPlayCannotStart(Playlist->Cell(row, PlaylistRow::Song), playerEnding);
       };
     }
-    PlayWaitRow = R;
-    PlayWaitDate = today;
-    Show.WaitToPlay();
+    Show.WaitToPlay(R, today.toJulianDay(), platform::Clock::NowMicroseconds());
     PlayWaitTimer->SetMode(platform::Timer::ModeMultiple);
     return;
   }
@@ -118,10 +126,10 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   // sight stays, until its OK: nothing it told is lost unread.)
   GlobalMethods::ForgetMissingHotkeyTargets();
   if (!PlayMIDIExternally()) TellPlayWithoutSound();
-  const ShowEngine::NextSong first = Show.StartShowWith(R, Playlist->ListCount());
+  const ShowEngine::NextSong first =
+      Show.StartShowWith(R, Playlist->ListCount(), WaveformPlayer1->Position() == 0.0);
   w.ButtonViewCanvas1->SetButtonPlaying(R + 1);
   GlobalMethods::CheckEndingMenu();
-  const bool countsAsPlayed = WaveformPlayer1->Position() == 0.0;
 
   if (PlayMIDIExternally()) {
     if (!StartMIDIExternally()) {
@@ -151,7 +159,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     w.DisplayTimeZeroLyric();
     PlayCues = {};
   }
-  if (countsAsPlayed) CountPlay(R, today);
+  if (first.countsPlay) CountPlay(R, today);
   if (PlayRecord) TakeSongRecord(R, *std::exchange(PlayRecord, std::nullopt));
 
   // The next song goes into the idle player once this one is heard: opening
@@ -231,6 +239,9 @@ void RunWindowShowEngine::ActivatePlayButton() {
 void RunWindowShowEngine::DisableStopButton() { DrawStopButton(3); }
 
 void RunWindowShowEngine::StopButtonPressed() {
+  // The musician's stop calls off a song waiting to take the place of the
+  // one that played: they asked for silence.
+  Show.StopCommandGiven();
   // A Play that waits for the external MIDI player to end is called off:
   // the musician asked for silence before the song was heard.
   if (Show.EndPlayWait()) {
@@ -253,6 +264,7 @@ void RunWindowShowEngine::StopButtonPressed() {
   }
   if (LoopPlaying) {
     StopLoopedAudio = true;
+    Show.StopHandedToLooper();
     if (ExternalMIDIPlayer) StopMIDISongPlayer();
     return;
   }
@@ -337,6 +349,16 @@ void RunWindowShowEngine::DrawStoppedShow(const StopReport& stop) {
     LoadSongAndWait->SetPeriod(1);
     LoadSongAndWait->SetMode(platform::Timer::ModeSingle);
   }
+  // A song asked for in the place of the one that played starts once the
+  // stop's event has returned (the looper's and the players' stops end first).
+  if (stop.startsAskedForSong) {
+    if (!StartAfterStopTimer) {
+      StartAfterStopTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
+      StartAfterStopTimer->Action = [this] { StartAfterStop(); };
+    }
+    StartAfterStopTimer->SetPeriod(1);
+    StartAfterStopTimer->SetMode(platform::Timer::ModeSingle);
+  }
 }
 
 void RunWindowShowEngine::PedalPlayStopButtonPressed() {
@@ -355,31 +377,16 @@ void RunWindowShowEngine::PedalPlayStopButtonPressed() {
 
 void RunWindowShowEngine::GoOnWithSelectedSong() {
   // One song at a time takes the place of the one that plays.
-  if (StartAfterStopPending) return;
-  StartAfterStopPending = true;
-  StartAfterStopRow = Playlist->ListIndex();
-  StartAfterStopWaits = 0;
+  if (!Show.BeginSwitch(Playlist->ListIndex())) return;
   PedalPlayStopButtonPressed();
-  StartAfterStop();
+  // A stop that came inside the command starts the song now; a later one
+  // starts it from its report (DrawStoppedShow).
+  if (Show.EndSwitchStop()) StartAfterStop();
 }
 
 void RunWindowShowEngine::StartAfterStop() {
-  if (!StartAfterStopPending) return;
-  if (ShowIsRunning || !PlayButtonIconStatus) {
-    if (++StartAfterStopWaits >= 2000) {
-      StartAfterStopPending = false;  // the stop never came: start nothing
-      return;
-    }
-    if (!StartAfterStopTimer) {
-      StartAfterStopTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
-      StartAfterStopTimer->Action = [this] { StartAfterStop(); };
-    }
-    StartAfterStopTimer->SetPeriod(1);
-    StartAfterStopTimer->SetMode(platform::Timer::ModeSingle);
-    return;
-  }
-  StartAfterStopPending = false;
-  const int row = StartAfterStopRow;
+  int row = -1;
+  if (!Show.TakeSwitchStart(row)) return;
   // The stop may have put the selection back on the stopped song.
   if (row >= 0 && row < Playlist->ListCount() && Playlist->ListIndex() != row) Playlist->SetListIndex(row);
   PedalPlayStopButtonPressed();

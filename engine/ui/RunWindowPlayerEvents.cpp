@@ -22,6 +22,7 @@
 #include "engine/CueStepping.h"
 #include "engine/HeaderReadouts.h"
 #include "engine/LooperRules.h"
+#include "engine/SongEndRules.h"
 #include "engine/SongSettingRules.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
@@ -43,8 +44,6 @@
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
-
-bool EndsWith(const QString& mode, const char* tail) { return mode.endsWith(QLatin1String(tail)); }
 
 // Minutes and seconds, as the notice tells a place in a song.
 QString MinutesSeconds(double seconds) {
@@ -153,10 +152,14 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
 
   // A stop that nobody asked for, away from the end, is not acted on; a
   // song whose file gave out has ended where its sound ended.
-  const bool endedEarly = SongEndedEarlyAt >= 0;
-  const double P0 = P->Position();
-  const double D = P->Duration();
-  if (PlayButtonState == 1 && !StopButtonWasPressed && !endedEarly && std::abs(P0 - D) > 0.0015) return;
+  SongEndRules::PlayerStop stop;
+  stop.mode = M;
+  stop.playButtonLit = PlayButtonState == 1;
+  stop.stopAsked = StopButtonWasPressed;
+  stop.endedEarly = SongEndedEarlyAt >= 0;
+  stop.position = P->Position();
+  stop.duration = P->Duration();
+  if (!SongEndRules::ActedOn(stop)) return;
   Show.SongEnded();
 
   // The end probe: a player at the end of its movie cannot move past it.
@@ -164,7 +167,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   P->SetPosition(P1 + 0.3);
   const double P2 = P->Position();
   P->SetPosition(P1);
-  const bool ranToEnd = endedEarly || std::abs(P1 - P2) < 0.15;
+  const bool ranToEnd = stop.endedEarly || std::abs(P1 - P2) < 0.15;
 
   if (PlayButtonIconStatus && Playlist->ListCount() >= 1) {
     DrawPlayButton(3);
@@ -172,13 +175,13 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
     FootControllerToggleStop();
   }
 
-  // The length of the song this player holds: after a hand-over that is not
-  // the song loaded last.
-  const bool stopsHere = M == QLatin1String("On") || M == QLatin1String("Off") || EndsWith(M, "Stop");
   // Stopped by the stop command away from the end: the transport is drawn
-  // idle here, and the stop below ends the show.
-  bool stoppedMidSong = false;
-  if (!PlayButtonIconStatus && !endedEarly && std::abs(P->Position() - P->Duration()) > 0.002 && stopsHere) {
+  // idle here, and the stop below ends the show. (The length is that of the
+  // song this player holds: after a hand-over not the song loaded last.)
+  stop.position = P->Position();
+  stop.duration = P->Duration();
+  const bool stoppedMidSong = SongEndRules::StoppedMidSong(stop, PlayButtonIconStatus);
+  if (stoppedMidSong) {
     if (GlobalMethods::StopButtonBehavior1) {
       IgnorePlaylistChangeEvent = true;
       Playlist->SetListIndex(R);
@@ -190,25 +193,26 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
     DrawPlayButton(3);
     DrawStopButton(1);
     FootControllerToggleStop();
-    stoppedMidSong = true;
     w.ActivateAppropriateButtons();
     w.ActivateAppropriateMenus();
     if (!Playlist->isEnabled()) Playlist->setEnabled(true);
   }
 
-  if (ranToEnd) {
-    if (PlayButtonState == 1 && (M == QLatin1String("Off") || EndsWith(M, "Go"))) {
+  // The play button as drawn now.
+  stop.playButtonLit = PlayButtonState == 1;
+  switch (SongEndRules::OutcomeOf(stop, ranToEnd, PlayButtonIconStatus, stoppedMidSong)) {
+    case SongEndRules::Outcome::NextSong:
       ContinueWithNextSong();
       return;
-    }
-    if (!PlayButtonIconStatus && !stoppedMidSong) {
+    case SongEndRules::Outcome::ShowEnded:
       ShowEnded(R);
       return;
-    }
+    case SongEndRules::Outcome::Stopped:
+      // Stopped by the musician (or by the looper at its last pass's end).
+      Show.Stop(StopReason::User);
+      Playlist->InvalidateCell(R, -1);
+      return;
   }
-  // Stopped by the musician (or by the looper at its last pass's end).
-  Show.Stop(StopReason::User);
-  Playlist->InvalidateCell(R, -1);
 }
 
 void RunWindowShowEngine::DrawIdleTransport() {
@@ -244,9 +248,6 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   const QDate today = QDate::currentDate();
   const ShowEngine::Held starting = Show.BeginStart(StartReason::NextSong);
   const int oldPlaying = IndexOfPlayingSong;
-  // The looper counts the songs it starts itself; the start below puts the
-  // song under the looper, so what counts is who owned playback before it.
-  const bool looperOwned = LoopPlaying;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(0);
   PlayRecord.reset();  // only the load of the song handed over to gives one
   // The engine picks the song that follows; a song not made ready ahead is
@@ -274,7 +275,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
       return;
     }
     Show.Start(StartReason::NextSong);
-  } else if (!looperOwned) {
+  } else if (!next.looperStarts) {
     Show.SetPlayingRow(row);
     WaveformPlayer1->PlayMovie();
     Show.Start(StartReason::NextSong);
@@ -282,7 +283,8 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   Show.SetPlayingRow(row);
   w.ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
   GlobalMethods::CheckEndingMenu();
-  if (!looperOwned) CountPlay(row, today);
+  // The looper counts the songs it starts itself.
+  if (next.countsPlay) CountPlay(row, today);
   if (PlayRecord) TakeSongRecord(row, *std::exchange(PlayRecord, std::nullopt));
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;
@@ -308,29 +310,29 @@ void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }
 
 void RunWindowShowEngine::WaitForAudioToEnd_Action() {
   platform::media::MoviePlayer* player = LoopAudio->mPlayer1 ? LoopAudio->mPlayer1 : WaveformPlayer1;
-  // A player that stopped short of the end can never play the pass out:
-  // waiting for it would leave the show hanging, with Stop unheard.
-  if (player->Position() < LoopAudio->SongLength - LoopAudio->Overlap && player->isPlaying()) {
-    Show.LastPassPlaysOut();
-    const QString mode = Playlist->Cell(LoopAudio->RowBeingPlayed, PlaylistRow::StopOnOff);
-    if (mode != LoopAudio->StopAction) {
-      // The musician changed the ending while the last pass played: loop on.
-      StopLoopedAudio = false;
-      Show.LoopEndingOver();
-      EndPlayButtonFlash();
-      // The looper watches the song again; this wait would otherwise end the
-      // resumed loop at the end of its next pass.
-      WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
-      // The pass goes on where it is: its cues have fired and must not again.
-      LoopAudio->InitializedInThisLoop = true;
-      LoopAudio->StartLooping();
-      return;
-    }
-    if (mode.left(4) == QLatin1String("Loop")) WaitForAudioToEnd->FlashThePlayButton();
+  const QString mode = Playlist->Cell(LoopAudio->RowBeingPlayed, PlaylistRow::StopOnOff);
+  const SongEndRules::LastPass look = SongEndRules::LookAtLastPass(
+      player->Position(), LoopAudio->SongLength, LoopAudio->Overlap, player->isPlaying(), mode, LoopAudio->StopAction);
+  if (look == SongEndRules::LastPass::Ended) {
+    WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+    LoopAudio->EndOfAudioReached();
     return;
   }
-  WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
-  LoopAudio->EndOfAudioReached();
+  Show.LastPassPlaysOut();
+  if (look == SongEndRules::LastPass::LoopsOn) {
+    // The musician changed the ending while the last pass played: loop on.
+    StopLoopedAudio = false;
+    Show.LoopEndingOver();
+    EndPlayButtonFlash();
+    // The looper watches the song again; this wait would otherwise end the
+    // resumed loop at the end of its next pass.
+    WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+    // The pass goes on where it is: its cues have fired and must not again.
+    LoopAudio->InitializedInThisLoop = true;
+    LoopAudio->StartLooping();
+    return;
+  }
+  if (look == SongEndRules::LastPass::Flashes) WaitForAudioToEnd->FlashThePlayButton();
 }
 
 void RunWindowShowEngine::WaitForAudioToEnd_FlashPlayButton() {

@@ -268,26 +268,23 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void StopButtonPressed();
   void PedalPlayStopButtonPressed();
   // During a show the selected song takes the place of the one that plays:
-  // that one is stopped, and the selected one starts once the transport
-  // offers Play again (a song that goes on to the next ends its stop in its
-  // player's stop event, later). The Play command during a show and a double
-  // press on a song's button both come here.
+  // that one is stopped, and the selected one starts once the stop has come
+  // (at once, or from the stop's report when the looper or the player ends
+  // it later); a stop command meanwhile calls it off. The Play command during
+  // a show and a double press on a song's button both come here.
   void GoOnWithSelectedSong();
+  // The start the engine has due after that stop (none: nothing happens).
   void StartAfterStop();
   platform::Timer* StartAfterStopTimer = nullptr;
-  bool StartAfterStopPending = false;
-  int StartAfterStopRow = -1;  // the selection to start, -1 for none
-  int StartAfterStopWaits = 0;
   void ActivatePlayButton();
   void DisableStopButton();
   void DisableButtonsWhilePlaying();
   void DisableMenusWhilePlaying();
-  // The play command after the wait for an earlier MIDI song player.
+  // The play command after the wait for an earlier MIDI song player (or the
+  // song's reading), which the engine keeps; one that did not come in time
+  // is told in the stage notice, and Play is offered again.
   void StartSongAfterWait(int row, const QDate& today);
   platform::Timer* PlayWaitTimer = nullptr;
-  qint64 PlayWaitStarted = 0;
-  int PlayWaitRow = -1;
-  QDate PlayWaitDate;
   // What identifies the loaded song: its file and the row's settings.
   QString SongKeyOf(int row) const;
   QString LoadedSongKey;

@@ -53,12 +53,5 @@ void RunWindowShowEngine::TellPlayWithoutSound() {
 }
 
 bool RunWindowShowEngine::StopShowForLostSound() {
-  // A MIDI song on the external destination does not sound through the
-  // output: it goes on. The tuning loop is no show: it stands where its
-  // sound stopped.
-  if (MIDIPlayer::MIDIIsPlaying.load() || TuningLoopPlaying) return false;
-  if (!ShowIsRunning && !LoopPlaying && !SoundingPlayer()->isPlaying()) return false;
-  // The show stops where the sound stopped; the song stays the current one.
-  Show.Stop(StopReason::LostSound);
-  return true;
+  return Show.StopForLostSound(MIDIPlayer::MIDIIsPlaying.load(), SoundingPlayer()->isPlaying());
 }

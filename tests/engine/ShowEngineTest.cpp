@@ -321,6 +321,11 @@ TEST_F(ShowEngineTest, TheHandOverOpensTheNextSongPassesOverWhatDoesNotOpenAndSt
     EXPECT_EQ(next.opened, !c.opened.empty() && c.row >= 0);
     EXPECT_EQ(next.stopped, c.stopped);
     EXPECT_EQ(host.steps, c.steps);
+    // The looper starts and counts the song it holds itself; the window
+    // counts one it starts.
+    const bool looperStarts = c.before == Before::LooperPlays && c.row >= 0;
+    EXPECT_EQ(next.looperStarts, looperStarts);
+    EXPECT_EQ(next.countsPlay, c.row >= 0 && !looperStarts);
     if (c.stopped) {
       EXPECT_EQ(next.stop.reason, c.reason);
       EXPECT_FALSE(engine.Active());
@@ -461,6 +466,10 @@ TEST_F(ShowEngineTest, AShowStartsWithItsRowAndNothingPassedOver) {
     EXPECT_EQ(first.afterNext, c.afterNext);
     EXPECT_EQ(engine.PlayingRow(), c.row);
     EXPECT_EQ(engine.StartedBy(), StartReason::Play);
+    EXPECT_TRUE(first.countsPlay);
+    // A Play that goes on with a song from where it stood is no new play.
+    engine.Stop(StopReason::User);
+    EXPECT_FALSE(engine.StartShowWith(c.row, c.rows, false).countsPlay);
   }
 }
 
@@ -615,13 +624,13 @@ TEST_F(ShowEngineTest, TheTransportOffersPlayExactlyWhileNoShowIsOn) {
 // until it starts or is called off; a stop calls it off.
 TEST_F(ShowEngineTest, APlayThatWaitsHoldsTheCommandUntilItStartsOrAStopEndsIt) {
   const bool& command = engine.CommandUnderWayFlag();
-  engine.WaitToPlay();
+  engine.WaitToPlay(0, 0, 0);
   EXPECT_TRUE(command);
   EXPECT_TRUE(engine.EndPlayWait());
   EXPECT_FALSE(command);
   EXPECT_FALSE(engine.EndPlayWait()) << "nothing waits any more";
   // A command held while the Play waits leaves it waiting.
-  engine.WaitToPlay();
+  engine.WaitToPlay(0, 0, 0);
   {
     const ShowEngine::Held held = engine.BeginCommand();
   }
@@ -629,6 +638,17 @@ TEST_F(ShowEngineTest, APlayThatWaitsHoldsTheCommandUntilItStartsOrAStopEndsIt) 
   engine.Stop(StopReason::User);
   EXPECT_FALSE(command);
   EXPECT_FALSE(engine.PlayWaits());
+  // The wait's end, by what it waited for or by its time, lets go of the command too.
+  for (bool ready : {true, false}) {
+    engine.WaitToPlay(3, 2461000, 1'000'000);
+    EXPECT_EQ(engine.LookAtPlayWait(false, 1'000'000 + PlayCommands::kPlayWaitMicros), PlayCommands::Look::Waits);
+    EXPECT_TRUE(command);
+    EXPECT_EQ(engine.LookAtPlayWait(ready, 1'000'001 + PlayCommands::kPlayWaitMicros),
+              ready ? PlayCommands::Look::Start : PlayCommands::Look::GiveUp);
+    EXPECT_FALSE(command);
+    EXPECT_EQ(engine.PlayWaitRow(), 3);
+    EXPECT_EQ(engine.PlayWaitDay(), 2461000) << "the Play counts on the day it was given";
+  }
 }
 
 // Every stop ends a move of the transport, the lists a Play kept and where
@@ -668,6 +688,122 @@ TEST_F(ShowEngineTest, EveryStopEndsTheMoveAndWhatAPlayKeptAndEveryStartForgetsA
   engine.KeepPlayCues();
   EXPECT_TRUE(engine.TakePlayCues());
   EXPECT_FALSE(cues);
+}
+
+// A song asked for during the show takes the place of the one that plays:
+// its start is due once the show's stop has come (at once when the stop came
+// inside the switch's own command, else from the stop's report), and never
+// when a stop command of the musician's came meanwhile, the show went on
+// into the next song, or the switch's command stopped nothing.
+TEST_F(ShowEngineTest, ASongAskedForStartsOnceTheStopHasComeUnlessAStopCommandCalledItOff) {
+  using Step = std::function<void(ShowEngine&)>;
+  // The stop command as the window gives it: it comes in, and is taken.
+  const Step command = [](ShowEngine& e) {
+    e.StopCommandGiven();
+    e.NoteStopCommand();
+  };
+  const Step handToLooper = [command](ShowEngine& e) {
+    command(e);
+    e.StopHandedToLooper();
+  };
+  const Step stop = [](ShowEngine& e) { e.Stop(StopReason::User); };
+  // The looper's next look: it lets go, and hands the stop back to the command.
+  const Step looperStops = [command, stop](ShowEngine& e) {
+    e.SetLooperPlays(false);
+    command(e);
+    stop(e);
+  };
+  const Step musiciansStop = [](ShowEngine& e) { e.StopCommandGiven(); };
+  const struct {
+    const char* name;
+    Step inside;  // the switch's own stop command
+    std::vector<Step> after;
+    bool startsAtOnce;     // EndSwitchStop
+    bool reportStarts;     // some later stop's report starts it
+    bool due;              // a start is there to take at the end
+  } cases[] = {
+      {"the stop comes inside the command", [command, stop](ShowEngine& e) { command(e); stop(e); }, {}, true, false, true},
+      {"the looper stops at its next look", handToLooper, {looperStops}, false, true, true},
+      {"the looper plays the last pass out and finishes",
+       handToLooper,
+       {[command, stop](ShowEngine& e) {
+         e.SetLooperPlays(false);
+         e.FinishLoop([&] {
+           command(e);
+           stop(e);
+         });
+       }},
+       false, true, true},
+      {"the musician's stop before the looper's look", handToLooper, {musiciansStop, looperStops}, false, false, false},
+      {"the musician's stop once the stop has come", handToLooper, {looperStops, musiciansStop}, false, true, false},
+      {"the musician's stop while the last pass plays out", handToLooper,
+       {musiciansStop, [](ShowEngine& e) { e.FinishLoop([&] { e.Stop(StopReason::User); }); }}, false, false, false},
+      {"the last pass goes on into the next song", handToLooper,
+       {[](ShowEngine& e) {
+          ShowEngine::HandOverSteps steps;
+          steps.open = [](int) { return true; };
+          e.HandOver(1, 3, steps);
+        },
+        [](ShowEngine& e) { e.Start(StartReason::NextSong); }, stop},
+       false, false, false},
+      {"the command is not taken", [](ShowEngine& e) { e.StopCommandGiven(); }, {stop}, false, false, false},
+      {"another Play starts a show meanwhile", handToLooper,
+       {looperStops, [](ShowEngine& e) { e.StartShowWith(0, 3); }, stop}, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewShowPlaying(0, StartReason::Looper);
+    engine.SetLooperPlays(true);
+    ASSERT_TRUE(engine.BeginSwitch(2));
+    c.inside(engine);
+    EXPECT_FALSE(engine.BeginSwitch(1)) << "two songs took the place of one";
+    EXPECT_EQ(engine.EndSwitchStop(), c.startsAtOnce);
+    for (const Step& step : c.after) step(engine);
+    const bool reported = std::any_of(host.reports.begin(), host.reports.end(),
+                                      [](const StopReport& r) { return r.startsAskedForSong; });
+    EXPECT_EQ(reported, c.reportStarts);
+    int row = -1;
+    EXPECT_EQ(engine.TakeSwitchStart(row), c.due);
+    if (c.due) {
+      EXPECT_EQ(row, 2);
+    }
+    EXPECT_FALSE(engine.TakeSwitchStart(row)) << "started twice";
+    EXPECT_FALSE(engine.SwitchUnderWay());
+    engine.Stop(StopReason::User);
+    EXPECT_FALSE(host.reports.back().startsAskedForSong) << "a later stop starts it";
+  }
+}
+
+// A lost sound output stops a show that sounds through it, keeping the
+// song's place; a MIDI song on the external destination, the tuning loop
+// and a window where nothing sounds are left as they are.
+TEST_F(ShowEngineTest, ALostSoundOutputStopsOnlyWhatSoundsThroughIt) {
+  const struct {
+    const char* name;
+    bool running, looper, tuningLoop, externalMIDI, playerSounds;
+    bool stops;
+  } cases[] = {
+      {"a show playing", true, true, false, false, true, true},
+      {"a show between two songs, under the looper", false, true, false, false, false, true},
+      {"a song sounding outside a show", false, false, false, false, true, true},
+      {"a MIDI song on the external destination", true, false, false, true, true, false},
+      {"the tuning loop", false, false, true, false, true, false},
+      {"nothing sounding", false, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewShowPlaying(3, StartReason::Play);
+    if (!c.running) engine.SongEnded();
+    engine.SetLooperPlays(c.looper);
+    engine.SetTuningLoopPlays(c.tuningLoop);
+    host.reports.clear();
+    EXPECT_EQ(engine.StopForLostSound(c.externalMIDI, c.playerSounds), c.stops);
+    ASSERT_EQ(host.reports.empty(), !c.stops);
+    if (c.stops) {
+      EXPECT_EQ(host.reports.back().reason, StopReason::LostSound);
+      EXPECT_TRUE(host.reports.back().keepsPlace);
+    }
+  }
 }
 
 }  // namespace

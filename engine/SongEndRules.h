@@ -1,0 +1,59 @@
+#pragma once
+// What the end of a song comes to, decided from the song's ending mode ("On",
+// "Off", "LoopGo", "LoopStop", "LoopPartialGo", "LoopPartialStop") and what
+// the player and the show stand at when its player stops; and what the wait
+// for a loop's last pass sees at each look. The window reads the player and
+// carries the outcome out.
+#include <QString>
+
+namespace SongEndRules {
+
+// How far from its end a stopped song still counts as at its end, in seconds:
+// a stop that nobody asked for away from the end is not acted on, and the
+// stop command away from the end stops the song in its middle.
+constexpr double kAtEndSeconds = 0.0015;
+constexpr double kMidSongSeconds = 0.002;
+
+// A player's stop while the show plays, the cues due sent.
+struct PlayerStop {
+  QString mode;                // the playing row's ending mode
+  bool playButtonLit = false;  // the play button shows the show's playing picture
+  bool stopAsked = false;      // the stop command was given during the song
+  bool endedEarly = false;     // its file gave out before its end
+  double position = 0;         // seconds, where the player stands
+  double duration = 0;         // seconds, the length of the song it holds
+};
+
+// False: the player stopped away from the end with nobody asking (a stall,
+// a transport move); nothing comes of it.
+bool ActedOn(const PlayerStop& stop);
+// The mode stops the show after the song ("On", "Off" away from the end,
+// and the modes ending in "Stop").
+bool StopsHere(const QString& mode);
+// The stop command ended the song in its middle while Play is not offered
+// (`offersPlay`): the transport is drawn idle at once.
+bool StoppedMidSong(const PlayerStop& stop, bool offersPlay);
+
+enum class Outcome {
+  NextSong,   // the show goes on with the next song, loaded after the event
+  ShowEnded,  // the show ends at the song's end, the selection made ready
+  Stopped,    // the musician stopped it (or the looper at its last pass's end)
+};
+// `ranToEnd`: the player stands at the end of its movie (or where its file
+// gave out).
+Outcome OutcomeOf(const PlayerStop& stop, bool ranToEnd, bool offersPlay, bool stoppedMidSong);
+
+// One look of the wait for a loop's last pass to play out.
+enum class LastPass {
+  Plays,     // the pass plays on
+  Flashes,   // it plays on, and the play button pulses (a loop's ending)
+  LoopsOn,   // the ending was changed meanwhile: the loop goes on
+  Ended,     // the pass has played out (or its player stopped short)
+};
+// `position` of the looping player that is `playing`, the pass's end
+// `songLength - overlap`; `mode` the row's ending now, `stopAction` the one
+// the looper stopped with.
+LastPass LookAtLastPass(double position, double songLength, double overlap, bool playing, const QString& mode,
+                        const QString& stopAction);
+
+}  // namespace SongEndRules

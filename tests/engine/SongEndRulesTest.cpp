@@ -1,0 +1,128 @@
+// What a player's stop comes to, by the song's ending mode and where the
+// player and the show stand, and what the wait for a loop's last pass sees.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/SongEndRules.h"
+
+namespace {
+
+using SongEndRules::Outcome;
+using SongEndRules::PlayerStop;
+
+PlayerStop StopOf(const char* mode, double position, bool lit = true, bool asked = false, bool early = false) {
+  PlayerStop stop;
+  stop.mode = QString::fromLatin1(mode);
+  stop.playButtonLit = lit;
+  stop.stopAsked = asked;
+  stop.endedEarly = early;
+  stop.position = position;
+  stop.duration = 10.0;
+  return stop;
+}
+
+}  // namespace
+
+// A stop away from the end that nobody asked for (a stall, a move) comes to
+// nothing; at the end, asked for, or where the file gave out, it is acted on.
+TEST(SongEndRulesTest, OnlyAStopAtTheEndAskedForOrAfterAnEarlyEndIsActedOn) {
+  const struct {
+    const char* name;
+    PlayerStop stop;
+    bool actedOn;
+  } cases[] = {
+      {"at the end", StopOf("On", 10.0), true},
+      {"within the end's margin", StopOf("On", 10.0 - 0.001), true},
+      {"just short of it, nobody asking", StopOf("On", 10.0 - 0.002), false},
+      {"in the middle, nobody asking", StopOf("Off", 4.0), false},
+      {"in the middle, the stop asked for", StopOf("Off", 4.0, true, true), true},
+      {"in the middle, the file gave out", StopOf("Off", 4.0, true, false, true), true},
+      {"in the middle, the play button not lit", StopOf("Off", 4.0, false), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SongEndRules::ActedOn(c.stop), c.actedOn);
+  }
+}
+
+// At its end a song whose mode goes on hands over to the next song while the
+// play button is lit; one that stops ends the show; the stop command in the
+// middle of a song, or a stop with Play offered, is the musician's stop.
+TEST(SongEndRulesTest, TheEndingModeDecidesWhetherTheShowGoesOnEndsOrIsStopped) {
+  const struct {
+    const char* name;
+    PlayerStop stop;
+    bool ranToEnd;
+    bool offersPlay;
+    bool midSong;
+    Outcome outcome;
+  } cases[] = {
+      {"Continue at its end", StopOf("Off", 10.0), true, false, false, Outcome::NextSong},
+      {"Loop And Continue at its end", StopOf("LoopGo", 10.0), true, false, false, Outcome::NextSong},
+      {"a partial loop that continues", StopOf("LoopPartialGo", 10.0), true, false, false, Outcome::NextSong},
+      {"Continue, the play button not lit", StopOf("Off", 10.0, false), true, false, false, Outcome::ShowEnded},
+      {"Stop at its end", StopOf("On", 10.0), true, false, false, Outcome::ShowEnded},
+      {"Loop And Stop at its end", StopOf("LoopStop", 10.0), true, false, false, Outcome::ShowEnded},
+      {"Stop at its end with Play offered", StopOf("On", 10.0), true, true, false, Outcome::Stopped},
+      {"Stop stopped in its middle", StopOf("On", 4.0, true, true), true, false, true, Outcome::Stopped},
+      {"a song that did not run to its end", StopOf("Off", 4.0, true, true), false, false, false, Outcome::Stopped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SongEndRules::OutcomeOf(c.stop, c.ranToEnd, c.offersPlay, c.midSong), c.outcome);
+  }
+}
+
+// The stop command away from the end stops the song in its middle only with
+// Play not offered, for a mode that stops the show here, and not where the
+// file gave out (there the song has ended).
+TEST(SongEndRulesTest, TheStopCommandInTheMiddleOfASongThatStopsHereStopsItThere) {
+  const struct {
+    const char* name;
+    PlayerStop stop;
+    bool offersPlay;
+    bool midSong;
+  } cases[] = {
+      {"Stop in the middle", StopOf("On", 4.0, true, true), false, true},
+      {"Continue in the middle", StopOf("Off", 4.0, true, true), false, true},
+      {"Loop And Stop in the middle", StopOf("LoopStop", 4.0, true, true), false, true},
+      {"Loop And Continue in the middle", StopOf("LoopGo", 4.0, true, true), false, false},
+      {"Stop within the end's margin", StopOf("On", 10.0 - 0.001, true, true), false, false},
+      {"Stop with Play offered", StopOf("On", 4.0, true, true), true, false},
+      {"Stop where its file gave out", StopOf("On", 4.0, true, false, true), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SongEndRules::StoppedMidSong(c.stop, c.offersPlay), c.midSong);
+  }
+}
+
+// The last pass plays until its end (less the looper's overlap); a player
+// that stopped short ends it at once; an ending changed meanwhile loops on,
+// and a loop's ending pulses the play button while it plays out.
+TEST(SongEndRulesTest, TheLastPassPlaysOutLoopsOnWhenTheEndingChangedOrEndsAtOnceWhenItsPlayerStopped) {
+  using SongEndRules::LastPass;
+  const struct {
+    const char* name;
+    double position;
+    bool playing;
+    const char* mode;
+    const char* stopAction;
+    LastPass look;
+  } cases[] = {
+      {"a loop's pass plays on", 5.0, true, "LoopStop", "LoopStop", LastPass::Flashes},
+      {"a song that does not loop plays on", 5.0, true, "On", "On", LastPass::Plays},
+      {"the ending changed meanwhile", 5.0, true, "LoopGo", "LoopStop", LastPass::LoopsOn},
+      {"at the pass's end less the overlap", 9.99, true, "LoopStop", "LoopStop", LastPass::Ended},
+      {"past it", 10.0, true, "LoopStop", "LoopStop", LastPass::Ended},
+      {"its player stopped short", 5.0, false, "LoopStop", "LoopStop", LastPass::Ended},
+      {"stopped short with the ending changed", 5.0, false, "LoopGo", "LoopStop", LastPass::Ended},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SongEndRules::LookAtLastPass(c.position, 10.0, 0.01, c.playing, QString::fromLatin1(c.mode),
+                                           QString::fromLatin1(c.stopAction)),
+              c.look);
+  }
+}
