@@ -21,9 +21,15 @@ std::shared_ptr<MIDISongReadAhead::Entry> MIDISongReadAhead::Find(const Cells& c
 
 void MIDISongReadAhead::Ask(const Cells& cells) {
   if (std::shared_ptr<Entry> kept = Find(cells)) {
-    // Asked again: it becomes the newest, read as it was.
+    // Asked again: it becomes the newest, looked at again once read.
     std::erase(kept_, kept);
-    kept_.insert(kept_.begin(), std::move(kept));
+    kept_.insert(kept_.begin(), kept);
+    bool read;
+    {
+      std::lock_guard<std::mutex> lock(kept->lock);
+      read = kept->read;
+    }
+    if (read) Post(kept);
     return;
   }
   auto entry = std::make_shared<Entry>(cells);
@@ -101,7 +107,7 @@ std::optional<bool> MIDISongReadAhead::Found(const Cells& cells) const {
   return !entry->song.file.IsNull();
 }
 
-MIDISongReadAhead::Song MIDISongReadAhead::Take(const Cells& cells) {
+MIDISongReadAhead::Song MIDISongReadAhead::Take(const Cells& cells, Look look) {
   std::shared_ptr<Entry> entry = Find(cells);
   if (!entry) {
     Ask(cells);
@@ -115,7 +121,11 @@ MIDISongReadAhead::Song MIDISongReadAhead::Take(const Cells& cells) {
   }
   if (read) Post(entry);
   std::unique_lock<std::mutex> lock(entry->lock);
-  entry->done.wait(lock, [&] { return entry->answered >= entry->asked; });
+  const auto answered = [&] { return entry->answered >= entry->asked; };
+  if (look == Look::Briefly && read)
+    entry->done.wait_for(lock, kShowLookWait, answered);  // else as it was read
+  else
+    entry->done.wait(lock, answered);
   Song song = entry->song;
   // A song that did not parse takes the header values of the song buffered
   // before it when it is adopted: each adoption gets a copy of its own, so a

@@ -4,6 +4,7 @@
 // so that a song's start (a Play, a hand-over, the song player's own chain)
 // takes its parse from memory: the show's thread goes to no disk for it.
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -37,21 +38,34 @@ class MIDISongReadAhead {
   MIDISongReadAhead(const MIDISongReadAhead&) = delete;
   MIDISongReadAhead& operator=(const MIDISongReadAhead&) = delete;
 
-  // Starts a reading of the row on the worker, unless one of it is kept
-  // already. The two rows asked for last are kept (the song that plays and
-  // the one chosen to follow); an older one is let go, and its reading,
-  // when it has not started yet, is dropped unread.
+  // Starts a reading of the row on the worker; a row kept already is looked
+  // at again there (chosen again, its file may have changed since). The two
+  // rows asked for last are kept (the song that plays and the one chosen to
+  // follow); an older one is let go, and its reading, when it has not
+  // started yet, is dropped unread.
   void Ask(const Cells& cells);
   // Whether the row's reading is there to take without a wait for a parse.
   bool Ready(const Cells& cells) const;
   // Whether the row's file was found, as its reading said; nothing when
   // it has not been read yet. Never waits.
   std::optional<bool> Found(const Cells& cells) const;
-  // The row's song as its file is now: the worker looks whether the file
-  // was written since its reading (the program's own writes, and a stat of
-  // it: another program's) and reads it again if so; a row not asked for is
-  // asked. The caller's thread waits for the worker; it goes to no disk.
-  Song Take(const Cells& cells);
+  // How a Take sees the row's file.
+  enum class Look {
+    // As it is now: the worker looks whether the file was written since its
+    // reading (the program's own writes, and a stat of it: another
+    // program's) and reads it again if so; the caller waits for that look.
+    Now,
+    // During a show: as it is now when the worker can tell within
+    // kShowLookWait (a look is a stat, on a worker that may be busy with
+    // another row or a disk that hangs), else as its reading (or the last
+    // look, at the row's Ask) found it; a first reading still under way is
+    // waited for, as nothing else could play.
+    Briefly,
+  };
+  static constexpr std::chrono::milliseconds kShowLookWait{5};
+  // The row's song; a row not asked for is asked. The caller's thread goes
+  // to no disk.
+  Song Take(const Cells& cells, Look look = Look::Now);
   // The worker, for tests that hold it to see what waits.
   platform::WorkQueue& Worker() { return worker_; }
 

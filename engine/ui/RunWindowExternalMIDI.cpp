@@ -69,9 +69,11 @@ void RunWindowShowEngine::AskExternalMIDISong(int row) {
 bool RunWindowShowEngine::StartMIDIExternally() {
   const int row = Playlist->ListIndex();
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
-  // Read ahead when the row was chosen; the worker reads it again when it
-  // was written since. The show's thread goes to no disk for it.
-  MIDISongReadAhead::Song song = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
+  // Read ahead when the row was chosen (and looked at again when chosen
+  // again); a Play has the worker look again now. The show's thread goes to
+  // no disk for it, and during a show waits for no look.
+  MIDISongReadAhead::Song song = ExternalMIDISongs.Take(
+      ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly : MIDISongReadAhead::Look::Now);
   // Nothing to play: say so and stay idle, rather than a show that runs
   // without a sound.
   if (!song.file) {

@@ -224,7 +224,8 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   // read-ahead when it was chosen.
   std::optional<MIDISongReadAhead::Song> readAhead;
   if ((ShowIsRunning || LoadingToPlay) && PlaysMIDIExternally(row))
-    readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row));
+    readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly
+                                                                              : MIDISongReadAhead::Look::Now);
   // Otherwise the song file is the one the cue read-ahead resolved (and
   // looked at again for the Take above).
   const platform::FolderItem songFile = ready ? Idle.File() : readAhead ? readAhead->file : cues.songFile;
