@@ -76,9 +76,7 @@ ChildProgram::ChildProgram(const QString& program, const QStringList& arguments,
   const pid_t child = ::fork();
   if (child == 0) {
     if (setup.endWithParent) {
-      // SIGKILL: a child stopped where it was (a server a test made hang)
-      // would hold a SIGTERM pending for good, and stay behind, stopped.
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (::getppid() != parent) ::_exit(127);
     }
     if (!folder.isEmpty() && ::chdir(folder.constData()) != 0) {

@@ -32,7 +32,7 @@ class ChildProgram {
     // program whose output is read only now and then.
     int outputRoom = 0;
     // Ends with the process that started it (a test that crashes or is
-    // killed at its time-out leaves no server behind, a stopped one neither).
+    // killed at its time-out leaves no server behind).
     bool endWithParent = false;
   };
 
