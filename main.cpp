@@ -23,6 +23,7 @@
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
+#include "platform/media/BackgroundJobs.h"
 #include "platform/media/Media.h"
 #include "ui/mainwindow/RunWindow.h"
 #include "platform/widgets/Window.h"
@@ -141,5 +142,9 @@ int main(int argc, char** argv) {
   // The quit is done: a signal from now on ends a program that is slow to
   // end (a device that does not let go) at once, as a logout expects.
   platform::ShutdownSignals::Uninstall();
+  // The players let go of at the close end now, while the libraries they
+  // use are there (their queues are joined at the end anyway, but then
+  // after the statics made since have gone).
+  platform::media::WaitForBackgroundMediaJobs();
   return status;
 }

@@ -141,10 +141,15 @@ summarise() {
   [ "$name" = asan ] && echo "   (UBSan does not count what it suppresses)"
   # A runtime that stops a program on its own error ("finished with ignores
   # enabled", a failed CHECK, "... Dying") exits with exitcode=0 too: its
-  # test passes with the rest of its tests not run.
+  # test passes with the rest of its tests not run. So does a program that
+  # TSan saw crash (its "ERROR: ThreadSanitizer: SEGV ..." on a deadly
+  # signal): with exitcode=0 the crash reads as a pass.
   local stopped
-  stopped=$(cat "${logs[@]}" | grep -cE '^(ThreadSanitizer: thread T[0-9]+ +finished with ignores|.*Sanitizer: CHECK failed|.*Sanitizer: .*Dying)')
-  [ "$stopped" -gt 0 ] && echo "== $name: programs stopped by the runtime's own error: $stopped (see the logs)"
+  stopped=$(cat "${logs[@]}" | grep -cE '^(ThreadSanitizer: thread T[0-9]+ +finished with ignores|.*Sanitizer: CHECK failed|.*Sanitizer: .*Dying|==[0-9]+==ERROR: ThreadSanitizer: )')
+  if [ "$stopped" -gt 0 ]; then
+    echo "== $name: programs stopped by the runtime's own error or a crash: $stopped (see the logs)"
+    cat "${logs[@]}" | grep -E '^==[0-9]+==ERROR: ThreadSanitizer: ' | sed -E 's/^==[0-9]+==ERROR: ThreadSanitizer: ([A-Z]+).*/   crash: \1/' | sort | uniq -c
+  fi
   # A test that fails or hangs only under a sanitizer is a finding too (a
   # slow program's race with its test, a lock left held): the run is not clean.
   local failed

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -84,6 +86,8 @@ Socket ServerSocket() {
 }  // namespace
 
 DeviceOutput::DeviceOutput() {
+  link_ = new JackLink;
+  link_->output.store(this);
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   deviceBuffer_.resize(size_t(kMaxBlock) * kChannels);
   clockBuffer_.resize(size_t(kClockPeriod) * kChannels);
@@ -117,10 +121,32 @@ DeviceOutput::~DeviceOutput() {
   if (watcher_.joinable()) watcher_.join();
   if (clock_.joinable()) clock_.join();
   HandTo(Mixer::Handover);
-  CloseBackend();
+  // A server that has stopped answering is not waited for: its client is
+  // let go of as at its loss.
+  const bool stalled =
+      backend_ == Backend::Jack && SteadyNs() - lastPeriodNs_.load(std::memory_order_relaxed) >= JackStallNs();
+  CloseBackend(stalled);
+  // From here on the server's callbacks reach the output no more.
+  link_->output.store(nullptr);
+  while (link_->inside.load() > 0) std::this_thread::yield();
   // A client let go of while its server did not answer: its close returns
-  // once the server answers or is gone.
-  if (closer_.joinable()) closer_.join();
+  // once the server answers or is gone. It is waited for a moment; one that
+  // goes on waiting for a server that hangs keeps the link, and the output
+  // goes.
+  const auto letGoUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetGoWaitMs);
+  while (link_->closing.load() && std::chrono::steady_clock::now() < letGoUntil)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (closer_.joinable() && link_->closing.load()) {
+    closer_.detach();
+    static auto* leftWithClients = new std::vector<std::unique_ptr<JackLink>>;
+    static std::mutex leftMutex;
+    std::lock_guard<std::mutex> lock(leftMutex);
+    leftWithClients->emplace_back(link_);
+  } else {
+    if (closer_.joinable()) closer_.join();
+    delete link_;
+  }
+  link_ = nullptr;
   if (paInitialized_) {
     QuietStderr quiet;
     Pa_Terminate();
@@ -346,11 +372,7 @@ int DeviceOutput::WatchPeriods() {
                true);
     return -1;
   }
-  // The server's period, read from what it shares with its clients (no
-  // request that would wait for it).
-  const int64_t periodNs =
-      int64_t(jack_get_buffer_size(static_cast<jack_client_t*>(jackClient_))) * 1000000000 / std::max(1, rate_.DeviceRate());
-  const int64_t stallNs = std::max<int64_t>(int64_t(kStallMs) * 1000000, 4 * periodNs);
+  const int64_t stallNs = JackStallNs();
   const bool stalled = silentNs >= stallNs;
   const OutputState state = Status().state;
   if (stalled && state == OutputState::Open)
@@ -361,13 +383,21 @@ int DeviceOutput::WatchPeriods() {
   return stalled ? 50 : int((stallNs - silentNs) / 1000000) + 1;
 }
 
+int64_t DeviceOutput::JackStallNs() const {
+  // The server's period, read from what it shares with its clients (no
+  // request that would wait for it).
+  const int64_t periodNs =
+      int64_t(jack_get_buffer_size(static_cast<jack_client_t*>(jackClient_))) * 1000000000 / std::max(1, rate_.DeviceRate());
+  return std::max<int64_t>(int64_t(kStallMs) * 1000000, 4 * periodNs);
+}
+
 bool DeviceOutput::JackServerMayRun() {
   // The server a client was let go of has not answered its close yet: a
   // new client would wait for it as well.
-  if (closing_.load()) return false;
+  if (link_->closing.load()) return false;
   if (closer_.joinable()) {
     closer_.join();
-    jackPorts_[0] = jackPorts_[1] = nullptr;
+    link_->ports[0] = link_->ports[1] = nullptr;
   }
   const Socket socket = ServerSocket();
   const SocketId id{uint64_t(socket.device), uint64_t(socket.node), socket.changed};
@@ -499,10 +529,10 @@ bool DeviceOutput::OpenJack(QString& why, bool& refused) {
     if (ports[c] == nullptr) return fail(QStringLiteral("the audio server gave the program no output"));
   }
   jackClient_ = client;
-  for (int c = 0; c < kChannels; ++c) jackPorts_[c] = ports[c];
-  jack_set_process_callback(client, &DeviceOutput::JackProcess, this);
+  for (int c = 0; c < kChannels; ++c) link_->ports[c] = ports[c];
+  jack_set_process_callback(client, &DeviceOutput::JackProcess, link_);
   jack_on_info_shutdown(
-      client, [](jack_status_t code, const char* reason, void* self) { JackShutdown(int(code), reason, self); }, this);
+      client, [](jack_status_t code, const char* reason, void* link) { JackShutdown(int(code), reason, link); }, link_);
   if (jack_activate(client) != 0) {
     jackClient_ = nullptr;
     return fail(QStringLiteral("the audio server did not take the program's output"));
@@ -532,13 +562,22 @@ bool DeviceOutput::OpenJack(QString& why, bool& refused) {
   return true;
 }
 
-int DeviceOutput::JackProcess(uint32_t frames, void* self) {
-  auto* out = static_cast<DeviceOutput*>(self);
-  // The watcher tells a server that hangs by its periods no longer coming.
-  out->lastPeriodNs_.store(SteadyNs(), std::memory_order_relaxed);
+int DeviceOutput::JackProcess(uint32_t frames, void* link) {
+  auto* l = static_cast<JackLink*>(link);
+  l->inside.fetch_add(1);
   float* ports[kChannels];
   for (int c = 0; c < kChannels; ++c)
-    ports[c] = static_cast<float*>(jack_port_get_buffer(static_cast<jack_port_t*>(out->jackPorts_[c]), frames));
+    ports[c] = static_cast<float*>(jack_port_get_buffer(static_cast<jack_port_t*>(l->ports[c]), frames));
+  DeviceOutput* out = l->output.load();
+  if (out == nullptr) {
+    // The output has gone; its client, let go of, plays silence until closed.
+    for (float* port : ports)
+      if (port != nullptr) std::memset(port, 0, sizeof(float) * frames);
+    l->inside.fetch_sub(1);
+    return 0;
+  }
+  // The watcher tells a server that hangs by its periods no longer coming.
+  out->lastPeriodNs_.store(SteadyNs(), std::memory_order_relaxed);
   const double lead = out->lead_.load();
   const double rate = out->rate_.DeviceRate();
   uint32_t done = 0;
@@ -553,11 +592,18 @@ int DeviceOutput::JackProcess(uint32_t frames, void* self) {
     }
     done += uint32_t(n);
   }
+  l->inside.fetch_sub(1);
   return 0;
 }
 
-void DeviceOutput::JackShutdown(int, const char* reason, void* self) {
-  auto* out = static_cast<DeviceOutput*>(self);
+void DeviceOutput::JackShutdown(int, const char* reason, void* link) {
+  auto* l = static_cast<JackLink*>(link);
+  l->inside.fetch_add(1);
+  DeviceOutput* out = l->output.load();
+  if (out == nullptr) {
+    l->inside.fetch_sub(1);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(out->lostMutex_);
     out->lostReason_ = QStringLiteral("the audio server (JACK) has ended");
@@ -570,6 +616,7 @@ void DeviceOutput::JackShutdown(int, const char* reason, void* self) {
     out->lostSignal_.store(true);
   }
   out->watchWake_.notify_one();
+  l->inside.fetch_sub(1);
 }
 
 // ---- the sound card through PortAudio --------------------------------------------
@@ -671,10 +718,10 @@ void DeviceOutput::CloseBackend(bool serverStalled) {
     // The close waits for a server that does not answer: it is left to a
     // thread of its own. Until it returns the server may run the callback
     // again (it mixes silence then), so the ports stay as they are.
-    closing_.store(true);
-    closer_ = std::thread([this, client = static_cast<jack_client_t*>(jackClient_)] {
+    link_->closing.store(true);
+    closer_ = std::thread([link = link_, client = static_cast<jack_client_t*>(jackClient_)] {
       jack_client_close(client);
-      closing_.store(false);
+      link->closing.store(false);
     });
     jackClient_ = nullptr;
     backend_ = Backend::None;
@@ -683,13 +730,14 @@ void DeviceOutput::CloseBackend(bool serverStalled) {
   if (backend_ == Backend::Jack && jackClient_ != nullptr) {
     // A client of a server that has gone returns at once.
     jack_client_close(static_cast<jack_client_t*>(jackClient_));
+    link_->ports[0] = link_->ports[1] = nullptr;
   } else if (backend_ == Backend::PortAudio && cardStream_ != nullptr) {
     QuietStderr quiet;
     Pa_AbortStream(cardStream_);
     Pa_CloseStream(cardStream_);
   }
+  // (The ports of a client let go of, still closing, stay as they are.)
   jackClient_ = nullptr;
-  jackPorts_[0] = jackPorts_[1] = nullptr;
   cardStream_ = nullptr;
   backend_ = Backend::None;
   rate_.Close();

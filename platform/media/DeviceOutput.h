@@ -82,6 +82,9 @@ class DeviceOutput : public Output {
   // (stalled) or stopped long enough to count as lost (acted on: -1); else
   // in how many milliseconds they are to be looked at again.
   int WatchPeriods();
+  // While JACK is open: how long its periods may stay away before it counts
+  // as stalled (read from what the server shares: no wait for it).
+  int64_t JackStallNs() const;
   // Watcher thread: whether an audio server may be there to open (its
   // socket file is there, and is not one that refused the tries before).
   bool JackServerMayRun();
@@ -111,8 +114,18 @@ class DeviceOutput : public Output {
   void HandTo(Mixer mixer);
   void SetStatus(OutputState state, const QString& reason, bool refused = false);
 
-  static int JackProcess(uint32_t frames, void* self);
-  static void JackShutdown(int code, const char* reason, void* self);
+  // What the JACK callbacks reach: the output, until it goes while a
+  // client it let go of is still closing (its server hung); that client's
+  // callbacks then write silence and touch nothing else, and the link stays
+  // with the client for the rest of the process.
+  struct JackLink {
+    std::atomic<DeviceOutput*> output{nullptr};
+    std::atomic<int> inside{0};        // callbacks under way
+    std::atomic<bool> closing{false};  // a let-go client's close has not returned
+    void* ports[kChannels] = {nullptr, nullptr};  // the open or closing client's
+  };
+  static int JackProcess(uint32_t frames, void* link);
+  static void JackShutdown(int code, const char* reason, void* link);
   static int CardCallback(const void* in, void* out, unsigned long frames, const void* timeInfo,
                           unsigned long flags, void* self);
   static void CardFinished(void* self);
@@ -128,7 +141,7 @@ class DeviceOutput : public Output {
   // The device; touched by the watcher thread (and the constructor) only.
   Backend backend_ = Backend::None;
   void* jackClient_ = nullptr;
-  void* jackPorts_[kChannels] = {nullptr, nullptr};
+  JackLink* link_ = nullptr;
   void* cardStream_ = nullptr;
   bool paInitialized_ = false;
   // Once an audio server was lost, only a server is looked for: a card taken
@@ -141,9 +154,11 @@ class DeviceOutput : public Output {
   std::atomic<int64_t> lastPeriodNs_{0};
   // A client of a server that stopped answering is closed on a thread of
   // its own (the close waits for the server); no other is opened until it
-  // returns (the server answers again or is gone).
+  // returns (the server answers again or is gone): link_->closing till then.
   std::thread closer_;
-  std::atomic<bool> closing_{false};
+  // How long the output's end waits for such a close before it leaves the
+  // client to it: the end waits for no server that hangs.
+  static constexpr int kLetGoWaitMs = 500;
   // The server socket the last tries failed on, and how often.
   struct SocketId {
     uint64_t device = 0, node = 0;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #if defined(__SANITIZE_THREAD__)
 #define QUORVANE_TSAN 1
@@ -48,11 +51,21 @@ JackRecorder::JackRecorder(int64_t capacityFrames) : buffer_(size_t(std::max<int
 JackRecorder::~JackRecorder() {
   // A client whose server has gone is left to the process's end: closing it
   // then crashes in the JACK library. The server tells its clients of its
-  // end, though not always before it has gone: its socket says so then.
-  if (client_ != nullptr && !serverGone_.load() && ServerListens()) {
+  // end, though not always before it has gone: its socket says so then, and
+  // the library's thread may tell this client of the end later still, into
+  // the flag left with it (kept for the process's life).
+  if (client_ != nullptr && (serverGone_->load() || !ServerListens())) {
+    static auto* leftWithClients = new std::vector<std::unique_ptr<std::atomic<bool>>>;
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    leftWithClients->emplace_back(serverGone_);
+    return;
+  }
+  if (client_ != nullptr) {
     jack_deactivate(client_);
     jack_client_close(client_);
   }
+  delete serverGone_;
 }
 
 bool JackRecorder::ServerListens() const {
@@ -95,8 +108,8 @@ bool JackRecorder::Open(const QString& server) {
   jack_set_process_callback(client_, &JackRecorder::Process, this);
   jack_set_xrun_callback(client_, &JackRecorder::Xrun, this);
   jack_on_info_shutdown(
-      client_, [](jack_status_t, const char*, void* self) { static_cast<JackRecorder*>(self)->serverGone_.store(true); },
-      this);
+      client_, [](jack_status_t, const char*, void* self) { static_cast<std::atomic<bool>*>(self)->store(true); },
+      serverGone_);
   if (jack_activate(client_) != 0) {
     error_ = QStringLiteral("could not activate the recorder");
     return false;

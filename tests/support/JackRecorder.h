@@ -82,7 +82,10 @@ class JackRecorder {
   std::atomic<int64_t> periods_{0};
   std::atomic<int> xruns_{0};
   std::atomic<int> stallUs_{0};
-  std::atomic<bool> serverGone_{false};  // the server told of its end
+  // The server told of its end. Its own, on the heap: a client left open
+  // because its server has gone keeps it, as the JACK library may still
+  // tell that client of the end once the recorder is gone.
+  std::atomic<bool>* serverGone_ = new std::atomic<bool>(false);
   QString socket_;                        // the server's socket file
   static constexpr int kXrunTimes = 4096;
   int64_t xrunAt_[kXrunTimes] = {};

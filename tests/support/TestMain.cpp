@@ -80,5 +80,12 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PrivateHome);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // What the last test left under way ends here, with the application and
+  // the libraries still there, as every test's leftovers end before the
+  // next: a player let go of on the media queues, its synthesizer still
+  // loading, would otherwise run on while the program's end tears down what
+  // it uses.
+  platform::ResetAllModules();
+  return status;
 }

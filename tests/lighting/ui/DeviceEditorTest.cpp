@@ -23,6 +23,7 @@
 #include "app/PrefsStore.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/ui/LightRangeTool.h"
+#include "platform/Clock.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/PictureRegistry.h"
@@ -464,6 +465,10 @@ TEST_F(DeviceEditorWindow, RowsDraggedOutOfOrderAreSavedInTheirNewOrder) {
 // The main window's side as the host: its timers rest while the editor is
 // open and in front, but never while a show runs: its cues go on.
 TEST_F(DeviceEditorWindow, TheEditorRestsTheShowLoopWhileItIsOpenUnlessAShowRuns) {
+  // The timers tick only when told: on the real clock the light sender's
+  // 35 ms tick, with no fade to send, switched itself off while a slow
+  // window system was still activating the editor.
+  platform::Clock::InstallHandClock();
   main = new RunWindow;
   GlobalMethods::PlayListEditor = main;
   const std::shared_ptr<DeviceEditorHost> host = EditorEntry::DeviceHost(*main);

@@ -562,3 +562,41 @@ TEST(MediaJackOutputLoss, AServerThatHangsForGoodIsLostAndTheOutputPlaysOnceASer
     std::printf("server hung for good: lost after %.0f ms\n", lostMs);
   }
 }
+
+// The output goes (as a test's ends, or a program that lets go of it) while
+// its server hangs, stalled or already counted as lost: its end waits for
+// the server no more than a moment, and once the server goes on the client
+// it let go of reaches nothing of the output that has gone.
+TEST(MediaJackOutputLoss, AnOutputThatGoesWhileItsServerHangsWaitsForItNoMoreThanAMoment) {
+  for (const OutputState hung : {OutputState::Stalled, OutputState::Lost}) {
+    SCOPED_TRACE(hung == OutputState::Stalled ? "stalled" : "counted as lost");
+    JackServer server(kServerPeriod);
+    if (!server.Start()) GTEST_SKIP() << "No JACK server to play to: " << server.Error().toStdString();
+    auto output = std::make_unique<DeviceOutput>();
+    ASSERT_EQ(output->Status().state, OutputState::Open) << output->Status().reason.toStdString();
+    Tone tone;
+    auto added = std::make_unique<Added>(*output, tone);
+    ASSERT_TRUE(*added);
+    ASSERT_TRUE(Eventually([&] { return tone.Frames() > kSampleRate / 4; })) << "the server never asked for sound";
+    const GoesOnAtTheEnd goesOn{server};
+    ASSERT_TRUE(server.Pause());
+    ASSERT_TRUE(Eventually([&] { return output->Status().state == hung; })) << output->Status().reason.toStdString();
+    added.reset();
+
+    std::atomic<bool> ended{false};
+    const Clock::time_point start = Clock::now();
+    std::thread ending([&] {
+      output.reset();
+      ended.store(true);
+    });
+    while (!ended.load() && MillisecondsSince(start) < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double endMs = MillisecondsSince(start);
+    const bool endedWhileHung = ended.load();
+    // The server goes on: its periods come to the client let go of.
+    ASSERT_TRUE(server.Continue());
+    ending.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(endedWhileHung) << "the output's end waited for the server that hung";
+    EXPECT_LT(endMs, 2000.0);
+  }
+}
