@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
       const double start = SteadyMs();
       window->UpdateEventSequences();
       fillMs = SteadyMs() - start;
-      window->LyricTimes.Get();  // the show loop's first look at the new song's lyric times
+      window->CueLoop.LyricTimes.Get();  // the show loop's first look at the new song's lyric times
       totalMs = SteadyMs() - start;
       QTimer::singleShot(30, [&] { done = true; });
     });

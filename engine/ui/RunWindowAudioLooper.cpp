@@ -312,7 +312,7 @@ void RunWindowShowEngine::StartIdlePlayer(const ShowEngine::NextSong& next, int 
   MovieLength = L.mPlayer2->Duration();
   // The song before is still heard for the output's latency: its line stays
   // on show until this song is.
-  LyricClearDue = true;
+  CueLoop.LyricClearDue = true;
   UpdateEventSequences();
   UpdateDisplayInfo();
   DeferIdlePreload = true;

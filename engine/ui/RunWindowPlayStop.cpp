@@ -110,7 +110,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (R >= Playlist->ListCount()) return;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
   if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
-  PlayRecord.reset();  // only this Play's load gives one
+  Cues.PlayRecord.reset();  // only this Play's load gives one
   if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
     const ShowEngine::Held loading = Show.BeginLoadToPlay();
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
@@ -118,7 +118,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     // A cue or lyric file of the loaded song was written since its lists
     // were filled (an editor's save, an event's update of the sequences,
     // another program): the song plays what the files hold now.
-    PlayCues = TakeCuesOf(R);
+    Cues.PlayCues = TakeCuesOf(R);
     Show.KeepPlayCues();
   }
   // A show starts: no song of it has been passed over yet (the engine
@@ -154,13 +154,13 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   // looks at them first (from the song's first millisecond on): no cue at
   // 0 s fires before the sound, and none is missed.
   if (Show.TakePlayCues()) {
-    w.FillLyricList(false, &PlayCues);
-    FillCueLists(PlayCues);
+    w.FillLyricList(false, &Cues.PlayCues);
+    FillCueLists(Cues.PlayCues);
     w.DisplayTimeZeroLyric();
-    PlayCues = {};
+    Cues.PlayCues = {};
   }
   if (first.countsPlay) CountPlay(R, today);
-  if (PlayRecord) TakeSongRecord(R, *std::exchange(PlayRecord, std::nullopt));
+  if (Cues.PlayRecord) TakeSongRecord(R, *std::exchange(Cues.PlayRecord, std::nullopt));
 
   // The next song goes into the idle player once this one is heard: opening
   // it meanwhile would take the machine from the start of this one.

@@ -98,11 +98,11 @@ void RunWindowShowEngine::WaveformPlayer1_Play() {
 
   // A row exactly at the position is left to the main loop's next tick.
   PLLyricList->SetListIndex(-1);
-  PLLyricList->SetListIndex(CueStepping::LastRowBefore(LyricTimes.Get(), position));
+  PLLyricList->SetListIndex(CueStepping::LastRowBefore(CueLoop.LyricTimes.Get(), position));
   if (!PlayButtonIconStatus) {
-    LightShowSequence->SetListIndex(CueStepping::LastRowBefore(LightTimes.Get(), position));
-    MIDIEventSequence->SetListIndex(CueStepping::LastRowBefore(MIDITimes.Get(), position));
-    HotkeySequence->SetListIndex(CueStepping::LastRowBefore(HotkeyTimes.Get(), position));
+    LightShowSequence->SetListIndex(CueStepping::LastRowBefore(CueLoop.LightTimes.Get(), position));
+    MIDIEventSequence->SetListIndex(CueStepping::LastRowBefore(CueLoop.MIDITimes.Get(), position));
+    HotkeySequence->SetListIndex(CueStepping::LastRowBefore(CueLoop.HotkeyTimes.Get(), position));
   }
   // The loop looks at once, and from then on wakes for each cue as it falls due.
   CueWake->ArmIn(1000);
@@ -249,7 +249,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   const ShowEngine::Held starting = Show.BeginStart(StartReason::NextSong);
   const int oldPlaying = IndexOfPlayingSong;
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(0);
-  PlayRecord.reset();  // only the load of the song handed over to gives one
+  Cues.PlayRecord.reset();  // only the load of the song handed over to gives one
   // The engine picks the song that follows; a song not made ready ahead is
   // opened here, and one that cannot be is passed over and told without
   // holding up the stage or taking the pedals.
@@ -285,7 +285,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   GlobalMethods::CheckEndingMenu();
   // The looper counts the songs it starts itself.
   if (next.countsPlay) CountPlay(row, today);
-  if (PlayRecord) TakeSongRecord(row, *std::exchange(PlayRecord, std::nullopt));
+  if (Cues.PlayRecord) TakeSongRecord(row, *std::exchange(Cues.PlayRecord, std::nullopt));
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;
   Playlist->SetListIndex(next.afterNext);

@@ -82,9 +82,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The light sender and the loop's steps over the cue lists.
   LightSender Lights{Show.RunningFlag()};
   ShowCueLoop CueLoop{Show.RunningFlag(), Lights};
-  // The cue lists' times, read again only when a list changes.
-  CueStepping::ColumnTimes &LyricTimes = CueLoop.LyricTimes, &LightTimes = CueLoop.LightTimes,
-                           &MIDITimes = CueLoop.MIDITimes, &HotkeyTimes = CueLoop.HotkeyTimes;
   // Wakes the loop when the next cue falls due between two periods, at its
   // time to the microsecond.
   platform::PreciseWake* CueWake = nullptr;
@@ -222,8 +219,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void LightShowSequence_Change();
   void LightshowSender_Action() { Lights.Tick(); }
   // A hand-over keeps the song before's last lyric on show until the next
-  // song is heard (CueLoop.KeepLyricUntilHeard).
-  bool& LyricClearDue = CueLoop.LyricClearDue;
+  // song is heard (CueLoop.KeepLyricUntilHeard, CueLoop.LyricClearDue).
   bool LyricsWaitForHeardStart() const { return CueLoop.LyricsWaitForHeardStart(); }
 
   // --- transport buttons, rewind and fast forward ------------------------------
@@ -435,8 +431,7 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The three cue lists filled from the reading, with the failures told
   // (without a wait while a show runs).
   void FillCueLists(const CueReading& cues);
-  CueReading& PlayCues = Cues.PlayCues;
-  std::optional<DatabaseModule::RecordReading>& PlayRecord = Cues.PlayRecord;
+  // What a Play took in its load is Cues.PlayCues and Cues.PlayRecord.
   void TakeSongRecord(int row, const DatabaseModule::RecordReading& record) { Cues.TakeSongRecord(row, record); }
 
   // Cue files of the selected row.

@@ -308,11 +308,11 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   // Its record, read with its cues, is taken once the song sounds and its
   // play is counted (a Play, a hand-over).
   if ((LoadingToPlay && loaded) || ShowIsRunning)
-    PlayRecord = cues.record;
+    Cues.PlayRecord = cues.record;
   else
     TakeSongRecord(row, cues.record);
   if (LoadingToPlay && loaded) {
-    PlayCues = std::move(cues);
+    Cues.PlayCues = std::move(cues);
     Show.KeepPlayCues();
   } else {
     FillCueLists(cues);
