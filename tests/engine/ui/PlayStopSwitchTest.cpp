@@ -43,17 +43,6 @@ class PlayStopSwitchTest : public ShowFixture {
     window->FootControllerButtonPressed(1);
   }
 
-  // The show's clocks and the MIDI clock move on by `ms` milliseconds, with
-  // a moment for the MIDI song player's thread.
-  void RunWithMIDIClock(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      Run(0.001);
-      MidiSystem::Virtual::AdvanceClock(1000000);
-      if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      QCoreApplication::processEvents();
-    }
-  }
-
   // The ways to ask for the row's song during a show.
   struct Way {
     const char* name;
