@@ -103,13 +103,23 @@ void Mailbox::Close() {
   // Go after the lock is let go, the mailbox itself last.
   std::shared_ptr<Mailbox> waking;
   std::vector<std::function<void()>> dropped;
-  std::lock_guard<std::mutex> lock(mutex_);
-  closed_ = true;
-  dropped.swap(calls_);
-  waking.swap(waking_);
-  // Later: it may be delivering the call that closes it.
-  if (waker_) waker_->deleteLater();
-  waker_ = nullptr;
+  Waker* now = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+    dropped.swap(calls_);
+    waking.swap(waking_);
+    // At once on its own thread, so that a thread whose event loop does not
+    // turn (a module reset after another) keeps no waker of a closed
+    // mailbox; later while it delivers the call that closes it, or from
+    // another thread.
+    if (waker_ && delivering_ == 0 && QThread::currentThread() == waker_->thread())
+      now = waker_;
+    else if (waker_)
+      waker_->deleteLater();
+    waker_ = nullptr;
+  }
+  delete now;
 }
 
 void Mailbox::Post(std::function<void()> call) {
@@ -132,10 +142,16 @@ void Mailbox::Deliver() {
   }
   // A call may post again (it lands in the next wake-up) or close the mailbox
   // (its owner going): then the rest are dropped.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++delivering_;
+  }
   for (std::function<void()>& call : calls) {
     if (Closed()) break;
     GuardedCall(call);
   }
+  std::lock_guard<std::mutex> lock(mutex_);
+  --delivering_;
 }
 
 }  // namespace platform

@@ -59,6 +59,7 @@ class Mailbox : public std::enable_shared_from_this<Mailbox> {
   // come even when the last holder lets go first.
   std::shared_ptr<Mailbox> waking_;
   bool closed_ = false;
+  int delivering_ = 0;  // on the home thread: its calls under way (a call may turn the event loop)
 };
 
 }  // namespace platform
