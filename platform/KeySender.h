@@ -63,9 +63,11 @@ class KeySender {
   virtual void ActivateSelf(quintptr window) = 0;
 
   // Asked on the UI thread when a hotkey is fired, before its keys go out:
-  // the window of this program that has the focus, as the desktop names it
-  // (0 when there is none or the desktop is not this sender's). Once the
-  // target is raised the program's windows may already know they lost it.
+  // the window of this program to come back to, as the desktop names it: the
+  // one that has the focus, or, when none has (a hotkey before this one left
+  // its target in front), the one that had it last and is still shown; 0
+  // when there is none or the desktop is not this sender's. Once the target
+  // is raised the program's windows may already know they lost it.
   virtual quintptr FocusedWindowOfThisProgram() { return 0; }
   // Called from another thread to stop the sender for good: a wait under
   // way (the raise, a pause) ends at once, and nothing more is raised or

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QStringList>
+#include <QThread>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -219,9 +220,33 @@ QStringList ClassOfWindow(Display* display, Window window) {
 
 }  // namespace
 
-X11KeySender::X11KeySender() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+namespace {
+
+// A window the user works in (a document window or a dialog), not a menu, a
+// list pop-up or a tool tip, which go before the hotkey's keys.
+bool IsWorkWindow(const QWindow* window) {
+  if (!window || !window->isVisible()) return false;
+  const Qt::WindowType type = window->type();
+  return type == Qt::Window || type == Qt::Dialog;
+}
+
+bool OnX11() { return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+}  // namespace
+
+X11KeySender::X11KeySender() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  // A hotkey that leaves its target in front takes the focus from all our
+  // windows; the one the user was in is known from here on.
+  if (OnX11() && QThread::currentThread() == qGuiApp->thread()) {
+    if (IsWorkWindow(QGuiApplication::focusWindow())) lastFocused_ = QGuiApplication::focusWindow();
+    focusWatch_ = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [this](QWindow* window) {
+      if (IsWorkWindow(window)) lastFocused_ = window;
+    });
+  }
+}
 
 X11KeySender::~X11KeySender() {
+  QObject::disconnect(focusWatch_);
   if (display_) XCloseDisplay(display_);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
@@ -560,9 +585,14 @@ void X11KeySender::Pause(int milliseconds) {
 quintptr X11KeySender::FocusedWindowOfThisProgram() {
   // Asked before the keys go out: once the target is in front, Qt may hear
   // that its window lost the focus and know none any more.
-  if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
-    if (QWindow* focus = QGuiApplication::focusWindow()) return focus->winId();
+  if (!OnX11()) return 0;
+  if (QWindow* focus = QGuiApplication::focusWindow()) {
+    if (IsWorkWindow(focus)) lastFocused_ = focus;
+    return focus->winId();
   }
+  // None of ours has it: a hotkey before this one left its target in front.
+  // This program comes back as it was, with the window the user was in.
+  if (IsWorkWindow(lastFocused_)) return lastFocused_->winId();
   return 0;
 }
 

@@ -12,7 +12,10 @@
 //
 // No X header here: Xlib's macros (KeyPress, None, Bool, Status...) would
 // clash with ours and with Qt's names in every file that includes this one.
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
+#include <QWindow>
 #include <QtGlobal>
 #include <atomic>
 #include <chrono>
@@ -119,6 +122,11 @@ class X11KeySender : public KeySender {
   // The window Activate made active last, until anything else is raised.
   unsigned long raisedTarget_ = 0;
   std::unordered_map<unsigned long, KnownClient> known_;
+  // The last of this program's windows that had the keyboard focus, kept on
+  // the UI thread from the sender's making on: what a hotkey comes back to
+  // when none of them has the focus as it fires.
+  QPointer<QWindow> lastFocused_;
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace platform

@@ -931,13 +931,15 @@ TEST_F(KeySenderX11, ActivateSelfBringsThisProgramsWindowBack) {
   sender_.ActivateSelf(focused);
   EXPECT_EQ(Active(), second.winId());
 
-  // Once Qt knows it has no window in front: the first of this program's.
+  // Once Qt knows it has no window in front (a hotkey before left its
+  // target there): the window of this program that had the focus last.
   ASSERT_TRUE(sender_.Activate(kRecorderClass));
   QElapsedTimer guard;
   guard.start();
   while (QGuiApplication::focusWindow() && guard.elapsed() < kGuardMs) QTest::qWait(10);
   ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
-  EXPECT_EQ(sender_.FocusedWindowOfThisProgram(), 0U);
+  EXPECT_EQ(sender_.FocusedWindowOfThisProgram(), second.winId());
+  // With no window given: the first of this program's.
   sender_.ActivateSelf(0);
   EXPECT_EQ(Active(), first.winId());
 
@@ -948,6 +950,14 @@ TEST_F(KeySenderX11, ActivateSelfBringsThisProgramsWindowBack) {
   EXPECT_EQ(WaitFor([&] { return Active() == first.winId() ? 1UL : 0UL; }), 1UL) << "active: " << Active();
   ASSERT_TRUE(sender_.Activate(kRecorderClass));
   EXPECT_EQ(TypedKeys(Send(recorder, {})), QStringList{"s control"});
+
+  // The windows that had the focus, closed since: none to come back to.
+  first.hide();
+  second.hide();
+  guard.restart();
+  while (QGuiApplication::focusWindow() && guard.elapsed() < kGuardMs) QTest::qWait(10);
+  ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+  EXPECT_EQ(sender_.FocusedWindowOfThisProgram(), 0U);
 }
 
 // The hotkey events editor's preview: selecting a row of its time-code list
@@ -1421,12 +1431,17 @@ class HotkeyCueInAShowX11 : public KeySenderX11 {
 
   // The selected song, its hotkey cues aimed at these targets in turn, each
   // typing "next", Enter and Escape.
-  void LoadCues(const std::vector<QString>& targets) {
+  // Cue i asks for this program back in front after its keys when
+  // returnWhenDone[i] is true (none when it is not given).
+  void LoadCues(const std::vector<QString>& targets, const std::vector<bool>& returnWhenDone = {}) {
     std::vector<HotkeySequenceRow> rows;
-    for (size_t i = 0; i < targets.size(); ++i)
+    for (size_t i = 0; i < targets.size(); ++i) {
+      const bool back = i < returnWhenDone.size() && returnWhenDone[i];
       rows.push_back(*HotkeySequenceRow::Make(QStringLiteral("Cue"), kFirstCue + double(i) * kCueStep, targets[i],
-                                              QStringLiteral("next<enter><esc>"), QStringLiteral("No"), QString(),
+                                              QStringLiteral("next<enter><esc>"),
+                                              back ? QStringLiteral("Yes") : QStringLiteral("No"), QString(),
                                               QStringLiteral("0")));
+    }
     // A file of its own each time: a song is not loaded again as it was.
     const platform::FolderItem file(
         QDir(testsupport::TestHome()).filePath(QStringLiteral("Show %1.hks").arg(++sequences_)));
@@ -1620,6 +1635,73 @@ TEST_F(HotkeyCueInAShowX11, APopupOrDialogOfAnyWindowOpenWhenTheCueComesDueGives
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     platform::Dialogs::SetResponder(responder_);
     c.expectNothingChosen();
+    EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
+    EXPECT_TRUE(window_->ShowIsRunning);
+  }
+}
+
+// A cue that asks for this program back once its keys are typed brings back
+// the window of ours that was in front before the hotkeys took the screen,
+// the user's editor as well as the main window: active and above the main
+// window. So it does when a cue before it left its target in front, and when
+// it comes due while the keys of the cue before are still going out.
+TEST_F(HotkeyCueInAShowX11, ACueThatReturnsWhenDoneBringsBackTheWindowThatWasInFront) {
+  Recorder& recorder = StartRecorder(QStringLiteral("return"));
+  // In pairs: a cue that leaves its target in front, then one that returns.
+  std::vector<bool> returns;
+  for (int i = 0; i < kCues; ++i) returns.push_back(i % 2 == 1);
+  LoadCues(std::vector<QString>(kCues, kRecorderClass), returns);
+  ASSERT_TRUE(BringToFront(*window_));
+  window_->PlayButtonPressed();
+  ASSERT_TRUE(window_->ShowIsRunning);
+
+  const struct {
+    const char* name;
+    std::function<QWidget*()> window;
+  } cases[] = {
+      {"the main window", [&]() -> QWidget* { return window_.data(); }},
+      {"the hotkey events editor",
+       [&]() -> QWidget* { return testsupport::ShownOrOpened<HotkeyEventEdit>([&] { window_->BuildHotkeys(); }); }},
+      {"the light-show editor",
+       [&]() -> QWidget* {
+         if (!GlobalMethods::LightshowEditor) window_->BuildLightshow();
+         return GlobalMethods::LightshowEditor.data();
+       }},
+      {"the MIDI events editor",
+       [&]() -> QWidget* { return testsupport::ShownOrOpened<MIDIEventEdit>([&] { window_->BuildMIDI(); }); }},
+      {"the lyrics editor",
+       [&]() -> QWidget* { return testsupport::ShownOrOpened<LyricEdit>([&] { window_->EditLyricsRoutine(); }); }},
+      {"the main window again", [&]() -> QWidget* { return window_.data(); }},
+  };
+  const std::vector<QString> typed{"n -", "e -", "x -", "t -", "KP_Enter -"};
+  double position = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<QWidget> front = c.window();
+    ASSERT_TRUE(front) << "the window did not open";
+    QTest::qWait(200);  // its opening done
+    ASSERT_TRUE(BringToFront(*front));
+    // The next two cues: the target stays in front after the first, and
+    // this program comes back after the second.
+    const double first = kFirstCue + std::floor((position - kFirstCue) / kCueStep + 1) * kCueStep;
+    Play(first + 0.1 - position);
+    EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"), true)), QStringList(typed.begin(), typed.end()));
+    platform::KeySender::WaitUntilIdle();
+    EXPECT_EQ(WaitFor([&] { return Active() == WindowOf(recorder) ? 1UL : 0UL; }), 1UL)
+        << "the target did not stay in front";
+    Play(kCueStep);
+    position = first + kCueStep + 0.1;
+    EXPECT_EQ(TypedKeys(recorder.PressesBefore(QStringLiteral("Escape"), true)), QStringList(typed.begin(), typed.end()));
+    platform::KeySender::WaitUntilIdle();
+    const unsigned long id = front->winId();
+    EXPECT_EQ(WaitFor([&] { return Active() == id ? 1UL : 0UL; }), 1UL)
+        << "the window manager names another window active";
+    EXPECT_EQ(Focus(), id) << "another window has the keyboard";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == front; }, 2000));
+    if (front != window_.data()) {
+      EXPECT_GT(testsupport::StackingPosition(front), testsupport::StackingPosition(window_.data()))
+          << "the main window was brought over it";
+    }
     EXPECT_EQ(GlobalMethods::LastHotkeyFailure, QString());
     EXPECT_TRUE(window_->ShowIsRunning);
   }
