@@ -256,8 +256,14 @@ class RunWindow : public RunWindowPlaylistView {
   void Event_Resizing() override;
   void Event_Close() override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab in the song view is the type-ahead's search again, not a step to the
+  // next control; Shift+Tab still steps back out of it.
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  // Whether the keys go to the song view: the playlist has the focus, or the
+  // button view is shown and no other control has it.
+  bool SongViewHasTheKeys() const;
   void InstallShellHandlers();
   void DeactivationSettled();
   // Saves the modified playlist for a close; false when the user keeps the window open.

@@ -2,6 +2,7 @@
 // size changes, and the floating windows taken off the screen meanwhile.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/MainMenu.h"
@@ -11,6 +12,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
 #include "platform/Timer.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/controls/ClockWindow.h"
 #include "ui/controls/NextSongWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -83,6 +85,22 @@ bool RunWindow::PassKeyToWindow(const QKeyEvent& event) {
   const int code = platform::Keys::KeyCode(event);
   const QString key = code > 0 ? QString(QChar(code)) : event.text();
   return !key.isEmpty() && Event_KeyDown(key);
+}
+
+bool RunWindow::SongViewHasTheKeys() const {
+  const QWidget* focus = QApplication::focusWidget();
+  if (Playlist && Playlist->isVisible() && focus && focus == Playlist->View()) return true;
+  return ShowingButtonView && (!focus || focus == this || focus == ButtonViewCanvas1);
+}
+
+// The toolkit moves the focus on Tab before any key handler sees it; in the
+// song view Tab is a key of the window's own, as every other key is.
+bool RunWindow::focusNextPrevChild(bool next) {
+  if (next && !PlayListNameIsBeingEdited && SongViewHasTheKeys()) {
+    Event_KeyDown(QString(QChar(platform::Keys::Tab)));
+    return true;
+  }
+  return platform::Window::focusNextPrevChild(next);
 }
 
 void RunWindow::keyPressEvent(QKeyEvent* event) {

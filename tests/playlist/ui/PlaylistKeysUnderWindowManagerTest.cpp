@@ -4,6 +4,7 @@
 // server, the window manager's focus and the menu bar's shortcuts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QtCore/qtestsupport_core.h>
@@ -102,4 +103,76 @@ TEST_F(PlaylistUnderWindowManager, ANewPlaylistTypedOnTheKeyboardIsShownAndTakes
   EXPECT_TRUE(QTest::qWaitFor([&] { return !responder->fileRequests.empty(); }, 5000)) << "Ctrl+A asks for the songs";
   EXPECT_EQ(window->Playlist->RowCount(), 1) << "the song goes into the playlist shown";
   EXPECT_EQ(testsupport::ReadFile(gig), gigBytes) << "the playlist open before is left as it was";
+}
+
+// Tab typed into the playlist searches again for the typed title, below the
+// selected song, as the type-ahead's own key: the focus stays in the song
+// view, in the list view and in the button view alike. Shift+Tab still steps
+// out of the playlist.
+TEST_F(PlaylistUnderWindowManager, TabInThePlaylistSearchesAgainForTheTypedTitle) {
+  const QString song = testsupport::WriteFile(QStringLiteral("Songs/a.wav"), mediatest::MakeWav(441, 44100, 2));
+  const QStringList titles{"Alpha", "Bass", "Cello", "Bravo", "Beta", "Drums"};
+  QByteArray bytes = "QRVNVersion4\n";
+  for (const QString& title : titles) {
+    QStringList row(PlaylistRow::ColumnCount, QString());
+    row[PlaylistRow::Song] = title;
+    row[PlaylistRow::SongFilename] = MakeSavedFileReference(FolderItem(song));
+    bytes += PlaylistFile::SongLine(row).toUtf8() + "\n";
+  }
+  testsupport::WriteFile(QStringLiteral("Playlists/Gig.pls"), bytes);
+  window->FillPlayListLibrary();
+  window->PlayListLibraryList->SetListIndex(RowOf(QStringLiteral("Gig")));
+  ASSERT_EQ(window->Playlist->RowCount(), titles.size());
+  window->setGeometry(40, 60, RunWindow::DesignWidth, RunWindow::DesignHeight);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const auto selected = [&] {
+    const int row = window->Playlist->ListIndex();
+    return row < 0 ? QString() : window->Playlist->Cell(row, PlaylistRow::Song);
+  };
+  const auto songViewHasTheFocus = [&] {
+    QWidget* focus = QApplication::focusWidget();
+    return window->ShowingButtonView ? (!focus || focus == window.get()) : focus == window->Playlist->View();
+  };
+
+  struct Step {
+    const char* keys;      // typed as xdotool names them
+    const char* selected;  // the song selected afterwards
+  };
+  const struct {
+    const char* view;
+    bool buttonView;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"list view",
+       false,
+       {{"b", "Bass"}, {"Tab", "Bravo"}, {"Tab", "Beta"}, {"Tab", "Beta"}, {"Home", "Alpha"}, {"Tab", "Bass"}}},
+      {"button view", true, {{"Home", "Alpha"}, {"b", "Bass"}, {"Tab", "Bravo"}, {"Tab", "Beta"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    if (c.buttonView) {
+      window->ShowButtonView();
+    } else {
+      window->Playlist->SetListIndex(0);
+      window->Playlist->setFocus(Qt::MouseFocusReason);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(songViewHasTheFocus, 2000));
+    // A pause first: the typed title starts anew.
+    QTest::qWait(1600);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.keys);
+      ASSERT_TRUE(Keys({QStringLiteral("key"), QString::fromLatin1(step.keys)}));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == QLatin1String(step.selected); }, 2000))
+          << "selected: " << selected().toStdString();
+      EXPECT_TRUE(songViewHasTheFocus()) << "Tab took the keys out of the song view";
+    }
+  }
+  window->ShowPlaylistView();
+  window->Playlist->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor(songViewHasTheFocus, 2000));
+  ASSERT_TRUE(Keys({QStringLiteral("key"), QStringLiteral("shift+Tab")}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window->PlayListLibraryList->View(); }, 2000))
+      << "Shift+Tab steps from the playlist to the playlist library";
 }
