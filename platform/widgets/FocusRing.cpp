@@ -91,7 +91,11 @@ class Watch : public QObject {
 
  private:
   void Follow(QWidget* control) {
-    if (control && (DrawsItsOwnFocus(control) || !qobject_cast<platform::Window*>(control->window()))) control = nullptr;
+    // A window holding the keys itself (the main window's button view) is
+    // no control: a ring round all of it would point at nothing.
+    if (control && (control->isWindow() || DrawsItsOwnFocus(control) ||
+                    !qobject_cast<platform::Window*>(control->window())))
+      control = nullptr;
     if (control == Ringed()) return;
     delete ring_.data();
     if (!control) return;

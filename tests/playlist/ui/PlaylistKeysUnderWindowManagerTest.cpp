@@ -16,6 +16,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "platform/FolderItem.h"
+#include "platform/widgets/FocusRing.h"
 #include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
@@ -168,6 +169,8 @@ TEST_F(PlaylistUnderWindowManager, TabInThePlaylistSearchesAgainForTheTypedTitle
       EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == QLatin1String(step.selected); }, 2000))
           << "selected: " << selected().toStdString();
       EXPECT_TRUE(songViewHasTheFocus()) << "Tab took the keys out of the song view";
+      // The window holding the keys itself is no control: no ring around all of it.
+      EXPECT_NE(platform::FocusRing::Ringed(), window.get());
     }
   }
   window->ShowPlaylistView();
