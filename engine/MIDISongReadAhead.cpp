@@ -33,9 +33,13 @@ void MIDISongReadAhead::Ask(const Cells& cells) {
     return;
   }
   auto entry = std::make_shared<Entry>(cells);
-  kept_.insert(kept_.begin(), entry);
-  if (kept_.size() > kKept) kept_.resize(kKept);
+  Keep(entry);
   Post(entry);
+}
+
+void MIDISongReadAhead::Keep(std::shared_ptr<Entry> entry) {
+  kept_.insert(kept_.begin(), std::move(entry));
+  if (kept_.size() > kKept) kept_.resize(kKept);
 }
 
 void MIDISongReadAhead::Post(const std::shared_ptr<Entry>& entry) {
@@ -120,13 +124,31 @@ MIDISongReadAhead::Song MIDISongReadAhead::Take(const Cells& cells, Look look) {
     read = entry->read;
   }
   if (read) Post(entry);
-  std::unique_lock<std::mutex> lock(entry->lock);
-  const auto answered = [&] { return entry->answered >= entry->asked; };
-  if (look == Look::Briefly && read)
-    entry->done.wait_for(lock, kShowLookWait, answered);  // else as it was read
-  else
-    entry->done.wait(lock, answered);
-  Song song = entry->song;
+  {
+    std::unique_lock<std::mutex> lock(entry->lock);
+    const auto answered = [&] { return entry->answered >= entry->asked; };
+    if (look == Look::Briefly && read)
+      entry->done.wait_for(lock, kShowLookWait, answered);  // else as it was read
+    else
+      entry->done.wait(lock, answered);
+  }
+  return Handed(*entry);
+}
+
+MIDISongReadAhead::Song MIDISongReadAhead::TakeOrRead(const Cells& cells) {
+  if (Find(cells)) return Take(cells, Look::Now);
+  auto entry = std::make_shared<Entry>(cells);
+  Read(*entry);
+  Keep(entry);
+  // Its worker looks at the file once (a stat) and is under way when the
+  // Play has it look again, which a show gives only a moment.
+  Post(entry);
+  return Handed(*entry);
+}
+
+MIDISongReadAhead::Song MIDISongReadAhead::Handed(const Entry& entry) {
+  std::lock_guard<std::mutex> lock(entry.lock);
+  Song song = entry.song;
   // A song that did not parse takes the header values of the song buffered
   // before it when it is adopted: each adoption gets a copy of its own, so a
   // song once published is never changed.

@@ -66,6 +66,11 @@ class MIDISongReadAhead {
   // The row's song; a row not asked for is asked. The caller's thread goes
   // to no disk.
   Song Take(const Cells& cells, Look look = Look::Now);
+  // While no show runs (a row chosen, the song loaded at a show's end): a
+  // row asked for before as Take(Now) gives it; one never asked for is read
+  // on the caller's thread at once and kept as its reading, so that nothing
+  // reads it a second time and a Play takes it from memory.
+  Song TakeOrRead(const Cells& cells);
   // The worker, for tests that hold it to see what waits.
   platform::WorkQueue& Worker() { return worker_; }
 
@@ -90,6 +95,9 @@ class MIDISongReadAhead {
   // On the worker.
   static void Read(Entry& entry);
   static void LookAgain(Entry& entry);
+  // The entry's song as a caller gets it.
+  static Song Handed(const Entry& entry);
+  void Keep(std::shared_ptr<Entry> entry);
 
   std::vector<std::shared_ptr<Entry>> kept_;  // newest first; window's thread only
   // Last: its thread ends, with what it still runs, before the rest goes.

@@ -9,6 +9,16 @@
 
 class PlayCommands {
  public:
+  // --- the Play command while a song of the show plays -----------------------
+  // Play of `row` while the song of `playingRow` plays: the playing song
+  // goes on untouched (it is not stopped and taken up again), and the
+  // selection moves on past it as after any start; another row's song
+  // takes the place of the one that plays (the switch below).
+  enum class PlayDuringShow { GoesOn, TakesPlace };
+  static PlayDuringShow DuringShow(int row, int playingRow) {
+    return row == playingRow ? PlayDuringShow::GoesOn : PlayDuringShow::TakesPlace;
+  }
+
   // --- a song taking the place of the one that plays -------------------------
   // The switch's stop is about to be given, for `row` (the selection; -1:
   // none). False when a switch is under way already: one song at a time

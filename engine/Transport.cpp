@@ -17,8 +17,9 @@ int& Transport::StateOf(Button button) {
 }
 
 void Transport::Draw(Button button, int state) {
-  StateOf(button) = state;
-  host_.DrawButton(button, state);
+  const int shown = toneHolds_ ? TransportRules::HeldState(button, state) : state;
+  StateOf(button) = shown;
+  host_.DrawButton(button, shown);
 }
 
 // A song of the show sounds: not the tuning loop, nor the moment between
@@ -182,14 +183,20 @@ void Transport::EnableKeepingFlag() {
   // ending, say): it is drawn playing, not as if it had stopped.
   const bool performing = Performing();
   DrawAll(1, performing ? 1 : 3, performing ? 3 : 1);
+  // The pedals' lamps are not the tone's: they tell the show as it stands.
   host_.PedalShows(performing);
-  PlayButtonEnabledState = true;
+  PlayButtonEnabledState = !toneHolds_;
 }
 
 void Transport::Disable() {
   DrawAll(kInactive, kInactive, kInactive);
   PlayButtonEnabledState = false;
   TransportDisabled = true;
+}
+
+void Transport::HoldForTone() {
+  toneHolds_ = true;
+  HoldForTuner();
 }
 
 void Transport::HoldForTuner() {

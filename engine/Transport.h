@@ -83,6 +83,15 @@ class Transport {
   void HoldForTuner();
   // The tuning loop's end: enabled again, the own flag left as it was.
   void EnableKeepingFlag();
+  // The tuner's tone holds the transport from its start to its end, as
+  // HoldForTuner does, and whatever the show draws meanwhile (a song's
+  // start, its stop, the next song) shows held too: the buttons stay as
+  // the tone wants until it ends. An enabling meanwhile draws the hold
+  // again; the tone's end lets go (then the transport is enabled, or left
+  // inactive for an empty playlist).
+  void HoldForTone();
+  void EndToneHold() { toneHolds_ = false; }
+  bool ToneHolds() const { return toneHolds_; }
 
   // The window reads and writes these, some under the same names.
   int RewindAllButtonState = 0;
@@ -105,4 +114,5 @@ class Transport {
 
   Host& host_;
   ShowEngine& show_;
+  bool toneHolds_ = false;
 };

@@ -41,6 +41,8 @@ QString ActivePictureName(Button button) {
   return PictureName(button, active);
 }
 
+int HeldState(Button button, int state) { return button == Button::Play && state == 1 ? 1 : kInactive; }
+
 bool Inside(int x, int y, int width, int height) { return x >= 0 && y >= 0 && x <= width && y <= height; }
 
 Press PlayPress(int state, bool iconStatus) {

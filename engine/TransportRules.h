@@ -22,6 +22,11 @@ bool IsPressedState(Button button, int state);
 // The active picture's name, from which the pressed picture is made.
 QString ActivePictureName(Button button);
 
+// What a button shows in place of `state` while the tuner's tone holds the
+// transport: play stays lit (a song is performed), every other look is the
+// inactive one, which takes no press.
+int HeldState(Button button, int state);
+
 // A point relative to a canvas is on it with the right and bottom edges
 // counted in (x == width, y == height).
 bool Inside(int x, int y, int width, int height);

@@ -55,6 +55,9 @@ namespace {
 struct ProgramSlot {
   std::mutex mutex;
   std::shared_ptr<Mailbox> mailbox;
+  // Between the two turns of a module reset: what is posted meanwhile (a
+  // module's worker ending with its reset) goes to no test.
+  bool resetting = false;
 };
 // Never destroyed: workers of static objects may still post while the
 // program's statics go.
@@ -63,18 +66,34 @@ ProgramSlot& TheProgramSlot() {
   return *slot;
 }
 
+// The old mailbox closes before any module is reset, and the next one opens
+// only once every module's reset is done: a worker that its module's reset
+// ends posts its last reply into neither, whichever module came first.
+platform::ModuleReset closing(
+    "Mailbox",
+    [] {
+      std::shared_ptr<Mailbox> old;
+      {
+        std::lock_guard<std::mutex> lock(TheProgramSlot().mutex);
+        old = std::exchange(TheProgramSlot().mailbox, nullptr);
+        TheProgramSlot().resetting = true;
+      }
+      if (old) old->Close();
+    },
+    platform::ResetTurn::First);
 // The next one is made here, on the application's thread, rather than by a
 // worker's first post: what Qt keeps of it is then written by the thread
 // that reads it.
-platform::ModuleReset reset("Mailbox", [] {
-  std::shared_ptr<Mailbox> old;
-  QCoreApplication* app = QCoreApplication::instance();
-  {
-    std::lock_guard<std::mutex> lock(TheProgramSlot().mutex);
-    old = std::exchange(TheProgramSlot().mailbox, app ? Mailbox::For(app) : nullptr);
-  }
-  if (old) old->Close();
-});
+platform::ModuleReset opening(
+    "Mailbox",
+    [] {
+      QCoreApplication* app = QCoreApplication::instance();
+      std::shared_ptr<Mailbox> fresh = app ? Mailbox::For(app) : nullptr;
+      std::lock_guard<std::mutex> lock(TheProgramSlot().mutex);
+      TheProgramSlot().mailbox = std::move(fresh);
+      TheProgramSlot().resetting = false;
+    },
+    platform::ResetTurn::Last);
 
 }  // namespace
 
@@ -83,6 +102,7 @@ std::shared_ptr<Mailbox> Mailbox::Program() {
   if (!app) return nullptr;
   ProgramSlot& slot = TheProgramSlot();
   std::lock_guard<std::mutex> lock(slot.mutex);
+  if (slot.resetting) return nullptr;
   // One closed with its application (a test program may make another).
   if (!slot.mailbox || slot.mailbox->Closed()) slot.mailbox = For(app);
   return slot.mailbox;

@@ -29,9 +29,11 @@ class Mailbox : public std::enable_shared_from_this<Mailbox> {
 
   // The program's own, on the application's thread, for results that go to
   // no one object. Null while there is no application. The module reset
-  // closes it and opens another: nothing one test posted runs in the next.
+  // closes it before any module's reset and opens another after all of
+  // them (null in between): nothing one test posted runs in the next, not
+  // even the last reply of a worker that its module's reset ends.
   static std::shared_ptr<Mailbox> Program();
-  // Posts to Program(); dropped while there is no application.
+  // Posts to Program(); dropped while there is none.
   static void ToProgram(std::function<void()> call);
 
   ~Mailbox();

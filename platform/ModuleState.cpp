@@ -9,6 +9,7 @@ namespace {
 struct Entry {
   const char* module;
   std::function<void()> reset;
+  ResetTurn turn;
 };
 // A function-local list: modules register during static initialisation, in
 // whatever order the linker put them.
@@ -18,12 +19,14 @@ std::vector<Entry>& Entries() {
 }
 }  // namespace
 
-void RegisterModuleReset(const char* module, std::function<void()> reset) {
-  Entries().push_back({module, std::move(reset)});
+void RegisterModuleReset(const char* module, std::function<void()> reset, ResetTurn turn) {
+  Entries().push_back({module, std::move(reset), turn});
 }
 
 void ResetAllModules() {
-  for (const Entry& entry : Entries()) entry.reset();
+  for (const ResetTurn turn : {ResetTurn::First, ResetTurn::WithModules, ResetTurn::Last})
+    for (const Entry& entry : Entries())
+      if (entry.turn == turn) entry.reset();
 }
 
 }  // namespace platform

@@ -68,7 +68,16 @@ void RunWindowShowEngine::PlayButtonPressed() {
   // selected one ready in its silent player: the show goes on with it, as
   // a double press on its button does.
   if (ShowIsRunning && !TuningLoopPlaying) {
-    GoOnWithSelectedSong();
+    if (PlayCommands::DuringShow(R, IndexOfPlayingSong) == PlayCommands::PlayDuringShow::TakesPlace) {
+      GoOnWithSelectedSong();
+      return;
+    }
+    // The song asked for plays already: it goes on, and the selection moves
+    // on to the song after it, as the Play that started it did.
+    if (Self().ShowingButtonView)
+      Self().SelectNextSongInButtonView();
+    else
+      Playlist->SetListIndex(ShowEngine::RowAfter(R, Playlist->ListCount()));
     return;
   }
   const ShowEngine::Held command = Show.BeginCommand();
@@ -337,8 +346,10 @@ void RunWindowShowEngine::DrawStoppedShow(const StopReport& stop) {
   DrawIdleTransport();
   w.ActivateAppropriateButtons();
   w.ActivateAppropriateMenus();
-  if (Main* app = App(); app && Playlist->ListIndex() != -1) OfferCueFileCommands(*app, Playlist->ListIndex());
-  if (!Playlist->isEnabled()) Playlist->setEnabled(true);
+  if (Main* app = App(); app && !TunerStatus && Playlist->ListIndex() != -1)
+    OfferCueFileCommands(*app, Playlist->ListIndex());
+  // The tuner's tone keeps the playlist until it ends.
+  if (!TunerStatus && !Playlist->isEnabled()) Playlist->setEnabled(true);
   GlobalMethods::CheckEndingMenu();
   MainMenu::Menu().UpdateMenus();
   // The row loses its playing colour on the screen too.

@@ -195,7 +195,7 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
     FootControllerToggleStop();
     w.ActivateAppropriateButtons();
     w.ActivateAppropriateMenus();
-    if (!Playlist->isEnabled()) Playlist->setEnabled(true);
+    if (!TunerStatus && !Playlist->isEnabled()) Playlist->setEnabled(true);
   }
 
   // The play button as drawn now.

@@ -73,8 +73,9 @@ void RunWindowShowEngine::PreloadSelectedSong() {
   const int row = Playlist->ListIndex();
   // Its cue files and lyrics are read meanwhile too, for its start.
   AskCuesOf(row == -1 ? 0 : row);
-  // So is a MIDI song for the MIDI song destination, whole.
-  AskExternalMIDISong(row == -1 ? 0 : row);
+  // So is a MIDI song for the MIDI song destination, whole; while no show
+  // runs the chosen row's is read by its load, at once, once.
+  if (ShowIsRunning || row == -1) AskExternalMIDISong(row == -1 ? 0 : row);
   // While the looper plays, the song goes to the media worker whole: found,
   // parsed, its copy written and opened there, adopted once ready.
   if (LoopPlaying && Playlist->ListCount() > 0) {
@@ -90,7 +91,8 @@ void RunWindowShowEngine::PreloadSelectedSong() {
     file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
   }
   const platform::FolderItem songFile = file;  // a MIDI song's own, before its copy takes its place
-  if (row != -1 && file && IsFileMIDI()) {
+  // (A MIDI song for the destination is parsed by its reading alone.)
+  if (row != -1 && file && IsFileMIDI() && !PlaysMIDIExternally(row)) {
     MIDIPlayer::ParseMIDIFileOfRow(file, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
     if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
     MIDIFileParsed = true;
@@ -222,10 +224,15 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   // A MIDI song for the MIDI song destination handed over to during a show,
   // or played (a Play waits for its reading), was found and parsed by the
   // read-ahead when it was chosen.
+  // Chosen while no show runs, it is read here, once: the Play takes that
+  // reading (a file gone is looked for under the cue reading's rules).
   std::optional<MIDISongReadAhead::Song> readAhead;
   if ((ShowIsRunning || LoadingToPlay) && PlaysMIDIExternally(row))
     readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly
                                                                               : MIDISongReadAhead::Look::Now);
+  else if (PlaysMIDIExternally(row))
+    if (MIDISongReadAhead::Song song = ExternalMIDISongs.TakeOrRead(ExternalMIDICellsOf(row)); song.file)
+      readAhead = std::move(song);
   // Otherwise the song file is the one the cue read-ahead resolved (and
   // looked at again for the Take above).
   const platform::FolderItem songFile = ready ? Idle.File() : readAhead ? readAhead->file : cues.songFile;

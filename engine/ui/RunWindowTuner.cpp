@@ -95,7 +95,7 @@ void TunerWiring::SetToneLimit(int milliseconds) {
 }
 
 void TunerWiring::HoldForTone() {
-  w.TransportPanel.HoldForTuner();
+  w.TransportPanel.HoldForTone();
   w.Playlist->setEnabled(false);
   w.GlobalTuning->setEnabled(false);
   w.VolumeSliderButton->setEnabled(false);
@@ -104,6 +104,9 @@ void TunerWiring::HoldForTone() {
 }
 
 void TunerWiring::ReleaseFromTone() {
+  // The transport as the show stands now: it may have started or stopped
+  // while the tone held it.
+  w.TransportPanel.EndToneHold();
   if (w.Playlist->ListCount() > 0) w.EnableTransport();
   w.GlobalTuning->setEnabled(true);
   w.Playlist->setEnabled(true);

@@ -410,3 +410,73 @@ TEST_F(TransportEngineTest, EnablingAndTheTunersHoldDrawTheShowAsItStands) {
     EXPECT_FALSE(transport.TransportDisabled);
   }
 }
+
+// The tone holds the transport from its start to its end: what the show
+// draws meanwhile (its start, its stop, the next song's stop offered) and an
+// enabling meanwhile show held, play lit only while a song is performed,
+// and no held button takes a press; the tone's end shows the show as it
+// stands then.
+TEST_F(TransportEngineTest, UnderTheTuningToneTheShowDrawsHeldUntilTheToneEnds) {
+  enum class Step { ShowStarts, ShowStops, NextSong, Enabled };
+  struct Case {
+    const char* name;
+    bool performingBefore;
+    std::vector<Step> steps;
+    int play, stop;                    // held, under the tone
+    int rewindsAfter, playAfter, stopAfter;  // once the tone has ended
+  } cases[] = {
+      {"nothing happens", false, {}, 0, 0, 1, 3, 1},
+      {"a show starts", false, {Step::ShowStarts}, 1, 0, 1, 1, 3},
+      {"a show stops", true, {Step::ShowStops}, 0, 0, 1, 3, 1},
+      {"a show stops, its stop enabling the transport", true, {Step::ShowStops, Step::Enabled}, 0, 0, 1, 3, 1},
+      {"the next song", true, {Step::NextSong}, 1, 0, 1, 1, 3},
+      {"a show starts and stops", false, {Step::ShowStarts, Step::ShowStops}, 0, 0, 1, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show.Stop(StopReason::User);
+    transport.Enable();
+    if (c.performingBefore) {
+      show.Start(StartReason::Play);
+      transport.Draw(Button::Play, 1);
+      transport.Draw(Button::Stop, 3);
+    }
+    transport.HoldForTone();
+    EXPECT_TRUE(transport.ToneHolds());
+    for (Step step : c.steps) switch (step) {
+        case Step::ShowStarts:
+          show.Start(StartReason::Play);
+          transport.Draw(Button::Play, 1);
+          transport.Draw(Button::Stop, 3);
+          break;
+        case Step::ShowStops:
+          show.Stop(StopReason::User);
+          transport.Draw(Button::Play, 3);
+          transport.Draw(Button::Stop, 1);
+          break;
+        case Step::NextSong: transport.Draw(Button::Stop, 3); break;
+        case Step::Enabled: transport.Enable(); break;
+      }
+    for (Button b : {Button::RewindAll, Button::Rewind, Button::FastForward}) {
+      EXPECT_EQ(host.Last(b), 0);
+      EXPECT_FALSE(transport.Press(b));
+    }
+    EXPECT_EQ(host.Last(Button::Play), c.play);
+    EXPECT_EQ(host.Last(Button::Stop), c.stop);
+    EXPECT_EQ(transport.PlayButtonState, c.play);
+    EXPECT_EQ(transport.StopButtonState, c.stop);
+    EXPECT_FALSE(transport.PlayButtonEnabledState);
+    EXPECT_FALSE(transport.Press(Button::Play));
+    EXPECT_FALSE(transport.Press(Button::Stop));
+
+    transport.EndToneHold();
+    transport.Enable();
+    EXPECT_FALSE(transport.ToneHolds());
+    for (Button b : {Button::RewindAll, Button::Rewind, Button::FastForward}) EXPECT_EQ(host.Last(b), c.rewindsAfter);
+    EXPECT_EQ(host.Last(Button::Play), c.playAfter);
+    EXPECT_EQ(host.Last(Button::Stop), c.stopAfter);
+    EXPECT_TRUE(transport.PlayButtonEnabledState);
+    EXPECT_TRUE(transport.Press(Button::Stop));
+    transport.Drag(Button::Stop, false);
+  }
+}

@@ -183,3 +183,16 @@ TEST(TransportRules, ReleaseGivesBackVolumeRateAndPlay) {
     EXPECT_EQ(r.secondPlayerVolume, c.secondPlayerVolume) << NameOf(c.button) << c.songPlayer;
   }
 }
+
+TEST(TransportRules, TheTonesHoldKeepsOnlyALitPlay) {
+  const struct {
+    Button button;
+    int state, held;
+  } cases[] = {
+      {Button::Play, 1, 1},      {Button::Play, 3, 0},       {Button::Play, 4, 0},        {Button::Play, 0, 0},
+      {Button::Stop, 1, 0},      {Button::Stop, 3, 0},       {Button::Stop, 4, 0},        {Button::RewindAll, 1, 0},
+      {Button::RewindAll, 2, 0}, {Button::Rewind, 1, 0},     {Button::FastForward, 1, 0}, {Button::FastForward, 2, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TransportRules::HeldState(c.button, c.state), c.held) << int(c.button) << " in state " << c.state;
+}

@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -135,6 +138,70 @@ TEST(MailboxTest, TheProgramsOwnRunsOnTheApplicationsThreadAndIsFreshAfterAReset
   }).join();
   RunPosted();
   EXPECT_EQ(onHome, std::vector<bool>({true, true})) << "the mailbox after the reset takes no calls";
+}
+
+
+// A module of the test's own, reset after every module registered at start-up
+// (the Mailbox among them): its reset ends its worker, which posts one last
+// reply to the program's mailbox on its way out, as a song writer or a
+// settings save does when its module's reset makes it finish.
+struct LateModule {
+  std::thread worker;
+  std::function<void()> release;  // lets the worker post and end
+};
+LateModule& TheLateModule() {
+  static LateModule module;
+  static const bool registered = [] {
+    platform::RegisterModuleReset("MailboxTest.LateModule", [] {
+      LateModule& m = TheLateModule();
+      if (!m.worker.joinable()) return;
+      m.release();
+      m.worker.join();
+    });
+    return true;
+  }();
+  (void)registered;
+  return module;
+}
+
+TEST(MailboxTest, AWorkerEndedByItsModulesResetPostsIntoNoTest) {
+  const struct {
+    const char* name;
+    bool postsBeforeTheReset;  // the reply was posted while the test ran
+  } cases[] = {
+      {"the reply posted as the reset ends the worker", false},
+      {"the reply posted before the reset, not yet delivered", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LateModule& module = TheLateModule();
+    std::vector<int> ran;
+    std::mutex gate;
+    std::condition_variable opened;
+    bool go = false;
+    module.release = [&] {
+      std::lock_guard<std::mutex> lock(gate);
+      go = true;
+      opened.notify_all();
+    };
+    module.worker = std::thread([&] {
+      std::unique_lock<std::mutex> lock(gate);
+      opened.wait(lock, [&] { return go; });
+      platform::Mailbox::ToProgram([&] { ran.push_back(1); });
+    });
+    if (c.postsBeforeTheReset) {
+      module.release();
+      module.worker.join();
+    }
+    platform::ResetAllModules();
+    EXPECT_FALSE(module.worker.joinable());
+    RunPosted();
+    EXPECT_TRUE(ran.empty()) << "the last test's reply ran after the reset";
+    // The mailbox after the reset takes the next test's calls.
+    platform::Mailbox::ToProgram([&] { ran.push_back(2); });
+    RunPosted();
+    EXPECT_EQ(ran, std::vector<int>({2}));
+  }
 }
 
 }  // namespace

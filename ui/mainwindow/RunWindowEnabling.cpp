@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/MainMenu.h"
+#include "engine/HeaderReadouts.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/MenuModel.h"
@@ -114,14 +115,17 @@ void RunWindow::ActivateAppropriateMenus() {
   app->OpenRecentMenuState = true;
   app->OpenRecentArrayMenuState = true;
   app->WindowsMenuState = true;
+  // The commands the tuner's tone holds wait for its end.
+  if (TunerStatus) HeaderReadouts::ApplyTunerMenuStates(*app, HeaderReadouts::TunerPhase::ToneStarts, {});
   MainMenu::Menu().UpdateMenus();
 }
 
 void RunWindow::ActivateAppropriateButtons() {
   if (!Playlist) return;
   const bool selected = Playlist->ListIndex() != -1;
-  VolumeSliderButton->setEnabled(selected);
-  TunerSliderButton->setEnabled(selected);
+  // The tuner's tone keeps the song buttons (and the transport) until it ends.
+  VolumeSliderButton->setEnabled(selected && !TunerStatus);
+  TunerSliderButton->setEnabled(selected && !TunerStatus);
   if (selected) SetupSliders();
   // While a show runs the engine decides about the library buttons and the transport.
   if (!ShowIsRunning) {

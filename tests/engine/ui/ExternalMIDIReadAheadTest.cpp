@@ -264,24 +264,87 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongWrittenAgainAfterItWasChosenPlaysItsN
   }
 }
 
-// A MIDI song chosen and played at once, before the worker has read it: the
-// Play waits for the worker (the show's thread reads nothing meanwhile),
-// and the song starts once it is read.
+// A Play of a MIDI song the worker has not read yet (none was chosen, so
+// the Play takes the first row, whose reading it asks for): the Play waits
+// for the worker, the window's thread parsing nothing meanwhile (a song
+// chosen while no show runs is read at its choice, see below), and the song
+// starts once it is read.
 TEST_F(ExternalMIDIReadAheadTest, APlayOfAMIDISongNotReadYetWaitsForTheWorker) {
-  MakePlaylist({{"Other", 48, "On"}, {"Seq", 60, "On"}});
+  window->Playlist->DeleteAllRows();
+  AddMIDISong("Seq", 60, "On");
+  AddMIDISong("Other", 48, "On");
+  window->Playlist->SetListIndex(-1);
+  Play(50);
   window->ExternalMIDISongs.Worker().SetHeld(true);
-  window->Playlist->SetListIndex(1);
+  MidiSystem::Virtual::ClearDelivered();
   testsupport::FileCalls calls;
   window->PlayButtonPressed();
   Play(50);
   EXPECT_FALSE(window->ExternalMIDIPlayer) << "the song started before it was read";
   EXPECT_TRUE(MidiSystem::Virtual::Delivered().empty());
   window->ExternalMIDISongs.Worker().SetHeld(false);
-  ASSERT_TRUE(PlayUntilExternal(1, 5000)) << "the Play never started the song once it was read";
+  ASSERT_TRUE(PlayUntilExternal(0, 5000)) << "the Play never started the song once it was read";
   calls.Stop();
-  EXPECT_EQ(calls.Report(SongFolderCalls()), "");
+  EXPECT_EQ(calls.Report(SongFolderCalls()).find("ReadMIDIFileOfRow"), std::string::npos)
+      << "the window's thread parsed the song itself:\n" << calls.Report(SongFolderCalls());
   Play(2500);
   EXPECT_EQ(NotesOn(), (std::vector<int>{60, 61, 62, 63}));
   window->StopButtonPressed();
   Play(100);
+}
+
+// A MIDI song for the destination chosen while no show runs is read once:
+// the choice reads it (the window's thread may, with no show running) and
+// the read-ahead keeps that reading, so that its worker does not read the
+// file a second time (at the Play it only looks whether the file changed),
+// and from the Play to the song's start the show's thread makes no call on
+// it. The song loaded at a show's end, read ahead while the show played, is
+// taken as read: the window's thread parses it no second time.
+TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnce) {
+  const auto readsOf = [](const testsupport::FileCalls& calls, const std::string& path) {
+    return calls.Report([path](const std::string& p) { return p == path; });
+  };
+  const std::string seq = SongPath(QStringLiteral("Seq.mid")).toStdString();
+
+  // Chosen while no show runs, then played.
+  MakePlaylist({{"Opener", 0, "On"}, {"Seq", 60, "On"}});
+  std::optional<testsupport::FileCalls> onWorker;
+  platform::WorkQueue& worker = window->ExternalMIDISongs.Worker();
+  worker.Post([&] { onWorker.emplace(); });
+  worker.WaitUntilIdle();
+  ASSERT_TRUE(onWorker);
+  window->Playlist->SetListIndex(1);
+  Play(200);
+  worker.WaitUntilIdle();
+  onWorker->Stop();
+  EXPECT_EQ(onWorker->Count(testsupport::FileCalls::Open), 0)
+      << "the worker read the chosen song as well:\n" << readsOf(*onWorker, seq);
+  onWorker.reset();
+  {
+    testsupport::FileCalls calls;
+    window->PlayButtonPressed();
+    ASSERT_TRUE(PlayUntilExternal(1, 2000));
+    calls.Stop();
+    EXPECT_EQ(calls.Report(SongFolderCalls()), "");
+  }
+  EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63}));
+
+  // Read ahead during a show and loaded once it has ended.
+  MakePlaylist({{"First", 48, "On"}, {"Seq", 60, "On"}});
+  window->PlayButtonPressed();
+  ASSERT_TRUE(PlayUntilExternal(0, 2000));
+  {
+    testsupport::FileCalls calls;
+    for (int ms = 0; ms < 5000 && (window->ShowIsRunning || MIDIPlayer::MIDIIsPlaying.load()); ms += 10) Play(10);
+    Play(200);
+    calls.Stop();
+    ASSERT_FALSE(window->ShowIsRunning);
+    ASSERT_EQ(window->Playlist->ListIndex(), 1);
+    EXPECT_EQ(window->MostRecentSongTitle, "Seq") << "the song after the show's end was not loaded";
+    EXPECT_EQ(readsOf(calls, seq).find("ReadMIDIFileOfRow"), std::string::npos)
+        << "the window's thread parsed it again:\n" << readsOf(calls, seq);
+  }
+  window->PlayButtonPressed();
+  ASSERT_TRUE(PlayUntilExternal(1, 2000));
+  EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63}));
 }

@@ -186,6 +186,49 @@ TEST_F(PlayStopSwitchTest, AStopGivenWhileTheAskedForSongWaitsCallsItOff) {
       }
 }
 
+// Play with the song that plays chosen: it goes on as it was, neither
+// stopped nor taken up again (its sound never breaks off), its play is not
+// counted again, and the selection moves on to the song after it, as after
+// the Play that started it.
+TEST_F(PlayStopSwitchTest, PlayWithThePlayingSongChosenLetsItGoOnUntouched) {
+  const struct {
+    const char* name;
+    bool buttonView;
+    std::function<void()> play;
+  } plays[] = {
+      {"the Play pedal", false, [this] { Pedal(GlobalMethods::kPedalPlay); }},
+      {"the Play command", false, [this] { window->PlayButtonPressed(); }},
+      {"the Play pedal in the button view", true, [this] { Pedal(GlobalMethods::kPedalPlay); }},
+  };
+  for (const auto& play : plays)
+    for (const char* ending : {"On", "LoopStop"}) {
+      SCOPED_TRACE(std::string(play.name) + ", " + ending);
+      PlayFirstOfThree(ending, 10.0, play.buttonView);
+      window->Playlist->SetListIndex(0);
+      Run(0.05);
+      double last = window->SoundingPlayer()->Position();
+      const double before = last;
+      play.play();
+      for (int ms = 0; ms < 500; ++ms) {
+        Run(0.001);
+        ASSERT_TRUE(window->ShowIsRunning) << "stopped at " << ms << " ms";
+        ASSERT_EQ(window->IndexOfPlayingSong, 0);
+        const platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+        ASSERT_TRUE(sounding->isPlaying()) << "its sound broke off at " << ms << " ms";
+        ASSERT_GE(sounding->Position(), last) << "taken up again elsewhere at " << ms << " ms";
+        last = sounding->Position();
+      }
+      EXPECT_NEAR(last, before + 0.5, 0.05);
+      EXPECT_EQ(window->Playlist->Cell(0, PlaylistRow::Count), "1") << "its play was counted again";
+      EXPECT_EQ(window->Playlist->ListIndex(), 1) << "the selection is not on the song after it";
+      EXPECT_EQ(window->PlayButtonState, 1);
+      EXPECT_EQ(window->StopButtonState, 3);
+      window->StopButtonPressed();
+      Run(ending[0] == 'O' ? 0.3 : 10.5);
+      ExpectSilenceWithPlayOffered();
+    }
+}
+
 // A Play that waits for an earlier MIDI song player to end, or for its
 // MIDI song's reading, and does not get it in five seconds starts nothing:
 // it says so on the stage (a notice that does not wait), leaves Play offered,
@@ -219,7 +262,9 @@ TEST_F(PlayStopSwitchTest, APlayThatCannotStartInTimeTellsTheMusicianAndLeavesPl
         AddSong("Song", "On", 60.0);
         MIDIPlayer::MIDIIsPlaying = true;
       }
-      window->Playlist->SetListIndex(0);
+      // A MIDI song chosen while no show runs is read at its choice: with
+      // none chosen, the Play's own row is the one that waits for its reading.
+      window->Playlist->SetListIndex(cause.midiSong ? -1 : 0);
       Run(0.1);
       responder->shown.clear();
       const int playButtonState = window->PlayButtonState;

@@ -8,9 +8,16 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <functional>
+#include <string>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 
+#include "engine/PedalCueTables.h"
+#include "footcontroller/PedalDispatch.h"
+#include "footcontroller/PedalMapping.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Timer.h"
 #include "platform/widgets/Canvas.h"
@@ -104,6 +111,79 @@ TEST_F(TunerTransportTest, TheToneLeavesTheTransportShowingTheShowAsItStands) {
       ExpectTransport("on", "PlayButtonOff", "StopButtonOn");
     }
     // The tuner's button is back off for the next case.
+    if (window->PlayTunerButton->Value()) ClickTuner();
+  }
+}
+
+
+// The tone holds the transport, the playlist and the song buttons from its
+// start to its end, whatever the show does meanwhile: a show that starts
+// under it (the Play pedal, the space bar) shows play lit and the rest
+// held, one that stops (the Stop pedal, the space bar, its song's end)
+// shows all held. Once the tone ends they are as the show stands then:
+// a playing show drawn playing with its rewinds offered, a stopped one
+// offering Play.
+TEST_F(TunerTransportTest, WhatTheShowDoesUnderTheToneShowsOnlyOnceTheToneEnds) {
+  AddSong("Short", "On", 0.6);
+  const auto pedal = [this](GlobalMethods::PedalFunction function) {
+    GlobalMethods::PedalCues().PedalChoice[PedalDispatch::ActiveSlot(1, window->ButtonToggleState[1])] = function;
+    window->FootControllerButtonPressed(1);
+  };
+  const auto space = [this] { QTest::keyClick(window, Qt::Key_Space); };
+  struct Case {
+    const char* name;
+    int playing;  // the row a show plays before the tone (-1: none)
+    std::function<void()> underTheTone;
+    double run;  // seconds the tone sounds on after it
+    bool showAfter;
+    bool byTimer;  // the tone's thirty seconds run out, else the tuner's button again
+  } cases[] = {
+      {"the Play pedal starts a show", -1, [&] { pedal(GlobalMethods::kPedalPlay); }, 0.1, true, false},
+      {"the space bar starts a show", -1, space, 0.1, true, false},
+      {"a show started, the tone's thirty seconds out", -1, [&] { pedal(GlobalMethods::kPedalPlay); }, 0.1, true, true},
+      {"the Stop pedal stops the show", 0, [&] { pedal(GlobalMethods::kPedalStop); }, 0.1, false, false},
+      {"the space bar stops the show", 0, space, 0.1, false, false},
+      {"the show ends with its song", 2, [] {}, 1.0, false, false},
+      {"the show ends, the tone's thirty seconds out", 2, [] {}, 1.0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->SetListIndex(c.playing < 0 ? 0 : c.playing);
+    Run(0.1);
+    if (c.playing >= 0) {
+      window->PlayButtonPressed();
+      Run(0.1);
+      ASSERT_TRUE(window->ShowIsRunning);
+    }
+    ClickTuner();
+    ASSERT_TRUE(window->TunerStatus);
+    c.underTheTone();
+    Run(c.run);
+    ASSERT_EQ(window->ShowIsRunning, c.showAfter);
+    ASSERT_TRUE(window->TunerStatus);
+    ExpectTransport("off", c.showAfter ? "PlayButtonOn" : "PlayButtonInactive", "StopButtonInactive");
+    EXPECT_FALSE(window->Playlist->isEnabled()) << "the tone no longer holds the playlist";
+    EXPECT_FALSE(window->VolumeSliderButton->isEnabled());
+    EXPECT_FALSE(window->TunerSliderButton->isEnabled());
+    // A click on the stop button the tone holds does nothing.
+    QTest::mouseClick(window->StopButton, Qt::LeftButton, {}, window->StopButton->rect().center());
+    Run(0.05);
+    ASSERT_EQ(window->ShowIsRunning, c.showAfter);
+
+    if (c.byTimer)
+      Run(30.0);
+    else
+      ClickTuner();
+    ASSERT_FALSE(window->TunerStatus);
+    ASSERT_EQ(window->ShowIsRunning, c.showAfter);
+    ExpectTransport("on", c.showAfter ? "PlayButtonOn" : "PlayButtonOff", c.showAfter ? "StopButtonOff" : "StopButtonOn");
+    EXPECT_TRUE(window->Playlist->isEnabled());
+    EXPECT_TRUE(window->VolumeSliderButton->isEnabled());
+    if (window->ShowIsRunning) {
+      window->StopButtonPressed();
+      Run(0.1);
+      ASSERT_FALSE(window->ShowIsRunning);
+    }
     if (window->PlayTunerButton->Value()) ClickTuner();
   }
 }
