@@ -481,8 +481,11 @@ Lookup ReadSongRecord(const QString& savedFileReference, SongRecord* record) {
 }
 
 RecordReading ReadRecordOf(const QString& savedFileReference, const platform::FolderItem& audioFolder) {
+  return ReadRecordOfFile(ResolveSongReference(savedFileReference), audioFolder);
+}
+
+RecordReading ReadRecordOfFile(const platform::FolderItem& file, const platform::FolderItem& audioFolder) {
   RecordReading reading;
-  const platform::FolderItem file = ResolveSongReference(savedFileReference);
   if (!SongDatabase() || file.IsNull() || audioFolder.IsNull()) return reading;
   reading.key = SongKeyIn(audioFolder, file);
   reading.type = GlobalMethods::GetFileType(file);
@@ -492,6 +495,50 @@ RecordReading ReadRecordOf(const QString& savedFileReference, const platform::Fo
   if (!app || QThread::currentThread() != app->thread()) noWait.emplace();
   reading.outcome = FindSongTellingBusy(reading.key, &reading.type, &reading.record, &reading.busy);
   return reading;
+}
+
+std::vector<RecordReading> ReadRecordsOfFiles(const std::vector<platform::FolderItem>& files,
+                                              const platform::FolderItem& audioFolder) {
+  std::vector<RecordReading> readings(files.size());
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store || audioFolder.IsNull() || files.empty()) return readings;
+  auto oneByOne = [&] {
+    for (size_t i = 0; i < files.size(); ++i) readings[i] = ReadRecordOfFile(files[i], audioFolder);
+    return readings;
+  };
+  // One pass reads a record in a fraction of what one query costs; past a
+  // few records per song the queries are cheaper.
+  constexpr qint64 kRecordsPerLookup = 4;
+  const QCoreApplication* app = QCoreApplication::instance();
+  std::optional<NoLockWaitOnThisThread> noWait;
+  if (!app || QThread::currentThread() != app->thread()) noWait.emplace();
+  const qint64 count = store->RecordCountBound();
+  if (count < 0 || count > kRecordsPerLookup * qint64(files.size())) return oneByOne();
+  // The writer's passes are counted before the records are read: a record
+  // written after the read is then seen to be behind (RecordReadingBehind).
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].IsNull()) continue;
+    readings[i].key = SongKeyIn(audioFolder, files[i]);
+    readings[i].type = GlobalMethods::GetFileType(files[i]);
+    readings[i].writerPasses = SongWritePassesFor(readings[i].key, readings[i].type);
+  }
+  std::vector<int> positions;
+  for (int position = 1; position <= kSongColumnCount; ++position) positions.push_back(position);
+  QHash<QString, SongRecord> records;
+  if (!store->ReadAll(positions, &records)) return oneByOne();
+  for (RecordReading& reading : readings) {
+    if (reading.key.isEmpty()) continue;
+    // As FindSong: what an earlier run could not write is not in the file yet.
+    if (EarlierRunWritesPendingFor(reading.key, &reading.type)) {
+      reading.outcome = Lookup::Failed;
+      continue;
+    }
+    const auto found = records.constFind(SongStore::FoldedKey(reading.key, reading.type));
+    if (found == records.constEnd()) continue;
+    reading.outcome = Lookup::Found;
+    reading.record = found.value();
+  }
+  return readings;
 }
 
 void AdoptRecordReading(const RecordReading& reading) {
