@@ -215,8 +215,6 @@ void RunWindowPlaylist::EndLibraryViewBuild() {
   build->scan.reset();
 }
 
-bool RunWindowPlaylist::LibraryViewScanEnded() const { return ViewBeingBuilt && ViewBeingBuilt->finishedWith; }
-
 void RunWindowPlaylist::AddEntireLibraryToPlayList() { BuildView(Self(), ScannedView::AllSongs); }
 
 void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { BuildView(Self(), ScannedView::AllAudio); }

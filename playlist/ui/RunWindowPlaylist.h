@@ -110,9 +110,6 @@ class RunWindowPlaylist : public RunWindowControls {
   struct LibraryViewBuild;
   std::shared_ptr<LibraryViewBuild> ViewBeingBuilt;
   bool LibraryViewBeingBuilt() const { return ViewBeingBuilt != nullptr; }
-  // Whether the scan of the view being built has found every song: what is
-  // left is the window's to make into rows.
-  bool LibraryViewScanEnded() const;
   // Ends the scan of a view being built: what it found so far stays.
   void EndLibraryViewBuild();
   // Switches the main loop and the system-volume check off while it lives
