@@ -1,13 +1,15 @@
-// The song database's check on opening, with 50,000 songs in the table (the
-// file cache warm, as at a start after the first): opening the file as the
-// program did without a check (connect, read the schema and the columns),
-// the engine's quick check (pages and records, not the indexes against the
-// table), and the whole check the program makes (which also finds an index
-// that misses records), side by side as medians and as multiples of the
-// opening without a check; and the rebuild of a file whose index is damaged.
-// The main window starts the check on a worker before its splash stands
-// (2.5 s), so the start waits only for what is left of it after the splash.
-// Run: bench_songdb_check [--songs=N] [--runs=N]
+// The song database's check on opening at 5,000, 50,000 and 500,000 songs
+// (the file cache warm, as at a start after the first): opening the file as
+// the program did without a check (connect, read the schema and the
+// columns), the engine's quick check (pages and records, not the indexes
+// against the table), and the whole check the program makes (which also
+// finds an index that misses records), side by side with the same check
+// over a connection with the engine's default page cache (as it was made
+// before its cache was sized for the file), as medians and as ratios; and
+// the rebuild of a file whose index is damaged. The databases are made here.
+// The main window starts the check on a worker before its splash stands and
+// does not wait for it.
+// Run: bench_songdb_check [--songs=N,N,...] [--runs=N]
 #include <time.h>
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playlist/SongDatabase.h"
@@ -74,6 +77,50 @@ QStringList Values(int i) {
   return v;
 }
 
+// The check as it was made before: the same statement over a connection
+// with the engine's default page cache.
+bool DefaultCacheCheckIsSound(const QString& path) {
+  bool sound = false;
+  {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-default"));
+    d.setDatabaseName(path);
+    d.open();
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("pragma integrity_check"));
+    sound = q.next() && q.value(0).toString() == QLatin1String("ok") && !q.next();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("bench-default"));
+  return sound;
+}
+
+// The table and its index as the program makes them, filled in one
+// transaction.
+void MakeDatabase(const QString& path, int songs) {
+  {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-make"));
+    d.setDatabaseName(path);
+    d.open();
+    QSqlQuery q(d);
+    q.exec(db::CreateTableStatement());
+    q.exec(db::CreateIndexStatement());
+    q.exec(QStringLiteral("begin"));
+    QStringList names;
+    for (int position = 1; position <= db::kRowWrittenColumnCount; ++position)
+      names.append(db::SongColumnNames().at(position - 1));
+    QSqlQuery insert(d);
+    insert.prepare(QStringLiteral("insert into songinfo (") + names.join(QStringLiteral(", ")) +
+                   QStringLiteral(") values (") + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                   QLatin1Char(')'));
+    for (int i = 0; i < songs; ++i) {
+      for (const QString& value : Values(i)) insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
+      insert.exec();
+    }
+    q.exec(QStringLiteral("commit"));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("bench-make"));
+}
+
 void Exec(const QString& path, const QString& statement) {
   {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-raw"));
@@ -87,44 +134,50 @@ void Exec(const QString& path, const QString& statement) {
   QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // the SQL driver is a plugin
-  int songs = 50000, runs = 9;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--songs=", 0) == 0) songs = std::stoi(arg.substr(8));
-    if (arg.rfind("--runs=", 0) == 0) runs = std::stoi(arg.substr(7));
+// Medians of the two checks made in turn, so that both meet the same load.
+std::pair<double, double> SideBySide(int runs, const std::function<void()>& a, const std::function<void()>& b) {
+  std::vector<double> first, second;
+  for (int i = 0; i < runs; ++i) {
+    double start = NowMs();
+    a();
+    first.push_back(NowMs() - start);
+    start = NowMs();
+    b();
+    second.push_back(NowMs() - start);
   }
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("Song Database"));
-  {
-    db::SongStore store(path, db::SongStore::Access::Create);
-    store.Connect();
-    store.CreateTable();
-    store.BeginBatch();
-    for (int i = 0; i < songs; ++i) store.SaveSong(Values(i));
-    store.EndBatch();
-  }
-  std::printf("%d songs, %.1f MB; medians of %d runs, the file cache warm (ms)\n", songs,
-              double(QFile(path).size()) / 1e6, runs);
+  return {Median(first), Median(second)};
+}
 
+void MeasureChecks(const QString& path, int songs, int runs) {
+  std::printf("\n%d songs, %.1f MB (page cache of the check %lld KiB); medians of %d runs, the file cache warm (ms)\n",
+              songs, double(QFile(path).size()) / 1e6,
+              static_cast<long long>(db::CheckCacheKiBForFile(QFile(path).size())), runs);
   const double plain = MedianOf(runs, [&] {
     db::SongStore store(path);
     store.Connect();
     (void)store.FieldNames();
   });
   const double quick = MedianOf(runs, [&] { Exec(path, QStringLiteral("pragma quick_check")); });
-  const double whole = MedianOf(runs, [&] {
-    if (db::CheckFile(path).kind != db::FileHealth::Kind::Sound) std::fprintf(stderr, "the file is not sound\n");
-  });
+  const auto [whole, before] = SideBySide(
+      runs,
+      [&] {
+        if (db::CheckFile(path).kind != db::FileHealth::Kind::Sound) std::fprintf(stderr, "the file is not sound\n");
+      },
+      [&] {
+        if (!DefaultCacheCheckIsSound(path)) std::fprintf(stderr, "the file is not sound\n");
+      });
   std::printf("opening without a check %.2f; quick check %.1f; whole check (the program's) %.1f\n", plain, quick, whole);
-  std::printf("quick check = %.0f x the opening without a check; whole check = %.0f x\n", quick / plain, whole / plain);
+  std::printf("whole check with the default page cache (as before) %.1f: before / now = %.2f\n", before,
+              before / whole);
+  std::printf("quick check = %.0f x the opening without a check; whole check = %.0f x; per 1,000 songs %.2f (before %.2f)\n",
+              quick / plain, whole / plain, whole * 1000 / songs, before * 1000 / songs);
+}
 
-  // A page in the middle of the file zeroed at its start (as a cut or a
-  // stray write leaves it): found, kept aside and rebuilt.
+// A page in the middle of the file zeroed at its start (as a cut or a
+// stray write leaves it): found, kept aside and rebuilt.
+void MeasureRebuild(const QTemporaryDir& dir, const QString& path, int runs) {
   const QString pristine = dir.filePath(QStringLiteral("pristine"));
+  QFile::remove(pristine);
   QFile::copy(path, pristine);
   std::vector<double> rebuild;
   db::FileOpening last;
@@ -145,5 +198,31 @@ int main(int argc, char** argv) {
               last.health.kind == db::FileHealth::Kind::Damaged ? "found" : "NOT found",
               last.rebuild.indexOnly ? "its index alone" : "read record by record",
               static_cast<long long>(last.rebuild.records), Median(rebuild));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);  // the SQL driver is a plugin
+  std::vector<int> sizes{5000, 50000, 500000};
+  int runs = 5;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--songs=", 0) == 0) {
+      sizes.clear();
+      for (const QString& n : QString::fromStdString(arg.substr(8)).split(QLatin1Char(','))) sizes.push_back(n.toInt());
+    }
+    if (arg.rfind("--runs=", 0) == 0) runs = std::stoi(arg.substr(7));
+  }
+  QTemporaryDir dir;
+  for (const int songs : sizes) {
+    const QString path = dir.filePath(QStringLiteral("Song Database %1").arg(songs));
+    MakeDatabase(path, songs);
+    MeasureChecks(path, songs, runs);
+    // The rebuild reads a large file record by record: measured where it
+    // takes seconds at most.
+    if (songs <= 50000) MeasureRebuild(dir, path, runs);
+    QFile::remove(path);
+  }
   return 0;
 }

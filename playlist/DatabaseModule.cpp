@@ -3,9 +3,11 @@
 #include <cerrno>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -153,6 +155,81 @@ platform::FolderItem SongDatabaseFile() {
 }
 
 namespace {
+// Whether the file begins as every database of the engine does (an empty
+// file is taken as a new one): one that does not is left to the check.
+bool BeginsAsADatabase(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;  // the opening tells why
+  const QByteArray head = file.read(16);
+  return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
+}
+
+// The file, its check taken (or still running), as the open database.
+void OpenCheckedFile(const QString& path, const FileOpening& opening) {
+  auto store = std::make_shared<SongStore>(path);
+  QString reason;
+  if (!store->Connect(&reason)) {
+    ReportDatabaseProblem(platform::WithReason(CannotOpen(path), reason));
+    return;
+  }
+  SetSongDatabase(std::move(store));
+  AddNewFieldsToDatabase();
+  if (opening.health.locked) WatchLockedFile();
+  TakeWritesLeftUnwritten();
+}
+
+// How often a damaged file found while a show plays is looked at again: it
+// is rebuilt once the show has stopped.
+constexpr int kRebuildAfterShowMs = 500;
+
+// The outcome of a check that ended after the file was opened, on the
+// program's thread. A damaged file is closed (the writes handed over are
+// written first), rebuilt and opened again, and the user told as at a start
+// that waited; never while a show plays, whose thread waits for no file.
+void AdoptLateCheck(const QString& path, const FileHealth& health) {
+  // None open: the file could not be opened as it was while the check ran.
+  const std::shared_ptr<SongStore> open = SongDatabase();
+  if (open && open->FilePath() != path) return;  // another file was opened since
+  switch (health.kind) {
+    case FileHealth::Kind::Sound:
+    case FileHealth::Kind::Unreadable:
+      if (!open) {
+        FileOpening opening;
+        opening.health = health;
+        if (health.kind == FileHealth::Kind::Unreadable && !health.locked)
+          ReportDatabaseProblem(platform::WithReason(CannotOpen(path), health.finding));
+        else
+          OpenCheckedFile(path, opening);
+      } else if (health.locked) {
+        WatchLockedFile();
+      } else if (health.kind == FileHealth::Kind::Sound) {
+        // The check's read may have kept the table's columns from being added.
+        AddNewFieldsToDatabase();
+      } else {  // the open connection reads it, or tells of what it cannot
+        qWarning("Song database %s: the check could not read it: %s", qPrintable(path), qPrintable(health.finding));
+      }
+      return;
+    case FileHealth::Kind::Damaged:
+      break;
+  }
+  if (PerformanceIsRunning && PerformanceIsRunning()) {
+    QTimer::singleShot(kRebuildAfterShowMs, QCoreApplication::instance(), [path, health] { AdoptLateCheck(path, health); });
+    return;
+  }
+  CloseDatabase();
+  FileOpening opening;
+  opening.health = health;
+  opening.rebuild = RebuildFile(path, health);
+  if (!opening.rebuild.rebuilt) {
+    ReportDatabaseProblem(platform::WithReason(CannotOpen(path), NotRebuiltReason(opening)));
+    return;
+  }
+  ReportDatabaseProblem(RebuiltMessage(opening));
+  OpenCheckedFile(path, opening);
+}
+}  // namespace
+
+namespace {
 // The tree root, created when it is missing; then the database file in it.
 // `folderFailure` gets the system's reason when the root could not be made.
 platform::FolderItem PreparedDatabaseFile(QString* folderFailure) {
@@ -198,19 +275,28 @@ void OpenDatabase() {
   }
   // The engine reads a damaged file on without a word, giving a lookup
   // another song's record or none: the file is checked first, and a damaged
-  // one rebuilt from what can be read.
-  const FileOpening opening = TakePreparedFile(file.Path());
+  // one rebuilt from what can be read. The check of a large file may still
+  // run on its worker: the start does not wait for it; the file is used as
+  // it is meanwhile, and what the check finds is taken when it ends.
+  const QString path = file.Path();
+  FileOpening opening;
+  if (!TakePreparedFile(path, &opening, [path](const FileHealth& health) { AdoptLateCheck(path, health); })) {
+    // A file that is no database is not opened: the check's outcome has it
+    // kept aside and a new one made.
+    if (BeginsAsADatabase(path)) OpenCheckedFile(path, opening);
+    return;
+  }
   switch (opening.health.kind) {
     case FileHealth::Kind::Unreadable:
       // Another program's lock (a backup, a sync) ends by itself: the file is
       // used as it is, what it cannot give now is read later, and the song
       // writer keeps this run's writes until the lock ends and tells of it.
       if (opening.health.locked) break;
-      ReportDatabaseProblem(platform::WithReason(CannotOpen(file.Path()), opening.health.finding));
+      ReportDatabaseProblem(platform::WithReason(CannotOpen(path), opening.health.finding));
       return;
     case FileHealth::Kind::Damaged:
       if (!opening.rebuild.rebuilt) {
-        ReportDatabaseProblem(platform::WithReason(CannotOpen(file.Path()), NotRebuiltReason(opening)));
+        ReportDatabaseProblem(platform::WithReason(CannotOpen(path), NotRebuiltReason(opening)));
         return;
       }
       ReportDatabaseProblem(RebuiltMessage(opening));
@@ -218,16 +304,7 @@ void OpenDatabase() {
     case FileHealth::Kind::Sound:
       break;
   }
-  auto store = std::make_shared<SongStore>(file.Path());
-  QString reason;
-  if (!store->Connect(&reason)) {
-    ReportDatabaseProblem(platform::WithReason(CannotOpen(file.Path()), reason));
-    return;
-  }
-  SetSongDatabase(std::move(store));
-  AddNewFieldsToDatabase();
-  if (opening.health.locked) WatchLockedFile();
-  TakeWritesLeftUnwritten();
+  OpenCheckedFile(path, opening);
 }
 
 void PrepareDatabaseAhead() {
@@ -404,8 +481,11 @@ Lookup ReadSongRecord(const QString& savedFileReference, SongRecord* record) {
 }
 
 RecordReading ReadRecordOf(const QString& savedFileReference, const platform::FolderItem& audioFolder) {
+  return ReadRecordOfFile(ResolveSongReference(savedFileReference), audioFolder);
+}
+
+RecordReading ReadRecordOfFile(const platform::FolderItem& file, const platform::FolderItem& audioFolder) {
   RecordReading reading;
-  const platform::FolderItem file = ResolveSongReference(savedFileReference);
   if (!SongDatabase() || file.IsNull() || audioFolder.IsNull()) return reading;
   reading.key = SongKeyIn(audioFolder, file);
   reading.type = GlobalMethods::GetFileType(file);
@@ -415,6 +495,50 @@ RecordReading ReadRecordOf(const QString& savedFileReference, const platform::Fo
   if (!app || QThread::currentThread() != app->thread()) noWait.emplace();
   reading.outcome = FindSongTellingBusy(reading.key, &reading.type, &reading.record, &reading.busy);
   return reading;
+}
+
+std::vector<RecordReading> ReadRecordsOfFiles(const std::vector<platform::FolderItem>& files,
+                                              const platform::FolderItem& audioFolder) {
+  std::vector<RecordReading> readings(files.size());
+  const std::shared_ptr<SongStore> store = SongDatabase();
+  if (!store || audioFolder.IsNull() || files.empty()) return readings;
+  auto oneByOne = [&] {
+    for (size_t i = 0; i < files.size(); ++i) readings[i] = ReadRecordOfFile(files[i], audioFolder);
+    return readings;
+  };
+  // One pass reads a record in a fraction of what one query costs; past a
+  // few records per song the queries are cheaper.
+  constexpr qint64 kRecordsPerLookup = 4;
+  const QCoreApplication* app = QCoreApplication::instance();
+  std::optional<NoLockWaitOnThisThread> noWait;
+  if (!app || QThread::currentThread() != app->thread()) noWait.emplace();
+  const qint64 count = store->RecordCountBound();
+  if (count < 0 || count > kRecordsPerLookup * qint64(files.size())) return oneByOne();
+  // The writer's passes are counted before the records are read: a record
+  // written after the read is then seen to be behind (RecordReadingBehind).
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].IsNull()) continue;
+    readings[i].key = SongKeyIn(audioFolder, files[i]);
+    readings[i].type = GlobalMethods::GetFileType(files[i]);
+    readings[i].writerPasses = SongWritePassesFor(readings[i].key, readings[i].type);
+  }
+  std::vector<int> positions;
+  for (int position = 1; position <= kSongColumnCount; ++position) positions.push_back(position);
+  QHash<QString, SongRecord> records;
+  if (!store->ReadAll(positions, &records)) return oneByOne();
+  for (RecordReading& reading : readings) {
+    if (reading.key.isEmpty()) continue;
+    // As FindSong: what an earlier run could not write is not in the file yet.
+    if (EarlierRunWritesPendingFor(reading.key, &reading.type)) {
+      reading.outcome = Lookup::Failed;
+      continue;
+    }
+    const auto found = records.constFind(SongStore::FoldedKey(reading.key, reading.type));
+    if (found == records.constEnd()) continue;
+    reading.outcome = Lookup::Found;
+    reading.record = found.value();
+  }
+  return readings;
 }
 
 void AdoptRecordReading(const RecordReading& reading) {

@@ -111,6 +111,14 @@ struct RecordReading {
 // look is asked for). On a thread other than the user interface's it waits
 // for no other connection's lock: it tells `busy` at once.
 RecordReading ReadRecordOf(const QString& savedFileReference, const platform::FolderItem& audioFolder);
+// The same for a song file already resolved (a scan's worker).
+RecordReading ReadRecordOfFile(const platform::FolderItem& file, const platform::FolderItem& audioFolder);
+// The same for many song files at once (a library scan's worker): where the
+// table is not much larger than the number of files, every record is read in
+// one pass, so that the reader holds the file once rather than at every song
+// (each hold keeps the song writer's commit out); otherwise song by song.
+std::vector<RecordReading> ReadRecordsOfFiles(const std::vector<platform::FolderItem>& files,
+                                              const platform::FolderItem& audioFolder);
 // Puts a reading into the record values as GetDatabaseInfo does; a busy
 // one empties them, as a failed statement does, until the record is read.
 void AdoptRecordReading(const RecordReading& reading);

@@ -2,6 +2,7 @@
 
 #include "app/util/FileLists.h"
 #include "app/util/MediaFacts.h"
+#include "platform/Clock.h"
 #include "platform/Mailbox.h"
 #include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
@@ -36,15 +37,23 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
     const DatabaseModule::NoLockWaitOnThisThread noLockWait;
     int unreadable = 0;
     const std::vector<platform::FolderItem> files = GlobalMethods::FilesBelow(folder, &unreadable);
-    std::vector<Found> batch;
+    std::vector<platform::FolderItem> taken;
     for (const platform::FolderItem& file : files) {
       if (state->cancelled.load()) return;
-      if (!TakesFile(view, file)) continue;
+      if (TakesFile(view, file)) taken.push_back(file);
+    }
+    // The records are read before any song is opened, in one pass where
+    // that serves: the song writer's commits are not kept out song by song.
+    std::vector<DatabaseModule::RecordReading> readings = DatabaseModule::ReadRecordsOfFiles(taken, folder);
+    std::vector<Found> batch;
+    for (size_t i = 0; i < taken.size(); ++i) {
+      if (state->cancelled.load()) return;
       Found found;
-      found.file = file;
-      found.known = DatabaseModule::IsSongInDatabase(file);
+      found.file = taken[i];
+      found.reading = std::move(readings[i]);
+      found.known = found.reading.outcome == DatabaseModule::Lookup::Found;
       // Opening reads through the file: the slow part of a song new to the library.
-      if (!found.known) found.movie = platform::media::Movie::Open(file.Path());
+      if (!found.known) found.movie = platform::media::Movie::Open(found.file.Path());
       batch.push_back(std::move(found));
       if (int(batch.size()) >= kBatchSongs) {
         post([deliver, songs = std::move(batch)]() mutable { deliver(std::move(songs)); });
@@ -54,6 +63,21 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
     if (!batch.empty()) post([deliver, songs = std::move(batch)]() mutable { deliver(std::move(songs)); });
     post([finish, unreadable] { finish(unreadable); });
   });
+}
+
+void Waiting::Add(std::vector<Found> songs) {
+  for (Found& found : songs) songs_.push_back(std::move(found));
+}
+
+bool Waiting::TakeTurn(const std::function<bool(Found&)>& make) {
+  const qint64 start = platform::Clock::NowMicroseconds();
+  while (!songs_.empty()) {
+    Found found = std::move(songs_.front());
+    songs_.pop_front();
+    if (!make(found)) break;
+    if (platform::Clock::NowMicroseconds() - start >= kTurnMicroseconds) break;
+  }
+  return !songs_.empty();
 }
 
 Scan::~Scan() {

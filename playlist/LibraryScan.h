@@ -1,17 +1,22 @@
 #pragma once
 // The walk of the audio folder for a library view, on a worker of its own:
-// the folder's files, which of them the view takes, and each song the song
-// database does not know yet opened for its length. Whoever shows the view
-// gets what was found in batches, on the thread of a context object, and
-// builds the rows there; the window's thread never waits for the walk.
+// the folder's files, which of them the view takes, each song's record read
+// there on the worker's own connection, and each song the song database does
+// not know yet opened for its length. Whoever shows the view gets what was
+// found in batches, on the thread of a context object, and builds the rows
+// there from what the walk read, in turns of the event loop short enough
+// that the window goes on drawing and answering: the window's thread never
+// waits for the walk, nor for the song database while it makes the rows.
 #include <QObject>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/FolderItem.h"
 #include "platform/WorkQueue.h"
+#include "playlist/DatabaseModule.h"
 
 namespace platform {
 class Mailbox;
@@ -30,15 +35,37 @@ bool TakesFile(View view, const platform::FolderItem& file);
 struct Found {
   platform::FolderItem file;
   bool known = false;  // the song database had it when it was looked at
+  // Its record as the walk read it (keyed relative to the walked folder):
+  // the row is made from it unless writes of it were handed over since
+  // (DatabaseModule::RecordReadingBehind).
+  DatabaseModule::RecordReading reading;
   // A song not known: the file opened as a movie (null when it cannot be).
   std::shared_ptr<platform::media::Movie> movie;
+};
+
+// The songs found and not yet made into rows, taken in turns: each turn
+// makes rows until kTurnMicroseconds of platform::Clock time have gone (one
+// song at least), so that however many songs have come, the event loop turns
+// between them.
+class Waiting {
+ public:
+  static constexpr qint64 kTurnMicroseconds = 8000;
+  void Add(std::vector<Found> songs);
+  bool Empty() const { return songs_.empty(); }
+  // Makes rows of the songs in the order found until the turn is spent or
+  // `make` returns false; true when songs are left for another turn.
+  bool TakeTurn(const std::function<bool(Found&)>& make);
+
+ private:
+  std::deque<Found> songs_;
 };
 
 class Scan {
  public:
   using Deliver = std::function<void(std::vector<Found>)>;
   using Finish = std::function<void(int unreadableNames)>;
-  // Starts walking `folder`. `deliver` runs on `context`'s thread with each
+  // Starts walking `folder` (the audio folder: the songs' keys are relative
+  // to it). `deliver` runs on `context`'s thread with each
   // batch, in walk order; `finish` once, after the last batch, with the
   // number of names the walk could not read. Neither runs once the scan is
   // cancelled or gone; the context must outlive the scan.

@@ -13,13 +13,16 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "platform/FileErrors.h"
 #include "platform/FolderItem.h"
+#include "platform/Mailbox.h"
 #include "platform/ModuleState.h"
 #include "platform/WorkQueue.h"
 #include "playlist/SongDatabase.h"
@@ -345,12 +348,17 @@ bool MendIndexes(const QString& path, Rebuild* result) {
 }
 
 // The check made ahead runs on a work queue of its own (a long check of a
-// large file must not hold up other work); a later ask replaces it.
+// large file must not hold up other work). One at a time: a later ask
+// replaces the outcome of an earlier one.
 struct Ahead {
   platform::WorkQueue work{platform::WorkQueue::Options{"quorvane-dbcheck", false}};
-  std::unique_ptr<platform::LatestAsk<FileOpening>> opening =
-      std::make_unique<platform::LatestAsk<FileOpening>>(work);
-  QString path;  // of the latest ask; empty when none waits to be taken
+  quint64 serial = 0;  // of the latest ask
+  QString path;        // of the latest ask; empty when none waits to be taken
+  bool done = false;   // its check has ended: `health` holds the outcome
+  FileHealth health;
+  // Given by a taker that did not wait for the check: gets the outcome on
+  // the program's thread.
+  std::function<void(const FileHealth&)> late;
 };
 QMutex aheadMutex;
 Ahead& TheAhead() {
@@ -364,11 +372,29 @@ platform::ModuleReset reset("DatabaseModule.SongDatabaseCheck", [] {
   Ahead& ahead = TheAhead();
   ahead.work.Shutdown(platform::WorkQueue::Leftover::Drop);
   QMutexLocker lock(&aheadMutex);
-  ahead.opening = std::make_unique<platform::LatestAsk<FileOpening>>(ahead.work);
   ahead.path.clear();
+  ahead.done = false;
+  ahead.health = FileHealth();
+  ahead.late = nullptr;
 });
 
+// As large as the file, so that the check's walk of each index against its
+// table finds every page in memory after its first read (the engine's
+// default cache, 2 MB, holds a small part of a large file, and the walk then
+// reads the same pages again and again); no larger than kCheckCacheCapKiB.
+// Sized from the file's length, which asks nothing of the engine (a page
+// count would meet another program's lock once more). In KiB, with room for
+// the cache's own overhead per page.
+constexpr qint64 kCheckCacheCapKiB = 192 * 1024;
+
+qint64 CheckCacheKiB(qint64 fileBytes) {
+  const qint64 fileKiB = std::max<qint64>(0, fileBytes) / 1024;
+  return std::min(kCheckCacheCapKiB, fileKiB + fileKiB / 8 + 512);
+}
+
 }  // namespace
+
+qint64 CheckCacheKiBForFile(qint64 fileBytes) { return CheckCacheKiB(fileBytes); }
 
 FileHealth CheckFile(const QString& path) {
   OwnConnection connection(path);
@@ -377,6 +403,9 @@ FileHealth CheckFile(const QString& path) {
     health.finding = EngineText(connection.OpenError());
     return health;
   }
+  const qint64 cacheKiB = CheckCacheKiB(QFileInfo(path).size());
+  QSqlQuery sizing(connection.Database());
+  sizing.exec(QStringLiteral("pragma cache_size = -%1").arg(cacheKiB));
   return CheckOpen(connection.Database());
 }
 
@@ -409,9 +438,11 @@ Rebuild RebuildFile(const QString& path, const FileHealth& health) {
   return result;
 }
 
-FileOpening PrepareFile(const QString& path) {
+FileOpening PrepareFile(const QString& path) { return PrepareChecked(path, CheckFile(path)); }
+
+FileOpening PrepareChecked(const QString& path, const FileHealth& health) {
   FileOpening opening;
-  opening.health = CheckFile(path);
+  opening.health = health;
   if (opening.health.kind == FileHealth::Kind::Damaged) opening.rebuild = RebuildFile(path, opening.health);
   return opening;
 }
@@ -420,26 +451,52 @@ void PrepareFileAhead(const QString& path) {
   if (!QFileInfo(path).isFile()) return;
   Ahead& ahead = TheAhead();
   QMutexLocker lock(&aheadMutex);
+  const quint64 serial = ++ahead.serial;
   ahead.path = path;
-  ahead.opening->Ask([path] { return PrepareFile(path); });
+  ahead.done = false;
+  ahead.health = FileHealth();
+  ahead.late = nullptr;
+  // Only checked: a damaged file is rebuilt by whoever takes the outcome,
+  // once no connection has the file open (the taker may have opened it
+  // while the check ran).
+  ahead.work.Post([path, serial] {
+    FileHealth health = CheckFile(path);
+    Ahead& ahead = TheAhead();
+    QMutexLocker lock(&aheadMutex);
+    if (ahead.serial != serial) return;  // a later ask replaced this one
+    if (ahead.late) {
+      platform::Mailbox::ToProgram([late = std::exchange(ahead.late, nullptr), health] { late(health); });
+      ahead.path.clear();
+      return;
+    }
+    ahead.done = true;
+    ahead.health = std::move(health);
+  });
 }
 
-FileOpening TakePreparedFile(const QString& path) {
+bool TakePreparedFile(const QString& path, FileOpening* opening, std::function<void(const FileHealth&)> late) {
   Ahead& ahead = TheAhead();
-  QString asked;
-  std::optional<FileOpening> taken;
+  std::optional<FileHealth> taken;
   {
     QMutexLocker lock(&aheadMutex);
-    asked = std::exchange(ahead.path, QString());
-    if (!asked.isEmpty()) taken = ahead.opening->Take();
+    if (!ahead.path.isEmpty() && ahead.path == path && !ahead.done && late) {
+      ahead.late = std::move(late);
+      return false;
+    }
+    const QString asked = std::exchange(ahead.path, QString());
+    if (!asked.isEmpty() && asked == path && ahead.done) taken = ahead.health;
+    // A check still running for it is of no use now: its outcome is dropped.
+    ++ahead.serial;
+    ahead.done = false;
   }
-  if (taken) {
-    // A check that could not read the file is tried again, now that the
-    // file may be free; one that met another program's lock is not: the
-    // start must not wait for that lock a second time.
-    if (asked == path && (taken->health.kind != FileHealth::Kind::Unreadable || taken->health.locked)) return *taken;
-  }
-  return PrepareFile(path);
+  // A check that could not read the file is tried again, now that the file
+  // may be free; one that met another program's lock is not: the start must
+  // not wait for that lock a second time.
+  if (taken && (taken->kind != FileHealth::Kind::Unreadable || taken->locked))
+    *opening = PrepareChecked(path, *taken);
+  else
+    *opening = PrepareFile(path);
+  return true;
 }
 
 bool IsPreparedAhead(const QString& path) {

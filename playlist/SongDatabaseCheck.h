@@ -6,6 +6,7 @@
 // saved setting goes to the wrong song.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace DatabaseModule {
 
@@ -34,7 +35,12 @@ struct FileHealth {
 
 // Checks the file at `path` over a connection of its own (any thread; it
 // waits for another process's write at most as long as every connection).
+// The connection's page cache is sized for the file (CheckCacheKiBForFile),
+// so that the check's time grows with the file rather than faster.
 FileHealth CheckFile(const QString& path);
+// The page cache the check gives itself for a file of that many bytes: the
+// whole file and the cache's overhead, up to a cap.
+qint64 CheckCacheKiBForFile(qint64 fileBytes);
 
 // What became of a damaged file.
 struct Rebuild {
@@ -60,13 +66,20 @@ struct FileOpening {
   Rebuild rebuild;  // when damaged
 };
 FileOpening PrepareFile(const QString& path);
+// The same for a file whose health is known already.
+FileOpening PrepareChecked(const QString& path, const FileHealth& health);
 
 // The whole check of a large file takes a noticeable time, so the main
-// window starts it on a worker thread before its splash stands (which is
-// longer); TakePreparedFile then gives that outcome for the same path, or
-// prepares the file on the spot. One ahead at a time; a later call replaces it.
+// window starts it on a worker thread before its splash stands. One ahead
+// at a time; a later call replaces it.
 void PrepareFileAhead(const QString& path);
-FileOpening TakePreparedFile(const QString& path);
+// When the check made ahead for the path has ended (or none was made, or
+// `late` is null: the file is then prepared on the spot): true, with
+// `opening` as PrepareFile gives it. While that check still runs: false at
+// once, and `late` gets its outcome on the program's thread when it ends;
+// nothing is rebuilt then, since the caller may have opened the file
+// meanwhile (RebuildFile is the caller's, once no connection has it open).
+bool TakePreparedFile(const QString& path, FileOpening* opening, std::function<void(const FileHealth&)> late);
 // Whether a check made ahead for the path waits to be taken.
 bool IsPreparedAhead(const QString& path);
 

@@ -141,7 +141,8 @@ void RunWindowPlaylist::MainLoopPause::Resume() {
 
 // --- one song file becomes one row ------------------------------------------
 
-RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::shared_ptr<Movie> opened) {
+RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::shared_ptr<Movie> opened,
+                                                      const DatabaseModule::RecordReading* read) {
   AddedSong result;
   if (!Playlist || f.IsNull()) return result;
   if (GlobalMethods::FileValidityCheck && PlaylistRow::IsCutMIDISong(f)) return result;
@@ -151,7 +152,9 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::
   const int n = Playlist->ListCount() + 1;
   QStringList row = PlaylistRow::NumberedBlankRow(n);
   bool rebuildButtons = false;
-  const DatabaseModule::Lookup lookup = DatabaseModule::FindSongRecord(f, GlobalMethods::GetFileType(f), nullptr);
+  if (read && DatabaseModule::RecordReadingBehind(*read)) read = nullptr;
+  const DatabaseModule::Lookup lookup =
+      read ? read->outcome : DatabaseModule::FindSongRecord(f, GlobalMethods::GetFileType(f), nullptr);
   result.known = lookup == DatabaseModule::Lookup::Found;
   result.unread = lookup == DatabaseModule::Lookup::Failed;
   if (!result.known) {
@@ -159,7 +162,7 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::
     if (!result.movie) return result;
     FillNewSongRow(row, f, result.movie->Duration(), grid, n);
   } else {
-    FillKnownSongRow(row, f, result);
+    FillKnownSongRow(row, f, result, read);
     rebuildButtons = PlaceKnownSongButton(row, grid);
   }
   StoreAddedRow(row, result, rebuildButtons);
@@ -197,14 +200,18 @@ void RunWindowPlaylist::FillNewSongRow(QStringList& row, const FolderItem& f, do
                                                  QStringLiteral("0"));
 }
 
-void RunWindowPlaylist::FillKnownSongRow(QStringList& row, const FolderItem& f, AddedSong& song) {
+void RunWindowPlaylist::FillKnownSongRow(QStringList& row, const FolderItem& f, AddedSong& song,
+                                         const DatabaseModule::RecordReading* read) {
   using namespace PlaylistRow;
   const QString reference = MakeSavedFileReference(f);
   {
     // The record values are shared with the MIDI song player's thread.
     QRecursiveMutex& lock = DatabaseModule::RecordLock();
     lock.lock();
-    DatabaseModule::GetDatabaseInfo(reference);
+    if (read)
+      DatabaseModule::AdoptRecordReading(*read);
+    else
+      DatabaseModule::GetDatabaseInfo(reference);
     row[Song] = DatabaseModule::SongName;
     row[StopOnOff] = DatabaseModule::StopAfter;
     row[Vol] = DatabaseModule::VolumeLevel;

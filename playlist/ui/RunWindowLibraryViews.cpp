@@ -54,8 +54,9 @@ void ClearForView(RunWindow& window) {
 // One song file of the view becomes its row; `defaultsNeeded` is set when
 // the row has no stored layout for the view.
 void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
-                std::shared_ptr<platform::media::Movie> opened, bool& defaultsNeeded) {
-  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened));
+                std::shared_ptr<platform::media::Movie> opened, bool& defaultsNeeded,
+                const DatabaseModule::RecordReading* read = nullptr) {
+  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened), read);
   // A file that gave no row must not touch the row of the song before it.
   if (!song.added) return;
   const int row = window.Playlist->LastIndex();
@@ -104,21 +105,37 @@ void BuildScannedView(RunWindow& window, ScannedView view) {
 }  // namespace
 
 // A view built from a scan on its own thread: the rows are made here, on the
-// window's thread, batch by batch as the scan finds the songs; the event
-// loop turns between batches, so the window is drawn and answers meanwhile.
+// window's thread, from what the scan read, in turns of the event loop (see
+// LibraryScan::Waiting), so the window is drawn and answers meanwhile.
 struct RunWindowPlaylist::LibraryViewBuild {
   ScannedView view = ScannedView::AllSongs;
   bool defaultsNeeded = false;
-  // Batches that came while a show played: the show's thread opens and reads
-  // nothing for them; they are taken once it stops.
-  std::vector<std::vector<LibraryScan::Found>> waiting;
+  // Songs found and not yet made into rows; those that came while a show
+  // played wait until it stops: the show's thread opens and reads nothing
+  // for them.
+  LibraryScan::Waiting waiting;
   std::optional<int> finishedWith;  // the unreadable names, once the scan ended
   bool taking = false;              // rows are being made from the batches
+  bool turnAsked = false;           // the next turn is asked of the event loop
   QTimer* retry = nullptr;
   std::unique_ptr<LibraryScan::Scan> scan;
 };
 
 namespace {
+
+void TakeScannedSongs(RunWindow& window);
+
+// Rows are made in a turn of their own, once the event loop has drawn and
+// answered what came before: the scan's batches, however many come at once,
+// only ask for it.
+void AskForTurn(RunWindow& window, const std::shared_ptr<RunWindow::LibraryViewBuild>& build) {
+  if (build->turnAsked) return;
+  build->turnAsked = true;
+  QTimer::singleShot(0, &window, [&window, weak = std::weak_ptr<RunWindow::LibraryViewBuild>(build)] {
+    if (const auto b = weak.lock()) b->turnAsked = false;
+    TakeScannedSongs(window);
+  });
+}
 
 void TakeScannedSongs(RunWindow& window) {
   const std::shared_ptr<RunWindow::LibraryViewBuild> build = window.ViewBeingBuilt;
@@ -126,21 +143,24 @@ void TakeScannedSongs(RunWindow& window) {
   // A question asked while a row is made (a cue file to repair) turns the
   // event loop: batches that come meanwhile wait for this one, in order.
   if (build->taking) return;
-  build->taking = true;
-  while (!build->waiting.empty() && window.ViewBeingBuilt == build) {
-    if (window.ShowIsRunning) {
-      if (build->retry && !build->retry->isActive()) build->retry->start();
-      break;
-    }
-    std::vector<LibraryScan::Found> songs = std::move(build->waiting.front());
-    build->waiting.erase(build->waiting.begin());
-    for (LibraryScan::Found& found : songs) {
-      if (window.ViewBeingBuilt != build) break;  // another view or playlist was chosen meanwhile
-      AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded);
-    }
+  if (window.ShowIsRunning) {
+    if (!build->waiting.Empty() && build->retry && !build->retry->isActive()) build->retry->start();
+    return;
   }
+  build->taking = true;
+  const bool more = build->waiting.TakeTurn([&](LibraryScan::Found& found) {
+    if (window.ViewBeingBuilt != build) return false;  // another view or playlist was chosen meanwhile
+    AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded, &found.reading);
+    return true;
+  });
   build->taking = false;
-  if (window.ViewBeingBuilt != build || !build->waiting.empty() || !build->finishedWith) return;
+  if (window.ViewBeingBuilt != build) return;
+  if (more) {
+    // The rest in the next turn, after what the window has to draw and answer.
+    AskForTurn(window, build);
+    return;
+  }
+  if (!build->finishedWith) return;
   const bool defaultsNeeded = build->defaultsNeeded;
   const int unreadableNames = *build->finishedWith;
   window.EndLibraryViewBuild();
@@ -165,14 +185,14 @@ void StartScannedView(RunWindow& window, ScannedView view) {
       [&window, weak](std::vector<LibraryScan::Found> songs) {
         const auto b = weak.lock();
         if (!b || b != window.ViewBeingBuilt) return;
-        b->waiting.push_back(std::move(songs));
-        TakeScannedSongs(window);
+        b->waiting.Add(std::move(songs));
+        AskForTurn(window, b);
       },
       [&window, weak](int unreadableNames) {
         const auto b = weak.lock();
         if (!b || b != window.ViewBeingBuilt) return;
         b->finishedWith = unreadableNames;
-        TakeScannedSongs(window);
+        AskForTurn(window, b);
       });
 }
 

@@ -17,6 +17,9 @@ class Movie;
 namespace ButtonViewLayout {
 struct Grid;
 }
+namespace DatabaseModule {
+struct RecordReading;
+}
 
 class RunWindowPlaylist : public RunWindowControls {
  public:
@@ -83,8 +86,11 @@ class RunWindowPlaylist : public RunWindowControls {
     QString allSongsLayout, allAudioLayout, allMIDILayout;  // a known song's stored view layouts
   };
   // `opened`: the file already opened as a movie elsewhere (the library
-  // scan's thread), taken for a song the database does not know.
-  AddedSong AppendSongRow(const platform::FolderItem& f, std::shared_ptr<platform::media::Movie> opened = nullptr);
+  // scan's thread), taken for a song the database does not know; `read`: its
+  // record as read there, taken unless writes of it were handed over since,
+  // so that the window's thread does not ask the database again.
+  AddedSong AppendSongRow(const platform::FolderItem& f, std::shared_ptr<platform::media::Movie> opened = nullptr,
+                          const DatabaseModule::RecordReading* read = nullptr);
   bool IsFileMIDI() const;
   // The files chosen for AddToPlaylist, added in the order of their names.
   void AddChosenFilesToPlaylist(std::vector<platform::FolderItem> files);
@@ -166,7 +172,8 @@ class RunWindowPlaylist : public RunWindowControls {
                       const ButtonViewLayout::Grid& grid, int number);
   // A known song: its row from its database record (and its stored layouts
   // into `song`).
-  void FillKnownSongRow(QStringList& row, const platform::FolderItem& f, AddedSong& song);
+  void FillKnownSongRow(QStringList& row, const platform::FolderItem& f, AddedSong& song,
+                        const DatabaseModule::RecordReading* read);
   // Whether a shown playlist file takes the known song's button behind its
   // last one; then it is given that place in `row`.
   bool PlaceKnownSongButton(QStringList& row, const ButtonViewLayout::Grid& grid);

@@ -17,10 +17,13 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/LibraryScan.h"
+#include "playlist/SongWrites.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongDatabase.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
+#include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
@@ -412,4 +415,74 @@ TEST(FirstStartLibrary, TwoThousandSongsShowWithoutAClickAndTheWindowDoesNotWait
     EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
     window.reset();
   }
+}
+
+// The rows of a view built from a scan are made from the records the scan
+// read on its own connection: the window's thread does not ask the song
+// database again, so another connection's lock (here another program holds
+// the file whole while the rows are made) neither holds the window nor takes
+// a known song's settings from its row. The new songs' records are kept and
+// written once the lock ends.
+TEST(FirstStartLibrary, RowsAreMadeFromTheScansRecordsWhileAnotherConnectionHoldsTheFile) {
+  const std::shared_ptr<testsupport::ScriptedResponder> responder = testsupport::ScriptedResponder::Install();
+  const FolderItem audio = songlibrary::Fresh();
+  ASSERT_TRUE(db::SongDatabase());
+  const QByteArray tiny = mediatest::MakeWav(64, 44100, 1);
+  auto write = [&](const QString& name) {
+    QFile file(QDir(audio.Path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(tiny), tiny.size());
+  };
+  constexpr int kKnown = 30, kNew = 30;
+  for (int i = 0; i < kKnown; ++i) write(QStringLiteral("Known %1.wav").arg(i, 2, 10, QLatin1Char('0')));
+  auto window = std::make_unique<RunWindow>();
+  GlobalMethods::PlayListEditor = window.get();
+  // The known songs: each stored with a setting of its own.
+  window->AddEntireLibraryToPlayList();
+  ASSERT_EQ(window->Playlist->ListCount(), kKnown);
+  for (int row = 0; row < kKnown; ++row) {
+    window->Playlist->SetCell(row, col::Category, QStringLiteral("Stored %1").arg(row));
+    db::SaveCategoryToDatabase(row);
+  }
+  ASSERT_TRUE(db::FlushSongWrites());
+  window->Playlist->DeleteAllRows();
+  for (int i = 0; i < kNew; ++i) write(QStringLiteral("New %1.wav").arg(i, 2, 10, QLatin1Char('0')));
+
+  std::vector<LibraryScan::Found> found;
+  bool ended = false;
+  {
+    LibraryScan::Scan scan(
+        audio, LibraryScan::View::AllSongs, window.get(),
+        [&](std::vector<LibraryScan::Found> songs) {
+          for (LibraryScan::Found& song : songs) found.push_back(std::move(song));
+        },
+        [&](int) { ended = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 60000));
+  }
+  ASSERT_EQ(int(found.size()), kKnown + kNew);
+  // The rows are made as the view's build makes them, the file held whole
+  // by another program meanwhile.
+  testsupport::LockingProgram other(db::SongDatabaseFile().Path());
+  ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+  for (LibraryScan::Found& song : found) {
+    const RunWindow::AddedSong added = window->AppendSongRow(song.file, std::move(song.movie), &song.reading);
+    EXPECT_TRUE(added.added) << song.file.Name().toStdString();
+    EXPECT_FALSE(added.unread) << song.file.Name().toStdString() << ": the window asked the held file";
+  }
+  ASSERT_EQ(window->Playlist->ListCount(), kKnown + kNew);
+  for (int row = 0; row < kKnown; ++row) {
+    EXPECT_EQ(window->Playlist->Cell(row, col::Category), QStringLiteral("Stored %1").arg(row))
+        << "the known song's row was made without its record";
+  }
+  QCoreApplication::processEvents();
+  for (const QString& text : responder->ShownTexts()) EXPECT_FALSE(text.contains("Unable")) << text.toStdString();
+
+  other.Release();
+  ASSERT_TRUE(db::FlushSongWrites());
+  for (int i = 0; i < kNew; ++i) {
+    const FolderItem song(QDir(audio.Path()).filePath(QStringLiteral("New %1.wav").arg(i, 2, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(db::IsSongInDatabase(song)) << song.Name().toStdString();
+  }
+  GlobalMethods::PlayListEditor = nullptr;
+  window.reset();
 }

@@ -889,6 +889,8 @@ TEST_F(SongDatabase, TheCheckMadeAheadIsTheOneTheOpeningTakes) {
                                        QStringLiteral("reproducers/songdb/song-database-index-only-damage.sdb"))));
   db::PrepareDatabaseAhead();
   db::OpenDatabase();
+  // The start does not wait for the check: its outcome is taken when it ends.
+  ASSERT_TRUE(Until([&] { return !ShownTexts().isEmpty(); }));
   ASSERT_TRUE(db::SongDatabase());
   DeliverReports();
   ASSERT_EQ(ShownTexts().size(), 1);
@@ -897,6 +899,86 @@ TEST_F(SongDatabase, TheCheckMadeAheadIsTheOneTheOpeningTakes) {
             1);
   const QString type = QStringLiteral("Audio");
   EXPECT_EQ(db::FindSong(QStringLiteral("Set 1:Song 27.mp3"), &type, nullptr), db::Lookup::Found);
+}
+
+// The start does not wait for the check: while it still runs (here it waits
+// for another program's lock, as it may for a large file), the file is
+// opened as it is and used. When the check ends and finds the file damaged,
+// the file is closed, rebuilt and opened again and the user told in the
+// stage notice; while a show plays that waits until it stops.
+TEST_F(SongDatabase, TheStartDoesNotWaitForTheCheckAndADamagedFileFoundLateIsRebuilt) {
+  for (const bool showPlays : {false, true}) {
+    SCOPED_TRACE(showPlays ? "a show plays as the check ends" : "no show");
+    platform::ResetAllModules();
+    responder = testsupport::ScriptedResponder::Install();
+    GlobalMethods::TheAudioFolder = audio;
+    const QString path = DatabasePath();
+    for (const QString& name : QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database*")}, QDir::Files))
+      QFile::remove(QDir(Main::DocumentTreeRoot().Path()).filePath(name));
+    testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path),
+                           testsupport::ReadFile(testsupport::TestFixture(
+                               QStringLiteral("reproducers/songdb/song-database-index-only-damage.sdb"))));
+    bool playing = showPlays;
+    db::PerformanceIsRunning = [&playing] { return playing; };
+    {
+      // The check waits up to a second for the lock; the opening does not.
+      LockingProgram other(path);
+      ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+      db::PrepareDatabaseAhead();
+      db::OpenDatabase();
+      ASSERT_TRUE(db::SongDatabase()) << "the start did not open the file while the check ran";
+      EXPECT_TRUE(db::IsPreparedAhead(path)) << "the opening waited for the check to end";
+      other.Release();
+    }
+    const std::shared_ptr<db::SongStore> opened = db::SongDatabase();
+    // A song's play counted meanwhile is not lost by the rebuild.
+    QStringList row = Row(Song(QStringLiteral("Music/Audio/Played.mp3")));
+    db::KeepSongRow(row);
+    if (showPlays) {
+      EXPECT_TRUE(Until([&] { return !db::IsPreparedAhead(path); }));
+      DeliverReports();
+      EXPECT_EQ(db::SongDatabase(), opened) << "the file was closed for its rebuild during the show";
+      EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().join(' ').toStdString();
+      playing = false;
+    }
+    ASSERT_TRUE(Until([&] { return !ShownTexts().isEmpty(); })) << "the damage found late was never told";
+    EXPECT_TRUE(ShownTexts().front().startsWith(QStringLiteral("The song database's index was damaged")))
+        << ShownTexts().join(' ').toStdString();
+    EXPECT_EQ(responder->shown.front().window, QStringLiteral("StageNotice"));
+    EXPECT_FALSE(responder->shown.front().modal);
+    ASSERT_TRUE(db::SongDatabase());
+    EXPECT_NE(db::SongDatabase(), opened);
+    EXPECT_EQ(db::CheckFile(path).kind, db::FileHealth::Kind::Sound);
+    EXPECT_EQ(QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files).size(), 1);
+    const QString type = QStringLiteral("Audio");
+    EXPECT_EQ(db::FindSong(QStringLiteral("Set 1:Song 27.mp3"), &type, nullptr), db::Lookup::Found);
+    EXPECT_TRUE(db::IsSongInDatabase(db::ResolveSongReference(row[6])));
+    db::CloseDatabase();
+    db::PerformanceIsRunning = nullptr;
+  }
+}
+
+// The check's page cache holds the whole file, with room for the cache's
+// own overhead, up to its cap.
+TEST(SongDatabaseCheckCache, HoldsTheFileUpToTheCap) {
+  struct Case {
+    qint64 fileBytes;
+    qint64 atLeastKiB;
+    qint64 atMostKiB;
+  };
+  const Case cases[] = {
+      {0, 1, 1024},
+      {1'100'000, 1'100'000 / 1024 * 105 / 100, 4096},
+      {11'200'000, 11'200'000 / 1024 * 105 / 100, 11'200'000 / 1024 * 2},
+      {114'700'000, 114'700'000 / 1024 * 105 / 100, 114'700'000 / 1024 * 2},
+      {4'000'000'000, 64 * 1024, 256 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileBytes);
+    const qint64 kib = db::CheckCacheKiBForFile(c.fileBytes);
+    EXPECT_GE(kib, c.atLeastKiB);
+    EXPECT_LE(kib, c.atMostKiB);
+  }
 }
 
 // Why a file could not be opened is said on a line after the message; a
@@ -932,7 +1014,7 @@ TEST_F(SongDatabase, AFileThatIsNoDatabaseIsKeptAsideAndANewOneMade) {
   testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), bytes);
   db::PrepareDatabaseAhead();
   db::OpenDatabase();
-  ASSERT_TRUE(db::SongDatabase());
+  ASSERT_TRUE(Until([&] { return db::SongDatabase() && !ShownTexts().isEmpty(); }));
   DeliverReports();
   const QStringList kept =
       QDir(Main::DocumentTreeRoot().Path()).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files);

@@ -1,0 +1,150 @@
+// The first start's library view while its scan runs, as the window's event
+// loop sees it: the All Songs view built in the background from an audio
+// folder of N songs new to the song database (short WAV files in folders of
+// 100), the window's event loop stamped by a timer of 1 ms: a gap between
+// two stamps is a time the window could neither draw nor answer (1 ms while
+// it is idle). Prints, for each size, the longest gap, the 99th percentile, the
+// gaps over 50 ms and the time until every row stood; then the same view
+// built again, every song now known. The same source builds against an
+// earlier tree, to run side by side with it.
+// Run: bench_library_scan_turns [--songs=N,N,...] [--runs=N]
+#include <time.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/GlobalState.h"
+#include "app/Main.h"
+#include "bench/QuietResponder.h"
+#include "bench/ShowPlaylist.h"
+#include "platform/FolderItem.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/ListBox.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/SongWrites.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+double NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Turns {
+  double longest = 0;
+  double p99 = 0;
+  int over50 = 0;
+  double total = 0;
+  int rows = 0;
+  double longestAtMs = 0;                // when the longest gap began
+  std::pair<int, int> longestRows{0, 0};  // the rows shown before and after it
+};
+
+// Builds the view and stamps the event loop's turns until it stands.
+Turns BuildAndStamp(RunWindow& window) {
+  std::vector<double> stamps;
+  std::vector<int> rowsAt;
+  QTimer stamper;
+  stamper.setTimerType(Qt::PreciseTimer);
+  stamper.setInterval(1);
+  QObject::connect(&stamper, &QTimer::timeout, [&] {
+    stamps.push_back(NowMs());
+    rowsAt.push_back(window.Playlist->ListCount());
+  });
+  const double start = NowMs();
+  stamps.push_back(start);
+  rowsAt.push_back(0);
+  stamper.start();
+  window.BuildViewsInBackground = true;
+  window.AddEntireLibraryToPlayList();
+  window.BuildViewsInBackground = false;
+  while (window.ViewBeingBuilt) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  stamper.stop();
+  Turns turns;
+  turns.total = NowMs() - start;
+  stamps.push_back(NowMs());
+  rowsAt.push_back(window.Playlist->ListCount());
+  std::vector<double> gaps;
+  size_t longestAt = 1;
+  for (size_t i = 1; i < stamps.size(); ++i) {
+    gaps.push_back(stamps[i] - stamps[i - 1]);
+    if (gaps.back() > stamps[longestAt] - stamps[longestAt - 1]) longestAt = i;
+  }
+  turns.longestAtMs = stamps[longestAt - 1] - start;
+  turns.longestRows = {rowsAt[longestAt - 1], rowsAt[longestAt]};
+  std::sort(gaps.begin(), gaps.end());
+  turns.longest = gaps.back();
+  turns.p99 = gaps[std::min(gaps.size() - 1, size_t(double(gaps.size()) * 0.99))];
+  turns.over50 = int(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 50; }));
+  turns.rows = window.Playlist->ListCount();
+  return turns;
+}
+
+void Print(const char* what, const Turns& t) {
+  std::printf("  %-12s longest gap %6.1f ms (at %.0f ms, rows %d to %d), p99 %5.1f ms, gaps over 50 ms %3d; %d rows in "
+              "%.0f ms\n",
+              what, t.longest, t.longestAtMs, t.longestRows.first, t.longestRows.second, t.p99, t.over50, t.rows,
+              t.total);
+}
+
+void Measure(int songs, int runs) {
+  std::printf("%d songs new to the song database (WAV files), %d runs:\n", songs, runs);
+  for (int run = 0; run < runs; ++run) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    QDir(home.path()).mkpath(QStringLiteral(".config"));
+    const platform::FolderItem audio(home.path() + QStringLiteral("/Music"));
+    audio.CreateAsFolder();
+    GlobalMethods::TheAudioFolder = audio;
+    benchshow::WriteShow(audio, platform::FolderItem(home.path() + QStringLiteral("/Show.pls")), songs);
+    {
+      auto app = std::make_unique<Main>();
+      DatabaseModule::CreateNewDatabase();
+      DatabaseModule::OpenDatabase();
+      auto window = std::make_unique<RunWindow>();
+      GlobalMethods::PlayListEditor = window.get();
+      window->show();
+      QCoreApplication::processEvents();
+      Print("first start", BuildAndStamp(*window));
+      DatabaseModule::FlushSongWrites();
+      Print("known songs", BuildAndStamp(*window));
+      GlobalMethods::PlayListEditor = nullptr;
+      window.reset();
+      DatabaseModule::CloseDatabase();
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
+  std::vector<int> sizes{2000, 20000};
+  int runs = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--songs=", 0) == 0) {
+      sizes.clear();
+      for (const QString& n : QString::fromStdString(arg.substr(8)).split(QLatin1Char(','))) sizes.push_back(n.toInt());
+    }
+    if (arg.rfind("--runs=", 0) == 0) runs = std::stoi(arg.substr(7));
+  }
+  for (const int songs : sizes) Measure(songs, runs);
+  platform::Dialogs::SetResponder(nullptr);
+  return 0;
+}
