@@ -413,12 +413,12 @@ void RunWindowShowEngine::UpdateEventSequences() {
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
   // Read ahead when the row was chosen: filled from memory.
-  const CueReading cues = TakeCuesOf(Playlist->ListIndex());
+  const CueReading cues = Cues.TakeCuesOf(Playlist->ListIndex());
   w.FillLyricList(true, &cues);
   FillCueLists(cues);
   w.DisplayTimeZeroLyric();
   // Its record too, as every song's start takes it.
-  TakeSongRecord(Playlist->ListIndex(), cues.record);
+  Cues.TakeSongRecord(Playlist->ListIndex(), cues.record);
 }
 
 void RunWindowShowEngine::MovieLooper2_Play() {

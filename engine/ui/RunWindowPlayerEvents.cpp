@@ -285,7 +285,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   GlobalMethods::CheckEndingMenu();
   // The looper counts the songs it starts itself.
   if (next.countsPlay) CountPlay(row, today);
-  if (Cues.PlayRecord) TakeSongRecord(row, *std::exchange(Cues.PlayRecord, std::nullopt));
+  if (Cues.PlayRecord) Cues.TakeSongRecord(row, *std::exchange(Cues.PlayRecord, std::nullopt));
   // The song after it is loaded once this one's first cues are out.
   DeferIdlePreload = LoopPlaying;
   Playlist->SetListIndex(next.afterNext);

@@ -40,21 +40,20 @@ class MovieOpening;
 class MoviePlayer;
 }  // namespace platform::media
 
-class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host {
+class RunWindowShowEngine : public RunWindowMIDIPlayer {
+  friend class ShowWiring;
+
  public:
   using RunWindowMIDIPlayer::RunWindowMIDIPlayer;
 
   // --- the show --------------------------------------------------------------
   // The show's state and its one stop; the window carries out the steps the
-  // engine asks for (below) and is the only one to drive it.
-  ShowEngine Show{*this};
+  // engine asks for (ShowWiring, in the engine's order) and is the only one
+  // to drive it.
+  ShowWiring ShowWires{*this};
+  ShowEngine Show{ShowWires};
   // A song is being performed (read only: Show.Start and Show.Stop set it).
   const bool& ShowIsRunning = Show.RunningFlag();
-  // The steps of a stop, in the engine's order.
-  void FireRemainingCues(int row) override;
-  void EndPlayback(const StopReport& stop) override;
-  void QuietShowTimers() override;
-  void DrawStoppedShow(const StopReport& stop) override;
   // Its playlist row, -2 for none (read only: Show.SetPlayingRow sets it).
   const int& IndexOfPlayingSong = Show.PlayingRowFlag();
   bool StopLoopedAudio = false;          // asks the audio looper to stop
@@ -218,9 +217,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void InstallLightHandlers();
   void LightShowSequence_Change();
   void LightshowSender_Action() { Lights.Tick(); }
-  // A hand-over keeps the song before's last lyric on show until the next
-  // song is heard (CueLoop.KeepLyricUntilHeard, CueLoop.LyricClearDue).
-  bool LyricsWaitForHeardStart() const { return CueLoop.LyricsWaitForHeardStart(); }
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();
@@ -421,9 +417,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // took and the song records taken.
   ShowCueFiles Cues{this};
   CueRowCells CueCellsOf(int row) const;
-  void AskCuesOf(int row) { Cues.AskCuesOf(row); }
-  CueReading TakeCuesOf(int row) { return Cues.TakeCuesOf(row); }
-  bool LoadedCuesChanged(int row) { return Cues.LoadedCuesChanged(row); }
   // While no show runs, a file of the reading that is gone is looked for
   // under the song's title or asked for, as the song's loading always did,
   // and read here; the user is told when none is found.
@@ -432,7 +425,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // (without a wait while a show runs).
   void FillCueLists(const CueReading& cues);
   // What a Play took in its load is Cues.PlayCues and Cues.PlayRecord.
-  void TakeSongRecord(int row, const DatabaseModule::RecordReading& record) { Cues.TakeSongRecord(row, record); }
 
   // Cue files of the selected row.
   void AddLightShow();

@@ -72,7 +72,7 @@ void RunWindowShowEngine::PlayListRowChanged() {
 void RunWindowShowEngine::PreloadSelectedSong() {
   const int row = Playlist->ListIndex();
   // Its cue files and lyrics are read meanwhile too, for its start.
-  AskCuesOf(row == -1 ? 0 : row);
+  Cues.AskCuesOf(row == -1 ? 0 : row);
   // So is a MIDI song for the MIDI song destination, whole.
   AskExternalMIDISong(row == -1 ? 0 : row);
   // While the looper plays, the song goes to the media worker whole: found,
@@ -189,7 +189,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
   // Read ahead when the row was chosen.
-  CueReading cues = TakeCuesOf(row);
+  CueReading cues = Cues.TakeCuesOf(row);
   // What an earlier Play kept for its lists is superseded by this load.
   Show.TakePlayCues();
   LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
@@ -310,7 +310,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   if ((LoadingToPlay && loaded) || ShowIsRunning)
     Cues.PlayRecord = cues.record;
   else
-    TakeSongRecord(row, cues.record);
+    Cues.TakeSongRecord(row, cues.record);
   if (LoadingToPlay && loaded) {
     Cues.PlayCues = std::move(cues);
     Show.KeepPlayCues();
