@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/util/TextRoutines.h"
+#include "platform/NumberText.h"
 #include "playlist/PlaylistRow.h"
 
 namespace HeaderReadouts {
@@ -151,6 +152,18 @@ QPoint PopupOrigin(QPoint windowOrigin, QRect button, QSize popup) {
   const int top = windowOrigin.y() + button.top() - popup.height();
   const double left = (windowOrigin.x() + button.left()) + button.width() / 2.0 - popup.width() / 2.0;
   return QPoint(static_cast<int>(left), top);
+}
+
+GlobalTuningChange GlobalTuningChangeOf(const GlobalTuningInputs& in) {
+  GlobalTuningChange change;
+  // The song that sounds: during a show the selection is already the next song.
+  const int row = TuningRow(in.showIsRunning, in.playingRow, in.selectedRow, in.rowCount);
+  if (in.playerHasMovie && row != -1) {
+    change.setRate = true;
+    change.rate = TunedRate(platform::ValInt(in.tuningCellOf(row)), in.global);
+  }
+  change.retransposeMIDI = in.showIsRunning && in.midiDestination;
+  return change;
 }
 
 }  // namespace HeaderReadouts

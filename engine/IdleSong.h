@@ -6,6 +6,7 @@
 // The window moves the movies into its players; this decides which.
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "engine/SongReadAhead.h"
 #include "platform/FolderItem.h"
@@ -81,6 +82,27 @@ class IdleSong {
   // no longer than opening it here, and the show's thread still goes to no
   // disk, whose stalls are unbounded.
   static Opened OpenNow(const SongReadAhead::Request& request, const QString& key);
+
+  // A load of the song `key` (a Play, a hand-over, a choice while no show
+  // runs): what it does first with the idle player. `onWorker`: the show
+  // runs and the song is not for the MIDI song destination, so the show's
+  // thread opens no song itself: one not asked for yet is asked for now, and
+  // one the worker is opening is waited for there; otherwise an opening is
+  // taken only once it is done.
+  struct LoadStart {
+    bool readAhead = false;    // ask the worker for the song now
+    bool takeOpening = false;  // then take what the worker opened for it
+    bool operator==(const LoadStart&) const = default;
+  };
+  LoadStart StartOfLoad(const QString& key, bool onWorker) const;
+  // Where the load takes the song made ready in the idle player from: its
+  // own file ("" for a MIDI song's copy with its parse adopted); none when
+  // nothing is ready for it. A song that is no MIDI song is taken as it was
+  // found; a MIDI song's copy only when its parse was made the module's and
+  // it does not go to the MIDI song destination (`playsExternally`); during
+  // a show (`onWorker`) a MIDI song the worker did not parse plays from its
+  // own file.
+  std::optional<QString> ReadyPath(bool playsExternally, bool onWorker) const;
 
   // The idle player `next` may be armed to follow the sounding song: it
   // holds the selected song and no other is kept to replace it there.

@@ -285,7 +285,7 @@ bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
   // Made ready as the read-ahead makes it: a MIDI song parsed (its lyrics
   // and the MIDI side follow it) and played from its copy with the row's
   // settings.
-  IdleSong::Opened opened = IdleSong::OpenNow(ReadAheadRequestOf(row, true), SongKeyOf(row));
+  IdleSong::Opened opened = IdleSong::OpenNow(SongRows.ReadAheadRequestOf(row, true, !PlayMIDIExternally()), SongKeyOf(row));
   // A MIDI song for the external destination plays without it.
   if (!opened.movie) return PlayMIDIExternally();
   Idle.DropWaiting();
@@ -506,7 +506,7 @@ std::shared_ptr<platform::media::Movie> RunWindowShowEngine::TakeFollowingMovie(
 void RunWindowShowEngine::ReadAheadForIdlePlayer(int row, bool parse) {
   // Until it is opened the idle player holds no song the show may follow on with.
   IdlePlayer()->CancelPlayAfter();
-  Idle.ReadAhead(ReadAheadRequestOf(row, parse), SongKeyOf(row));
+  Idle.ReadAhead(SongRows.ReadAheadRequestOf(row, parse, !PlayMIDIExternally()), SongKeyOf(row));
   if (!IdleOpeningTimer) {
     IdleOpeningTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
     IdleOpeningTimer->Action = [this] { IdleOpeningTimer_Action(); };

@@ -40,23 +40,6 @@ const CueListKind& KindOf(CueFileKind kind) {
 
 }  // namespace
 
-CueRowCells RunWindowShowEngine::CueCellsOf(int row) const {
-  CueRowCells cells;
-  cells.title = Playlist->Cell(row, PlaylistRow::Song);
-  cells.lightShowReference = Playlist->Cell(row, PlaylistRow::LightshowFilename);
-  cells.midiEventsReference = Playlist->Cell(row, PlaylistRow::MIDIEventsFilename);
-  cells.hotkeysReference = Playlist->Cell(row, PlaylistRow::HotkeyEventsFilename);
-  cells.lightSceneEndingReference = Playlist->Cell(row, PlaylistRow::LightSceneEnding);
-  cells.midiEventEndingReference = Playlist->Cell(row, PlaylistRow::MIDIEventEnding);
-  cells.hotkeyEventEndingReference = Playlist->Cell(row, PlaylistRow::HotkeyEventEnding);
-  cells.songReference = Playlist->Cell(row, PlaylistRow::SongFilename);
-  cells.fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
-  cells.lyricSource = Playlist->Cell(row, PlaylistRow::TrackforLyricText);
-  cells.lyricsFolderSetting = LyricFile::LyricsFolderSetting();
-  cells.audioFolder = GlobalMethods::TheAudioFolder;
-  return cells;
-}
-
 void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
   if (ShowIsRunning) return;  // the show does not wait for a question
   const int row = Playlist->ListIndex();

@@ -38,19 +38,6 @@ void TellPlayCannotStart(const QString& title, bool playerEnding) {
 
 }  // namespace
 
-QString RunWindowShowEngine::SongKeyOf(int row) const {
-  // A song is the same loaded song only with the same file and the same
-  // settings: rows that merely share a title are different songs.
-  QStringList key;
-  for (int column : {PlaylistRow::SongFilename, PlaylistRow::Vol, PlaylistRow::Tun, PlaylistRow::LightshowFilename,
-                     PlaylistRow::MIDIEventsFilename, PlaylistRow::HotkeyEventsFilename,
-                     PlaylistRow::MIDITrackEnableString, PlaylistRow::ModifiedMIDIInstrumentString,
-                     PlaylistRow::MIDITransposeString, PlaylistRow::TrackforLyricText,
-                     PlaylistRow::TrackforChordText, PlaylistRow::MIDIChannelVolumes})
-    key << Playlist->Cell(row, column);
-  return key.join(QChar(0));
-}
-
 void RunWindowShowEngine::PlayButtonPressed() {
   const QDate today = QDate::currentDate();
   int R = Playlist->ListIndex();
@@ -76,7 +63,7 @@ void RunWindowShowEngine::PlayButtonPressed() {
   // A MIDI song for the MIDI song destination chosen just now may not be
   // read yet: the Play waits for the worker's reading rather than read it.
   const auto songUnread = [this](int row) {
-    return (PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row))) || IdleSongUnopened(row);
+    return (PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(SongRows.ExternalMIDICellsOf(row))) || IdleSongUnopened(row);
   };
   if (songUnread(R)) AskExternalMIDISong(R);
   if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {

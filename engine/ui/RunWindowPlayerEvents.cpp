@@ -43,18 +43,6 @@
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
-namespace {
-
-// Minutes and seconds, as the notice tells a place in a song.
-QString MinutesSeconds(double seconds) {
-  const int s = std::max(0, int(seconds));
-  return QString::asprintf("%d:%02d", s / 60, s % 60);
-}
-
-QString Quoted(const QString& title) { return QChar(0x201C) + title + QChar(0x201D); }
-
-}  // namespace
-
 void RunWindowShowEngine::WaveformPlayer1_Open() {
   // Only the program starts, stops and moves the song player.
   WaveformPlayer1->setEnabled(false);
@@ -115,21 +103,19 @@ void RunWindowShowEngine::WaveformPlayer1_Stop() {
 }
 
 void RunWindowShowEngine::NoteEarlyEnd(platform::media::MoviePlayer* P) {
-  if (!P->EndedShort() || P != SoundingPlayer() || IndexOfPlayingSong < 0 || SongEndedEarlyAt >= 0) return;
+  if (!SongEndRules::NotesEarlyEnd({P->EndedShort(), P == SoundingPlayer(), IndexOfPlayingSong, SongEndedEarlyAt >= 0}))
+    return;
   // The song ends where its sound ended: the end of the song is handled
   // from there, its ending goes on, and the musician learns why it was short.
   Show.NoteEarlyEnd(P->Position());
-  const QString title = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::Song);
-  const QString path = P->GetMovie() ? P->GetMovie()->Path() : QString();
-  const QString big = QStringLiteral("%1 ended early, at %2 of %3.")
-                          .arg(Quoted(title), MinutesSeconds(SongEndedEarlyAt), MinutesSeconds(P->Duration()));
-  const QString small =
-      QStringLiteral("Its file %1 ends there: the rest of the song and its cues were left out.").arg(path);
+  const SongEndRules::EarlyEndNotice notice =
+      SongEndRules::EarlyEndNoticeOf(Playlist->Cell(IndexOfPlayingSong, PlaylistRow::Song), SongEndedEarlyAt,
+                                     P->Duration(), P->GetMovie() ? P->GetMovie()->Path() : QString());
   // Told a moment later: the next song's start and its first cues come first.
   // Of this song alone: a later notice of another song or a device stands
   // above it, never in its place.
   if (!EarlyEndNoticeTimer) EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, kEarlyEndNoticeDelayMs);
-  EarlyEndNoticeTimer->Action = [big, small] { ShowStageNotice(big, small); };
+  EarlyEndNoticeTimer->Action = [notice] { ShowStageNotice(notice.big, notice.small); };
   EarlyEndNoticeTimer->SetPeriod(kEarlyEndNoticeDelayMs);
   EarlyEndNoticeTimer->SetMode(platform::Timer::ModeSingle);
 }
@@ -162,12 +148,8 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   if (!SongEndRules::ActedOn(stop)) return;
   Show.SongEnded();
 
-  // The end probe: a player at the end of its movie cannot move past it.
-  const double P1 = P->Position();
-  P->SetPosition(P1 + 0.3);
-  const double P2 = P->Position();
-  P->SetPosition(P1);
-  const bool ranToEnd = stop.endedEarly || std::abs(P1 - P2) < 0.15;
+  const bool ranToEnd =
+      SongEndRules::RanToEnd(stop.endedEarly, {[P] { return P->Position(); }, [P](double s) { P->SetPosition(s); }});
 
   if (PlayButtonIconStatus && Playlist->ListCount() >= 1) {
     DrawPlayButton(3);
@@ -294,10 +276,10 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
 }
 
 void RunWindowShowEngine::CountPlay(int row, const QDate& date) {
-  // A count held to the int range still goes up by one, without overflow.
-  const qint64 count = platform::ValInt(Playlist->Cell(row, PlaylistRow::Count));
-  Playlist->SetCell(row, PlaylistRow::Count, QString::number(count + 1));
-  Playlist->SetCell(row, PlaylistRow::LastDate, QLocale().toString(date, QLocale::ShortFormat));
+  const SongSettingRules::CountedPlay counted =
+      SongSettingRules::CountOnePlay(Playlist->Cell(row, PlaylistRow::Count), date);
+  Playlist->SetCell(row, PlaylistRow::Count, counted.count);
+  Playlist->SetCell(row, PlaylistRow::LastDate, counted.lastDate);
   DatabaseModule::SaveCountAndDateToDatabase(row);
 }
 

@@ -22,6 +22,7 @@ class QPainter;
 #include "engine/ShowCueFiles.h"
 #include "engine/ShowCueLoop.h"
 #include "engine/ShowEngine.h"
+#include "engine/ShowRowCells.h"
 #include "engine/SongReadAhead.h"
 #include "engine/SystemVolumeLink.h"
 #include "engine/Transport.h"
@@ -195,7 +196,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // `parse`: a MIDI song is parsed and its copy written too (not for a song
   // taken in place of no selection).
   void ReadAheadForIdlePlayer(int row, bool parse);
-  SongReadAhead::Request ReadAheadRequestOf(int row, bool parse);
   void IdleOpeningTimer_Action();
   // Puts the song the worker opened into the idle player; one that cannot be
   // opened is passed over and the song after it made ready in its place.
@@ -277,8 +277,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // is told in the stage notice, and Play is offered again.
   void StartSongAfterWait(int row, const QDate& today);
   platform::Timer* PlayWaitTimer = nullptr;
+  // What the show reads of the playlist's rows: their songs' keys, their
+  // MIDI copies' names, what the read-aheads ask for.
+  ShowRowCells SongRows{[this](int row, int column) { return PlaylistCellOf(*this, row, column); }};
   // What identifies the loaded song: its file and the row's settings.
-  QString SongKeyOf(int row) const;
+  QString SongKeyOf(int row) const { return SongRows.SongKeyOf(row); }
   QString LoadedSongKey;
 
   // --- header, system volume, global tuning, tuner and song buttons ----------
@@ -361,7 +364,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // The songs for the MIDI song destination, found and parsed by a worker
   // when their rows are chosen (and the cells it reads of a row).
   MIDISongReadAhead ExternalMIDISongs;
-  MIDISongReadAhead::Cells ExternalMIDICellsOf(int row) const;
   // The row's song for the destination is asked for when it is one.
   void AskExternalMIDISong(int row);
   // False when it cannot sound (the user is told why): nothing started.
@@ -395,7 +397,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.
   platform::FolderItem WriteTemporaryMIDIFile(int row);
-  QString TemporaryMIDIName(int row) const;
   platform::FolderItem TemporaryMIDIFileOf(int row) const;
   // Loads the selected row's song; false when its file could not be opened
   // (the musician has been told).
@@ -416,7 +417,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // chosen and taken at its start (a hand-over, a Play), with what a Play
   // took and the song records taken.
   ShowCueFiles Cues{this};
-  CueRowCells CueCellsOf(int row) const;
   // While no show runs, a file of the reading that is gone is looked for
   // under the song's title or asked for, as the song's loading always did,
   // and read here; the user is told when none is found.

@@ -2,6 +2,8 @@
 // The main window's side of the widget-free show engine, transport and
 // tuner: what they ask of the movie players, the note player and the
 // window's controls.
+#include <QString>
+
 #include "engine/ShowEngine.h"
 #include "engine/Transport.h"
 #include "engine/Tuner.h"
@@ -11,6 +13,9 @@ class RunWindowShowEngine;
 namespace platform::media {
 class MoviePlayer;
 }  // namespace platform::media
+
+// A cell of the window's playlist, for the widget-free parts that read its rows.
+QString PlaylistCellOf(const RunWindowShowEngine& window, int row, int column);
 
 // The window's steps of the show's one stop, in the order the engine calls
 // them for every reason.
