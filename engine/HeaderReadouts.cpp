@@ -166,4 +166,18 @@ GlobalTuningChange GlobalTuningChangeOf(const GlobalTuningInputs& in) {
   return change;
 }
 
+HeaderInputs HeaderInputsOf(const HeaderView& view, const QString& title, double leftLocator, double rightLocator) {
+  HeaderInputs in;
+  in.playlistRows = view.playlistRows;
+  in.playerHasMovie = view.playerHasMovie;
+  in.title = title;
+  in.leftLocator = leftLocator;
+  in.rightLocator = rightLocator;
+  if (in.playlistRows > 0 && in.playerHasMovie && view.timeText) in.timeText = view.timeText();
+  in.volume = view.volume;
+  in.tuning = view.tuning;
+  in.narrowHeader = view.narrowHeader;
+  return in;
+}
+
 }  // namespace HeaderReadouts

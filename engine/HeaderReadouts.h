@@ -46,6 +46,20 @@ struct HeaderInputs {
   int tuning = 0;                   // GlobalTuning's value
   bool narrowHeader = false;
 };
+// What the header reads of the window besides the loaded song: the time
+// readout is asked for only when it is shown (songs in the playlist and a
+// song in the player), as it is made anew at every repaint.
+struct HeaderView {
+  int playlistRows = 0;
+  bool playerHasMovie = false;
+  int volume = 0;
+  int tuning = 0;
+  bool narrowHeader = false;
+  std::function<QString()> timeText;
+};
+// The header's inputs of the loaded song's `title` and tuning-loop locators.
+HeaderInputs HeaderInputsOf(const HeaderView& view, const QString& title, double leftLocator, double rightLocator);
+
 // One text the header draws: at `at` (baseline), `pixelSize` high, in
 // `rgb`; `wrapWidth` 0 for none.
 struct HeaderText {

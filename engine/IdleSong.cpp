@@ -60,6 +60,17 @@ void IdleSong::ReadAhead(const SongReadAhead::Request& request, const QString& k
 
 bool IdleSong::OpeningReady() const { return opening_ && opening_->Ready(); }
 
+bool IdleSong::PreloadNow(bool showIsRunning) {
+  preloadPending_ = deferPreload_ && showIsRunning;
+  return !preloadPending_;
+}
+
+bool IdleSong::PreloadDue(bool heard) {
+  if (!preloadPending_ || !heard) return false;
+  preloadPending_ = false;
+  return true;
+}
+
 IdleSong::LoadStart IdleSong::StartOfLoad(const QString& key, bool onWorker) const {
   LoadStart start;
   start.readAhead = onWorker && !Holds(key) && !OpeningOf(key);

@@ -104,6 +104,34 @@ class IdleSong {
   // own file.
   std::optional<QString> ReadyPath(bool playsExternally, bool onWorker) const;
 
+  // --- the song after the one that starts -----------------------------------
+  // A hand-over or a Play moves the selection on while the next song starts:
+  // the song after it is made ready once that song is heard, not on the way
+  // to its first sound. While a Deferral lasts (made with `defer` true), a
+  // change of the selection during a show leaves its preload pending; the
+  // first look of the main loop that hears the song makes it due, once.
+  class [[nodiscard]] Deferral {
+   public:
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+    ~Deferral() { idle_.deferPreload_ = false; }
+
+   private:
+    friend class IdleSong;
+    Deferral(IdleSong& idle, bool defer) : idle_(idle) { idle_.deferPreload_ = defer; }
+    IdleSong& idle_;
+  };
+  Deferral DeferPreload(bool defer) { return Deferral(*this, defer); }
+  // A change of the selection: whether its song is made ready now (false:
+  // it is pending until the song that starts is heard).
+  bool PreloadNow(bool showIsRunning);
+  // A look of the main loop (`heard`: the sounding song's heard position is
+  // known): whether the pending preload is due now.
+  bool PreloadDue(bool heard);
+  // How long after those cues the load begins: their frames written to the
+  // serial line and the lyric pane painted first, on the event loop's turns.
+  static constexpr int kPreloadDelayMs = 5;
+
   // The idle player `next` may be armed to follow the sounding song: it
   // holds the selected song and no other is kept to replace it there.
   bool MayFollowOn(const QString& selectedKey, Player next, bool nextHasMovie) const;
@@ -132,4 +160,6 @@ class IdleSong {
   std::shared_ptr<platform::media::MovieOpening> opening_;
   std::shared_ptr<SongReadAhead::Result> found_;
   QString openingKey_;
+  bool deferPreload_ = false;
+  bool preloadPending_ = false;
 };

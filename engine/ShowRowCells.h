@@ -5,6 +5,7 @@
 // here looks at a widget or the disk.
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "engine/CueReadAhead.h"
 #include "engine/MIDISongReadAhead.h"

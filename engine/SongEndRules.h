@@ -73,6 +73,8 @@ struct EarlyEndNotice {
   QString small;
   bool operator==(const EarlyEndNotice&) const = default;
 };
+// Told a moment later: the next song's start and its first cues come first.
+constexpr int kEarlyEndNoticeDelayMs = 250;
 EarlyEndNotice EarlyEndNoticeOf(const QString& title, double endedAt, double duration, const QString& path);
 
 // One look of the wait for a loop's last pass to play out.

@@ -308,16 +308,17 @@ void RunWindowShowEngine::StartIdlePlayer(const ShowEngine::NextSong& next, int 
   if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
   GlobalMethods::CheckEndingMenu();
   // The sounding player now holds this row's song.
-  LoadedSongKey = SongKeyOf(row);
+  Loaded.key = SongKeyOf(row);
   MovieLength = L.mPlayer2->Duration();
   // The song before is still heard for the output's latency: its line stays
   // on show until this song is.
   CueLoop.LyricClearDue = true;
   UpdateEventSequences();
   UpdateDisplayInfo();
-  DeferIdlePreload = true;
-  Playlist->SetListIndex(next.afterNext);
-  DeferIdlePreload = false;
+  {
+    const IdleSong::Deferral deferred = Idle.DeferPreload(true);
+    Playlist->SetListIndex(next.afterNext);
+  }
   StopLoopedAudio = false;
   L.StartLooping();
 }
@@ -339,14 +340,14 @@ void RunWindowShowEngine::HandOverToExternalMIDI(const ShowEngine::NextSong& nex
   SetLooping(MovieLooper2, false);
   Show.SetLooperPlays(false);
   L.PlayingSecondaryPlayer = false;
-  LoadedSongKey = SongKeyOf(row);
+  Loaded.key = SongKeyOf(row);
   MovieLength = WaveformPlayer1->Duration();
   UpdateDisplayInfo();
   Show.StartHandedOver(next, StartReason::HandOver);
   // Told why it cannot sound: the show ends rather than run without a sound,
   // and a song that never sounded is not counted.
   if (!StartMIDIExternally()) {
-    EndShowAfterFailedLoad(row, StopReason::ExternalSynth);
+    StopShowFrom(row, StopReason::ExternalSynth);
     return;
   }
   CountPlay(row, QDate::currentDate());

@@ -40,28 +40,36 @@ const CueListKind& KindOf(CueFileKind kind) {
 
 }  // namespace
 
-void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
-  if (ShowIsRunning) return;  // the show does not wait for a question
-  const int row = Playlist->ListIndex();
-  const QString title = Playlist->Cell(row, PlaylistRow::Song);
-  for (const CueListKind& kind : kKinds) {
-    CueFileRows& rows = cues.*kind.rows;
-    if (rows.outcome != CueFileOutcome::Missing) continue;
-    // As stored it is gone: one found under the song's title, else one the
-    // user picks; a replacement is written into the row.
-    platform::FolderItem file = SubstituteFile(title, kind.kindTag, MainWindowFileRepairContext());
-    if (file) Playlist->SetCell(row, kind.column, MakeSavedFileReference(file));
-    if (!file) {
-      file = GetManualReplacementFile(kind.kindTag, title, MainWindowFileRepairContext());
-      if (file) Playlist->SetCell(row, kind.column, MakeSavedFileReference(file));
-    }
-    if (!file) {
-      ShowAlertAndWait(CueFileFailure(title, kind.kind), kDamaged);
-      rows = {};  // told: no cues, and nothing more to tell
-      continue;
-    }
-    rows = ReadCueFile(kind.kind, file);
+namespace {
+
+// The window's file repair: the look under the song's title, the question,
+// the row's cell and the alert that waits.
+class CueFileRepairWiring final : public CueFileRepairHost {
+ public:
+  explicit CueFileRepairWiring(RunWindowShowEngine& w)
+      : w_(w), row_(w.Playlist->ListIndex()), title_(w.Playlist->Cell(row_, PlaylistRow::Song)) {}
+  platform::FolderItem FoundUnderTitle(CueFileKind kind) override {
+    return SubstituteFile(title_, KindOf(kind).kindTag, MainWindowFileRepairContext());
   }
+  platform::FolderItem PickedByUser(CueFileKind kind) override {
+    return GetManualReplacementFile(KindOf(kind).kindTag, title_, MainWindowFileRepairContext());
+  }
+  void NameInRow(CueFileKind kind, const platform::FolderItem& file) override {
+    w_.Playlist->SetCell(row_, KindOf(kind).column, MakeSavedFileReference(file));
+  }
+  void TellNoneFound(CueFileKind kind) override { ShowAlertAndWait(CueFileFailure(title_, kind), kDamaged); }
+
+ private:
+  RunWindowShowEngine& w_;
+  const int row_;
+  const QString title_;
+};
+
+}  // namespace
+
+void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
+  CueFileRepairWiring wiring(*this);
+  RepairGoneCueFiles(cues, ShowIsRunning, wiring);
 }
 
 namespace {

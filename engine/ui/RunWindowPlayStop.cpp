@@ -98,7 +98,7 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
   if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
   Cues.PlayRecord.reset();  // only this Play's load gives one
-  if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
+  if (!Loaded.Holds(SongKeyOf(R))) {
     const ShowEngine::Held loading = Show.BeginLoadToPlay();
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
   } else if (Cues.LoadedCuesChanged(R)) {
@@ -151,12 +151,13 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
 
   // The next song goes into the idle player once this one is heard: opening
   // it meanwhile would take the machine from the start of this one.
-  DeferIdlePreload = !PlayMIDIExternally();
-  if (w.ShowingButtonView)
-    w.SelectNextSongInButtonView();  // no wrap after the last button
-  else
-    Playlist->SetListIndex(first.afterNext);
-  DeferIdlePreload = false;
+  {
+    const IdleSong::Deferral deferred = Idle.DeferPreload(!PlayMIDIExternally());
+    if (w.ShowingButtonView)
+      w.SelectNextSongInButtonView();  // no wrap after the last button
+    else
+      Playlist->SetListIndex(first.afterNext);
+  }
   Playlist->update();
   ActivatePlayButton();
   DisableStopButton();
@@ -324,7 +325,11 @@ void ShowWiring::DrawStoppedShow(const StopReport& stop) {
     w.IgnorePlaylistChangeEvent = true;
     playlist.SetListIndex(stop.row);
   }
-  w.DrawIdleTransport();
+  // Play ready, stop lit, the transport offering play again.
+  w.DrawPlayButton(3);
+  w.DrawStopButton(1);
+  w.PlayButton->setEnabled(true);
+  w.FootControllerToggleStop();
   window.ActivateAppropriateButtons();
   window.ActivateAppropriateMenus();
   if (Main* app = App(); app && playlist.ListIndex() != -1) w.OfferCueFileCommands(*app, playlist.ListIndex());

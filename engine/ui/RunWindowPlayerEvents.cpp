@@ -114,9 +114,10 @@ void RunWindowShowEngine::NoteEarlyEnd(platform::media::MoviePlayer* P) {
   // Told a moment later: the next song's start and its first cues come first.
   // Of this song alone: a later notice of another song or a device stands
   // above it, never in its place.
-  if (!EarlyEndNoticeTimer) EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, kEarlyEndNoticeDelayMs);
+  if (!EarlyEndNoticeTimer)
+    EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, SongEndRules::kEarlyEndNoticeDelayMs);
   EarlyEndNoticeTimer->Action = [notice] { ShowStageNotice(notice.big, notice.small); };
-  EarlyEndNoticeTimer->SetPeriod(kEarlyEndNoticeDelayMs);
+  EarlyEndNoticeTimer->SetPeriod(SongEndRules::kEarlyEndNoticeDelayMs);
   EarlyEndNoticeTimer->SetMode(platform::Timer::ModeSingle);
 }
 
@@ -187,21 +188,13 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
       ContinueWithNextSong();
       return;
     case SongEndRules::Outcome::ShowEnded:
-      ShowEnded(R);
+      StopShowFrom(R, StopReason::End);
       return;
     case SongEndRules::Outcome::Stopped:
       // Stopped by the musician (or by the looper at its last pass's end).
-      Show.Stop(StopReason::User);
-      Playlist->InvalidateCell(R, -1);
+      StopShowFrom(R, StopReason::User);
       return;
   }
-}
-
-void RunWindowShowEngine::DrawIdleTransport() {
-  DrawPlayButton(3);
-  DrawStopButton(1);
-  PlayButton->setEnabled(true);
-  FootControllerToggleStop();
 }
 
 void RunWindowShowEngine::OfferCueFileCommands(Main& app, int row) {
@@ -218,11 +211,6 @@ void RunWindowShowEngine::ContinueWithNextSong() {
   LoadNextSongTimer->SetPeriod(1);
   LoadNextSongTimer->SetMode(platform::Timer::ModeSingle);
   DrawStopButton(3);
-}
-
-void RunWindowShowEngine::ShowEnded(int R) {
-  Show.Stop(StopReason::End);
-  if (R >= 0) Playlist->InvalidateCell(R, -1);
 }
 
 void RunWindowShowEngine::LoadNextSongTimer_Action() {
@@ -253,7 +241,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   if (PlayMIDIExternally()) {
     // Told why it cannot sound: the show ends rather than run without a sound.
     if (!StartMIDIExternally()) {
-      EndShowAfterFailedLoad(oldPlaying, StopReason::ExternalSynth);
+      StopShowFrom(oldPlaying, StopReason::ExternalSynth);
       return;
     }
     Show.Start(StartReason::NextSong);
@@ -269,9 +257,10 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   if (next.countsPlay) CountPlay(row, today);
   if (Cues.PlayRecord) Cues.TakeSongRecord(row, *std::exchange(Cues.PlayRecord, std::nullopt));
   // The song after it is loaded once this one's first cues are out.
-  DeferIdlePreload = LoopPlaying;
-  Playlist->SetListIndex(next.afterNext);
-  DeferIdlePreload = false;
+  {
+    const IdleSong::Deferral deferred = Idle.DeferPreload(LoopPlaying);
+    Playlist->SetListIndex(next.afterNext);
+  }
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
 }
 
@@ -283,9 +272,9 @@ void RunWindowShowEngine::CountPlay(int row, const QDate& date) {
   DatabaseModule::SaveCountAndDateToDatabase(row);
 }
 
-void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying, StopReason reason) {
+void RunWindowShowEngine::StopShowFrom(int row, StopReason reason) {
   Show.Stop(reason);
-  if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
+  if (row >= 0) Playlist->InvalidateCell(row, -1);
 }
 
 void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }

@@ -104,14 +104,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // A song ran to its end: the next song follows, or the show ends and the
   // selected song is made ready.
   void ContinueWithNextSong();
-  // Play ready, stop lit, the transport offering play again.
-  void DrawIdleTransport();
   // Add or delete of each cue file kind, by what the row has.
   void OfferCueFileCommands(Main& app, int row);
-  void ShowEnded(int playingRow);
-  // No song is left that can be played: the show ends, idle, as at the
-  // end of a playlist.
-  void EndShowAfterFailedLoad(int oldPlaying, StopReason reason = StopReason::FailedLoad);
+  // The show stops for `reason` (its end, no song left that can sound, the
+  // musician): `row`, the row that played, loses its playing colour.
+  void StopShowFrom(int row, StopReason reason);
   // The selected song cannot be opened while a show plays: it is passed
   // over and told in the stage notice. Returns the row to go on with, the
   // next one not yet passed over (-1: none is left); the caller selects it.
@@ -125,7 +122,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   const double& SongEndedEarlyAt = Show.EarlyEndFlag();  // read only: Show.NoteEarlyEnd notes it
   void NoteEarlyEnd(platform::media::MoviePlayer* P);
   platform::Timer* EarlyEndNoticeTimer = nullptr;
-  static constexpr int kEarlyEndNoticeDelayMs = 250;
   void WaitForAudioToEnd_Action();
   void WaitForAudioToEnd_FlashPlayButton();
   // The pulse of a loop played out ends: the button shows its state again.
@@ -282,7 +278,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   ShowRowCells SongRows{[this](int row, int column) { return PlaylistCellOf(*this, row, column); }};
   // What identifies the loaded song: its file and the row's settings.
   QString SongKeyOf(int row) const { return SongRows.SongKeyOf(row); }
-  QString LoadedSongKey;
 
   // --- header, system volume, global tuning, tuner and song buttons ----------
   void InstallHeaderHandlers();
@@ -385,14 +380,8 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void PlayListRowChanged();
   // The selected song into the idle player, so that it is ready to follow on.
   void PreloadSelectedSong();
-  // A hand-over moves the selection on while the next song starts: the song
-  // after it is loaded once that song is heard, not on the way to its first
-  // sound.
-  bool DeferIdlePreload = false;
-  bool IdlePreloadPending = false;
-  // How long after those cues the load begins: their frames written to the
-  // serial line and the lyric pane painted first, on the event loop's turns.
-  static constexpr int kIdlePreloadDelayMs = 5;
+  // The song after the one that starts is loaded once that one is heard
+  // (Idle.DeferPreload, Idle.PreloadDue).
   platform::Timer* IdlePreloadTimer = nullptr;
   bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.

@@ -52,8 +52,7 @@ void RunWindowShowEngine::PlayListRowChanged() {
   w.UpdateTimeRemaining();
   PlaylistToolbarFiller->update();
 
-  IdlePreloadPending = DeferIdlePreload && ShowIsRunning;
-  if (!IdlePreloadPending) PreloadSelectedSong();
+  if (Idle.PreloadNow(ShowIsRunning)) PreloadSelectedSong();
   if (!ShowIsRunning) {
     w.ActivateAppropriateButtons();
     w.ActivateAppropriateMenus();
@@ -262,7 +261,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
         w.DisplayTimeZeroLyric();
       }
       MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
-      LoadedSongKey = SongKeyOf(row);
+      Loaded.key = SongKeyOf(row);
       TuningLoopLeftPosition = 0;
       TuningLoopRightPosition = MovieLength;
       HeaderControlsBackground->update();

@@ -234,7 +234,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
     return;
   }
   w.Show.SongEnded();
-  if (playing >= 0 && !w.PlayButtonIconStatus) w.ShowEnded(playing);
+  if (playing >= 0 && !w.PlayButtonIconStatus) w.StopShowFrom(playing, StopReason::End);
 }
 
 void RunWindowMIDIPlayer::UpdateDisplayInfo() {

@@ -266,3 +266,33 @@ TEST(HeaderReadouts, TheGlobalTuningRetunesTheSongThatSoundsAndTheMIDIDestinatio
     EXPECT_EQ(change.retransposeMIDI, c.change.retransposeMIDI);
   }
 }
+
+// The header's inputs: the loaded song's title and locators, and the time
+// readout asked for only while it is shown (songs in the playlist and a song
+// in the player), since it is made anew at each repaint.
+TEST(HeaderReadouts, TheHeaderAsksForTheTimeOnlyWhileItShowsIt) {
+  const struct {
+    int rows;
+    bool movie;
+    bool asked;
+  } cases[] = {{3, true, true}, {3, false, false}, {0, true, false}, {0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows * 10 + c.movie);
+    int asked = 0;
+    const HeaderView view{c.rows, c.movie, 57, -3, true, [&] {
+                            ++asked;
+                            return QStringLiteral("01:02");
+                          }};
+    const HeaderInputs in = HeaderInputsOf(view, QStringLiteral("Song"), 1.5, 9.25);
+    EXPECT_EQ(asked, c.asked ? 1 : 0);
+    EXPECT_EQ(in.timeText, c.asked ? QStringLiteral("01:02") : QString());
+    EXPECT_EQ(in.title, QStringLiteral("Song"));
+    EXPECT_DOUBLE_EQ(in.leftLocator, 1.5);
+    EXPECT_DOUBLE_EQ(in.rightLocator, 9.25);
+    EXPECT_EQ(in.playlistRows, c.rows);
+    EXPECT_EQ(in.playerHasMovie, c.movie);
+    EXPECT_EQ(in.volume, 57);
+    EXPECT_EQ(in.tuning, -3);
+    EXPECT_TRUE(in.narrowHeader);
+  }
+}

@@ -293,3 +293,59 @@ TEST(IdleSongTest, ALoadTakesTheReadySongFromItsFileOrItsCopyByWhatWasMadeReady)
     EXPECT_EQ(idle.ReadyPath(c.playsExternally, c.onWorker), c.path);
   }
 }
+
+// The song after the one that starts is made ready once that one is heard:
+// a selection change during a show inside a deferral waits for the first
+// look that hears the song, which makes it due once; outside a deferral, or
+// with no show, it is made ready at once, and the deferral ends with its scope.
+TEST(IdleSongTest, ThePreloadOfTheSongAfterWaitsForTheStartingSongToBeHeardOnce) {
+  enum Step { DeferredChange, NotDeferredChange, ChangeWithNoShow, LookUnheard, LookHeard, ChangeAfterScope };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    // What each step said: a change whether it preloads now, a look whether the preload is due.
+    std::vector<bool> said;
+  } cases[] = {
+      {"deferred, then heard", {DeferredChange, LookHeard, LookHeard}, {false, true, false}},
+      {"deferred, not yet heard", {DeferredChange, LookUnheard, LookUnheard, LookHeard}, {false, false, false, true}},
+      {"not deferred", {NotDeferredChange, LookHeard}, {true, false}},
+      {"deferred with no show running", {ChangeWithNoShow, LookHeard}, {true, false}},
+      {"a later change outside the deferral makes it ready itself", {DeferredChange, ChangeAfterScope, LookHeard},
+       {false, true, false}},
+      {"no change: nothing is due", {LookHeard, LookUnheard}, {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IdleSong idle;
+    std::vector<bool> said;
+    for (Step step : c.steps) {
+      switch (step) {
+        case DeferredChange: {
+          const IdleSong::Deferral deferred = idle.DeferPreload(true);
+          said.push_back(idle.PreloadNow(true));
+          break;
+        }
+        case NotDeferredChange: {
+          const IdleSong::Deferral deferred = idle.DeferPreload(false);
+          said.push_back(idle.PreloadNow(true));
+          break;
+        }
+        case ChangeWithNoShow: {
+          const IdleSong::Deferral deferred = idle.DeferPreload(true);
+          said.push_back(idle.PreloadNow(false));
+          break;
+        }
+        case ChangeAfterScope:
+          said.push_back(idle.PreloadNow(true));
+          break;
+        case LookUnheard:
+          said.push_back(idle.PreloadDue(false));
+          break;
+        case LookHeard:
+          said.push_back(idle.PreloadDue(true));
+          break;
+      }
+    }
+    EXPECT_EQ(said, c.said);
+  }
+}
