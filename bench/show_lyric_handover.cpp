@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     const double rssBefore = RssMb();
     // The row chosen: its files read ahead; the hand-over comes once they are.
     window->Playlist->SetListIndex(row);
-    window->AskCuesOf(row);
+    window->Cues.AskCuesOf(row);
     window->Cues.Ahead.Worker().WaitUntilIdle();
     const double rssReady = RssMb();
     window->Show.Start(StartReason::Play);

@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/util/TextRoutines.h"
+#include "platform/NumberText.h"
 #include "playlist/PlaylistRow.h"
 
 namespace HeaderReadouts {
@@ -151,6 +152,32 @@ QPoint PopupOrigin(QPoint windowOrigin, QRect button, QSize popup) {
   const int top = windowOrigin.y() + button.top() - popup.height();
   const double left = (windowOrigin.x() + button.left()) + button.width() / 2.0 - popup.width() / 2.0;
   return QPoint(static_cast<int>(left), top);
+}
+
+GlobalTuningChange GlobalTuningChangeOf(const GlobalTuningInputs& in) {
+  GlobalTuningChange change;
+  // The song that sounds: during a show the selection is already the next song.
+  const int row = TuningRow(in.showIsRunning, in.playingRow, in.selectedRow, in.rowCount);
+  if (in.playerHasMovie && row != -1) {
+    change.setRate = true;
+    change.rate = TunedRate(platform::ValInt(in.tuningCellOf(row)), in.global);
+  }
+  change.retransposeMIDI = in.showIsRunning && in.midiDestination;
+  return change;
+}
+
+HeaderInputs HeaderInputsOf(const HeaderView& view, const QString& title, double leftLocator, double rightLocator) {
+  HeaderInputs in;
+  in.playlistRows = view.playlistRows;
+  in.playerHasMovie = view.playerHasMovie;
+  in.title = title;
+  in.leftLocator = leftLocator;
+  in.rightLocator = rightLocator;
+  if (in.playlistRows > 0 && in.playerHasMovie && view.timeText) in.timeText = view.timeText();
+  in.volume = view.volume;
+  in.tuning = view.tuning;
+  in.narrowHeader = view.narrowHeader;
+  return in;
 }
 
 }  // namespace HeaderReadouts

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class Main;
@@ -45,6 +46,20 @@ struct HeaderInputs {
   int tuning = 0;                   // GlobalTuning's value
   bool narrowHeader = false;
 };
+// What the header reads of the window besides the loaded song: the time
+// readout is asked for only when it is shown (songs in the playlist and a
+// song in the player), as it is made anew at every repaint.
+struct HeaderView {
+  int playlistRows = 0;
+  bool playerHasMovie = false;
+  int volume = 0;
+  int tuning = 0;
+  bool narrowHeader = false;
+  std::function<QString()> timeText;
+};
+// The header's inputs of the loaded song's `title` and tuning-loop locators.
+HeaderInputs HeaderInputsOf(const HeaderView& view, const QString& title, double leftLocator, double rightLocator);
+
 // One text the header draws: at `at` (baseline), `pixelSize` high, in
 // `rgb`; `wrapWidth` 0 for none.
 struct HeaderText {
@@ -89,6 +104,30 @@ double TunedRate(int songTuning, int globalTuning);
 // being performed while a show runs, else the selected row; -1 when that
 // row does not exist.
 int TuningRow(bool showIsRunning, int indexOfPlayingSong, int selectedRow, int rowCount);
+
+// A move of the global tuning slider: the rate both players take (the song
+// that sounds, or outside a show the selected one, with its own tuning; only
+// while the song player holds a song), and whether the MIDI song
+// destination's player takes it up (it transposes by the global tuning plus
+// the playing row's own, and nothing started at the old transposition is
+// left sounding).
+struct GlobalTuningInputs {
+  int global = 0;                // steps, the slider's new value
+  bool showIsRunning = false;
+  int playingRow = -2;
+  int selectedRow = -1;
+  int rowCount = 0;
+  bool playerHasMovie = false;   // WaveformPlayer1 holds a song
+  bool midiDestination = false;  // MIDI songs go to a MIDI song destination
+  std::function<QString(int row)> tuningCellOf;  // a row's tuning cell
+};
+struct GlobalTuningChange {
+  bool setRate = false;
+  double rate = 1.0;
+  bool retransposeMIDI = false;
+  bool operator==(const GlobalTuningChange&) const = default;
+};
+GlobalTuningChange GlobalTuningChangeOf(const GlobalTuningInputs& in);
 
 // --- tuning loop locators ------------------------------------------------------
 

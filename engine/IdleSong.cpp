@@ -60,6 +60,32 @@ void IdleSong::ReadAhead(const SongReadAhead::Request& request, const QString& k
 
 bool IdleSong::OpeningReady() const { return opening_ && opening_->Ready(); }
 
+bool IdleSong::PreloadNow(bool showIsRunning) {
+  preloadPending_ = deferPreload_ && showIsRunning;
+  return !preloadPending_;
+}
+
+bool IdleSong::PreloadDue(bool heard) {
+  if (!preloadPending_ || !heard) return false;
+  preloadPending_ = false;
+  return true;
+}
+
+IdleSong::LoadStart IdleSong::StartOfLoad(const QString& key, bool onWorker) const {
+  LoadStart start;
+  start.readAhead = onWorker && !Holds(key) && !OpeningOf(key);
+  start.takeOpening = start.readAhead || (OpeningOf(key) && (onWorker || OpeningReady()));
+  return start;
+}
+
+std::optional<QString> IdleSong::ReadyPath(bool playsExternally, bool onWorker) const {
+  if (!file_) return std::nullopt;
+  if (!SongReadAhead::IsMIDISongName(file_)) return file_.Path();
+  if (parsed_ && !playsExternally) return QString();
+  if (onWorker) return file_.Path();
+  return std::nullopt;
+}
+
 IdleSong::Opened IdleSong::TakeOpening() {
   Opened opened;
   if (!opening_) return opened;

@@ -6,6 +6,7 @@
 // The window moves the movies into its players; this decides which.
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "engine/SongReadAhead.h"
 #include "platform/FolderItem.h"
@@ -82,6 +83,55 @@ class IdleSong {
   // disk, whose stalls are unbounded.
   static Opened OpenNow(const SongReadAhead::Request& request, const QString& key);
 
+  // A load of the song `key` (a Play, a hand-over, a choice while no show
+  // runs): what it does first with the idle player. `onWorker`: the show
+  // runs and the song is not for the MIDI song destination, so the show's
+  // thread opens no song itself: one not asked for yet is asked for now, and
+  // one the worker is opening is waited for there; otherwise an opening is
+  // taken only once it is done.
+  struct LoadStart {
+    bool readAhead = false;    // ask the worker for the song now
+    bool takeOpening = false;  // then take what the worker opened for it
+    bool operator==(const LoadStart&) const = default;
+  };
+  LoadStart StartOfLoad(const QString& key, bool onWorker) const;
+  // Where the load takes the song made ready in the idle player from: its
+  // own file ("" for a MIDI song's copy with its parse adopted); none when
+  // nothing is ready for it. A song that is no MIDI song is taken as it was
+  // found; a MIDI song's copy only when its parse was made the module's and
+  // it does not go to the MIDI song destination (`playsExternally`); during
+  // a show (`onWorker`) a MIDI song the worker did not parse plays from its
+  // own file.
+  std::optional<QString> ReadyPath(bool playsExternally, bool onWorker) const;
+
+  // --- the song after the one that starts -----------------------------------
+  // A hand-over or a Play moves the selection on while the next song starts:
+  // the song after it is made ready once that song is heard, not on the way
+  // to its first sound. While a Deferral lasts (made with `defer` true), a
+  // change of the selection during a show leaves its preload pending; the
+  // first look of the main loop that hears the song makes it due, once.
+  class [[nodiscard]] Deferral {
+   public:
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+    ~Deferral() { idle_.deferPreload_ = false; }
+
+   private:
+    friend class IdleSong;
+    Deferral(IdleSong& idle, bool defer) : idle_(idle) { idle_.deferPreload_ = defer; }
+    IdleSong& idle_;
+  };
+  Deferral DeferPreload(bool defer) { return Deferral(*this, defer); }
+  // A change of the selection: whether its song is made ready now (false:
+  // it is pending until the song that starts is heard).
+  bool PreloadNow(bool showIsRunning);
+  // A look of the main loop (`heard`: the sounding song's heard position is
+  // known): whether the pending preload is due now.
+  bool PreloadDue(bool heard);
+  // How long after those cues the load begins: their frames written to the
+  // serial line and the lyric pane painted first, on the event loop's turns.
+  static constexpr int kPreloadDelayMs = 5;
+
   // The idle player `next` may be armed to follow the sounding song: it
   // holds the selected song and no other is kept to replace it there.
   bool MayFollowOn(const QString& selectedKey, Player next, bool nextHasMovie) const;
@@ -110,4 +160,6 @@ class IdleSong {
   std::shared_ptr<platform::media::MovieOpening> opening_;
   std::shared_ptr<SongReadAhead::Result> found_;
   QString openingKey_;
+  bool deferPreload_ = false;
+  bool preloadPending_ = false;
 };

@@ -13,11 +13,21 @@ struct LoadedSong {
   QString title;         // "" when no song is loaded
   int volume = 100;
   int tuning = 0;
+  // What identifies it: its file and its row's settings (ShowRows::SongKeyOf).
+  QString key;
+
+  // The song of `songKey` is the one loaded (a load that failed left none).
+  bool Holds(const QString& songKey) const { return !title.isEmpty() && key == songKey; }
 
   // "Set Left Locator" and "Set Right Locator" at the song player's position.
   void SetLeftLocator(double position) { Take(HeaderReadouts::SetLeftLocator(Locators(), position, length)); }
   void SetRightLocator(double position) { Take(HeaderReadouts::SetRightLocator(Locators(), position)); }
   HeaderReadouts::Locators Locators() const { return {loopLeft, loopRight}; }
+
+  // What the header shows of it, with what it reads of the window.
+  HeaderReadouts::HeaderInputs HeaderInputs(const HeaderReadouts::HeaderView& view) const {
+    return HeaderReadouts::HeaderInputsOf(view, title, loopLeft, loopRight);
+  }
 
   // The stretch the tuning loop plays: from the left locator, as long as the
   // locators stand apart (equal ones give none).

@@ -3,6 +3,50 @@
 #include "engine/LightSender.h"
 #include "platform/Mailbox.h"
 
+CueAttach AttachOf(AttachReading reading, bool rowIsLoadedSong) {
+  CueAttach attach;
+  switch (reading) {
+    case AttachReading::Read:
+      attach.assignsRows = rowIsLoadedSong;
+      if (rowIsLoadedSong) attach.menusAttached = true;
+      attach.keepsRowChange = true;
+      break;
+    case AttachReading::CannotOpen:
+      attach.emptiesList = rowIsLoadedSong;
+      attach.tellsUnreadable = true;
+      break;
+    case AttachReading::Failed:
+      attach.keepsReference = false;
+      attach.emptiesList = rowIsLoadedSong;
+      if (rowIsLoadedSong) attach.menusAttached = false;
+      attach.tellsUnreadable = true;
+      break;
+  }
+  return attach;
+}
+
+void RepairGoneCueFiles(CueReading& cues, bool showRunning, CueFileRepairHost& host) {
+  if (showRunning) return;
+  const std::pair<CueFileKind, CueFileRows CueReading::*> kinds[] = {
+      {CueFileKind::LightShow, &CueReading::lightShow},
+      {CueFileKind::MIDIEvents, &CueReading::midiEvents},
+      {CueFileKind::Hotkeys, &CueReading::hotkeys},
+  };
+  for (const auto& [kind, member] : kinds) {
+    CueFileRows& rows = cues.*member;
+    if (rows.outcome != CueFileOutcome::Missing) continue;
+    platform::FolderItem file = host.FoundUnderTitle(kind);
+    if (!file) file = host.PickedByUser(kind);
+    if (!file) {
+      host.TellNoneFound(kind);
+      rows = {};  // told: no cues, and nothing more to tell
+      continue;
+    }
+    host.NameInRow(kind, file);
+    rows = ReadCueFile(kind, file);
+  }
+}
+
 CueListFill FillOf(const CueFileRows& rows, bool showRunning) {
   CueListFill fill;
   switch (rows.outcome) {

@@ -35,6 +35,43 @@ CueListFill FillOf(const CueFileRows& rows, bool showRunning);
 // The failure's first line for a file of `kind` of the song titled `title`.
 QString CueFileFailure(const QString& title, CueFileKind kind);
 
+// What attaching a chosen cue file to a row comes to, by how its reading
+// went. The choice is named in the row before the file is opened: one that
+// could not be opened stays named (and is told), one opened but not
+// readable is forgotten again (and told). Only for the loaded song
+// (`rowIsLoadedSong`) does its list take the rows and do the menus follow;
+// another row's file is only read to learn whether it can be.
+enum class AttachReading { Read, CannotOpen, Failed };
+struct CueAttach {
+  bool keepsReference = true;       // the row goes on naming the file
+  bool assignsRows = false;         // the loaded song's list takes the rows read
+  bool emptiesList = false;         // the loaded song's list is left empty
+  // The add and delete menu states: true as attached, false as not; none:
+  // as they were.
+  std::optional<bool> menusAttached;
+  bool keepsRowChange = false;      // the row's change is made to last
+  bool tellsUnreadable = false;     // the user is told it could not be read
+  bool operator==(const CueAttach&) const = default;
+};
+CueAttach AttachOf(AttachReading reading, bool rowIsLoadedSong);
+
+// A row's cue files that are gone as stored, while no show runs (the show
+// does not wait for a question; during one nothing is done): each is
+// looked for under the song's title, else the user picks one; the file
+// found is named in the row and read in its place. With none the user is
+// told, and no cues of it play, with nothing more to tell.
+class CueFileRepairHost {
+ public:
+  virtual platform::FolderItem FoundUnderTitle(CueFileKind kind) = 0;
+  virtual platform::FolderItem PickedByUser(CueFileKind kind) = 0;
+  virtual void NameInRow(CueFileKind kind, const platform::FolderItem& file) = 0;
+  virtual void TellNoneFound(CueFileKind kind) = 0;
+
+ protected:
+  ~CueFileRepairHost() = default;
+};
+void RepairGoneCueFiles(CueReading& cues, bool showRunning, CueFileRepairHost& host);
+
 class ShowCueFiles {
  public:
   // The playlist's rows as the window has them.

@@ -1,8 +1,40 @@
 #include "engine/SongEndRules.h"
 
+#include <QChar>
+#include <algorithm>
 #include <cmath>
 
 namespace SongEndRules {
+
+namespace {
+
+// Minutes and seconds, as the notice tells a place in a song.
+QString MinutesSeconds(double seconds) {
+  const int s = std::max(0, int(seconds));
+  return QString::asprintf("%d:%02d", s / 60, s % 60);
+}
+
+QString Quoted(const QString& title) { return QChar(0x201C) + title + QChar(0x201D); }
+
+}  // namespace
+
+bool RanToEnd(bool endedEarly, const ProbedPlayer& player) {
+  const double before = player.position();
+  player.setPosition(before + kEndProbeSeconds);
+  const double after = player.position();
+  player.setPosition(before);
+  return endedEarly || std::abs(before - after) < kEndProbeMargin;
+}
+
+bool NotesEarlyEnd(const ShortEnd& end) {
+  return end.endedShort && end.isSoundingPlayer && end.playingRow >= 0 && !end.notedAlready;
+}
+
+EarlyEndNotice EarlyEndNoticeOf(const QString& title, double endedAt, double duration, const QString& path) {
+  return {QStringLiteral("%1 ended early, at %2 of %3.")
+              .arg(Quoted(title), MinutesSeconds(endedAt), MinutesSeconds(duration)),
+          QStringLiteral("Its file %1 ends there: the rest of the song and its cues were left out.").arg(path)};
+}
 
 bool ActedOn(const PlayerStop& stop) {
   return !stop.playButtonLit || stop.stopAsked || stop.endedEarly ||

@@ -5,6 +5,7 @@
 // for a loop's last pass sees at each look. The window reads the player and
 // carries the outcome out.
 #include <QString>
+#include <functional>
 
 namespace SongEndRules {
 
@@ -42,6 +43,39 @@ enum class Outcome {
 // `ranToEnd`: the player stands at the end of its movie (or where its file
 // gave out).
 Outcome OutcomeOf(const PlayerStop& stop, bool ranToEnd, bool offersPlay, bool stoppedMidSong);
+
+// The end probe: a player at the end of its movie cannot move past it, so a
+// nudge of kEndProbeSeconds forward that leaves it within kEndProbeMargin of
+// where it stood says it ran to its end; a song whose file gave out
+// (`endedEarly`) ran to where its sound ended. The player is put back where
+// it stood.
+constexpr double kEndProbeSeconds = 0.3;
+constexpr double kEndProbeMargin = 0.15;
+struct ProbedPlayer {
+  std::function<double()> position;
+  std::function<void(double seconds)> setPosition;
+};
+bool RanToEnd(bool endedEarly, const ProbedPlayer& player);
+
+// A player stopped short of its song's end because its file gave out: noted
+// (and told) only for the player heard, while a row plays, once for the song.
+struct ShortEnd {
+  bool endedShort = false;        // the player's file gave out before the song's end
+  bool isSoundingPlayer = false;  // it is the player heard
+  int playingRow = -2;
+  bool notedAlready = false;      // an early end of this song is noted already
+};
+bool NotesEarlyEnd(const ShortEnd& end);
+// What the stage notice tells of it: the song's title, where its sound ended
+// and its length (minutes and seconds), and the file that ends there.
+struct EarlyEndNotice {
+  QString big;
+  QString small;
+  bool operator==(const EarlyEndNotice&) const = default;
+};
+// Told a moment later: the next song's start and its first cues come first.
+constexpr int kEarlyEndNoticeDelayMs = 250;
+EarlyEndNotice EarlyEndNoticeOf(const QString& title, double endedAt, double duration, const QString& path);
 
 // One look of the wait for a loop's last pass to play out.
 enum class LastPass {

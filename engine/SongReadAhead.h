@@ -19,7 +19,7 @@ struct Request {
   QString channelVolumes;   // the row's MIDI channel volumes
   bool writeCopy = false;   // the media layer plays a copy with the row's settings
   bool takeWrittenCopy = false;  // no parse: the copy written before is played when there
-  QString copyName;         // the copy's name part (the row's TemporaryMIDIName)
+  QString copyName;         // the copy's name part (ShowRowCells::CopyNameOf)
   MIDIPlayer::MIDIRowSettings settings;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/SongSettingRules.h"
 
+#include <QLocale>
 #include <cmath>
 
 #include "engine/HeaderReadouts.h"
@@ -92,6 +93,11 @@ Change TuningChange(const Situation& s, int sliderValue, const QString& cell) {
   c.midiTuning = steps + s.globalTuning;
   c.redrawButton = !(playingRow && c.saveToDatabase);
   return c;
+}
+
+CountedPlay CountOnePlay(const QString& countCell, const QDate& date) {
+  const qint64 count = platform::ValInt(countCell);
+  return {QString::number(count + 1), QLocale().toString(date, QLocale::ShortFormat)};
 }
 
 }  // namespace SongSettingRules

@@ -8,6 +8,7 @@
 // The sliders hold their values inverted: the volume slider v gives the
 // volume percent 100 - v, the tuning slider v the tuning steps -v, so that
 // the loudest and the highest lie at the top.
+#include <QDate>
 #include <QString>
 
 namespace SongSettingRules {
@@ -78,5 +79,15 @@ struct Change {
 // `cell` is the text now in the row's column (volume 5, tuning 8).
 Change VolumeChange(const Situation& s, int sliderValue, const QString& cell);
 Change TuningChange(const Situation& s, int sliderValue, const QString& cell);
+
+// One more play of a row on `date`: the texts of its count and last-date
+// cells. A count held at the int range still goes up by one, without
+// overflow; a count cell that is no number counts from 0.
+struct CountedPlay {
+  QString count;
+  QString lastDate;  // the date in the locale's short form
+  bool operator==(const CountedPlay&) const = default;
+};
+CountedPlay CountOnePlay(const QString& countCell, const QDate& date);
 
 }  // namespace SongSettingRules

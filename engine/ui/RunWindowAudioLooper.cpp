@@ -285,7 +285,7 @@ bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
   // Made ready as the read-ahead makes it: a MIDI song parsed (its lyrics
   // and the MIDI side follow it) and played from its copy with the row's
   // settings.
-  IdleSong::Opened opened = IdleSong::OpenNow(ReadAheadRequestOf(row, true), SongKeyOf(row));
+  IdleSong::Opened opened = IdleSong::OpenNow(SongRows.ReadAheadRequestOf(row, true, !PlayMIDIExternally()), SongKeyOf(row));
   // A MIDI song for the external destination plays without it.
   if (!opened.movie) return PlayMIDIExternally();
   Idle.DropWaiting();
@@ -308,16 +308,17 @@ void RunWindowShowEngine::StartIdlePlayer(const ShowEngine::NextSong& next, int 
   if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
   GlobalMethods::CheckEndingMenu();
   // The sounding player now holds this row's song.
-  LoadedSongKey = SongKeyOf(row);
+  Loaded.key = SongKeyOf(row);
   MovieLength = L.mPlayer2->Duration();
   // The song before is still heard for the output's latency: its line stays
   // on show until this song is.
   CueLoop.LyricClearDue = true;
   UpdateEventSequences();
   UpdateDisplayInfo();
-  DeferIdlePreload = true;
-  Playlist->SetListIndex(next.afterNext);
-  DeferIdlePreload = false;
+  {
+    const IdleSong::Deferral deferred = Idle.DeferPreload(true);
+    Playlist->SetListIndex(next.afterNext);
+  }
   StopLoopedAudio = false;
   L.StartLooping();
 }
@@ -339,14 +340,14 @@ void RunWindowShowEngine::HandOverToExternalMIDI(const ShowEngine::NextSong& nex
   SetLooping(MovieLooper2, false);
   Show.SetLooperPlays(false);
   L.PlayingSecondaryPlayer = false;
-  LoadedSongKey = SongKeyOf(row);
+  Loaded.key = SongKeyOf(row);
   MovieLength = WaveformPlayer1->Duration();
   UpdateDisplayInfo();
   Show.StartHandedOver(next, StartReason::HandOver);
   // Told why it cannot sound: the show ends rather than run without a sound,
   // and a song that never sounded is not counted.
   if (!StartMIDIExternally()) {
-    EndShowAfterFailedLoad(row, StopReason::ExternalSynth);
+    StopShowFrom(row, StopReason::ExternalSynth);
     return;
   }
   CountPlay(row, QDate::currentDate());
@@ -413,12 +414,12 @@ void RunWindowShowEngine::UpdateEventSequences() {
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
   // Read ahead when the row was chosen: filled from memory.
-  const CueReading cues = TakeCuesOf(Playlist->ListIndex());
+  const CueReading cues = Cues.TakeCuesOf(Playlist->ListIndex());
   w.FillLyricList(true, &cues);
   FillCueLists(cues);
   w.DisplayTimeZeroLyric();
   // Its record too, as every song's start takes it.
-  TakeSongRecord(Playlist->ListIndex(), cues.record);
+  Cues.TakeSongRecord(Playlist->ListIndex(), cues.record);
 }
 
 void RunWindowShowEngine::MovieLooper2_Play() {
@@ -506,7 +507,7 @@ std::shared_ptr<platform::media::Movie> RunWindowShowEngine::TakeFollowingMovie(
 void RunWindowShowEngine::ReadAheadForIdlePlayer(int row, bool parse) {
   // Until it is opened the idle player holds no song the show may follow on with.
   IdlePlayer()->CancelPlayAfter();
-  Idle.ReadAhead(ReadAheadRequestOf(row, parse), SongKeyOf(row));
+  Idle.ReadAhead(SongRows.ReadAheadRequestOf(row, parse, !PlayMIDIExternally()), SongKeyOf(row));
   if (!IdleOpeningTimer) {
     IdleOpeningTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
     IdleOpeningTimer->Action = [this] { IdleOpeningTimer_Action(); };

@@ -27,8 +27,6 @@
 
 namespace {
 
-enum class Reading { Read, CannotOpen, Failed };
-
 // What tells the three kinds apart.
 struct CueKind {
   const char* folderPref;
@@ -66,9 +64,9 @@ namespace {
 class LoadedSongFollows {
  public:
   LoadedSongFollows(RunWindowShowEngine& w, int row)
-      : w_(w), row_(row), loaded_(!w.MostRecentSongTitle.isEmpty() && w.LoadedSongKey == w.SongKeyOf(row)) {}
+      : w_(w), row_(row), loaded_(w.Loaded.Holds(w.SongKeyOf(row))) {}
   ~LoadedSongFollows() {
-    if (loaded_) w_.LoadedSongKey = w_.SongKeyOf(row_);
+    if (loaded_) w_.Loaded.key = w_.SongKeyOf(row_);
   }
 
  private:
@@ -100,26 +98,21 @@ void Attach(RunWindowShowEngine& w, const CueKind& kind, int row, bool rowIsLoad
     // Another row's file is only read to learn whether it can be: the cue
     // list keeps the cues of the song that is loaded (or playing).
     if (rowIsLoadedSong) kind.list->DeleteAllRows();
-    Reading reading = Reading::CannotOpen;
+    AttachReading reading = AttachReading::CannotOpen;
+    CueFileRows rows;
     if (platform::TextInputStream::Open(*chosen)) {
       // Read as the song loading reads it: the seconds end in field 34, a
       // file takes the fields its version has (no fade speeds before version 5).
-      const CueFileRows rows = ReadCueFile(kind.fileKind, *chosen);
-      reading = rows.outcome == CueFileOutcome::Read ? Reading::Read : Reading::Failed;
-      if (reading == Reading::Read && rowIsLoadedSong) kind.assign(w, rows);
+      rows = ReadCueFile(kind.fileKind, *chosen);
+      reading = rows.outcome == CueFileOutcome::Read ? AttachReading::Read : AttachReading::Failed;
     }
-    if (reading == Reading::Read) {
-      if (rowIsLoadedSong) SetFlags(kind.addFlag, kind.deleteFlag, true);
-      w.KeepRowChange(row);
-    } else {
-      ReportUnreadable(*chosen);
-      if (reading == Reading::Failed) {
-        // Opened but not readable: the row forgets it again.
-        if (rowIsLoadedSong) kind.list->DeleteAllRows();
-        w.Playlist->SetCell(row, kind.column, QString());
-        if (rowIsLoadedSong) SetFlags(kind.addFlag, kind.deleteFlag, false);
-      }
-    }
+    const CueAttach attach = AttachOf(reading, rowIsLoadedSong);
+    if (attach.assignsRows) kind.assign(w, rows);
+    if (attach.tellsUnreadable) ReportUnreadable(*chosen);
+    if (attach.emptiesList) kind.list->DeleteAllRows();
+    if (!attach.keepsReference) w.Playlist->SetCell(row, kind.column, QString());
+    if (attach.menusAttached) SetFlags(kind.addFlag, kind.deleteFlag, *attach.menusAttached);
+    if (attach.keepsRowChange) w.KeepRowChange(row);
   }
   if (kind.stepsMainLoop && rowIsLoadedSong) {
     // During a show the loop keeps the period the playing song's cues need.
@@ -183,7 +176,7 @@ void RunWindowShowEngine::EmptyLoadedCueSequence(int column) {
     if (kind.column == column) EmptyCueList(kind);
 }
 
-void RunWindowShowEngine::LoadedSongRowEdited(int row) { LoadedSongKey = SongKeyOf(row); }
+void RunWindowShowEngine::LoadedSongRowEdited(int row) { Loaded.key = SongKeyOf(row); }
 
 // A built-in library view (or no entry) keeps its rows in the song database;
 // an open playlist file is saved by its own commands.

@@ -40,45 +40,36 @@ const CueListKind& KindOf(CueFileKind kind) {
 
 }  // namespace
 
-CueRowCells RunWindowShowEngine::CueCellsOf(int row) const {
-  CueRowCells cells;
-  cells.title = Playlist->Cell(row, PlaylistRow::Song);
-  cells.lightShowReference = Playlist->Cell(row, PlaylistRow::LightshowFilename);
-  cells.midiEventsReference = Playlist->Cell(row, PlaylistRow::MIDIEventsFilename);
-  cells.hotkeysReference = Playlist->Cell(row, PlaylistRow::HotkeyEventsFilename);
-  cells.lightSceneEndingReference = Playlist->Cell(row, PlaylistRow::LightSceneEnding);
-  cells.midiEventEndingReference = Playlist->Cell(row, PlaylistRow::MIDIEventEnding);
-  cells.hotkeyEventEndingReference = Playlist->Cell(row, PlaylistRow::HotkeyEventEnding);
-  cells.songReference = Playlist->Cell(row, PlaylistRow::SongFilename);
-  cells.fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
-  cells.lyricSource = Playlist->Cell(row, PlaylistRow::TrackforLyricText);
-  cells.lyricsFolderSetting = LyricFile::LyricsFolderSetting();
-  cells.audioFolder = GlobalMethods::TheAudioFolder;
-  return cells;
-}
+namespace {
+
+// The window's file repair: the look under the song's title, the question,
+// the row's cell and the alert that waits.
+class CueFileRepairWiring final : public CueFileRepairHost {
+ public:
+  explicit CueFileRepairWiring(RunWindowShowEngine& w)
+      : w_(w), row_(w.Playlist->ListIndex()), title_(w.Playlist->Cell(row_, PlaylistRow::Song)) {}
+  platform::FolderItem FoundUnderTitle(CueFileKind kind) override {
+    return SubstituteFile(title_, KindOf(kind).kindTag, MainWindowFileRepairContext());
+  }
+  platform::FolderItem PickedByUser(CueFileKind kind) override {
+    return GetManualReplacementFile(KindOf(kind).kindTag, title_, MainWindowFileRepairContext());
+  }
+  void NameInRow(CueFileKind kind, const platform::FolderItem& file) override {
+    w_.Playlist->SetCell(row_, KindOf(kind).column, MakeSavedFileReference(file));
+  }
+  void TellNoneFound(CueFileKind kind) override { ShowAlertAndWait(CueFileFailure(title_, kind), kDamaged); }
+
+ private:
+  RunWindowShowEngine& w_;
+  const int row_;
+  const QString title_;
+};
+
+}  // namespace
 
 void RunWindowShowEngine::RepairMissingCueFiles(CueReading& cues) {
-  if (ShowIsRunning) return;  // the show does not wait for a question
-  const int row = Playlist->ListIndex();
-  const QString title = Playlist->Cell(row, PlaylistRow::Song);
-  for (const CueListKind& kind : kKinds) {
-    CueFileRows& rows = cues.*kind.rows;
-    if (rows.outcome != CueFileOutcome::Missing) continue;
-    // As stored it is gone: one found under the song's title, else one the
-    // user picks; a replacement is written into the row.
-    platform::FolderItem file = SubstituteFile(title, kind.kindTag, MainWindowFileRepairContext());
-    if (file) Playlist->SetCell(row, kind.column, MakeSavedFileReference(file));
-    if (!file) {
-      file = GetManualReplacementFile(kind.kindTag, title, MainWindowFileRepairContext());
-      if (file) Playlist->SetCell(row, kind.column, MakeSavedFileReference(file));
-    }
-    if (!file) {
-      ShowAlertAndWait(CueFileFailure(title, kind.kind), kDamaged);
-      rows = {};  // told: no cues, and nothing more to tell
-      continue;
-    }
-    rows = ReadCueFile(kind.kind, file);
-  }
+  CueFileRepairWiring wiring(*this);
+  RepairGoneCueFiles(cues, ShowIsRunning, wiring);
 }
 
 namespace {
@@ -141,7 +132,7 @@ void FillOne(RunWindowShowEngine& w, CueFileKind kind) {
   // A show's thread takes what was read ahead; otherwise the file is read
   // now, as it is on the disk (it may have been changed by another program).
   if (w.ShowIsRunning)
-    cues = w.TakeCuesOf(row);
+    cues = w.Cues.TakeCuesOf(row);
   else
     cues.*KindOf(kind).rows = ReadReferencedCueFile(kind, w.Playlist->Cell(row, KindOf(kind).column));
   // Only this kind is filled, repaired and told.

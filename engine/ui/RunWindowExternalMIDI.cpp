@@ -54,16 +54,12 @@ bool RunWindowShowEngine::PlaysMIDIExternally(int row) {
   if (reference.isEmpty() ||
       !GlobalMethods::IsLibraryFileMIDI(platform::FolderItem(platform::PersistentReferencePath(reference))))
     return false;
-  return ExternalMIDISongs.Found(ExternalMIDICellsOf(row)).value_or(true);
-}
-
-MIDISongReadAhead::Cells RunWindowShowEngine::ExternalMIDICellsOf(int row) const {
-  return {Playlist->Cell(row, PlaylistRow::SongFilename), Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes)};
+  return ExternalMIDISongs.Found(SongRows.ExternalMIDICellsOf(row)).value_or(true);
 }
 
 void RunWindowShowEngine::AskExternalMIDISong(int row) {
   if (row >= 0 && row < Playlist->ListCount() && PlaysMIDIExternally(row))
-    ExternalMIDISongs.Ask(ExternalMIDICellsOf(row));
+    ExternalMIDISongs.Ask(SongRows.ExternalMIDICellsOf(row));
 }
 
 bool RunWindowShowEngine::StartMIDIExternally() {
@@ -73,7 +69,7 @@ bool RunWindowShowEngine::StartMIDIExternally() {
   // again); a Play has the worker look again now. The show's thread goes to
   // no disk for it, and during a show waits for no look.
   MIDISongReadAhead::Song song = ExternalMIDISongs.Take(
-      ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly : MIDISongReadAhead::Look::Now);
+      SongRows.ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly : MIDISongReadAhead::Look::Now);
   // Nothing to play: say so and stay idle, rather than a show that runs
   // without a sound.
   if (!song.file) {

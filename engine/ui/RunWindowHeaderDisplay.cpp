@@ -114,16 +114,9 @@ void RunWindowShowEngine::HeaderControlsBackground_Paint(QPainter& g) {
   QPainter p(&scratch);
   p.setClipRect(dirty);
   p.drawPixmap(0, 0, w.DisplayedHeaderBarImage);
-  HeaderReadouts::HeaderInputs in;
-  in.playlistRows = Playlist->ListCount();
-  in.playerHasMovie = WaveformPlayer1->HasMovie();
-  in.title = MostRecentSongTitle;
-  in.leftLocator = TuningLoopLeftPosition;
-  in.rightLocator = TuningLoopRightPosition;
-  if (in.playlistRows > 0 && in.playerHasMovie) in.timeText = w.GetTimeDisplay();
-  in.volume = SystemVolume->Value();
-  in.tuning = GlobalTuning->Value();
-  in.narrowHeader = w.ShowingNarrowHeader;
+  const HeaderReadouts::HeaderInputs in =
+      Loaded.HeaderInputs({Playlist->ListCount(), WaveformPlayer1->HasMovie(), SystemVolume->Value(),
+                           GlobalTuning->Value(), w.ShowingNarrowHeader, [&w] { return w.GetTimeDisplay(); }});
   if (HeaderBehindImage.isNull() || HeaderBehindKey != w.DisplayedHeaderBarImage.cacheKey()) {
     HeaderBehindImage = w.DisplayedHeaderBarImage.toImage();
     HeaderBehindKey = w.DisplayedHeaderBarImage.cacheKey();

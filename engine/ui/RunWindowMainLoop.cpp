@@ -29,10 +29,9 @@ void RunWindowShowEngine::MainEventLoop_Action() {
     // The song after this one is loaded once this one's first cues are
     // out: on the line and painted too, which the event loop does after
     // this tick, so the load waits for its next turns.
-    if (IdlePreloadPending && position >= 0) {
-      IdlePreloadPending = false;
+    if (Idle.PreloadDue(position >= 0)) {
       if (!IdlePreloadTimer) {
-        IdlePreloadTimer = new platform::Timer(this, platform::Timer::ModeOff, kIdlePreloadDelayMs);
+        IdlePreloadTimer = new platform::Timer(this, platform::Timer::ModeOff, IdleSong::kPreloadDelayMs);
         IdlePreloadTimer->Action = [this] {
           // A show that has ended meanwhile loads its selection itself.
           if (!ShowIsRunning) return;
@@ -40,7 +39,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
           MIDIFileParsed = false;
         };
       }
-      IdlePreloadTimer->SetPeriod(kIdlePreloadDelayMs);
+      IdlePreloadTimer->SetPeriod(IdleSong::kPreloadDelayMs);
       IdlePreloadTimer->SetMode(platform::Timer::ModeSingle);
     }
     // Between two periods, wake when the next cue falls due.

@@ -38,19 +38,6 @@ void TellPlayCannotStart(const QString& title, bool playerEnding) {
 
 }  // namespace
 
-QString RunWindowShowEngine::SongKeyOf(int row) const {
-  // A song is the same loaded song only with the same file and the same
-  // settings: rows that merely share a title are different songs.
-  QStringList key;
-  for (int column : {PlaylistRow::SongFilename, PlaylistRow::Vol, PlaylistRow::Tun, PlaylistRow::LightshowFilename,
-                     PlaylistRow::MIDIEventsFilename, PlaylistRow::HotkeyEventsFilename,
-                     PlaylistRow::MIDITrackEnableString, PlaylistRow::ModifiedMIDIInstrumentString,
-                     PlaylistRow::MIDITransposeString, PlaylistRow::TrackforLyricText,
-                     PlaylistRow::TrackforChordText, PlaylistRow::MIDIChannelVolumes})
-    key << Playlist->Cell(row, column);
-  return key.join(QChar(0));
-}
-
 void RunWindowShowEngine::PlayButtonPressed() {
   const QDate today = QDate::currentDate();
   int R = Playlist->ListIndex();
@@ -85,7 +72,7 @@ void RunWindowShowEngine::PlayButtonPressed() {
   // A MIDI song for the MIDI song destination chosen just now may not be
   // read yet: the Play waits for the worker's reading rather than read it.
   const auto songUnread = [this](int row) {
-    return (PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(ExternalMIDICellsOf(row))) || IdleSongUnopened(row);
+    return (PlaysMIDIExternally(row) && !ExternalMIDISongs.Ready(SongRows.ExternalMIDICellsOf(row))) || IdleSongUnopened(row);
   };
   if (songUnread(R)) AskExternalMIDISong(R);
   if ((MIDIPlayer::MIDIFileDestination >= 0 && MIDIPlayer::MIDIIsPlaying.load()) || songUnread(R)) {
@@ -120,14 +107,14 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
   if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
   Cues.PlayRecord.reset();  // only this Play's load gives one
-  if (MostRecentSongTitle.isEmpty() || LoadedSongKey != SongKeyOf(R)) {
+  if (!Loaded.Holds(SongKeyOf(R))) {
     const ShowEngine::Held loading = Show.BeginLoadToPlay();
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
-  } else if (LoadedCuesChanged(R)) {
+  } else if (Cues.LoadedCuesChanged(R)) {
     // A cue or lyric file of the loaded song was written since its lists
     // were filled (an editor's save, an event's update of the sequences,
     // another program): the song plays what the files hold now.
-    Cues.PlayCues = TakeCuesOf(R);
+    Cues.PlayCues = Cues.TakeCuesOf(R);
     Show.KeepPlayCues();
   }
   // A show starts: no song of it has been passed over yet (the engine
@@ -169,16 +156,17 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
     Cues.PlayCues = {};
   }
   if (first.countsPlay) CountPlay(R, today);
-  if (Cues.PlayRecord) TakeSongRecord(R, *std::exchange(Cues.PlayRecord, std::nullopt));
+  if (Cues.PlayRecord) Cues.TakeSongRecord(R, *std::exchange(Cues.PlayRecord, std::nullopt));
 
   // The next song goes into the idle player once this one is heard: opening
   // it meanwhile would take the machine from the start of this one.
-  DeferIdlePreload = !PlayMIDIExternally();
-  if (w.ShowingButtonView)
-    w.SelectNextSongInButtonView();  // no wrap after the last button
-  else
-    Playlist->SetListIndex(first.afterNext);
-  DeferIdlePreload = false;
+  {
+    const IdleSong::Deferral deferred = Idle.DeferPreload(!PlayMIDIExternally());
+    if (w.ShowingButtonView)
+      w.SelectNextSongInButtonView();  // no wrap after the last button
+    else
+      Playlist->SetListIndex(first.afterNext);
+  }
   Playlist->update();
   ActivatePlayButton();
   DisableStopButton();
@@ -288,87 +276,94 @@ void RunWindowShowEngine::StopButtonPressed() {
 
 // --- the steps of the one stop ----------------------------------------------
 
-void RunWindowShowEngine::FireRemainingCues(int) {
-  FinalEventCheck();
-  SendEndingEvents();
+void ShowWiring::FireRemainingCues(int) {
+  w.FinalEventCheck();
+  w.SendEndingEvents();
 }
 
-void RunWindowShowEngine::EndPlayback(const StopReport&) {
-  SoundLooper& L = *LoopAudio;
-  const double position = SoundingPlayer()->Position();
+void ShowWiring::EndPlayback(const StopReport&) {
+  SoundLooper& L = *w.LoopAudio;
+  platform::media::MoviePlayer* song = w.WaveformPlayer1;
+  platform::media::MoviePlayer* second = w.MovieLooper2;
+  const double position = w.SoundingPlayer()->Position();
   // The players' stop events below find no song to end and none to follow on
   // with (the engine has let go of the looper already).
-  StopLoopedAudio = false;
+  w.StopLoopedAudio = false;
   L.SetMode(platform::Timer::ModeOff);
-  WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
-  LoadNextSongTimer->SetMode(platform::Timer::ModeOff);
-  WaveformPlayer1->CancelPlayAfter();
-  MovieLooper2->CancelPlayAfter();
+  w.WaitForAudioToEnd->SetMode(platform::Timer::ModeOff);
+  w.LoadNextSongTimer->SetMode(platform::Timer::ModeOff);
+  song->CancelPlayAfter();
+  second->CancelPlayAfter();
   // The song made ready to follow stays ready for the next Play: a double
   // press on its button goes on with it at once.
-  platform::media::MoviePlayer* idle = L.PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
-  const std::shared_ptr<platform::media::Movie> following = TakeFollowingMovie(idle);
-  for (platform::media::MoviePlayer* player : {WaveformPlayer1, MovieLooper2})
+  platform::media::MoviePlayer* idle = L.PlayingSecondaryPlayer ? song : second;
+  const std::shared_ptr<platform::media::Movie> following = w.TakeFollowingMovie(idle);
+  for (platform::media::MoviePlayer* player : {song, second})
     if (bool(player->Looping)) player->Looping = false;
-  if (MovieLooper2->isPlaying()) MovieLooper2->StopMovie();
-  if (WaveformPlayer1->isPlaying()) WaveformPlayer1->StopMovie();
+  if (second->isPlaying()) second->StopMovie();
+  if (song->isPlaying()) song->StopMovie();
   if (L.PlayingSecondaryPlayer) {
     // The song player takes the song back where it stands, so that Play
     // goes on with it.
-    WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
-    WaveformPlayer1->SetPosition(position);
-    ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
+    song->SetMovie(second->GetMovie());
+    song->SetPosition(position);
+    w.ShowSoundingPlayer(song, second);
   }
   // The player idle from now on holds the song that was to follow.
-  if (following && MovieLooper2->GetMovie() != following)
-    MovieLooper2->SetMovie(following);
+  if (following && second->GetMovie() != following)
+    second->SetMovie(following);
   else if (!following && L.PlayingSecondaryPlayer)
-    Idle.Forget();
+    w.Idle.Forget();
   L.PlayingSecondaryPlayer = false;
 }
 
-void RunWindowShowEngine::QuietShowTimers() {
-  MainEventLoop->SetPeriod(200);
-  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
-  RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
-  CueWake->Cancel();
+void ShowWiring::QuietShowTimers() {
+  w.MainEventLoop->SetPeriod(200);
+  w.MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+  w.RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+  w.CueWake->Cancel();
   // No pass pulses (none plays out: the engine's stop has ended it).
-  PlayButtonFlashing = false;
+  w.PlayButtonFlashing = false;
 }
 
-void RunWindowShowEngine::DrawStoppedShow(const StopReport& stop) {
-  RunWindow& w = Self();
+void ShowWiring::DrawStoppedShow(const StopReport& stop) {
+  RunWindow& window = w.Self();
+  platform::ListBox& playlist = *w.Playlist;
   // The song stays the current one: Play goes on with it from where it stood.
-  if (stop.keepsPlace && stop.row >= 0 && Playlist->ListIndex() != stop.row) {
-    IgnorePlaylistChangeEvent = true;
-    Playlist->SetListIndex(stop.row);
+  if (stop.keepsPlace && stop.row >= 0 && playlist.ListIndex() != stop.row) {
+    w.IgnorePlaylistChangeEvent = true;
+    playlist.SetListIndex(stop.row);
   }
-  DrawIdleTransport();
-  w.ActivateAppropriateButtons();
-  w.ActivateAppropriateMenus();
-  if (Main* app = App(); app && !TunerStatus && Playlist->ListIndex() != -1)
-    OfferCueFileCommands(*app, Playlist->ListIndex());
+  // Play ready, stop lit, the transport offering play again.
+  w.DrawPlayButton(3);
+  w.DrawStopButton(1);
+  w.PlayButton->setEnabled(true);
+  w.FootControllerToggleStop();
+  window.ActivateAppropriateButtons();
+  window.ActivateAppropriateMenus();
+  if (Main* app = App(); app && !w.TunerStatus && playlist.ListIndex() != -1)
+    w.OfferCueFileCommands(*app, playlist.ListIndex());
   // The tuner's tone keeps the playlist until it ends.
-  if (!TunerStatus && !Playlist->isEnabled()) Playlist->setEnabled(true);
+  if (!w.TunerStatus && !playlist.isEnabled()) playlist.setEnabled(true);
   GlobalMethods::CheckEndingMenu();
   MainMenu::Menu().UpdateMenus();
   // The row loses its playing colour on the screen too.
-  if (stop.row >= 0) Playlist->InvalidateCell(stop.row, -1);
-  w.ButtonViewCanvas1->SetButtonPlaying(-1);
+  if (stop.row >= 0) playlist.InvalidateCell(stop.row, -1);
+  window.ButtonViewCanvas1->SetButtonPlaying(-1);
   // At the end of a show the selected song is loaded and waits for the next Play.
-  if (stop.reason == StopReason::End && Playlist->ListIndex() != -1) {
-    LoadSongAndWait->SetPeriod(1);
-    LoadSongAndWait->SetMode(platform::Timer::ModeSingle);
+  if (stop.reason == StopReason::End && playlist.ListIndex() != -1) {
+    w.LoadSongAndWait->SetPeriod(1);
+    w.LoadSongAndWait->SetMode(platform::Timer::ModeSingle);
   }
   // A song asked for in the place of the one that played starts once the
   // stop's event has returned (the looper's and the players' stops end first).
   if (stop.startsAskedForSong) {
-    if (!StartAfterStopTimer) {
-      StartAfterStopTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
-      StartAfterStopTimer->Action = [this] { StartAfterStop(); };
+    if (!w.StartAfterStopTimer) {
+      w.StartAfterStopTimer = new platform::Timer(&w, platform::Timer::ModeOff, 1);
+      w.StartAfterStopTimer->Action = [this] { w.StartAfterStop(); };
     }
-    StartAfterStopTimer->SetPeriod(1);
-    StartAfterStopTimer->SetMode(platform::Timer::ModeSingle);
+    w.StartAfterStopTimer->SetPeriod(1);
+    w.StartAfterStopTimer->SetMode(platform::Timer::ModeSingle);
   }
 }
 

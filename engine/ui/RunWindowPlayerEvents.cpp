@@ -43,18 +43,6 @@
 #include "ui/controls/SkinnedButtons.h"
 #include "ui/mainwindow/RunWindow.h"
 
-namespace {
-
-// Minutes and seconds, as the notice tells a place in a song.
-QString MinutesSeconds(double seconds) {
-  const int s = std::max(0, int(seconds));
-  return QString::asprintf("%d:%02d", s / 60, s % 60);
-}
-
-QString Quoted(const QString& title) { return QChar(0x201C) + title + QChar(0x201D); }
-
-}  // namespace
-
 void RunWindowShowEngine::WaveformPlayer1_Open() {
   // Only the program starts, stops and moves the song player.
   WaveformPlayer1->setEnabled(false);
@@ -115,22 +103,21 @@ void RunWindowShowEngine::WaveformPlayer1_Stop() {
 }
 
 void RunWindowShowEngine::NoteEarlyEnd(platform::media::MoviePlayer* P) {
-  if (!P->EndedShort() || P != SoundingPlayer() || IndexOfPlayingSong < 0 || SongEndedEarlyAt >= 0) return;
+  if (!SongEndRules::NotesEarlyEnd({P->EndedShort(), P == SoundingPlayer(), IndexOfPlayingSong, SongEndedEarlyAt >= 0}))
+    return;
   // The song ends where its sound ended: the end of the song is handled
   // from there, its ending goes on, and the musician learns why it was short.
   Show.NoteEarlyEnd(P->Position());
-  const QString title = Playlist->Cell(IndexOfPlayingSong, PlaylistRow::Song);
-  const QString path = P->GetMovie() ? P->GetMovie()->Path() : QString();
-  const QString big = QStringLiteral("%1 ended early, at %2 of %3.")
-                          .arg(Quoted(title), MinutesSeconds(SongEndedEarlyAt), MinutesSeconds(P->Duration()));
-  const QString small =
-      QStringLiteral("Its file %1 ends there: the rest of the song and its cues were left out.").arg(path);
+  const SongEndRules::EarlyEndNotice notice =
+      SongEndRules::EarlyEndNoticeOf(Playlist->Cell(IndexOfPlayingSong, PlaylistRow::Song), SongEndedEarlyAt,
+                                     P->Duration(), P->GetMovie() ? P->GetMovie()->Path() : QString());
   // Told a moment later: the next song's start and its first cues come first.
   // Of this song alone: a later notice of another song or a device stands
   // above it, never in its place.
-  if (!EarlyEndNoticeTimer) EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, kEarlyEndNoticeDelayMs);
-  EarlyEndNoticeTimer->Action = [big, small] { ShowStageNotice(big, small); };
-  EarlyEndNoticeTimer->SetPeriod(kEarlyEndNoticeDelayMs);
+  if (!EarlyEndNoticeTimer)
+    EarlyEndNoticeTimer = new platform::Timer(this, platform::Timer::ModeOff, SongEndRules::kEarlyEndNoticeDelayMs);
+  EarlyEndNoticeTimer->Action = [notice] { ShowStageNotice(notice.big, notice.small); };
+  EarlyEndNoticeTimer->SetPeriod(SongEndRules::kEarlyEndNoticeDelayMs);
   EarlyEndNoticeTimer->SetMode(platform::Timer::ModeSingle);
 }
 
@@ -162,12 +149,8 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   if (!SongEndRules::ActedOn(stop)) return;
   Show.SongEnded();
 
-  // The end probe: a player at the end of its movie cannot move past it.
-  const double P1 = P->Position();
-  P->SetPosition(P1 + 0.3);
-  const double P2 = P->Position();
-  P->SetPosition(P1);
-  const bool ranToEnd = stop.endedEarly || std::abs(P1 - P2) < 0.15;
+  const bool ranToEnd =
+      SongEndRules::RanToEnd(stop.endedEarly, {[P] { return P->Position(); }, [P](double s) { P->SetPosition(s); }});
 
   if (PlayButtonIconStatus && Playlist->ListCount() >= 1) {
     DrawPlayButton(3);
@@ -205,21 +188,13 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
       ContinueWithNextSong();
       return;
     case SongEndRules::Outcome::ShowEnded:
-      ShowEnded(R);
+      StopShowFrom(R, StopReason::End);
       return;
     case SongEndRules::Outcome::Stopped:
       // Stopped by the musician (or by the looper at its last pass's end).
-      Show.Stop(StopReason::User);
-      Playlist->InvalidateCell(R, -1);
+      StopShowFrom(R, StopReason::User);
       return;
   }
-}
-
-void RunWindowShowEngine::DrawIdleTransport() {
-  DrawPlayButton(3);
-  DrawStopButton(1);
-  PlayButton->setEnabled(true);
-  FootControllerToggleStop();
 }
 
 void RunWindowShowEngine::OfferCueFileCommands(Main& app, int row) {
@@ -236,11 +211,6 @@ void RunWindowShowEngine::ContinueWithNextSong() {
   LoadNextSongTimer->SetPeriod(1);
   LoadNextSongTimer->SetMode(platform::Timer::ModeSingle);
   DrawStopButton(3);
-}
-
-void RunWindowShowEngine::ShowEnded(int R) {
-  Show.Stop(StopReason::End);
-  if (R >= 0) Playlist->InvalidateCell(R, -1);
 }
 
 void RunWindowShowEngine::LoadNextSongTimer_Action() {
@@ -271,7 +241,7 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   if (PlayMIDIExternally()) {
     // Told why it cannot sound: the show ends rather than run without a sound.
     if (!StartMIDIExternally()) {
-      EndShowAfterFailedLoad(oldPlaying, StopReason::ExternalSynth);
+      StopShowFrom(oldPlaying, StopReason::ExternalSynth);
       return;
     }
     Show.Start(StartReason::NextSong);
@@ -285,25 +255,26 @@ void RunWindowShowEngine::LoadNextSongTimer_Action() {
   GlobalMethods::CheckEndingMenu();
   // The looper counts the songs it starts itself.
   if (next.countsPlay) CountPlay(row, today);
-  if (Cues.PlayRecord) TakeSongRecord(row, *std::exchange(Cues.PlayRecord, std::nullopt));
+  if (Cues.PlayRecord) Cues.TakeSongRecord(row, *std::exchange(Cues.PlayRecord, std::nullopt));
   // The song after it is loaded once this one's first cues are out.
-  DeferIdlePreload = LoopPlaying;
-  Playlist->SetListIndex(next.afterNext);
-  DeferIdlePreload = false;
+  {
+    const IdleSong::Deferral deferred = Idle.DeferPreload(LoopPlaying);
+    Playlist->SetListIndex(next.afterNext);
+  }
   if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
 }
 
 void RunWindowShowEngine::CountPlay(int row, const QDate& date) {
-  // A count held to the int range still goes up by one, without overflow.
-  const qint64 count = platform::ValInt(Playlist->Cell(row, PlaylistRow::Count));
-  Playlist->SetCell(row, PlaylistRow::Count, QString::number(count + 1));
-  Playlist->SetCell(row, PlaylistRow::LastDate, QLocale().toString(date, QLocale::ShortFormat));
+  const SongSettingRules::CountedPlay counted =
+      SongSettingRules::CountOnePlay(Playlist->Cell(row, PlaylistRow::Count), date);
+  Playlist->SetCell(row, PlaylistRow::Count, counted.count);
+  Playlist->SetCell(row, PlaylistRow::LastDate, counted.lastDate);
   DatabaseModule::SaveCountAndDateToDatabase(row);
 }
 
-void RunWindowShowEngine::EndShowAfterFailedLoad(int oldPlaying, StopReason reason) {
+void RunWindowShowEngine::StopShowFrom(int row, StopReason reason) {
   Show.Stop(reason);
-  if (oldPlaying >= 0) Playlist->InvalidateCell(oldPlaying, -1);
+  if (row >= 0) Playlist->InvalidateCell(row, -1);
 }
 
 void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }

@@ -22,6 +22,7 @@ class QPainter;
 #include "engine/ShowCueFiles.h"
 #include "engine/ShowCueLoop.h"
 #include "engine/ShowEngine.h"
+#include "engine/ShowRowCells.h"
 #include "engine/SongReadAhead.h"
 #include "engine/SystemVolumeLink.h"
 #include "engine/Transport.h"
@@ -40,21 +41,20 @@ class MovieOpening;
 class MoviePlayer;
 }  // namespace platform::media
 
-class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host {
+class RunWindowShowEngine : public RunWindowMIDIPlayer {
+  friend class ShowWiring;
+
  public:
   using RunWindowMIDIPlayer::RunWindowMIDIPlayer;
 
   // --- the show --------------------------------------------------------------
   // The show's state and its one stop; the window carries out the steps the
-  // engine asks for (below) and is the only one to drive it.
-  ShowEngine Show{*this};
+  // engine asks for (ShowWiring, in the engine's order) and is the only one
+  // to drive it.
+  ShowWiring ShowWires{*this};
+  ShowEngine Show{ShowWires};
   // A song is being performed (read only: Show.Start and Show.Stop set it).
   const bool& ShowIsRunning = Show.RunningFlag();
-  // The steps of a stop, in the engine's order.
-  void FireRemainingCues(int row) override;
-  void EndPlayback(const StopReport& stop) override;
-  void QuietShowTimers() override;
-  void DrawStoppedShow(const StopReport& stop) override;
   // Its playlist row, -2 for none (read only: Show.SetPlayingRow sets it).
   const int& IndexOfPlayingSong = Show.PlayingRowFlag();
   bool StopLoopedAudio = false;          // asks the audio looper to stop
@@ -104,14 +104,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // A song ran to its end: the next song follows, or the show ends and the
   // selected song is made ready.
   void ContinueWithNextSong();
-  // Play ready, stop lit, the transport offering play again.
-  void DrawIdleTransport();
   // Add or delete of each cue file kind, by what the row has.
   void OfferCueFileCommands(Main& app, int row);
-  void ShowEnded(int playingRow);
-  // No song is left that can be played: the show ends, idle, as at the
-  // end of a playlist.
-  void EndShowAfterFailedLoad(int oldPlaying, StopReason reason = StopReason::FailedLoad);
+  // The show stops for `reason` (its end, no song left that can sound, the
+  // musician): `row`, the row that played, loses its playing colour.
+  void StopShowFrom(int row, StopReason reason);
   // The selected song cannot be opened while a show plays: it is passed
   // over and told in the stage notice. Returns the row to go on with, the
   // next one not yet passed over (-1: none is left); the caller selects it.
@@ -125,7 +122,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   const double& SongEndedEarlyAt = Show.EarlyEndFlag();  // read only: Show.NoteEarlyEnd notes it
   void NoteEarlyEnd(platform::media::MoviePlayer* P);
   platform::Timer* EarlyEndNoticeTimer = nullptr;
-  static constexpr int kEarlyEndNoticeDelayMs = 250;
   void WaitForAudioToEnd_Action();
   void WaitForAudioToEnd_FlashPlayButton();
   // The pulse of a loop played out ends: the button shows its state again.
@@ -196,7 +192,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // `parse`: a MIDI song is parsed and its copy written too (not for a song
   // taken in place of no selection).
   void ReadAheadForIdlePlayer(int row, bool parse);
-  SongReadAhead::Request ReadAheadRequestOf(int row, bool parse);
   void IdleOpeningTimer_Action();
   // Puts the song the worker opened into the idle player; one that cannot be
   // opened is passed over and the song after it made ready in its place.
@@ -218,9 +213,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void InstallLightHandlers();
   void LightShowSequence_Change();
   void LightshowSender_Action() { Lights.Tick(); }
-  // A hand-over keeps the song before's last lyric on show until the next
-  // song is heard (CueLoop.KeepLyricUntilHeard, CueLoop.LyricClearDue).
-  bool LyricsWaitForHeardStart() const { return CueLoop.LyricsWaitForHeardStart(); }
 
   // --- transport buttons, rewind and fast forward ------------------------------
   void InstallTransportHandlers();
@@ -281,9 +273,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // is told in the stage notice, and Play is offered again.
   void StartSongAfterWait(int row, const QDate& today);
   platform::Timer* PlayWaitTimer = nullptr;
+  // What the show reads of the playlist's rows: their songs' keys, their
+  // MIDI copies' names, what the read-aheads ask for.
+  ShowRowCells SongRows{[this](int row, int column) { return PlaylistCellOf(*this, row, column); }};
   // What identifies the loaded song: its file and the row's settings.
-  QString SongKeyOf(int row) const;
-  QString LoadedSongKey;
+  QString SongKeyOf(int row) const { return SongRows.SongKeyOf(row); }
 
   // --- header, system volume, global tuning, tuner and song buttons ----------
   void InstallHeaderHandlers();
@@ -365,7 +359,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // The songs for the MIDI song destination, found and parsed by a worker
   // when their rows are chosen (and the cells it reads of a row).
   MIDISongReadAhead ExternalMIDISongs;
-  MIDISongReadAhead::Cells ExternalMIDICellsOf(int row) const;
   // The row's song for the destination is asked for when it is one.
   void AskExternalMIDISong(int row);
   // False when it cannot sound (the user is told why): nothing started.
@@ -387,19 +380,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   void PlayListRowChanged();
   // The selected song into the idle player, so that it is ready to follow on.
   void PreloadSelectedSong();
-  // A hand-over moves the selection on while the next song starts: the song
-  // after it is loaded once that song is heard, not on the way to its first
-  // sound.
-  bool DeferIdlePreload = false;
-  bool IdlePreloadPending = false;
-  // How long after those cues the load begins: their frames written to the
-  // serial line and the lyric pane painted first, on the event loop's turns.
-  static constexpr int kIdlePreloadDelayMs = 5;
+  // The song after the one that starts is loaded once that one is heard
+  // (Idle.DeferPreload, Idle.PreloadDue).
   platform::Timer* IdlePreloadTimer = nullptr;
   bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.
   platform::FolderItem WriteTemporaryMIDIFile(int row);
-  QString TemporaryMIDIName(int row) const;
   platform::FolderItem TemporaryMIDIFileOf(int row) const;
   // Loads the selected row's song; false when its file could not be opened
   // (the musician has been told).
@@ -420,10 +406,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // chosen and taken at its start (a hand-over, a Play), with what a Play
   // took and the song records taken.
   ShowCueFiles Cues{this};
-  CueRowCells CueCellsOf(int row) const;
-  void AskCuesOf(int row) { Cues.AskCuesOf(row); }
-  CueReading TakeCuesOf(int row) { return Cues.TakeCuesOf(row); }
-  bool LoadedCuesChanged(int row) { return Cues.LoadedCuesChanged(row); }
   // While no show runs, a file of the reading that is gone is looked for
   // under the song's title or asked for, as the song's loading always did,
   // and read here; the user is told when none is found.
@@ -432,7 +414,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer, public ShowEngine::Host 
   // (without a wait while a show runs).
   void FillCueLists(const CueReading& cues);
   // What a Play took in its load is Cues.PlayCues and Cues.PlayRecord.
-  void TakeSongRecord(int row, const DatabaseModule::RecordReading& record) { Cues.TakeSongRecord(row, record); }
 
   // Cue files of the selected row.
   void AddLightShow();

@@ -13,6 +13,10 @@
 #include "platform/widgets/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
 
+QString PlaylistCellOf(const RunWindowShowEngine& window, int row, int column) {
+  return window.Playlist->Cell(row, column);
+}
+
 void RunWindowShowEngine::InstallShowHandlers() {
   MainEventLoop->Action = [this] { MainEventLoop_Action(); };
   CueWake = new platform::PreciseWake(this);
@@ -21,7 +25,7 @@ void RunWindowShowEngine::InstallShowHandlers() {
   // The menu and the opening keep ManualLyricsControl equal to its
   // preference, so the tick need not look preferences up.
   CueLoop.SetHooks({[this] { return Self().ManualLyricsControl; }, [this] { Self().ClearLyricDisplays(); }, {}});
-  Cues.SetRows({[this] { return Playlist->ListCount(); }, [this](int row) { return CueCellsOf(row); },
+  Cues.SetRows({[this] { return Playlist->ListCount(); }, [this](int row) { return SongRows.CueCellsOf(row); },
                 [this](int row) { return SongKeyOf(row) + QChar(0) + Playlist->Cell(row, PlaylistRow::Song); }});
   WaveformPlayer1->Open = [this] { WaveformPlayer1_Open(); };
   WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };

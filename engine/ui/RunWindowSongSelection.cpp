@@ -1,6 +1,5 @@
 // Choosing a song in the playlist loads it while no show runs; loading puts
 // the selected row's song into a player with its settings, lyrics and cues.
-#include <QCryptographicHash>
 #include <QSlider>
 #include <algorithm>
 #include <optional>
@@ -53,8 +52,7 @@ void RunWindowShowEngine::PlayListRowChanged() {
   w.UpdateTimeRemaining();
   PlaylistToolbarFiller->update();
 
-  IdlePreloadPending = DeferIdlePreload && ShowIsRunning;
-  if (!IdlePreloadPending) PreloadSelectedSong();
+  if (Idle.PreloadNow(ShowIsRunning)) PreloadSelectedSong();
   if (!ShowIsRunning) {
     w.ActivateAppropriateButtons();
     w.ActivateAppropriateMenus();
@@ -72,7 +70,7 @@ void RunWindowShowEngine::PlayListRowChanged() {
 void RunWindowShowEngine::PreloadSelectedSong() {
   const int row = Playlist->ListIndex();
   // Its cue files and lyrics are read meanwhile too, for its start.
-  AskCuesOf(row == -1 ? 0 : row);
+  Cues.AskCuesOf(row == -1 ? 0 : row);
   // So is a MIDI song for the MIDI song destination, whole; while no show
   // runs the chosen row's is read by its load, at once, once.
   if (ShowIsRunning || row == -1) AskExternalMIDISong(row == -1 ? 0 : row);
@@ -107,22 +105,7 @@ void RunWindowShowEngine::PreloadSelectedSong() {
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
                                                                    const QString& path) const {
-  return Idle.MovieOf(SongKeyOf(row), idle->GetMovie(), path, MIDIPlayer::CopyFileName(TemporaryMIDIName(row)));
-}
-
-SongReadAhead::Request RunWindowShowEngine::ReadAheadRequestOf(int row, bool parse) {
-  SongReadAhead::Request request;
-  request.reference = Playlist->Cell(row, PlaylistRow::SongFilename);
-  // Told by the referenced file's name, as the selection's own test does, without its look at the disk.
-  request.midi = parse && SongReadAhead::IsMIDISongName(
-                              platform::FolderItem(platform::PersistentReferencePath(request.reference)));
-  request.channelVolumes = Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes);
-  request.writeCopy = !PlayMIDIExternally();
-  request.copyName = TemporaryMIDIName(row);
-  request.settings.TrackEnable = Playlist->Cell(row, PlaylistRow::MIDITrackEnableString);
-  request.settings.Transpose = Playlist->Cell(row, PlaylistRow::MIDITransposeString);
-  request.settings.ModifiedInstrument = Playlist->Cell(row, PlaylistRow::ModifiedMIDIInstrumentString);
-  return request;
+  return Idle.MovieOf(SongKeyOf(row), idle->GetMovie(), path, MIDIPlayer::CopyFileName(SongRows.CopyNameOf(row)));
 }
 
 int RunWindowShowEngine::PassOver(int row) {
@@ -153,25 +136,13 @@ void RunWindowShowEngine::TellPassedOver(int row, const ShowEngine::PassedOver& 
   }
 }
 
-QString RunWindowShowEngine::TemporaryMIDIName(int row) const {
-  // Named after the song and its settings, never after its title: two songs
-  // of one title, or a title that is no file name, cannot meet in one file.
-  const QByteArray digest = QCryptographicHash::hash(SongKeyOf(row).toUtf8(), QCryptographicHash::Sha1).toHex();
-  return QStringLiteral("Song-") + QString::fromLatin1(digest.left(16));
-}
-
 platform::FolderItem RunWindowShowEngine::TemporaryMIDIFileOf(int row) const {
-  return platform::SpecialFolder::Temporary().Child(MIDIPlayer::CopyFileName(TemporaryMIDIName(row)));
+  return platform::SpecialFolder::Temporary().Child(MIDIPlayer::CopyFileName(SongRows.CopyNameOf(row)));
 }
 
 platform::FolderItem RunWindowShowEngine::WriteTemporaryMIDIFile(int row) {
-  MIDIPlayer::MIDIRowSettings settings;
-  settings.TrackEnable = Playlist->Cell(row, PlaylistRow::MIDITrackEnableString);
-  settings.Transpose = Playlist->Cell(row, PlaylistRow::MIDITransposeString);
-  settings.ModifiedInstrument = Playlist->Cell(row, PlaylistRow::ModifiedMIDIInstrumentString);
-  return MIDIPlayer::CreateMIDIFile(TemporaryMIDIName(row), settings);
+  return MIDIPlayer::CreateMIDIFile(SongRows.CopyNameOf(row), SongRows.MIDISettingsOf(row));
 }
-
 
 bool RunWindowShowEngine::LoadSong() {
   // Told at the foot of the screen without taking the keyboard: the next
@@ -191,7 +162,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
   // Read ahead when the row was chosen.
-  CueReading cues = TakeCuesOf(row);
+  CueReading cues = Cues.TakeCuesOf(row);
   // What an earlier Play kept for its lists is superseded by this load.
   Show.TakePlayCues();
   LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
@@ -205,22 +176,17 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   // destination comes from its own reading.)
   const QString key = SongKeyOf(row);
   const bool onWorker = ShowIsRunning && !PlaysMIDIExternally(row);
-  if (onWorker && !Idle.Holds(key) && !Idle.OpeningOf(key)) ReadAheadForIdlePlayer(row, true);
-  if (Idle.OpeningOf(key) && (onWorker || Idle.OpeningReady())) TakeIdleOpening();
+  const IdleSong::LoadStart start = Idle.StartOfLoad(key, onWorker);
+  if (start.readAhead) ReadAheadForIdlePlayer(row, true);
+  if (start.takeOpening) TakeIdleOpening();
   platform::media::MoviePlayer* idle = IdlePlayer();
   // A song made ready in the idle player beside the show (chosen while one
-  // played) is taken as the worker found and opened it, a MIDI song's copy
-  // with the parse adopted then: a Play that goes on with the show, as a
-  // double press on its button does, looks at no disk for it.
+  // played) is taken as the worker found and opened it: a Play that goes on
+  // with the show, as a double press on its button does, looks at no disk
+  // for it.
   std::shared_ptr<platform::media::Movie> ready;
-  if (Idle.File() && !SongReadAhead::IsMIDISongName(Idle.File()))
-    ready = IdleMovieOf(row, idle, Idle.File().Path());
-  else if (Idle.File() && Idle.Parsed() && !PlaysMIDIExternally(row))
-    ready = IdleMovieOf(row, idle, QString());
-  // During a show, the song as the worker opened it (a MIDI song it did not
-  // take for one plays from its own file).
-  else if (onWorker && Idle.File())
-    ready = IdleMovieOf(row, idle, Idle.File().Path());
+  if (const std::optional<QString> path = Idle.ReadyPath(PlaysMIDIExternally(row), onWorker))
+    ready = IdleMovieOf(row, idle, *path);
   // A MIDI song for the MIDI song destination handed over to during a show,
   // or played (a Play waits for its reading), was found and parsed by the
   // read-ahead when it was chosen.
@@ -228,10 +194,10 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   // reading (a file gone is looked for under the cue reading's rules).
   std::optional<MIDISongReadAhead::Song> readAhead;
   if ((ShowIsRunning || LoadingToPlay) && PlaysMIDIExternally(row))
-    readAhead = ExternalMIDISongs.Take(ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly
+    readAhead = ExternalMIDISongs.Take(SongRows.ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly
                                                                               : MIDISongReadAhead::Look::Now);
   else if (PlaysMIDIExternally(row))
-    if (MIDISongReadAhead::Song song = ExternalMIDISongs.TakeOrRead(ExternalMIDICellsOf(row)); song.file)
+    if (MIDISongReadAhead::Song song = ExternalMIDISongs.TakeOrRead(SongRows.ExternalMIDICellsOf(row)); song.file)
       readAhead = std::move(song);
   // Otherwise the song file is the one the cue read-ahead resolved (and
   // looked at again for the Take above).
@@ -302,7 +268,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
         w.DisplayTimeZeroLyric();
       }
       MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
-      LoadedSongKey = SongKeyOf(row);
+      Loaded.key = SongKeyOf(row);
       TuningLoopLeftPosition = 0;
       TuningLoopRightPosition = MovieLength;
       HeaderControlsBackground->update();
@@ -317,7 +283,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   if ((LoadingToPlay && loaded) || ShowIsRunning)
     Cues.PlayRecord = cues.record;
   else
-    TakeSongRecord(row, cues.record);
+    Cues.TakeSongRecord(row, cues.record);
   if (LoadingToPlay && loaded) {
     Cues.PlayCues = std::move(cues);
     Show.KeepPlayCues();

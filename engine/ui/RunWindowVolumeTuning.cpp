@@ -51,24 +51,25 @@ void RunWindowShowEngine::SystemVolume_ValueChanged() {
 }
 
 void RunWindowShowEngine::GlobalTuning_ValueChanged() {
-  const int global = GlobalTuning->Value();
-  // The song that sounds: during a show the selection is already the next song.
-  const int row =
-      HeaderReadouts::TuningRow(ShowIsRunning, IndexOfPlayingSong, Playlist->ListIndex(), Playlist->ListCount());
-  if (WaveformPlayer1->HasMovie() && row != -1) {
-    const int songTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
-    const double rate = HeaderReadouts::TunedRate(songTuning, global);
-    WaveformPlayer1->SetRate(rate);
-    MovieLooper2->SetRate(rate);
+  HeaderReadouts::GlobalTuningInputs in;
+  in.global = GlobalTuning->Value();
+  in.showIsRunning = ShowIsRunning;
+  in.playingRow = IndexOfPlayingSong;
+  in.selectedRow = Playlist->ListIndex();
+  in.rowCount = Playlist->ListCount();
+  in.playerHasMovie = WaveformPlayer1->HasMovie();
+  in.midiDestination = MIDIPlayer::MIDIFileDestination >= 0;
+  in.tuningCellOf = [this](int row) { return Playlist->Cell(row, PlaylistRow::Tun); };
+  const HeaderReadouts::GlobalTuningChange change = HeaderReadouts::GlobalTuningChangeOf(in);
+  if (change.setRate) {
+    WaveformPlayer1->SetRate(change.rate);
+    MovieLooper2->SetRate(change.rate);
   }
-  if (ShowIsRunning && MIDIPlayer::MIDIFileDestination >= 0) {
-    // The MIDI song player transposes by the global tuning plus the song's
-    // own, which it reads from the playing row's settings.
-    GlobalTuningSetting = global;
+  // The MIDI song player reads it with the playing row's settings.
+  GlobalTuningSetting = in.global;
+  if (change.retransposeMIDI) {
     if (ExternalMIDIPlayer) RefreshPlayingRow();
-    // Nothing started at the old transposition is left sounding.
     MIDIPlayer::SendAllMIDINotesOffCM();
   }
-  GlobalTuningSetting = global;
   HeaderControlsBackground->update();
 }

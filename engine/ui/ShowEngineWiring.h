@@ -1,6 +1,10 @@
 #pragma once
-// The main window's side of the widget-free transport and tuner: what they
-// ask of the movie players, the note player and the window's controls.
+// The main window's side of the widget-free show engine, transport and
+// tuner: what they ask of the movie players, the note player and the
+// window's controls.
+#include <QString>
+
+#include "engine/ShowEngine.h"
 #include "engine/Transport.h"
 #include "engine/Tuner.h"
 
@@ -9,6 +13,27 @@ class RunWindowShowEngine;
 namespace platform::media {
 class MoviePlayer;
 }  // namespace platform::media
+
+// A cell of the window's playlist, for the widget-free parts that read its rows.
+QString PlaylistCellOf(const RunWindowShowEngine& window, int row, int column);
+
+// The window's steps of the show's one stop, in the order the engine calls
+// them for every reason.
+class ShowWiring final : public ShowEngine::Host {
+ public:
+  explicit ShowWiring(RunWindowShowEngine& window) : w(window) {}
+  // The cues still due and the row's ending cues.
+  void FireRemainingCues(int row) override;
+  // The looper's timers and the players' follow-ons off, the players
+  // stopped; the song player takes back the song the looper's second player
+  // sounded, and the idle player keeps the song that was to follow.
+  void EndPlayback(const StopReport& stop) override;
+  void QuietShowTimers() override;
+  // The idle transport, menus and playlist; the song asked for meanwhile
+  // starts once the stop's event has returned.
+  void DrawStoppedShow(const StopReport& stop) override;
+  RunWindowShowEngine& w;
+};
 
 // A movie player of the window as the transport moves it: the song player,
 // or the looper's second player.

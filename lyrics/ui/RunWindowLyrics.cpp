@@ -63,7 +63,7 @@ void RunWindowLyrics::PLLyricList_Change() {
     // The lyric window and CurrentLyric stay: whoever clears the selection
     // clears them itself. At a hand-over the show loop clears the pane once
     // the next song is heard.
-    if (!LyricsWaitForHeardStart()) LyricDisplays::ClearLyric(*LyricDisplay);
+    if (!CueLoop.LyricsWaitForHeardStart()) LyricDisplays::ClearLyric(*LyricDisplay);
     return;
   }
   const QString rtf = PLLyricList->Cell(row, 0);
@@ -124,13 +124,13 @@ void RunWindowLyrics::CureKaraokeBug(const platform::FolderItem& file) {
 
 void RunWindowLyrics::FillLyricList(bool handOver, const CueReading* cues) {
   // At a hand-over the song before's line is on show until the next song is heard.
-  if (!LyricsWaitForHeardStart()) CurrentLyric.clear();
+  if (!CueLoop.LyricsWaitForHeardStart()) CurrentLyric.clear();
   CurrentLyricFile = {};
   LyricDisplay->setEnabled(true);
   const int row = Playlist->ListIndex();
   // The show's thread goes to no disk: its lyrics come from the read-ahead.
   std::optional<CueReading> taken;
-  if (!cues && (ShowIsRunning || handOver)) cues = &taken.emplace(TakeCuesOf(row));
+  if (!cues && (ShowIsRunning || handOver)) cues = &taken.emplace(Cues.TakeCuesOf(row));
   const QString fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
   QString songFileName;
   if (cues)
@@ -240,7 +240,7 @@ void RunWindowLyrics::DisplayTimeZeroLyric() {
   // never before it. At a Play the pane holds nothing meanwhile; at a
   // hand-over the song before is heard until then, and its line stays: the
   // main loop clears the displays, or shows the new line, at that moment.
-  if (LyricsWaitForHeardStart()) return;
+  if (CueLoop.LyricsWaitForHeardStart()) return;
   if (PLLyricList->ListCount() == 0) {
     LyricDisplays::ClearLyric(*LyricDisplay);
     LyricDisplays::ClearLyricWindow();

@@ -159,7 +159,7 @@ bool HandOverToNextMIDISong(RunWindow& w) {
       return true;
     }
     // Read ahead when it was chosen to follow: the show's thread goes to no disk for it.
-    MIDISongReadAhead::Song song = w.ExternalMIDISongs.Take(w.ExternalMIDICellsOf(row), MIDISongReadAhead::Look::Briefly);
+    MIDISongReadAhead::Song song = w.ExternalMIDISongs.Take(w.SongRows.ExternalMIDICellsOf(row), MIDISongReadAhead::Look::Briefly);
     if (!song.file || !song.parse.song) return false;
     const QString reference = song.parse.song->File;
     MIDIPlayer::AdoptMIDIFileOfRow(std::move(song.parse));
@@ -234,7 +234,7 @@ void RunWindowMIDIPlayer::MIDISongEnded(int endingValue, const MIDIPlayer::PlayM
     return;
   }
   w.Show.SongEnded();
-  if (playing >= 0 && !w.PlayButtonIconStatus) w.ShowEnded(playing);
+  if (playing >= 0 && !w.PlayButtonIconStatus) w.StopShowFrom(playing, StopReason::End);
 }
 
 void RunWindowMIDIPlayer::UpdateDisplayInfo() {

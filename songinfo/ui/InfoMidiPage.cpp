@@ -294,5 +294,5 @@ void InfoMidiPage::RenderLoadedSongAgain() {
   w->WaveformPlayer1->SetMovie(movie);
   // The player holds the row's song as its settings now are; without a movie
   // nothing is loaded, so the next play loads the song (and says what failed).
-  w->LoadedSongKey = movie ? w->SongKeyOf(row) : QString();
+  w->Loaded.key = movie ? w->SongKeyOf(row) : QString();
 }

@@ -129,7 +129,7 @@ RunWindow* InfoWindow::EditedRowOwner() const {
 bool InfoWindow::RowIsLoadedSong() const {
   const RunWindow* main = EditedRowOwner();
   if (!main) return false;
-  return !main->MostRecentSongTitle.isEmpty() && main->LoadedSongKey == main->SongKeyOf(EditedRow);
+  return main->Loaded.Holds(main->SongKeyOf(EditedRow));
 }
 
 // --- opening ------------------------------------------------------------------------

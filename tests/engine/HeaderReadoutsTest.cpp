@@ -224,3 +224,75 @@ TEST(HeaderReadouts, MenuStatesOfTheToneAndTheLoop) {
   EXPECT_TRUE(app.FileSaveMenuState);
   EXPECT_TRUE(app.OpenRecentArrayMenuState);
 }
+
+// A move of the global tuning: both players take the rate of the song that
+// sounds (the playing row in a show, the selected one outside it) with its
+// own tuning, only while the song player holds a song and the row exists;
+// the MIDI song destination takes it up only during a show.
+TEST(HeaderReadouts, TheGlobalTuningRetunesTheSongThatSoundsAndTheMIDIDestinationInAShow) {
+  const QString tunings[] = {"-3", "4", "0"};
+  const struct {
+    const char* name;
+    bool running;
+    int playing, selected;
+    bool hasMovie, destination;
+    GlobalTuningChange change;
+  } cases[] = {
+      {"idle, the selected row", false, -2, 1, true, false, {true, 1.018, false}},
+      {"idle, no song in the player", false, -2, 1, false, false, {false, 1.0, false}},
+      {"idle, no row selected", false, -2, -1, true, false, {false, 1.0, false}},
+      {"idle, a MIDI destination", false, -2, 1, true, true, {true, 1.018, false}},
+      {"a show: the playing row, not the next", true, 0, 1, true, false, {true, 0.997, false}},
+      {"a show on a MIDI destination", true, 0, 1, true, true, {true, 0.997, true}},
+      {"a show whose row is gone", true, 5, 1, true, false, {false, 1.0, false}},
+      {"a show with no row playing", true, -2, 1, true, true, {false, 1.0, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlobalTuningInputs in;
+    in.global = 2;
+    in.showIsRunning = c.running;
+    in.playingRow = c.playing;
+    in.selectedRow = c.selected;
+    in.rowCount = 3;
+    in.playerHasMovie = c.hasMovie;
+    in.midiDestination = c.destination;
+    in.tuningCellOf = [&](int row) { return tunings[row]; };
+    const GlobalTuningChange change = GlobalTuningChangeOf(in);
+    EXPECT_EQ(change.setRate, c.change.setRate);
+    if (c.change.setRate) {
+      EXPECT_NEAR(change.rate, c.change.rate, 1e-9);
+    }
+    EXPECT_EQ(change.retransposeMIDI, c.change.retransposeMIDI);
+  }
+}
+
+// The header's inputs: the loaded song's title and locators, and the time
+// readout asked for only while it is shown (songs in the playlist and a song
+// in the player), since it is made anew at each repaint.
+TEST(HeaderReadouts, TheHeaderAsksForTheTimeOnlyWhileItShowsIt) {
+  const struct {
+    int rows;
+    bool movie;
+    bool asked;
+  } cases[] = {{3, true, true}, {3, false, false}, {0, true, false}, {0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows * 10 + c.movie);
+    int asked = 0;
+    const HeaderView view{c.rows, c.movie, 57, -3, true, [&] {
+                            ++asked;
+                            return QStringLiteral("01:02");
+                          }};
+    const HeaderInputs in = HeaderInputsOf(view, QStringLiteral("Song"), 1.5, 9.25);
+    EXPECT_EQ(asked, c.asked ? 1 : 0);
+    EXPECT_EQ(in.timeText, c.asked ? QStringLiteral("01:02") : QString());
+    EXPECT_EQ(in.title, QStringLiteral("Song"));
+    EXPECT_DOUBLE_EQ(in.leftLocator, 1.5);
+    EXPECT_DOUBLE_EQ(in.rightLocator, 9.25);
+    EXPECT_EQ(in.playlistRows, c.rows);
+    EXPECT_EQ(in.playerHasMovie, c.movie);
+    EXPECT_EQ(in.volume, 57);
+    EXPECT_EQ(in.tuning, -3);
+    EXPECT_TRUE(in.narrowHeader);
+  }
+}

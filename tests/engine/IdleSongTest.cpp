@@ -6,10 +6,12 @@
 
 #include <QFile>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/IdleSong.h"
 #include "platform/FileReference.h"
+#include "platform/media/BackgroundJobs.h"
 #include "platform/media/Movie.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
@@ -214,5 +216,136 @@ TEST(IdleSongTest, TheShowHandsOverAtARunOutOnlyAtTheEndOfASongThatGoesOn) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IdleSong::RanOutArmed(c.runOut), c.armed);
     EXPECT_EQ(IdleSong::HandsOverAtRunOut(c.runOut), c.handsOver);
+  }
+}
+
+// A load of a song first asks the worker for it when the show's thread may
+// open none itself and the idle player neither holds it nor has it on its
+// way; it takes an opening of that song at once on the worker's side (the
+// take waits there), else only once the worker is done.
+TEST(IdleSongTest, ALoadAsksForItsSongAndTakesItsOpeningOnlyWhereTheShowsThreadMayNotOpenIt) {
+  const Songs songs;
+  using Step = std::function<void(IdleSong&)>;
+  const auto hold = [&](int song) { return Step([&, song](IdleSong& i) { i.Hold(songs.keys[song], {}, false); }); };
+  const auto choose = [&](int song) {
+    return Step([&, song](IdleSong& i) { i.ReadAhead(songs.RequestOf(song), songs.keys[song]); });
+  };
+  const Step nothing = [](IdleSong&) {};
+  const struct {
+    const char* name;
+    Step state;
+    bool onWorker;
+    bool workerDone;
+    IdleSong::LoadStart start;
+  } cases[] = {
+      {"nothing ready, on the worker", nothing, true, true, {true, true}},
+      {"nothing ready, the thread opens it itself", nothing, false, true, {false, false}},
+      {"it is held, on the worker", hold(0), true, true, {false, false}},
+      {"it is held, the thread opens it", hold(0), false, true, {false, false}},
+      {"another song held, on the worker", hold(1), true, true, {true, true}},
+      {"it is on its way, on the worker, not done", choose(0), true, false, {false, true}},
+      {"it is on its way, on the worker, done", choose(0), true, true, {false, true}},
+      {"it is on its way, not yet done, the thread opens it", choose(0), false, false, {false, false}},
+      {"it is on its way and done, the thread opens it", choose(0), false, true, {false, true}},
+      {"another song on its way, on the worker", choose(1), true, true, {true, true}},
+      {"another song on its way and done, the thread opens it", choose(1), false, true, {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::media::OpeningJobs().SetHeld(!c.workerDone);
+    IdleSong idle;
+    c.state(idle);
+    if (c.workerDone) platform::media::OpeningJobs().WaitUntilIdle();
+    EXPECT_EQ(idle.StartOfLoad(songs.keys[0], c.onWorker), c.start);
+    platform::media::OpeningJobs().SetHeld(false);
+    idle.DropOpening();
+  }
+}
+
+// Where a load takes the song made ready in the idle player from: a song
+// that is no MIDI song from its file; a MIDI song from its copy when its
+// parse was adopted and it plays here, during a show from its own file when
+// the worker did not parse it; nothing when nothing was made ready.
+TEST(IdleSongTest, ALoadTakesTheReadySongFromItsFileOrItsCopyByWhatWasMadeReady) {
+  const platform::FolderItem audio(QStringLiteral("/songs/Tune.wav"));
+  const platform::FolderItem midi(QStringLiteral("/songs/Tune.mid"));
+  const struct {
+    const char* name;
+    platform::FolderItem file;
+    bool parsed, playsExternally, onWorker;
+    std::optional<QString> path;
+  } cases[] = {
+      {"an audio song", audio, false, false, false, audio.Path()},
+      {"an audio song during a show", audio, false, false, true, audio.Path()},
+      {"an audio song, the row set to the destination", audio, false, true, false, audio.Path()},
+      {"a MIDI song parsed, played here", midi, true, false, false, QString()},
+      {"a MIDI song parsed, played here, in a show", midi, true, false, true, QString()},
+      {"a MIDI song parsed, for the destination", midi, true, true, false, std::nullopt},
+      {"a MIDI song parsed, for the destination, in a show", midi, true, true, true, midi.Path()},
+      {"a MIDI song not parsed", midi, false, false, false, std::nullopt},
+      {"a MIDI song not parsed, in a show", midi, false, false, true, midi.Path()},
+      {"nothing made ready", platform::FolderItem(), false, false, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IdleSong idle;
+    idle.Hold(QStringLiteral("key"), c.file, c.parsed);
+    EXPECT_EQ(idle.ReadyPath(c.playsExternally, c.onWorker), c.path);
+  }
+}
+
+// The song after the one that starts is made ready once that one is heard:
+// a selection change during a show inside a deferral waits for the first
+// look that hears the song, which makes it due once; outside a deferral, or
+// with no show, it is made ready at once, and the deferral ends with its scope.
+TEST(IdleSongTest, ThePreloadOfTheSongAfterWaitsForTheStartingSongToBeHeardOnce) {
+  enum Step { DeferredChange, NotDeferredChange, ChangeWithNoShow, LookUnheard, LookHeard, ChangeAfterScope };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    // What each step said: a change whether it preloads now, a look whether the preload is due.
+    std::vector<bool> said;
+  } cases[] = {
+      {"deferred, then heard", {DeferredChange, LookHeard, LookHeard}, {false, true, false}},
+      {"deferred, not yet heard", {DeferredChange, LookUnheard, LookUnheard, LookHeard}, {false, false, false, true}},
+      {"not deferred", {NotDeferredChange, LookHeard}, {true, false}},
+      {"deferred with no show running", {ChangeWithNoShow, LookHeard}, {true, false}},
+      {"a later change outside the deferral makes it ready itself", {DeferredChange, ChangeAfterScope, LookHeard},
+       {false, true, false}},
+      {"no change: nothing is due", {LookHeard, LookUnheard}, {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IdleSong idle;
+    std::vector<bool> said;
+    for (Step step : c.steps) {
+      switch (step) {
+        case DeferredChange: {
+          const IdleSong::Deferral deferred = idle.DeferPreload(true);
+          said.push_back(idle.PreloadNow(true));
+          break;
+        }
+        case NotDeferredChange: {
+          const IdleSong::Deferral deferred = idle.DeferPreload(false);
+          said.push_back(idle.PreloadNow(true));
+          break;
+        }
+        case ChangeWithNoShow: {
+          const IdleSong::Deferral deferred = idle.DeferPreload(true);
+          said.push_back(idle.PreloadNow(false));
+          break;
+        }
+        case ChangeAfterScope:
+          said.push_back(idle.PreloadNow(true));
+          break;
+        case LookUnheard:
+          said.push_back(idle.PreloadDue(false));
+          break;
+        case LookHeard:
+          said.push_back(idle.PreloadDue(true));
+          break;
+      }
+    }
+    EXPECT_EQ(said, c.said);
   }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "lyrics/LyricFile.h"
@@ -100,3 +102,105 @@ TEST(ShowCueFilesTest, RowsAreTakenByTheirKeyAndARowThePlaylistLacksGivesNothing
 }
 
 }  // namespace
+
+// Attaching a chosen cue file: a file read is kept and, for the loaded song,
+// its rows play and the menus offer to delete it; one that cannot be opened
+// stays named in the row and is told; one opened but unreadable is
+// forgotten again and told. Another row's file changes neither the loaded
+// song's list nor the menus.
+TEST(CueAttachTest, TheRowKeepsAChosenFileUnlessItOpenedButCouldNotBeRead) {
+  const struct {
+    const char* name;
+    AttachReading reading;
+    bool loaded;
+    CueAttach attach;
+  } cases[] = {
+      {"read, the loaded song", AttachReading::Read, true, {true, true, false, true, true, false}},
+      {"read, another row", AttachReading::Read, false, {true, false, false, std::nullopt, true, false}},
+      {"not opened, the loaded song", AttachReading::CannotOpen, true, {true, false, true, std::nullopt, false, true}},
+      {"not opened, another row", AttachReading::CannotOpen, false, {true, false, false, std::nullopt, false, true}},
+      {"unreadable, the loaded song", AttachReading::Failed, true, {false, false, true, false, false, true}},
+      {"unreadable, another row", AttachReading::Failed, false, {false, false, false, std::nullopt, false, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AttachOf(c.reading, c.loaded), c.attach);
+  }
+}
+
+// The window's file repair as the engine asks it: what it finds under the
+// song's title and what the user picks, each kind by its own answers.
+class RecordingRepair final : public CueFileRepairHost {
+ public:
+  std::map<CueFileKind, platform::FolderItem> underTitle, picked;
+  std::vector<std::string> calls;
+  platform::FolderItem FoundUnderTitle(CueFileKind kind) override {
+    calls.push_back("title " + Name(kind));
+    return underTitle[kind];
+  }
+  platform::FolderItem PickedByUser(CueFileKind kind) override {
+    calls.push_back("pick " + Name(kind));
+    return picked[kind];
+  }
+  void NameInRow(CueFileKind kind, const platform::FolderItem& file) override {
+    calls.push_back("name " + Name(kind) + " " + file.Name().toStdString());
+  }
+  void TellNoneFound(CueFileKind kind) override { calls.push_back("tell " + Name(kind)); }
+
+ private:
+  static std::string Name(CueFileKind kind) {
+    return kind == CueFileKind::LightShow ? "lights" : kind == CueFileKind::MIDIEvents ? "events" : "keys";
+  }
+};
+
+// A cue file gone as stored is looked for under the title first, then asked
+// for; the one found is named in the row and read in its place; with none
+// the user is told once and no cues of it are left to tell. Files read, or
+// none named, are left alone, and during a show nothing is asked at all.
+TEST(CueFileRepairTest, AGoneCueFileIsFoundUnderTheTitleOrPickedOrToldOnlyWhileNoShowRuns) {
+  const platform::FolderItem lights(testsupport::TestFixture(QStringLiteral("lighting/lightshows/version5.lsh")));
+  const platform::FolderItem keys(testsupport::TestFixture(QStringLiteral("hotkeys/sequences/Empty.hks")));
+  const struct {
+    const char* name;
+    bool showRunning;
+    bool lightsGone, eventsGone, keysGone;
+    bool lightsUnderTitle, keysPicked;
+    std::vector<std::string> calls;
+    CueFileOutcome lightsAfter, eventsAfter;
+  } cases[] = {
+      {"nothing gone", false, false, false, false, true, true, {}, CueFileOutcome::Read, CueFileOutcome::NoFile},
+      {"the light show found under the title", false, true, false, false, true, false,
+       {"title lights", "name lights version5.lsh"}, CueFileOutcome::Read, CueFileOutcome::NoFile},
+      {"the events neither found nor picked", false, false, true, false, false, false,
+       {"title events", "pick events", "tell events"}, CueFileOutcome::Read, CueFileOutcome::NoFile},
+      {"the hotkeys picked by the user", false, false, false, true, false, true,
+       {"title keys", "pick keys", "name keys Empty.hks"}, CueFileOutcome::Read, CueFileOutcome::NoFile},
+      {"all three gone, each by its own answers", false, true, true, true, true, true,
+       {"title lights", "name lights version5.lsh", "title events", "pick events", "tell events", "title keys",
+        "pick keys", "name keys Empty.hks"},
+       CueFileOutcome::Read, CueFileOutcome::NoFile},
+      {"during a show nothing is asked", true, true, true, true, true, true, {}, CueFileOutcome::Missing,
+       CueFileOutcome::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CueReading cues;
+    cues.lightShow.outcome = c.lightsGone ? CueFileOutcome::Missing : CueFileOutcome::Read;
+    cues.midiEvents.outcome = c.eventsGone ? CueFileOutcome::Missing : CueFileOutcome::NoFile;
+    cues.hotkeys.outcome = c.keysGone ? CueFileOutcome::Missing : CueFileOutcome::NoFile;
+    RecordingRepair host;
+    if (c.lightsUnderTitle) host.underTitle[CueFileKind::LightShow] = lights;
+    if (c.keysPicked) host.picked[CueFileKind::Hotkeys] = keys;
+    RepairGoneCueFiles(cues, c.showRunning, host);
+    EXPECT_EQ(host.calls, c.calls);
+    EXPECT_EQ(cues.lightShow.outcome, c.lightsAfter);
+    if (c.lightsGone && !c.showRunning) {
+      EXPECT_EQ(cues.lightShow.file.Path(), lights.Path()) << "not read from the file found";
+      EXPECT_FALSE(cues.lightShow.lights.empty()) << "the light show found gave no cues";
+    }
+    EXPECT_EQ(cues.midiEvents.outcome, c.eventsAfter);
+    if (c.keysGone && !c.showRunning) {
+      EXPECT_EQ(cues.hotkeys.file.Path(), keys.Path());
+    }
+  }
+}

@@ -2,6 +2,7 @@
 // player and the show stand, and what the wait for a loop's last pass sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/SongEndRules.h"
@@ -124,5 +125,91 @@ TEST(SongEndRulesTest, TheLastPassPlaysOutLoopsOnWhenTheEndingChangedOrEndsAtOnc
     EXPECT_EQ(SongEndRules::LookAtLastPass(c.position, 10.0, 0.01, c.playing, QString::fromLatin1(c.mode),
                                            QString::fromLatin1(c.stopAction)),
               c.look);
+  }
+}
+
+namespace {
+
+// A player that cannot be moved past its song's end (nor before its start),
+// and notes where it was left.
+struct ClampedPlayer {
+  double position = 0;
+  double duration = 10;
+  SongEndRules::ProbedPlayer Probed() {
+    return {[this] { return position; }, [this](double s) { position = std::clamp(s, 0.0, duration); }};
+  }
+};
+
+}  // namespace
+
+// The end probe: a player that a nudge forward cannot move (or moves by less
+// than the margin) stands at its song's end; one that moves stands before
+// it, unless its file gave out there. Either way the player is left where it
+// stood.
+TEST(SongEndRulesTest, TheEndProbeTellsAPlayerAtItsEndAndLeavesItWhereItStood) {
+  const struct {
+    const char* name;
+    double position;
+    bool endedEarly;
+    bool ranToEnd;
+  } cases[] = {
+      {"at the end", 10.0, false, true},
+      {"a tenth before the end", 9.9, false, true},
+      {"a fifth before the end", 9.8, false, false},
+      {"in the middle", 4.0, false, false},
+      {"in the middle, the file gave out there", 4.0, true, true},
+      {"at the start", 0.0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClampedPlayer player;
+    player.position = c.position;
+    EXPECT_EQ(SongEndRules::RanToEnd(c.endedEarly, player.Probed()), c.ranToEnd);
+    EXPECT_DOUBLE_EQ(player.position, c.position) << "the probe moved the player";
+  }
+}
+
+// A short end is noted for the player heard while a row plays, once.
+TEST(SongEndRulesTest, AShortEndIsNotedForThePlayerHeardOncePerSong) {
+  const struct {
+    const char* name;
+    SongEndRules::ShortEnd end;
+    bool noted;
+  } cases[] = {
+      {"the player heard, a row playing", {true, true, 3, false}, true},
+      {"the first row playing", {true, true, 0, false}, true},
+      {"it ended at its end", {false, true, 3, false}, false},
+      {"the player not heard (the idle one)", {true, false, 3, false}, false},
+      {"no row playing", {true, true, -2, false}, false},
+      {"no row playing, none selected", {true, true, -1, false}, false},
+      {"noted already for the song", {true, true, 3, true}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SongEndRules::NotesEarlyEnd(c.end), c.noted);
+  }
+}
+
+// The notice names the song, where its sound ended and its length in
+// minutes and seconds (the fraction dropped), and the file that ends there.
+TEST(SongEndRulesTest, TheEarlyEndsNoticeTellsWhereAndWhy) {
+  const struct {
+    const char* title;
+    double endedAt, duration;
+    const char* path;
+    const char* big;
+  } cases[] = {
+      {"Song", 83.7, 241.2, "/songs/Song.wav", "\u201CSong\u201D ended early, at 1:23 of 4:01."},
+      {"Intro", 0.4, 59.99, "/songs/Intro.mp3", "\u201CIntro\u201D ended early, at 0:00 of 0:59."},
+      {"Long", 3600.0, 3725.5, "/songs/Long.wav", "\u201CLong\u201D ended early, at 60:00 of 62:05."},
+      {"Odd", -1.0, 5.0, "/songs/Odd.wav", "\u201COdd\u201D ended early, at 0:00 of 0:05."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const SongEndRules::EarlyEndNotice notice = SongEndRules::EarlyEndNoticeOf(
+        QString::fromUtf8(c.title), c.endedAt, c.duration, QString::fromUtf8(c.path));
+    EXPECT_EQ(notice.big, QString::fromUtf8(c.big));
+    EXPECT_EQ(notice.small, QStringLiteral("Its file ") + QString::fromUtf8(c.path) +
+                                QStringLiteral(" ends there: the rest of the song and its cues were left out."));
   }
 }

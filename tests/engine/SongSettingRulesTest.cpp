@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 namespace rules = SongSettingRules;
 
 TEST(SongSettingValues, VolumeSliderGivesCellTextAndPlayerVolume) {
@@ -224,4 +226,28 @@ TEST(SongSettingChange, WithoutARowNothingHappens) {
                    c.retuneExternalMIDI || c.redrawButton);
     }
   }
+}
+
+// One more play: the count goes up by one from what the cell holds (none or
+// no number counts from 0; one at the int range still goes up, without
+// overflow), and the last date is the day of the play.
+TEST(SongSettingRulesTest, OnePlayMoreCountsOnFromTheCellAndDatesItToday) {
+  const struct {
+    const char* cell;
+    const char* count;
+  } cases[] = {
+      {"", "1"},           {"0", "1"},           {"41", "42"},
+      {"12abc", "13"},     {"abc", "1"},         {"2147483647", "2147483648"},
+      {"99999999999", "2147483648"},
+  };
+  const QDate day(2026, 12, 30);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const rules::CountedPlay counted = rules::CountOnePlay(QString::fromLatin1(c.cell), day);
+    EXPECT_EQ(counted.count, QString::fromLatin1(c.count));
+    const QDate read = QLocale().toDate(counted.lastDate, QLocale::ShortFormat);
+    EXPECT_EQ(read.month(), 12);
+    EXPECT_EQ(read.day(), 30);
+  }
+  EXPECT_NE(rules::CountOnePlay("1", day).lastDate, rules::CountOnePlay("1", day.addDays(1)).lastDate);
 }

@@ -161,7 +161,7 @@ TEST_F(CueFilesTest, AttachFillsTheCueListAtOnceAndDetachEmptiesIt) {
     std::invoke(k.fill, w);
     EXPECT_EQ(RowsOf(*w), attached);
     // Still the loaded song: Play does not load it again.
-    EXPECT_EQ(w->LoadedSongKey, w->SongKeyOf(0));
+    EXPECT_EQ(w->Loaded.key, w->SongKeyOf(0));
     EXPECT_FALSE(app.*k.addFlag);
     EXPECT_TRUE(app.*k.deleteFlag);
     // A library view keeps the row in the song database, not in a playlist.
@@ -175,7 +175,7 @@ TEST_F(CueFilesTest, AttachFillsTheCueListAtOnceAndDetachEmptiesIt) {
     EXPECT_TRUE(app.*k.addFlag);
     EXPECT_FALSE(app.*k.deleteFlag);
     EXPECT_TRUE(QFile::exists(copy));  // the file itself stays
-    EXPECT_EQ(w->LoadedSongKey, w->SongKeyOf(0));
+    EXPECT_EQ(w->Loaded.key, w->SongKeyOf(0));
     EXPECT_TRUE(responder->shown.empty());
   }
 }

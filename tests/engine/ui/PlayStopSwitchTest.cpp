@@ -289,7 +289,7 @@ TEST_F(PlayStopSwitchTest, APlayThatCannotStartInTimeTellsTheMusicianAndLeavesPl
       // The cause gone, the next Play starts the song.
       MIDIPlayer::MIDIIsPlaying = false;
       window->ExternalMIDISongs.Worker().SetHeld(false);
-      for (int ms = 0; ms < 2000 && !window->ExternalMIDISongs.Ready(window->ExternalMIDICellsOf(0)) && cause.midiSong;
+      for (int ms = 0; ms < 2000 && !window->ExternalMIDISongs.Ready(window->SongRows.ExternalMIDICellsOf(0)) && cause.midiSong;
            ms += 10) {
         Run(0.01);
         QCoreApplication::processEvents();

@@ -283,7 +283,7 @@ TEST_F(ShowThreadFilesTest, APlayThatLoadsItsSongWaitsForNoLockOfTheSongDatabase
   Run(0.2);
   // A setting changed since it was loaded: Play loads the song again.
   window->Playlist->SetCell(0, PlaylistRow::Vol, QStringLiteral("90"));
-  ASSERT_NE(window->LoadedSongKey, window->SongKeyOf(0));
+  ASSERT_NE(window->Loaded.key, window->SongKeyOf(0));
   {
     AnotherProgramsLock lock;
     ASSERT_TRUE(lock.Held());

@@ -84,7 +84,7 @@ TEST_F(SoundOutputTest, ALostOutputStopsTheShowWhereItWasTellsItAndPlayGoesOnWit
     EXPECT_EQ(window->PlayButtonState, 3);
     EXPECT_EQ(window->IndexOfPlayingSong, -2);
     EXPECT_EQ(window->Playlist->ListIndex(), c.playingRow);
-    EXPECT_EQ(window->LoadedSongKey, window->SongKeyOf(c.playingRow));
+    EXPECT_EQ(window->Loaded.key, window->SongKeyOf(c.playingRow));
     EXPECT_NEAR(window->WaveformPlayer1->Position(), c.position, 0.01);
     EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output was lost: the audio server (JACK) has ended")))
         << Notice().toStdString();

@@ -94,7 +94,7 @@ class InfoMidiPageTest : public ShowFixture {
   void Load(int row) {
     window->Playlist->SetListIndex(row);
     ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
-    ASSERT_EQ(window->LoadedSongKey, window->SongKeyOf(row));
+    ASSERT_EQ(window->Loaded.key, window->SongKeyOf(row));
   }
 
   QString guitar;
@@ -337,7 +337,7 @@ TEST_F(InfoMidiPageTest, ClosingRendersTheLoadedSongAgainWhileItIsIdle) {
     EXPECT_NE(window->WaveformPlayer1->GetMovie().get(), before.get());
     EXPECT_TRUE(window->WaveformPlayer1->HasMovie());
     EXPECT_TRUE(window->TemporaryMIDIFileOf(row).Exists());
-    EXPECT_EQ(window->LoadedSongKey, window->SongKeyOf(row));
+    EXPECT_EQ(window->Loaded.key, window->SongKeyOf(row));
     EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
   }
 }
@@ -360,7 +360,7 @@ TEST_F(InfoMidiPageTest, ClosingLeavesTheMainPlayerAloneForAnotherRowOrASongThat
   EXPECT_EQ(CellsOf(second).enable, Fields({"0"}, "1"));
   EXPECT_EQ(window->WaveformPlayer1->GetMovie().get(), loaded.get());
   EXPECT_EQ(MIDIPlayer::CurrentParsedMIDIFile, parsed);
-  EXPECT_EQ(window->LoadedSongKey, window->SongKeyOf(first));
+  EXPECT_EQ(window->Loaded.key, window->SongKeyOf(first));
 
   // During a show the playing song is edited (the selection has moved on):
   // the row takes the change, the playing movie stays, and the next load of
@@ -387,7 +387,7 @@ TEST_F(InfoMidiPageTest, ClosingLeavesTheMainPlayerAloneForAnotherRowOrASongThat
   EXPECT_TRUE(sounding->isPlaying());
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_FALSE(window->TemporaryMIDIFileOf(first).Exists());
-  EXPECT_NE(window->LoadedSongKey, window->SongKeyOf(first));
+  EXPECT_NE(window->Loaded.key, window->SongKeyOf(first));
 }
 
 TEST_F(InfoMidiPageTest, InTheLibraryViewsTheChangedCellsReachTheSongsRecord) {

@@ -555,7 +555,7 @@ TEST_F(InfoWindowTest, RowIsLoadedSong) {
   const int other = AddSong(QStringLiteral("Other"), QStringLiteral("Other.wav"), mediatest::MakeWav(4410, 44100, 2),
                             false, QStringLiteral("Wave"));
   window->MostRecentSongTitle = QStringLiteral("Loaded");
-  window->LoadedSongKey = window->SongKeyOf(loaded);
+  window->Loaded.key = window->SongKeyOf(loaded);
   InfoWindow* info = GetInfo(loaded);
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->RowIsLoadedSong());
