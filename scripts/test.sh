@@ -45,6 +45,12 @@ QT_SCALE_FACTOR=1.5 under_window_manager 1366x768 test_app_windows --gtest_filte
 # those two screens.
 under_window_manager 1920x1080 test_ui_mainwindow_windows --gtest_filter='SoundOutputUnderWindowManager.*'
 QT_SCALE_FACTOR=1.5 under_window_manager 1366x768 test_ui_mainwindow_windows --gtest_filter='SoundOutputUnderWindowManager.*'
+# What the user meets at the screen's edges, on a large screen and on a laptop
+# screen at 150 %: the main window within the screen with the header its
+# width gives and its transport in sight, the lyric window whole, the menu bar
+# drawn while a file dialog is up.
+under_window_manager 1920x1080 test_ui_mainwindow_windows --gtest_filter='ScreenEdgesUnderWindowManager.*'
+QT_SCALE_FACTOR=1.5 under_window_manager 1366x768 test_ui_mainwindow_windows --gtest_filter='ScreenEdgesUnderWindowManager.*'
 # Where the editors open, framed by the window manager: on the smallest screen
 # the program is made for and on a large one.
 for screen in 1280x720 1920x1080; do

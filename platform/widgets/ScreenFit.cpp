@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ModuleState.h"
 
@@ -152,13 +153,25 @@ QMargins FrameOf(const QWidget* window) {
   return state->lastFrame;
 }
 
+namespace {
+// At a scale that is not a whole number (150 %) the program's coordinates,
+// a window's size and its frame's edges are each rounded to whole pixels of
+// its own: a frame that fits in them can reach a row of the screen's real
+// pixels past its edge. A pixel of slack on each side keeps it whole there.
+QRect FittingArea(const QScreen* screen) {
+  if (!screen) return QRect();
+  const QRect area = screen->availableGeometry();
+  const qreal ratio = screen->devicePixelRatio();
+  return ratio == std::floor(ratio) ? area : area.adjusted(1, 1, -1, -1);
+}
+}  // namespace
+
 QRect AvailableArea(const QWidget* window) {
   if (!window) return QRect();
   const QRect frame = window->frameGeometry();
-  if (QScreen* under = QGuiApplication::screenAt(frame.center())) return under->availableGeometry();
-  if (QScreen* own = window->screen()) return own->availableGeometry();
-  QScreen* primary = QGuiApplication::primaryScreen();
-  return primary ? primary->availableGeometry() : QRect();
+  if (QScreen* under = QGuiApplication::screenAt(frame.center())) return FittingArea(under);
+  if (QScreen* own = window->screen()) return FittingArea(own);
+  return FittingArea(QGuiApplication::primaryScreen());
 }
 
 QRect FitWithin(const QRect& own, const QMargins& frame, const QSize& least, const QRect& area) {

@@ -25,7 +25,8 @@ QMargins OwnFrame(const QWidget* window);
 QMargins FrameOf(const QWidget* window);
 
 // The free area (without panels and docks) of the screen that holds the
-// window: the one under its centre, else its own screen.
+// window: the one under its centre, else its own screen; at a scale that is
+// not a whole number, a pixel less on each side (the rounding's slack).
 QRect AvailableArea(const QWidget* window);
 
 // The window's own rectangle (`own`, frame excluded) moved and, where it must,

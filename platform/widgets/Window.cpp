@@ -77,6 +77,11 @@ void Window::SetMaximumContentSize(int width, int height) {
   ApplyScreenLimits();
 }
 
+void Window::SetNarrowestContentWidth(int width) {
+  narrowestWidth_ = std::max(0, width);
+  ApplyScreenLimits();
+}
+
 QSize Window::DesignMinimumSize() const { return designMinimum_ + QSize(0, MenuBarHeight(this)); }
 
 bool Window::ContentScrolled() const {
@@ -96,13 +101,20 @@ void Window::ApplyScreenLimits() {
   if (!area.isEmpty())
     room = QSize(std::max(0, area.width() - frame.left() - frame.right()),
                  std::max(0, area.height() - frame.top() - frame.bottom() - menu));
+  // A design with a narrower form takes the room across, down to its
+  // narrowest, and lays itself out for it.
+  QSize minimum = designMinimum_;
   // Scrolled one way, the content needs the scroll bar's room the other way
   // as well; that room can make it scroll the other way too.
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  if (narrowestWidth_ > 0 && minimum.width() > room.width()) {
+    const int across = room.width() - (minimum.height() > room.height() ? bar : 0);
+    minimum.setWidth(std::max(std::min(narrowestWidth_, minimum.width()), across));
+  }
   bool across = false, down = false;
   for (int pass = 0; pass < 2; ++pass) {
-    across = designMinimum_.width() + (down ? bar : 0) > room.width();
-    down = designMinimum_.height() + (across ? bar : 0) > room.height();
+    across = minimum.width() + (down ? bar : 0) > room.width();
+    down = minimum.height() + (across ? bar : 0) > room.height();
   }
   if ((across || down) && !scroller_) {
     // From now on the content sits in a scroller at its design size; until
@@ -116,8 +128,8 @@ void Window::ApplyScreenLimits() {
     setCentralWidget(scroller_);
     content_->resize(size);
   }
-  if (scroller_) content_->setMinimumSize(designMinimum_);
-  QSize least = designMinimum_ + QSize(down ? bar : 0, across ? bar : 0);
+  if (scroller_) content_->setMinimumSize(minimum);
+  QSize least = minimum + QSize(down ? bar : 0, across ? bar : 0);
   least = least.boundedTo(room);
   QSize most = designMaximum_;
   if (down && most.width() < QWIDGETSIZE_MAX) most.rwidth() = std::min(QWIDGETSIZE_MAX, most.width() + bar);

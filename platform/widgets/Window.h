@@ -58,9 +58,15 @@ class Window : public QMainWindow, public MenuTarget {
   int Height() const;
   void SetContentSize(int width, int height);
   void SetMinimumContentSize(int width, int height);
+  // A design with a narrower form of its own (laid out again for any width
+  // down to `width`): on a screen whose room is less than the minimum width
+  // the window takes that room, down to this width, instead of scrolling
+  // its content across. 0 (the default): the minimum width holds.
+  void SetNarrowestContentWidth(int width);
   void SetMaximumContentSize(int width, int height);
   // The least size of the whole window (menu bar included, frame excluded)
-  // that shows the design without scrolling, whatever the screen.
+  // that shows the design at its minimum, whatever the screen; a design with
+  // a narrower form may be narrower than this on a screen with less room.
   QSize DesignMinimumSize() const;
   // Whether the content is larger than the window shows of it just now.
   bool ContentScrolled() const;
@@ -142,6 +148,7 @@ class Window : public QMainWindow, public MenuTarget {
   QScrollArea* scroller_ = nullptr;
   QWidget* content_;
   QSize designMinimum_{0, 0};
+  int narrowestWidth_ = 0;
   QSize designMaximum_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   // The frame the limits were worked out with; once the window manager has
   // framed the window they are worked out again with its own.

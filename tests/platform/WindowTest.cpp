@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QtCore/qtestsupport_core.h>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
@@ -35,6 +37,53 @@ class TestWindow : public platform::Window {
 };
 
 }  // namespace
+
+// A window's least width on a screen with less room than its design's
+// minimum: a design with a narrower form of its own takes the room, down to
+// that form's least width, and does not scroll; one without (or one whose
+// narrowest form is still wider than the room) scrolls its content across,
+// the window no wider than the room.
+TEST(Window, ANarrowerFormTakesTheRoomOfANarrowScreenInsteadOfScrolling) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_TRUE(screen);
+  // The room across: the screen's free area less the frame a shown window gets.
+  int room = 0;
+  {
+    TestWindow probe;
+    probe.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    room = screen->availableGeometry().width() - (probe.frameGeometry().width() - probe.width());
+  }
+  struct Case {
+    const char* name;
+    int minimum;    // the design's least content width
+    int narrowest;  // its narrower form's, 0 for none
+    int leastWidth;
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"no narrower form: scrolled across", room + 400, 0, room, true},
+      {"a narrower form that fits: the room, unscrolled", room + 400, room - 200, room, false},
+      {"a narrower form wider than the room: scrolled", room + 400, room + 100, room, true},
+      {"a minimum the screen holds: it stands", room - 100, room - 300, room - 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow w;
+    w.SetContentSize(c.minimum, 300);
+    w.SetNarrowestContentWidth(c.narrowest);
+    w.SetMinimumContentSize(c.minimum, 280);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.minimumWidth(), c.leastWidth);
+    EXPECT_EQ(w.ContentScroller() != nullptr, c.scrolls);
+    // Laid out for the width it has: the content no wider than the window
+    // unless it scrolls.
+    w.resize(c.leastWidth, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ContentScrolled(), c.scrolls) << "content " << w.Width() << " in a window " << w.width() << " wide";
+  }
+}
 
 // Each control keeps its distance to the edges it is anchored to.
 TEST(Window, AnchorsFollowResize) {

@@ -158,6 +158,11 @@ void RunWindow::Layout() {
   setWindowTitle(QStringLiteral(" "));
   SetContentSize(DesignWidth, DesignHeight);
   SetMinimumContentSize(800, 280);
+  // The header's narrow form is for windows narrower than its wide one: on a
+  // screen with less room than the panes' least width the window takes the
+  // room (down to the design's least) and is laid out for it, header,
+  // transport and lists in sight, rather than scrolling them off its edge.
+  SetNarrowestContentWidth(800);
   SetMaximumContentSize(32000, 32000);
   QPalette pal = Content()->palette();
   pal.setColor(QPalette::Window, QColor(0xD2, 0xD2, 0xD2));

@@ -117,6 +117,14 @@ class NoticesUnderWindowManager : public ::testing::Test {
     std::printf("%s: frame %s, own %s, in %s\n", qPrintable(name), qPrintable(Text(frame)), qPrintable(Text(own)),
                 qPrintable(Text(area)));
     EXPECT_TRUE(area.contains(frame)) << "past the screen's free area";
+    // And in the X server's own pixels, which at 150 % the program's rounded
+    // coordinates can miss by a row.
+    const QRect serverArea = testsupport::ServerWorkArea();
+    const QRect serverFrame = testsupport::ServerFrame(box);
+    if (!serverArea.isEmpty() && !serverFrame.isEmpty()) {
+      EXPECT_TRUE(serverArea.contains(serverFrame))
+          << "on the X server: " << Text(serverFrame).toStdString() << " on " << Text(serverArea).toStdString();
+    }
     // Every text whole inside the box, the OK button too, and on the screen.
     for (QLabel* text : texts) {
       const QStringList lines = platform::Dialogs::TextLines(*text);
@@ -196,22 +204,40 @@ TEST_F(NoticesUnderWindowManager, ANoticeThatAShorterOneReplacesShrinksBackToIt)
                       QStringLiteral("shrunk-after-back"));
 }
 
-// The song database's message of a damaged file rebuilt, with the path of
-// the copy kept and the engine's finding: the stage notice that tells it
-// grows to show it all, OK included.
-TEST_F(NoticesUnderWindowManager, TheDatabasesLongMessageShowsWholeWithItsOK) {
-  const QString text = QStringLiteral(
-      "The song database was damaged and has been rebuilt from the 412 song records that could be read; the "
-      "settings of other songs are lost. The damaged file is kept as /home/musician/.local/share/Quorvane/"
-      "Song Database (damaged 2026-12-29 21.14.07).sdb.\ndatabase disk image is malformed");
-  SongDatabaseMessage::Show(text);
-  StageNotice* notice = StageNotice::Open();
-  ASSERT_NE(notice, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
-  EXPECT_FALSE(notice->isModal());
-  EXPECT_TRUE(notice->SmallText->text().contains(QStringLiteral("database disk image is malformed")));
-  ExpectWholeAndDrawn(notice, {notice->BigText, notice->SmallText}, notice->CancelButton,
-                      QStringLiteral("database-rebuilt"));
+// The song database's messages through the stage notice that tells them: a
+// damaged file rebuilt, with the path of the copy kept and the engine's
+// finding, and the file locked by another program while the show goes on.
+// Each grows to show it all, OK included.
+TEST_F(NoticesUnderWindowManager, TheDatabasesMessagesShowWholeWithTheirOK) {
+  const struct {
+    const char* name;
+    QString text;
+    QString reason;
+  } cases[] = {
+      {"database-rebuilt",
+       QStringLiteral("The song database was damaged and has been rebuilt from the 412 song records that could be "
+                      "read; the settings of other songs are lost. The damaged file is kept as "
+                      "/home/musician/.local/share/Quorvane/Song Database (damaged 2026-12-29 21.14.07).sdb.\n"
+                      "database disk image is malformed"),
+       QStringLiteral("database disk image is malformed")},
+      {"database-locked",
+       QStringLiteral("The song database is locked by another program. Play counts and song settings are kept and "
+                      "written once it is free.\ndatabase is locked"),
+       QStringLiteral("database is locked")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SongDatabaseMessage::Show(c.text);
+    StageNotice* notice = StageNotice::Open();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_TRUE(notice->SmallText->text().contains(c.reason)) << notice->SmallText->text().toStdString();
+    ExpectWholeAndDrawn(notice, {notice->BigText, notice->SmallText}, notice->CancelButton,
+                        QString::fromLatin1(c.name));
+    CloseStageNotice();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // The shared alert with a long report, replaced by a longer one while up.

@@ -1,7 +1,8 @@
 // The windows of the program on a small screen, framed by a window manager:
 // every window opens with its title bar and its whole frame within the
-// screen's free area (a design larger than the screen scrolls inside it),
-// Escape closes Preferences, a size stored where the window had to scroll is
+// screen's free area (a design larger than the screen scrolls inside it; the
+// main window, which has a narrower form, takes the screen's width), Escape
+// closes Preferences, a size stored where the window had to scroll is
 // not taken back, and Tab through the main window shows where the focus is.
 //
 // scripts/test.sh runs these on Xvfb with openbox on a 1366 x 768 screen at
@@ -12,11 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -36,6 +41,7 @@
 #include "hotkeys/ui/HotkeyEventEditApplications.h"
 #include "lighting/ui/DeviceEditor.h"
 #include "lighting/ui/LightRangeTool.h"
+#include "lyrics/ui/LyricDisplayWindow.h"
 #include "midi/ui/RemoveInstrument.h"
 #include "midievents/ui/MIDIEffectsImport.h"
 #include "midievents/ui/MIDILightImport.h"
@@ -47,12 +53,15 @@
 #include "platform/Timer.h"
 #include "platform/widgets/ScreenFit.h"
 #include "platform/widgets/Window.h"
+#include "platform/ui/Dialogs.h"
 #include "preferences/ui/PreferencesWindow.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/ChildProgram.h"
+#include "tests/support/windows/RootPixels.h"
 #include "tests/ui/mainwindow/OpenedEditors.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 #include "timeline/ui/DeleteConfirmation.h"
+#include "ui/controls/SuperSlider.h"
 
 namespace {
 
@@ -98,6 +107,16 @@ void Screenshot(const QString& name) {
   const QSize size = screen->size() * screen->devicePixelRatio();
   screen->grabWindow(0).save(
       QDir(folder).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+}
+
+// The window's frame within the screen's free area as the X server holds
+// them, in its own pixels: at 150 % the program's coordinates are rounded,
+// and a frame that fits in them can still reach a pixel row past the screen.
+void ExpectWholeOnTheServersScreen(QWidget* w) {
+  const QRect area = testsupport::ServerWorkArea();
+  const QRect frame = testsupport::ServerFrame(w);
+  if (area.isEmpty() || frame.isEmpty()) return;  // the window manager tells neither
+  EXPECT_TRUE(area.contains(frame)) << "on the X server: " << Text(frame) << " on " << Text(area);
 }
 
 class SmallScreenUnderWindowManager : public OpenedMainWindow {
@@ -279,6 +298,7 @@ TEST_F(SmallScreenUnderWindowManager, EveryWindowOpensWithItsWholeFrameOnTheScre
     EXPECT_TRUE(screen.contains(frame)) << Text(frame) << " (own " << Text(w->geometry()) << ") on " << Text(screen)
                                         << " least " << w->minimumWidth() << "x" << w->minimumHeight() << " most "
                                         << w->maximumWidth() << "x" << w->maximumHeight();
+    ExpectWholeOnTheServersScreen(w);
     Screenshot(QStringLiteral("small-screen-") + QString::fromUtf8(o.name).replace(QLatin1Char(' '), QLatin1Char('-')));
     if (w != window) {
       // Closed as the user leaves it, unsaved work dropped.
@@ -294,24 +314,6 @@ TEST_F(SmallScreenUnderWindowManager, EveryWindowOpensWithItsWholeFrameOnTheScre
   }
 }
 
-// A design larger than the screen is scrolled, not cut: the main window's
-// transport (Play, Stop) is reached by scrolling, within the window.
-TEST_F(SmallScreenUnderWindowManager, AMainWindowLargerThanTheScreenScrollsToItsTransport) {
-  ShowMainWindow();
-  ASSERT_TRUE(Framed(window));
-  const QRect screen = window->screen()->availableGeometry();
-  ASSERT_TRUE(screen.contains(window->frameGeometry())) << Text(window->frameGeometry());
-  if (window->DesignMinimumSize().width() <= window->width()) GTEST_SKIP() << "the screen holds the design";
-  ASSERT_TRUE(window->ContentScrolled());
-  QScrollArea* scroller = window->ContentScroller();
-  scroller->ensureWidgetVisible(window->PlayButton);
-  QCoreApplication::processEvents();
-  const QRect play(window->PlayButton->mapToGlobal(QPoint(0, 0)), window->PlayButton->size());
-  EXPECT_TRUE(screen.contains(play)) << Text(play);
-  EXPECT_TRUE(scroller->viewport()->rect().contains(
-      QRect(window->PlayButton->mapTo(scroller->viewport(), QPoint(0, 0)), window->PlayButton->size())));
-}
-
 // Escape closes Preferences as it closes the other dialogs, what was set kept.
 TEST_F(SmallScreenUnderWindowManager, EscapeClosesPreferences) {
   ShowMainWindow();
@@ -322,6 +324,147 @@ TEST_F(SmallScreenUnderWindowManager, EscapeClosesPreferences) {
   QWidget* focus = QApplication::focusWidget();
   QTest::keyClick(focus ? focus : prefs.data(), Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&prefs] { return !prefs || !prefs->isVisible(); }, 2000));
+}
+
+// --- the screen's edges -------------------------------------------------------------
+//
+// scripts/test.sh runs these on a 1366 x 768 screen at 150 % (911 x 512 of the
+// program's pixels, narrower than the header's wide form) and on a 1920 x 1080
+// one at scale 1.
+
+namespace {
+
+class ScreenEdgesUnderWindowManager : public SmallScreenUnderWindowManager {};
+
+// How far, on average over the colour channels, the screen's pixels where a
+// control is differ from what the control draws: near 0 when the screen
+// shows it there, whole.
+double DifferenceFromOwnDrawing(QWidget* control) {
+  const QImage shown = testsupport::RootPixels(control->screen(), testsupport::OnScreen(control));
+  if (shown.isNull()) return 255;
+  const QImage drawn = control->grab().toImage().scaled(shown.size()).convertToFormat(QImage::Format_RGB32);
+  const QImage seen = shown.convertToFormat(QImage::Format_RGB32);
+  double sum = 0;
+  for (int y = 0; y < seen.height(); ++y)
+    for (int x = 0; x < seen.width(); ++x) {
+      const QRgb a = seen.pixel(x, y), b = drawn.pixel(x, y);
+      sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    }
+  return sum / (3.0 * seen.width() * seen.height());
+}
+
+// The share of a menu title's pixels on the screen that are its dark letters.
+double LettersShare(QMenuBar* bar, QAction* menu) {
+  const QRect title(bar->mapToGlobal(bar->actionGeometry(menu).topLeft()), bar->actionGeometry(menu).size());
+  return testsupport::SharesOf(testsupport::RootPixels(bar->screen(), title)).dark;
+}
+
+}  // namespace
+
+// The main window as the first start leaves it, maximised: on a screen with
+// less room than the header's wide form it takes the screen's width with the
+// narrow header, nothing scrolled off its edge; on a larger one the wide
+// header and the panes' least width of 1200 stand. Either way the header's
+// transport and its two sliders are in sight, drawn where they are.
+TEST_F(ScreenEdgesUnderWindowManager, TheMainWindowFitsTheScreenWithItsTransportInSight) {
+  ShowMainWindow();
+  ASSERT_TRUE(Framed(window));
+  const QRect screen = window->screen()->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  EXPECT_TRUE(screen.contains(frame)) << Text(frame) << " on " << Text(screen);
+  ExpectWholeOnTheServersScreen(window);
+  const int room = screen.width() - (frame.width() - window->width());
+  const bool narrowScreen = room < 1200;
+  EXPECT_EQ(window->ShowingNarrowHeader, narrowScreen) << "content " << window->Width() << " wide";
+  EXPECT_FALSE(window->ContentScrolled());
+  if (QScrollArea* scroller = window->ContentScroller()) {
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << "a scroll bar across the window";
+  }
+  if (narrowScreen) {
+    EXPECT_GE(window->width(), room - 2) << "not the screen's width";
+  } else {
+    EXPECT_GE(window->Width(), 1200);
+    EXPECT_GE(window->minimumWidth(), 1200);
+  }
+  Screenshot(QStringLiteral("screen-edges-main-window"));
+  const QRect content(window->Content()->mapToGlobal(QPoint(0, 0)), window->Content()->size());
+  const std::pair<const char*, QWidget*> controls[] = {
+      {"RewindAll", window->RewindAll},   {"Rewind", window->Rewind},
+      {"Play", window->PlayButton},       {"Stop", window->StopButton},
+      {"FastForward", window->FastForward}, {"SystemVolume", window->SystemVolume},
+      {"GlobalTuning", window->GlobalTuning},
+  };
+  for (const auto& [name, control] : controls) {
+    SCOPED_TRACE(name);
+    const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+    EXPECT_TRUE(screen.contains(at)) << Text(at) << " on " << Text(screen);
+    EXPECT_TRUE(content.contains(at)) << Text(at) << " in " << Text(content);
+    EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << "cut by the window's edge";
+    double difference = 255;
+    (void)QTest::qWaitFor([&] { return (difference = DifferenceFromOwnDrawing(control)) < 24; }, 2000);
+    EXPECT_LT(difference, 24) << "the screen does not show it there";
+  }
+}
+
+// The lyric window (the teleprompter), opened from the Lyrics menu over the
+// maximised main window: its whole frame within the screen's free area, in
+// the X server's pixels as well as in the program's.
+TEST_F(ScreenEdgesUnderWindowManager, TheLyricWindowOpensWholeWithinTheScreen) {
+  ShowMainWindow();
+  ASSERT_TRUE(Framed(window));
+  MainMenu::Menu().Dispatch(QStringLiteral("LyricsSeparateWindow"));
+  QPointer<LyricDisplayWindow> lyrics = GlobalMethods::AltLyricDisplay.data();
+  ASSERT_TRUE(lyrics);
+  made.emplace_back(lyrics.data());
+  ASSERT_TRUE(Framed(lyrics));
+  const QRect screen = lyrics->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(lyrics->frameGeometry())) << Text(lyrics->frameGeometry()) << " on " << Text(screen);
+  ExpectWholeOnTheServersScreen(lyrics);
+  Screenshot(QStringLiteral("screen-edges-lyric-window"));
+}
+
+// While the open dialog of File > Open Playlist is up over the main window,
+// the menu bar still shows its menus' titles, as it did before the dialog.
+TEST_F(ScreenEdgesUnderWindowManager, TheMenuBarStaysDrawnWhileAFileDialogIsUp) {
+  ShowMainWindow();
+  ASSERT_TRUE(Framed(window));
+  auto* bar = qobject_cast<QMenuBar*>(window->menuWidget());
+  ASSERT_TRUE(bar);
+  const QList<QAction*> menus = bar->actions();
+  ASSERT_FALSE(menus.isEmpty());
+  std::vector<double> before;
+  for (QAction* menu : menus) before.push_back(LettersShare(bar, menu));
+  // The real dialog, not the tests' responder.
+  platform::Dialogs::SetResponder(nullptr);
+  bool found = false;
+  std::vector<double> during;
+  // The dialog runs its own loop inside the command: it is looked at, and
+  // cancelled, from there.
+  QTimer::singleShot(0, [&] {
+    QPointer<QFileDialog> dialog;
+    (void)QTest::qWaitFor([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+      return bool(dialog);
+    }, 10000);
+    if (!dialog) return;
+    found = true;
+    (void)QTest::qWaitForWindowExposed(dialog);
+    QTest::qWait(800);  // framed, and the main window told it is behind
+    for (QAction* menu : menus) during.push_back(LettersShare(bar, menu));
+    Screenshot(QStringLiteral("screen-edges-file-dialog"));
+    dialog->reject();
+  });
+  window->WindowNeedsSaving = false;  // else the command only saves
+  window->FileOpen_Action();
+  platform::Dialogs::SetResponder(responder);
+  ASSERT_TRUE(found) << "no file dialog opened";
+  ASSERT_EQ(during.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(menus[int(i)]->text().toStdString());
+    EXPECT_GT(before[i], 0.02) << "no letters before the dialog";
+    EXPECT_GT(during[i], 0.02) << "the title is blank while the dialog is up";
+  }
 }
 
 // --- the size stored at another scale ----------------------------------------------
