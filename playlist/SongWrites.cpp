@@ -44,6 +44,10 @@ QString RowCell(const QStringList& row, int column) {
   return column >= 0 && column < row.size() ? row.at(column) : QString();
 }
 
+// Whether a whole row's write holds the position: the button views' layouts
+// are kept in columns of their own that no row writes.
+bool RowWrites(int position) { return position >= 1 && position <= kRowWrittenColumnCount; }
+
 // A write as it was handed over: the cells; the song's key once the writer
 // has resolved its reference (once: a write kept through a lock or a full
 // disk is not looked for on the disk again at every try).
@@ -99,11 +103,13 @@ struct Handed {
       return;
     }
     if (newer.wholeRow) {
-      // The newer row holds every column this one would write.
+      // The newer row holds every column this one would write but a view's
+      // layout, which stays to be written with it.
       wholeRow = true;
       keepStored = false;
       rowCells = newer.rowCells;
-      columns.clear();
+      columns.erase(std::remove_if(columns.begin(), columns.end(), [](const auto& c) { return RowWrites(c.first); }),
+                    columns.end());
       return;
     }
     for (const auto& [position, value] : newer.columns) {
@@ -113,7 +119,9 @@ struct Handed {
           while (rowCells.size() <= column) rowCells.append(QString());
           rowCells[column] = value;
         }
-        if (!keepStored) continue;
+        // A row written as it is holds the column; a view's layout it does
+        // not hold is written beside it.
+        if (!keepStored && RowWrites(position)) continue;
       }
       bool replaced = false;
       for (auto& kept : columns)

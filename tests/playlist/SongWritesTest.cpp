@@ -270,6 +270,83 @@ TEST_F(SongWritesTest, AWholeRowHandedOverAddsTheRecordAndALaterCountJoinsIt) {
   EXPECT_EQ(other.Stored("Last"), QStringList{"5/1/26"});
 }
 
+// A song's layout in a button view is kept in columns no whole row writes. A
+// whole row (a setting changed) and a layout of the same record, waiting
+// together while the file is held (or the writer is slow to come round), are
+// both written, in either order, for a song with a record and without, and
+// for a row made while the file could not be read.
+TEST_F(SongWritesTest, ALayoutAndAWholeRowOfOneRecordWaitingTogetherAreBothWritten) {
+  enum class Step { Row, UnreadRow, Layout, OtherLayout, Count };
+  struct Case {
+    const char* name;
+    bool stored;  // the song has a record (7 plays) before
+    std::vector<Step> handed;
+    QString allSongs, allAudio, category, count;  // the record afterwards
+  } cases[] = {
+      {"a whole row, then a layout", true, {Step::Row, Step::Layout}, "65,2,1,0", "", "Rock", "3"},
+      {"a layout, then a whole row", true, {Step::Layout, Step::Row}, "65,2,1,0", "", "Rock", "3"},
+      {"a layout, a play, a whole row, a newer layout", true,
+       {Step::Layout, Step::Count, Step::Row, Step::Layout}, "65,2,2,0", "", "Rock", "3"},
+      {"two views' layouts around a whole row", true, {Step::Layout, Step::Row, Step::OtherLayout},
+       "65,2,1,0", "40,3,1,0", "Rock", "3"},
+      {"no record yet: a whole row, then a layout", false, {Step::Row, Step::Layout}, "65,2,1,0", "", "Rock", "3"},
+      {"no record yet: a layout, then a whole row", false, {Step::Layout, Step::Row}, "65,2,1,0", "", "Rock", "3"},
+      // The stored record keeps its own values; only the layout goes into it.
+      {"a row made unread, then a layout", true, {Step::UnreadRow, Step::Layout}, "65,2,1,0", "", "", "7"},
+      {"no record yet: a row made unread, then a layout", false, {Step::UnreadRow, Step::Layout}, "65,2,1,0", "",
+       "Rock", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ResetAllModules();
+    db::CloseDatabase();
+    QFile::remove(db::SongDatabaseFile().Path());
+    SetUp();
+    if (c.stored) {
+      row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("7");
+      ASSERT_TRUE(db::SaveSongRow(row));
+    }
+    row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("3");
+    row[db::RowColumnForPosition(db::ColCategory)] = QStringLiteral("Rock");
+    int layouts = 0;
+    {
+      OtherProgram other;
+      ASSERT_TRUE(other.Lock());
+      for (const Step step : c.handed) {
+        switch (step) {
+          case Step::Row:
+            db::KeepSongRow(row);
+            break;
+          case Step::UnreadRow: {
+            QStringList unread = row;
+            unread[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("0");
+            db::KeepSongRow(unread, true);
+            break;
+          }
+          case Step::Layout:
+            db::KeepSongCells(row, {{db::ColAllSongsBVConfig, QStringLiteral("65,2,%1,0").arg(++layouts)}});
+            break;
+          case Step::OtherLayout:
+            db::KeepSongCells(row, {{db::ColAllAudioBVConfig, QStringLiteral("40,3,1,0")}});
+            break;
+          case Step::Count:
+            db::KeepSongColumns(row, {db::ColCount, db::ColLast});
+            break;
+        }
+        // The writer tries (and keeps) what it has before the next comes.
+        LetTheWriterRun();
+      }
+      EXPECT_TRUE(db::SongWritesPending()) << "written through another program's lock";
+      other.Release();
+      ASSERT_TRUE(db::FlushSongWrites());
+      EXPECT_EQ(other.Stored("AllSongsBVConfig"), QStringList{c.allSongs});
+      EXPECT_EQ(other.Stored("AllAudioBVConfig"), QStringList{c.allAudio});
+      EXPECT_EQ(other.Stored("Category"), QStringList{c.category});
+      EXPECT_EQ(other.Stored("Count"), QStringList{c.count});
+    }
+  }
+}
+
 // A row made while the file could not be read (its count 0), its record kept
 // (7 plays stored): a play counted on it before its rows hear of the stored
 // count is added to it, the rows are told the stored count's lead, and the
