@@ -900,6 +900,12 @@ WritesLeft TellUnwritten(Writer& w) {
       }
     left.locked = w.lockedSinceMs.has_value();
     if (!songs.isEmpty()) left.kept = KeepForNextStart(w, &left.keptFile);
+    // Those still here were not kept either: they are the ones to name.
+    if (left.kept.IsFailed()) {
+      unwritten.clear();
+      for (const Handed& kept : w.queue)
+        if (!kept.fileOnly) unwritten.push_back(kept);
+    }
   }
   if (songs.isEmpty()) return left;
   for (const Handed& write : unwritten) {

@@ -92,7 +92,7 @@ bool FlushSongWrites(bool waitForLock = true);
 // Failed with the system's reason (a full disk), when they are lost with the
 // program's end. A file kept by an earlier run stays as it was then.
 struct WritesLeft {
-  QStringList songs;  // their files' names
+  QStringList songs;  // their files' names (when not kept: those lost)
   bool locked = false;  // another program held the file
   QString keptFile;     // where they were to be kept
   platform::SaveOutcome kept = platform::SaveOutcome::Written();
