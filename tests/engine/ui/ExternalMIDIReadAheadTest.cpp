@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 #include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
