@@ -262,6 +262,8 @@ class ShowEngine {
   // command given meanwhile is not taken.
   Held BeginStart(StartReason how);
   bool Starting() const { return starting_; }
+  // The start under way is the Play command's (not a hand-over during a show).
+  bool PlayStarting() const { return playStarting_; }
   const bool& StartingFlag() const { return starting_; }
   // The Play command's load: the song is loaded to sound at once, and its
   // lists are filled once it sounds.

@@ -66,10 +66,13 @@ bool RunWindowShowEngine::StartMIDIExternally() {
   const int row = Playlist->ListIndex();
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
   // Read ahead when the row was chosen (and looked at again when chosen
-  // again); a Play has the worker look again now. The show's thread goes to
-  // no disk for it, and during a show waits for no look.
+  // again); a Play has the worker look again now, and waits for that look
+  // however busy the machine (the show counts as running from the Play's
+  // start on). The show's thread goes to no disk for it, and at a hand-over
+  // during a show waits for no look.
+  const bool handOver = ShowIsRunning && !Show.PlayStarting();
   MIDISongReadAhead::Song song = ExternalMIDISongs.Take(
-      SongRows.ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly : MIDISongReadAhead::Look::Now);
+      SongRows.ExternalMIDICellsOf(row), handOver ? MIDISongReadAhead::Look::Briefly : MIDISongReadAhead::Look::Now);
   // Nothing to play: say so and stay idle, rather than a show that runs
   // without a sound.
   if (!song.file) {

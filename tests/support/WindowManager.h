@@ -3,11 +3,18 @@
 // a real X server with a window manager (scripts/test.sh runs them under Xvfb
 // and openbox; elsewhere they skip themselves).
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <vector>
 
 #include "tests/support/ChildProgram.h"
@@ -108,6 +115,70 @@ inline QRect ServerFrame(const QWidget* w) {
   if (extents.size() < 4) return QRect(x, y, width, height);
   // left, right, top, bottom
   return QRect(x - extents[0], y - extents[2], width + extents[0] + extents[1], height + extents[2] + extents[3]);
+}
+
+// Whether the window manager has taken the window in and framed it, as the
+// X server holds it: it sets the frame extents on every window it manages,
+// a window without a frame among them (0 0 0 0).
+inline std::vector<int> ServerFrameExtents(const QWidget* w) {
+  const std::vector<int> extents = PropertyNumbers({QStringLiteral("-id"), QString::number(w->winId())}, "_NET_FRAME_EXTENTS");
+  return extents.size() >= 4 ? extents : std::vector<int>{};
+}
+
+// A rectangle of the X server's pixels in the program's coordinates: its
+// edges over the scale, rounded.
+inline QRect ProgramRect(const QRect& server, qreal ratio) {
+  const int left = qRound(server.left() / ratio), top = qRound(server.top() / ratio);
+  const int right = qRound((server.left() + server.width()) / ratio);
+  const int bottom = qRound((server.top() + server.height()) / ratio);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+// The window's frame, title bar included, in the program's coordinates, as
+// the X server holds it once the window manager has framed it. Qt reads a
+// window's frame extents again only at a configure notice: when the window
+// manager set them after its last one, Qt keeps a stale frame (equal to the
+// window, or of 0 x 0 at its corner) for good.
+inline QRect FrameOf(const QWidget* w) {
+  const QRect server = ServerFrameExtents(w).empty() ? QRect() : ServerFrame(w);
+  return server.isEmpty() ? w->frameGeometry() : ProgramRect(server, w->devicePixelRatioF());
+}
+
+// Waits until the window manager has framed the window (its frame extents on
+// the X server) and Qt has taken in where it stands: a slow machine only
+// makes this slower. False when that did not come within `boundMs`.
+inline bool WaitUntilFramed(QWidget* w, int boundMs = 30000) {
+  QPointer<QWidget> window = w;
+  if (!window || !QTest::qWaitForWindowExposed(window, boundMs)) return false;
+  QString last;  // what was seen at the last look, told when it never came
+  const bool framed = QTest::qWaitFor(
+      [&window, &last] {
+        if (!window) return true;
+        last = QStringLiteral("no frame extents on the X server");
+        if (ServerFrameExtents(window).empty()) return false;
+        // Settled: the place and size the program last asked for (a notice
+        // grown to a longer text) are what the X server holds, and Qt has
+        // taken them in, its layouts too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect server = ServerFrame(window);
+        const std::vector<int> extents = ServerFrameExtents(window);
+        if (server.isEmpty() || extents.empty() || !window->windowHandle()) return false;
+        const qreal ratio = window->devicePixelRatioF();
+        const QRect held = ProgramRect(server.adjusted(extents[0], extents[2], -extents[1], -extents[3]), ratio);
+        const auto near = [](const QRect& a, const QRect& b) {
+          return (a.topLeft() - b.topLeft()).manhattanLength() <= 2 &&
+                 std::abs(a.width() - b.width()) <= 2 && std::abs(a.height() - b.height()) <= 2;
+        };
+        const auto text = [](const QRect& r) {
+          return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        };
+        last = QStringLiteral("the X server holds %1, the program asked for %2, Qt has %3")
+                   .arg(text(held), text(window->windowHandle()->geometry()), text(window->geometry()));
+        return near(held, window->windowHandle()->geometry()) && near(held, window->geometry());
+      },
+      boundMs);
+  if (!framed) std::printf("not framed or not settled: %s\n", qPrintable(last));
+  return framed && window;
 }
 
 // A real click of the left button at a point of the screen, as the window

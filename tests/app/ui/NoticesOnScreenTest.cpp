@@ -103,15 +103,10 @@ class NoticesUnderWindowManager : public ::testing::Test {
   // The box on the screen: framed and settled by the window manager, whole
   // within the free area with its texts and its button, and drawn there.
   void ExpectWholeAndDrawn(QWidget* box, const std::vector<QLabel*>& texts, QPushButton* ok, const QString& name) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-    QTest::qWait(500);  // the window manager has framed and placed it
-    // While the window manager reparents a window, Qt may for a moment hold
-    // a frame of 0 x 0 at its corner: the frame is taken once it lies around
-    // the window (a loaded machine's window manager may take seconds).
-    (void)QTest::qWaitFor([box] { return box->frameGeometry().contains(box->geometry()); }, 6000);
+    ASSERT_TRUE(testsupport::WaitUntilFramed(box)) << "the window manager had not yet framed the box";
     QScreen* screen = box->screen();
     const QRect area = screen->availableGeometry();
-    const QRect frame = box->frameGeometry();
+    const QRect frame = testsupport::FrameOf(box);
     const QRect own = OnScreen(box);
     SCOPED_TRACE(QStringLiteral("%1: %2 (own %3) on %4").arg(name, Text(frame), Text(own), Text(area)).toStdString());
     std::printf("%s: frame %s, own %s, in %s\n", qPrintable(name), qPrintable(Text(frame)), qPrintable(Text(own)),
@@ -169,8 +164,7 @@ TEST_F(NoticesUnderWindowManager, ANoticeThatGrowsWhileUpStaysWholeOnTheScreen) 
   DeviceNotices::TellSerialLine(DeviceNotices::LineChange::Lost, false, true);
   StageNotice* notice = StageNotice::Open();
   ASSERT_NE(notice, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
-  QTest::qWait(500);
+  ASSERT_TRUE(testsupport::WaitUntilFramed(notice));
   DeviceNotices::TellSoundOutput(SoundOutputChange::Lost, LostStatus(), true);
   ASSERT_EQ(StageNotice::Open(), notice);
   EXPECT_TRUE(notice->BigText->text().startsWith(QStringLiteral("The sound output was lost")));
@@ -185,8 +179,7 @@ TEST_F(NoticesUnderWindowManager, ANoticeThatAShorterOneReplacesShrinksBackToIt)
   DeviceNotices::TellSoundOutput(SoundOutputChange::Lost, LostStatus(), true);
   StageNotice* notice = StageNotice::Open();
   ASSERT_NE(notice, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
-  QTest::qWait(300);
+  ASSERT_TRUE(testsupport::WaitUntilFramed(notice));
   const int lostHeight = notice->height();
   platform::media::OutputStatus back;
   back.state = OutputState::Open;
@@ -244,8 +237,7 @@ TEST_F(NoticesUnderWindowManager, TheDatabasesMessagesShowWholeWithTheirOK) {
 TEST_F(NoticesUnderWindowManager, TheSharedAlertGrowsToItsTextsAndStaysOnTheScreen) {
   ShowAlert(QStringLiteral("Could not open the file Set.pls."), QStringLiteral("It is missing."));
   GeneralAlertBox* box = GeneralAlertBox::Shared();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-  QTest::qWait(300);
+  ASSERT_TRUE(testsupport::WaitUntilFramed(box));
   ShowAlert(QStringLiteral("Could not open the file /home/musician/Music/Shows/Winter Tour 2026/Second Set "
                            "(acoustic, with the strings and the choir).pls."),
             QStringLiteral("The folder it is in cannot be read: permission denied. Ask whoever set up the "
@@ -279,8 +271,7 @@ TEST_F(NoticesUnderWindowManager, TheNoticeStaysAboveTheStageWindowsWhileAnother
   DeviceNotices::TellSoundOutput(SoundOutputChange::Lost, LostStatus(), true);
   StageNotice* notice = StageNotice::Open();
   ASSERT_NE(notice, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
-  QTest::qWait(300);
+  ASSERT_TRUE(testsupport::WaitUntilFramed(notice));
   // Another program comes to the front: the stage windows go above every
   // window.
   testsupport::ChildProgram other(QStringLiteral("xmessage"),
@@ -316,8 +307,7 @@ TEST_F(NoticesUnderWindowManager, TheAudioFolderBoxsFileDialogsOpenOverIt) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   // Framed: the window manager's title bar lies around it (a window not yet
   // framed has its frame equal to itself, still where it was made).
-  ASSERT_TRUE(QTest::qWaitFor([&box] { return box.frameGeometry() != box.geometry(); }, 10000))
-      << "the window manager never framed the box";
+  ASSERT_TRUE(testsupport::WaitUntilFramed(&box)) << "the window manager never framed the box";
   const struct {
     const char* name;
     QPushButton* button;
@@ -339,11 +329,9 @@ TEST_F(NoticesUnderWindowManager, TheAudioFolderBoxsFileDialogsOpenOverIt) {
       }, 10000);
       if (!dialog) return;
       found = true;
-      (void)QTest::qWaitForWindowExposed(dialog);
-      QTest::qWait(500);  // the window manager has framed and placed it
-      (void)QTest::qWaitFor([dialog] { return dialog->frameGeometry().contains(dialog->geometry()); }, 6000);
-      seen = dialog->frameGeometry();
-      boxSeen = box.frameGeometry();
+      (void)testsupport::WaitUntilFramed(dialog);
+      seen = testsupport::FrameOf(dialog);
+      boxSeen = testsupport::FrameOf(&box);
       area = dialog->screen()->availableGeometry();
       Screenshot(dialog->screen(), QStringLiteral("file-dialog-%1").arg(c.button == box.ChooseButton ? 1 : 2));
       dialog->reject();

@@ -121,6 +121,8 @@ struct PathCase {
   int row;
   // Pressed Stop in the loop's second pass, so that it plays out and goes on.
   bool stopTheLoop = false;
+  // The worker answers only a while after the Play, as on a loaded machine.
+  bool slowWorker = false;
 };
 
 }  // namespace
@@ -244,6 +246,9 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongWrittenAgainAfterItWasChosenPlaysItsN
   const std::vector<PathCase> cases = {
       {"a Play from stopped", {{"Seq", 60, "On"}}, 0},
       {"the looper's hand-over", {{"Opener", 0, "Off"}, {"Seq", 60, "On"}}, 1},
+      // The show counts as running from the Play's start on: the Play still
+      // waits for the worker's look, however long the worker takes.
+      {"a Play from stopped, the worker slow", {{"Seq", 60, "On"}}, 0, false, true},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +264,17 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongWrittenAgainAfterItWasChosenPlaysItsN
     // (later than the file system's clock can tell apart from the first).
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     testsupport::WriteFile(QStringLiteral("Songs/Seq.mid"), testsupport::FourNotes(72, 120));
+    platform::WorkQueue& worker = window->ExternalMIDISongs.Worker();
+    std::thread release;
+    if (c.slowWorker) {
+      worker.SetHeld(true);
+      release = std::thread([&worker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        worker.SetHeld(false);
+      });
+    }
     if (c.row == 0) window->PlayButtonPressed();
+    if (release.joinable()) release.join();
     ASSERT_TRUE(PlayUntilExternal(c.row, 5000)) << "the song never started";
     EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{72, 73, 74, 75})) << "the song played its notes of before";
   }

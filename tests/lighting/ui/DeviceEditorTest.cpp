@@ -356,7 +356,10 @@ TEST_F(DeviceEditorWindow, TheEditorForwardsToItsHostOnly) {
   EXPECT_FALSE(Alive(editor));
   EXPECT_EQ(host->log, (QStringList{"saved", "resume"}));
 
-  // No host: the main window's timers stay as they are.
+  // No host: the main window's timers stay as they are. They tick only when
+  // told: on the real clock the light sender's 35 ms tick, with no fade to
+  // send, switches itself off on a machine slow to open the editor.
+  platform::Clock::InstallHandClock();
   main = new RunWindow;
   GlobalMethods::PlayListEditor = main;
   main->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
