@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
   }
   instance.Asked = [](const QStringList& files) { platform::GuardedCall([&] { SecondStart::Answer(files); }); };
   // The folders that killed runs left in the temporary folder (with their
-  // temporary MIDI files) go; a copy that still runs keeps its own.
-  platform::SpecialFolder::RemoveTemporaryFoldersOfEndedRuns();
+  // temporary MIDI files) go, off this thread: the window does not wait for
+  // them. A copy that still runs keeps its own.
+  platform::SpecialFolder::RemoveTemporaryFoldersOfEndedRunsInBackground();
 
   // An exception no handler caught goes to the error report.
   ErrorReport::InstallUnhandledExceptionHandler();

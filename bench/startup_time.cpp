@@ -12,8 +12,13 @@
 // multiples of the hello-world's whole start. One start of each, not counted, comes first
 // (it makes the song database and warms the file cache).
 // With --songs=N the song database holds N songs from the start (the program
-// checks it while its splash stands).
-// Run: bench_startup_time [--program=PATH] [--hello=PATH] [--runs=N] [--songs=N]
+// checks it while its splash stands). With --baseline=PATH another build of
+// the program (an earlier commit's) runs in the same alternation, and its
+// time to the first window (the splash) and the program's are given as
+// multiples of the hello-world's start and of each other. With --platform=xcb
+// the programs show their windows on the X server in DISPLAY (scripts/with-xvfb.sh)
+// rather than offscreen.
+// Run: bench_startup_time [--program=PATH] [--hello=PATH] [--baseline=PATH] [--platform=NAME] [--runs=N] [--songs=N]
 // bench_startup_time --make-home makes such a home, keeps it and prints the
 // environment that runs the program in it (for a profiler), and ends.
 #include <poll.h>
@@ -98,13 +103,15 @@ void FillSongDatabase(const QString& home, int songs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string program = QUORVANE_PROGRAM, hello = QUORVANE_HELLO_PROGRAM;
+  std::string program = QUORVANE_PROGRAM, hello = QUORVANE_HELLO_PROGRAM, baseline, platform;
   int runs = 10, songs = 0;
   bool makeHome = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--program=", 0) == 0) program = arg.substr(10);
     if (arg.rfind("--hello=", 0) == 0) hello = arg.substr(8);
+    if (arg.rfind("--baseline=", 0) == 0) baseline = arg.substr(11);
+    if (arg.rfind("--platform=", 0) == 0) platform = arg.substr(11);
     if (arg.rfind("--runs=", 0) == 0) runs = std::stoi(arg.substr(7));
     if (arg == "--make-home") makeHome = true;
     if (arg.rfind("--songs=", 0) == 0) songs = std::stoi(arg.substr(8));
@@ -114,6 +121,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the preferences\n");
     return 1;
   }
+  if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   if (songs > 0) {
     int noArguments = 0;
     QCoreApplication app(noArguments, nullptr);  // the SQL driver is a plugin
@@ -128,14 +136,23 @@ int main(int argc, char** argv) {
     return 0;
   }
   setenv("QUORVANE_STARTUP_REPORT", "1", 1);
-  if (!StartOnce(program).ok || !StartOnce(hello).ok) {
+  if (!StartOnce(program).ok || !StartOnce(hello).ok || (!baseline.empty() && !StartOnce(baseline).ok)) {
     std::fprintf(stderr, "a program did not report its start-up\n");
     return 1;
   }
-  std::vector<double> qMain, qSplash, qAfterSplash, qWhole, qNoSplash, hMain, hWhole;
+  std::vector<double> qMain, qSplash, qAfterSplash, qWhole, qNoSplash, hMain, hWhole, bSplash, bAfterSplash;
   for (int i = 0; i < runs; ++i) {
     const Report q = StartOnce(program);
     const Report h = StartOnce(hello);
+    if (!baseline.empty()) {
+      const Report b = StartOnce(baseline);
+      if (!b.ok || b.splashClosed < 0) {
+        std::fprintf(stderr, "run %d: the baseline did not report its start-up\n", i + 1);
+        return 1;
+      }
+      bSplash.push_back(Ms(b.started, b.splashShown));
+      bAfterSplash.push_back(Ms(b.splashClosed, b.windowDrawn));
+    }
     if (!q.ok || !h.ok || q.splashClosed < 0) {
       std::fprintf(stderr, "run %d: a program did not report its start-up\n", i + 1);
       return 1;
@@ -155,5 +172,11 @@ int main(int argc, char** argv) {
   std::printf("hello-world: to main %.1f, to its window %.1f\n", Median(hMain), Median(hWhole));
   std::printf("quorvane's start less the splash = %.2f x the hello-world's start; after the splash alone %.2f x\n",
               Median(qNoSplash) / Median(hWhole), Median(qAfterSplash) / Median(hWhole));
+  std::printf("to the first window (the splash) = %.2f x the hello-world's start\n", Median(qSplash) / Median(hWhole));
+  if (!baseline.empty()) {
+    std::printf("baseline:    to the splash %.1f (%.2f x the hello-world's start), after the splash to the window %.1f\n",
+                Median(bSplash), Median(bSplash) / Median(hWhole), Median(bAfterSplash));
+    std::printf("quorvane's time to the splash = %.2f x the baseline's\n", Median(qSplash) / Median(bSplash));
+  }
   return 0;
 }

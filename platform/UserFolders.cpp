@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "platform/ModuleState.h"
+#include "platform/WorkQueue.h"
 
 namespace platform {
 
@@ -187,6 +188,13 @@ int RemoveTemporaryFoldersOfEndedRuns() {
     if (QDir().rmdir(path)) ++removed;
   }
   return removed;
+}
+
+void RemoveTemporaryFoldersOfEndedRunsInBackground() {
+  // Each folder's owner mark is locked before it appears, so the sweep can
+  // never take this run's own folder, whenever the run makes it.
+  static WorkQueue sweeping(WorkQueue::Options{"quorvane-sweep"});
+  sweeping.Post([] { RemoveTemporaryFoldersOfEndedRuns(); });
 }
 
 }  // namespace platform::SpecialFolder

@@ -22,6 +22,10 @@ inline constexpr char TemporaryOwnerFile[] = ".quorvane-owner.lock";
 // names a run that has ended are removed; a folder without one is kept.
 // Returns how many were removed.
 int RemoveTemporaryFoldersOfEndedRuns();
+// The same on a worker thread of its own: the start does not wait for a
+// temporary folder that is large or slow to read. A sweep under way when the
+// program ends is finished first.
+void RemoveTemporaryFoldersOfEndedRunsInBackground();
 
 }  // namespace platform::SpecialFolder
 

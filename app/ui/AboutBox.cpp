@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/ui/ErrorReport.h"
 #include "app/Main.h"
@@ -74,6 +76,19 @@ void aboutDlog::ShowSplash() {
   platform::Dialogs::ShowModal(*box);
 }
 
+void aboutDlog::PutUpSplash() {
+  aboutDlog* box = TheBox() ? TheBox() : new aboutDlog;
+  box->show();
+  if (box->drawn_) return;
+  // Only the window system's own events are taken meanwhile: a click, a key
+  // or a second start's ask waits for the modal show, as before.
+  QEventLoop untilDrawn;
+  box->untilDrawn_ = &untilDrawn;
+  QTimer::singleShot(100, &untilDrawn, &QEventLoop::quit);
+  untilDrawn.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  if (TheBox() == box) box->untilDrawn_ = nullptr;
+}
+
 void aboutDlog::ShowAbout() {
   aboutDlog* box = TheBox() ? TheBox() : new aboutDlog;
   platform::Dialogs::ShowModeless(*box);
@@ -139,7 +154,12 @@ void aboutDlog::Canvas1_Paint(QPainter& g) {
 
 bool aboutDlog::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) platform::GuardedCall([this] { Event_Activate(); });
-  return QDialog::event(event);
+  const bool taken = QDialog::event(event);
+  if (event->type() == QEvent::Paint && !drawn_) {
+    drawn_ = true;
+    if (untilDrawn_) untilDrawn_->quit();
+  }
+  return taken;
 }
 
 void aboutDlog::closeEvent(QCloseEvent* event) {

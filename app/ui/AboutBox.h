@@ -12,6 +12,8 @@ class Canvas;
 class Timer;
 }  // namespace platform
 
+class QEventLoop;
+
 class aboutDlog : public QDialog {
   Q_OBJECT
  public:
@@ -23,6 +25,10 @@ class aboutDlog : public QDialog {
   // Start-up: shows the box modally and returns once it has closed or has
   // been hidden by a click.
   static void ShowSplash();
+  // Start-up, before the main window is built: shows the box (not yet
+  // modally) and returns once it has been drawn, or after a moment at most
+  // (a window manager slow to map it). ShowSplash then takes this box.
+  static void PutUpSplash();
   // The About command: shows the box (a new one when there is none) and
   // returns at once.
   static void ShowAbout();
@@ -43,6 +49,8 @@ class aboutDlog : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool drawn_ = false;  // painted at least once
+  QEventLoop* untilDrawn_ = nullptr;  // PutUpSplash's wait
   void Event_Open();
   void Event_Activate();
   void Event_Close();

@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 
+#include "app/ui/AboutBox.h"
 #include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/ui/HelpViewer.h"
@@ -63,6 +64,9 @@ Main::Startup Event_Open(Main& app) {
   GlobalMethods::SetSystemVolumeControllableFlag();
 
   // 13. The main window carries the rest of start-up from its own opening.
+  // The splash it opens with is up first: building the window takes a
+  // while, and the user sees the program start meanwhile.
+  if (RunWindow::OpenForTheShow) aboutDlog::PutUpSplash();
   auto* window = new RunWindow;
   window->setAttribute(Qt::WA_DeleteOnClose, true);
   GlobalMethods::PlayListEditor = window;

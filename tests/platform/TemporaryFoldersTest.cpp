@@ -63,6 +63,27 @@ TEST(TemporaryFolders, AKilledRunsFolderGoesAtTheNextStartARunningCopysStays) {
   EXPECT_FALSE(QFileInfo::exists(running.Folder()));
 }
 
+// The start sweeps on a worker: a killed run's folder goes as in place, also
+// when the program ends at once, and a running copy's folder stays.
+TEST(TemporaryFolders, TheStartsSweepOnAWorkerIsFinishedByAnEarlyEnd) {
+  HelperRun killed;
+  HelperRun running;
+  ASSERT_FALSE(killed.Folder().isEmpty());
+  ASSERT_FALSE(running.Folder().isEmpty());
+  const auto home = QDir(testsupport::TestHome());
+  testsupport::WriteFile(home.relativeFilePath(killed.Folder() + "/TempSong.mid"), "MThd");
+  killed.KillHard();
+  ASSERT_TRUE(QFileInfo::exists(killed.Folder()));
+
+  QByteArray said;
+  ASSERT_EQ(testsupport::RunProgram(QStringLiteral(QUORVANE_INSTANCE_HELPER), {QStringLiteral("sweep-in-background")},
+                                    30000, &said),
+            0);
+  EXPECT_EQ(QString::fromLocal8Bit(said).trimmed(), QStringLiteral("posted"));
+  EXPECT_FALSE(QFileInfo::exists(killed.Folder()));
+  EXPECT_TRUE(QFileInfo::exists(running.Folder()));
+}
+
 // Only the folders that name a run which has ended go; whatever else lies
 // in the temporary folder is not the program's to remove.
 TEST(TemporaryFolders, NothingButAnEndedRunsFolderIsRemoved) {

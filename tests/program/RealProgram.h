@@ -181,6 +181,21 @@ class Program {
   WId main_ = 0;
 };
 
+// The play count the song database holds for the song named, read by another
+// program (python3's sqlite3); empty when it cannot be read.
+inline QString StoredCount(const QString& database, const QString& title) {
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sqlite3, sys\n"
+                               "c = sqlite3.connect(sys.argv[1], timeout=5)\n"
+                               "r = c.execute('select Count from songinfo where SongName = ?', (sys.argv[2],)).fetchone()\n"
+                               "print(r[0] if r else '')\n"),
+                database, title});
+  if (!python.waitForFinished(20000) || python.exitCode() != 0) return {};
+  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
 // The windows, for a failure's message.
 inline std::string Describe(const std::vector<ClientWindow>& windows) {
   std::string text = "; windows:";

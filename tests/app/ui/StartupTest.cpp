@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMainWindow>
 
+#include "app/ui/AboutBox.h"
 #include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/ui/MainEvents.h"
 #include "app/PrefsStore.h"
+#include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
@@ -133,6 +136,53 @@ TEST_F(Startup, ClosingWritesThePreferences) {
   PrefsStore::SetPrefString("ShowClock", "true");
   MainEvents::Event_Close(app);
   EXPECT_TRUE(QString::fromUtf8(testsupport::ReadFile(PrefsPath())).contains("ShowClock\ntrue\n"));
+}
+
+// Start-up as the program runs it, with the main window's whole opening.
+class ShowStartup : public Startup {
+ protected:
+  void SetUp() override {
+    Startup::SetUp();
+    RunWindow::OpenForTheShow = true;  // as the program sets it before start-up
+  }
+  void TearDown() override {
+    RunWindow::OpenForTheShow = false;
+    if (RunWindow* window = GlobalMethods::PlayListEditor.data())
+      if (window->FootControllerStatusPalette) delete window->FootControllerStatusPalette.data();
+    Startup::TearDown();
+  }
+};
+
+// What the user sees first, in the order it comes: the splash is drawn
+// before the main window is built (which takes a while), and the main
+// window's opening shows that same box as its modal splash, once.
+TEST_F(ShowStartup, TheSplashIsDrawnBeforeTheMainWindowIsBuilt) {
+  struct Order : QObject {
+    QStringList seen;
+    void See(const QString& what) {
+      if (!seen.contains(what)) seen << what;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && qobject_cast<aboutDlog*>(watched)) See(QStringLiteral("splash drawn"));
+      // A window's children are added while it is built.
+      if (event->type() == QEvent::ChildAdded && qobject_cast<QMainWindow*>(watched))
+        See(QStringLiteral("main window built"));
+      return false;
+    }
+  } order;
+  qApp->installEventFilter(&order);
+  Main app;
+  const Main::Startup state = MainEvents::Event_Open(app);
+  qApp->removeEventFilter(&order);
+
+  ASSERT_EQ(state, Main::Startup::Running);
+  EXPECT_EQ(order.seen, QStringList({"splash drawn", "main window built"}));
+  QStringList splashes;
+  for (const auto& shown : responder->shown)
+    if (shown.window == "aboutDlog") splashes << (shown.modal ? "modal" : "modeless");
+  EXPECT_EQ(splashes, QStringList{"modal"});
+  ASSERT_TRUE(GlobalMethods::PlayListEditor);
+  EXPECT_TRUE(GlobalMethods::PlayListEditor->isVisible());
 }
 
 class FolderSetup : public Startup {};

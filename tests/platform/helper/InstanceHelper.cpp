@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
     Say(QStringLiteral("removed %1").arg(platform::SpecialFolder::RemoveTemporaryFoldersOfEndedRuns()));
     return 0;
   }
+  if (mode == QLatin1String("sweep-in-background")) {
+    // Ends at once, as a program quit right after its start does.
+    platform::SpecialFolder::RemoveTemporaryFoldersOfEndedRunsInBackground();
+    Say(QStringLiteral("posted"));
+    return 0;
+  }
   if (mode != QLatin1String("claim")) return 2;
 
   SingleInstance::Waits waits;
