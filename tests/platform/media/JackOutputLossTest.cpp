@@ -543,7 +543,11 @@ TEST(MediaJackOutputLoss, AServerThatHangsForGoodIsLostAndTheOutputPlaysOnceASer
     // (Our listener's close waits for the server as well: it goes after it.)
     if (killed) {
       ASSERT_TRUE(server.End(SIGKILL));
-      recorder.reset();
+      // Its client is left with the killed server (a close would wait for it),
+      // and the library's process thread, which last wrote into it, is never
+      // joined: it is kept, never freed under that thread.
+      static auto* keptWithKilledServers = new std::vector<std::unique_ptr<JackRecorder>>;
+      keptWithKilledServers->push_back(std::move(recorder));
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       EXPECT_EQ(output.Status().state, OutputState::Lost);
       ASSERT_TRUE(server.Start()) << server.Error().toStdString();
