@@ -130,7 +130,12 @@ namespace {
 // the locks, which are taken in the order GetDatabaseInfo takes them. The
 // mutexes themselves are free between uses; the flag, being atomic, is set
 // apart.
+// Counts the module's resets: a late check's retry made before one is dropped,
+// so that no test's file is rebuilt by the one before it.
+std::atomic<int> databaseResets{0};
+
 platform::ModuleReset reset("DatabaseModule", [] {
+  ++databaseResets;
   std::shared_ptr<SongStore> closing;
   {
     QMutexLocker recordLock(&RecordLock());
@@ -213,7 +218,9 @@ void AdoptLateCheck(const QString& path, const FileHealth& health) {
       break;
   }
   if (PerformanceIsRunning && PerformanceIsRunning()) {
-    QTimer::singleShot(kRebuildAfterShowMs, QCoreApplication::instance(), [path, health] { AdoptLateCheck(path, health); });
+    QTimer::singleShot(kRebuildAfterShowMs, QCoreApplication::instance(), [path, health, made = databaseResets.load()] {
+      if (made == databaseResets.load()) AdoptLateCheck(path, health);
+    });
     return;
   }
   CloseDatabase();

@@ -69,14 +69,21 @@ void Waiting::Add(std::vector<Found> songs) {
   for (Found& found : songs) songs_.push_back(std::move(found));
 }
 
-bool Waiting::TakeTurn(const std::function<bool(Found&)>& make) {
+bool TakeTimedTurn(const std::function<bool()>& step) {
   const qint64 start = platform::Clock::NowMicroseconds();
-  while (!songs_.empty()) {
+  while (step()) {
+    if (platform::Clock::NowMicroseconds() - start >= kTurnMicroseconds) return true;
+  }
+  return false;
+}
+
+bool Waiting::TakeTurn(const std::function<bool(Found&)>& make) {
+  TakeTimedTurn([&] {
+    if (songs_.empty()) return false;
     Found found = std::move(songs_.front());
     songs_.pop_front();
-    if (!make(found)) break;
-    if (platform::Clock::NowMicroseconds() - start >= kTurnMicroseconds) break;
-  }
+    return make(found) && !songs_.empty();
+  });
   return !songs_.empty();
 }
 

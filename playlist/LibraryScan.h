@@ -43,13 +43,21 @@ struct Found {
   std::shared_ptr<platform::media::Movie> movie;
 };
 
+// How long one turn of the view's building holds the event loop, in
+// platform::Clock time.
+constexpr qint64 kTurnMicroseconds = 8000;
+
+// Runs `step` until it returns false (nothing is left) or kTurnMicroseconds
+// have gone, one step at least; true when steps are left for another turn.
+bool TakeTimedTurn(const std::function<bool()>& step);
+
 // The songs found and not yet made into rows, taken in turns: each turn
 // makes rows until kTurnMicroseconds of platform::Clock time have gone (one
 // song at least), so that however many songs have come, the event loop turns
 // between them.
 class Waiting {
  public:
-  static constexpr qint64 kTurnMicroseconds = 8000;
+  static constexpr qint64 kTurnMicroseconds = LibraryScan::kTurnMicroseconds;
   void Add(std::vector<Found> songs);
   bool Empty() const { return songs_.empty(); }
   // Makes rows of the songs in the order found until the turn is spent or

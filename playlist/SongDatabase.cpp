@@ -899,7 +899,8 @@ class ThreadBusyTimeout {
   int before_;
 };
 
-bool InsertRecord(const QSqlDatabase& db, const QStringList& values, QString* reason, QSqlError* error = nullptr) {
+bool InsertRecord(const QSqlDatabase& db, const QStringList& values, QString* reason, QSqlError* error = nullptr,
+                  qint64* rowId = nullptr) {
   QStringList marks;
   for (qsizetype i = 0; i < values.size(); ++i) marks.append(QStringLiteral("?"));
   QSqlQuery query(db);
@@ -916,6 +917,7 @@ bool InsertRecord(const QSqlDatabase& db, const QStringList& values, QString* re
     if (error) *error = query.lastError();
     return false;
   }
+  if (rowId) *rowId = query.lastInsertId().toLongLong();
   return true;
 }
 }  // namespace
@@ -1037,9 +1039,13 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     if (found == Lookup::Found) {
       std::vector<std::pair<int, QString>> columns = write.columns;
       if (write.wholeRow && !write.keepStored) {
+        // The row's columns, and beside them what no row holds (a view's
+        // layout) handed with it.
         columns.clear();
         for (int position = 1; position <= kRowWrittenColumnCount; ++position)
           columns.emplace_back(position, write.values.at(position - 1));
+        for (const auto& column : write.columns)
+          if (column.first > kRowWrittenColumnCount) columns.push_back(column);
       }
       if (write.keepStored)
         for (auto& [position, value] : columns)
@@ -1052,7 +1058,13 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
         keptStored->emplace_back(index, record);
       }
     } else if (write.wholeRow) {
-      written = InsertRecord(db, write.values, &failure, &error);
+      qint64 added = -1;
+      written = InsertRecord(db, write.values, &failure, &error, &added);
+      // A view's layout handed with the row goes into the record just made.
+      std::vector<std::pair<int, QString>> beside;
+      for (const auto& column : write.columns)
+        if (column.first > kRowWrittenColumnCount) beside.push_back(column);
+      if (written && !beside.empty()) written = UpdateRecord(db, added, beside, &failure, &error);
     }
     if (written) {
       statement.exec(QStringLiteral("release ") + kWriteSavepoint);

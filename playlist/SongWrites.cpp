@@ -44,6 +44,10 @@ QString RowCell(const QStringList& row, int column) {
   return column >= 0 && column < row.size() ? row.at(column) : QString();
 }
 
+// Whether a whole row's write holds the position: the button views' layouts
+// are kept in columns of their own that no row writes.
+bool RowWrites(int position) { return position >= 1 && position <= kRowWrittenColumnCount; }
+
 // A write as it was handed over: the cells; the song's key once the writer
 // has resolved its reference (once: a write kept through a lock or a full
 // disk is not looked for on the disk again at every try).
@@ -99,11 +103,13 @@ struct Handed {
       return;
     }
     if (newer.wholeRow) {
-      // The newer row holds every column this one would write.
+      // The newer row holds every column this one would write but a view's
+      // layout, which stays to be written with it.
       wholeRow = true;
       keepStored = false;
       rowCells = newer.rowCells;
-      columns.clear();
+      columns.erase(std::remove_if(columns.begin(), columns.end(), [](const auto& c) { return RowWrites(c.first); }),
+                    columns.end());
       return;
     }
     for (const auto& [position, value] : newer.columns) {
@@ -113,7 +119,9 @@ struct Handed {
           while (rowCells.size() <= column) rowCells.append(QString());
           rowCells[column] = value;
         }
-        if (!keepStored) continue;
+        // A row written as it is holds the column; a view's layout it does
+        // not hold is written beside it.
+        if (!keepStored && RowWrites(position)) continue;
       }
       bool replaced = false;
       for (auto& kept : columns)
@@ -809,9 +817,11 @@ QString DamagedText(const QString& damage, const QString& aside) {
 }
 
 // Writes the kept writes of each database to its file, and lets go of the
-// ones written there; under no lock: the worker has ended. False when one
-// could not be written (they stay kept, as before).
-bool KeepForNextStart(Writer& w) {
+// ones written there; under no lock: the worker has ended. What a file that
+// could not be written holds stays as it was (it is written whole beside
+// itself and renamed over, or not at all), and those writes stay kept. The
+// outcome is the first failure's, and `keptFile` the file it was to be.
+platform::SaveOutcome KeepForNextStart(Writer& w, QString* keptFile) {
   std::vector<std::pair<std::shared_ptr<SongStore>, QJsonArray>> byStore;
   for (const Handed& kept : w.queue) {
     if (kept.fileOnly || !kept.store) continue;
@@ -824,21 +834,25 @@ bool KeepForNextStart(Writer& w) {
       if (const Writer::Lead* lead = w.LeadFor(write); lead && lead->lead) AddCountLead(write, *lead->lead);
     group->second.append(ToJson(write));
   }
-  bool allKept = true;
+  std::optional<platform::SaveOutcome> failure;
   for (const auto& group : byStore) {
     // A named copy: the lambda below may not capture a structured binding on every compiler.
     const std::shared_ptr<SongStore>& store = group.first;
     const QJsonArray& writes = group.second;
     const platform::FolderItem file(LeftUnwrittenPath(store->FilePath()));
+    if (keptFile && (keptFile->isEmpty() || !failure)) *keptFile = file.Path();
     // Those a run before left and this one did not take stay too, first:
     // they are older. A damaged file is not written over but kept aside.
     QJsonArray all;
+    QString aside;
     if (file.Exists()) {
       const KeptFile left = ReadKeptFile(file.Path());
       if (!left.damage.isEmpty()) {
-        const QString aside = SetAside(file.Path());
+        aside = SetAside(file.Path());
         if (aside.isEmpty()) {
-          allKept = false;
+          if (!failure)
+            failure = platform::SaveOutcome::Failed(
+                platform::WithReason(QStringLiteral("A damaged file of that name cannot be moved aside."), left.damage));
           continue;
         }
         qWarning("%s", qPrintable(DamagedText(left.damage, aside)));
@@ -847,40 +861,70 @@ bool KeepForNextStart(Writer& w) {
     }
     for (const QJsonValue write : writes) all.append(write);
     if (!platform::SaveBytes(file, QJsonDocument(all).toJson(QJsonDocument::Compact))) {
-      allKept = false;
+      if (!failure) failure = platform::SaveOutcome::Failed();
+      // The damaged file goes back where the next start looks for it and
+      // takes what it can read of it.
+      if (!aside.isEmpty() && !QFile::rename(aside, file.Path()))
+        qWarning("Song database: %s stays as %s", qPrintable(file.Path()), qPrintable(aside));
       continue;
     }
     w.queue.erase(std::remove_if(w.queue.begin(), w.queue.end(),
                                  [&](const Handed& h) { return !h.fileOnly && h.store == store; }),
                   w.queue.end());
   }
-  return allKept;
+  return failure.value_or(platform::SaveOutcome::Written());
+}
+
+// The name of a kept write's song file, as the user knows it.
+QString SongFileName(const Handed& write) {
+  const platform::FolderItem file = ResolveSongReference(write.reference);
+  if (!file.IsNull()) return file.Name();
+  return write.key.isEmpty() ? write.reference : write.key.section(QLatin1Char(':'), -1);
 }
 
 // Said on the way out when writes are still kept (the lock or failure did
 // not end in time): the user learns which songs' counts and settings did not
-// reach the file rather than losing them without a word.
-void TellUnwritten(Writer& w) {
+// reach the file rather than losing them without a word. Those that cannot
+// be kept for the next start either are named in what is returned, for the
+// window layer to tell.
+WritesLeft TellUnwritten(Writer& w) {
   QStringList songs;
-  bool locked = false;
-  bool keptForNextStart = false;
+  std::vector<Handed> unwritten;
+  WritesLeft left;
   {
     std::lock_guard<std::mutex> lock(w.mutex);
     for (const Handed& kept : w.queue)
-      if (!kept.fileOnly) songs.append(kept.key.isEmpty() ? kept.reference : kept.key);
-    locked = w.lockedSinceMs.has_value();
-    if (!songs.isEmpty()) keptForNextStart = KeepForNextStart(w);
+      if (!kept.fileOnly) {
+        songs.append(kept.key.isEmpty() ? kept.reference : kept.key);
+        unwritten.push_back(kept);
+      }
+    left.locked = w.lockedSinceMs.has_value();
+    if (!songs.isEmpty()) left.kept = KeepForNextStart(w, &left.keptFile);
+    // Those still here were not kept either: they are the ones to name.
+    if (left.kept.IsFailed()) {
+      unwritten.clear();
+      for (const Handed& kept : w.queue)
+        if (!kept.fileOnly) unwritten.push_back(kept);
+    }
   }
-  if (songs.isEmpty()) return;
+  if (songs.isEmpty()) return left;
+  for (const Handed& write : unwritten) {
+    const QString name = SongFileName(write);
+    if (!left.songs.contains(name)) left.songs.append(name);
+  }
+  const QString kept = left.kept.IsWritten()
+                          ? QStringLiteral("; they are written at the next start")
+                          : QStringLiteral("; nor kept for the next start in %1 (%2)").arg(left.keptFile, left.kept.reason);
   qWarning("Song database: the play counts and settings of %lld song(s) were not written (%s)%s: %s",
-           static_cast<long long>(songs.size()), locked ? "locked by another program" : "the file cannot be written",
-           keptForNextStart ? "; they are written at the next start" : "", qPrintable(songs.join(QStringLiteral("; "))));
+           static_cast<long long>(songs.size()), left.locked ? "locked by another program" : "the file cannot be written",
+           qPrintable(kept), qPrintable(songs.join(QStringLiteral("; "))));
+  return left;
 }
 }  // namespace
 
-void StopSongWriter() {
+WritesLeft StopSongWriter() {
   Writer& w = TheWriter();
-  if (w.work.OnWorker()) return;
+  if (w.work.OnWorker()) return {};
   // A quit has already waited out the lock once for what is kept (its own
   // flush): a musician quitting does not wait on the other program twice.
   bool waitForLock = true;
@@ -890,7 +934,7 @@ void StopSongWriter() {
   }
   const bool written = FlushSongWrites(waitForLock);
   EndWorker(w);
-  if (!written) TellUnwritten(w);
+  return written ? WritesLeft{} : TellUnwritten(w);
 }
 
 void TakeWritesLeftUnwritten() {

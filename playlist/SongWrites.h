@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileErrors.h"
+
 namespace DatabaseModule {
 
 // How long a lock may stay before the user hears of it, on platform::Clock.
@@ -84,11 +86,24 @@ bool EarlierRunWritesPendingFor(const QString& key, const QString* type);
 // user interface reads of the records outside a show). Returns at once on
 // the writer's own thread.
 bool FlushSongWrites(bool waitForLock = true);
+// What the writer's end left unwritten (StopSongWriter): nothing, or the
+// songs whose play counts and settings did not reach the file, and how
+// keeping them beside the database for the next start went: Written, or
+// Failed with the system's reason (a full disk), when they are lost with the
+// program's end. A file kept by an earlier run stays as it was then.
+struct WritesLeft {
+  QStringList songs;  // their files' names (when not kept: those lost)
+  bool locked = false;  // another program held the file
+  QString keptFile;     // where they were to be kept
+  platform::SaveOutcome kept = platform::SaveOutcome::Written();
+  bool Lost() const { return !songs.isEmpty() && kept.IsFailed(); }
+};
 // Flushes, then ends the writer's thread (and its connection); the next
 // write handed over starts it again. What is still kept then (another
 // program held the file past the flush, or it cannot be written) is named on
-// stderr and kept in a file beside the database for the next start.
-void StopSongWriter();
+// stderr and kept in a file beside the database for the next start; the
+// window layer tells the user of what could not be kept at all.
+WritesLeft StopSongWriter();
 // Hands the writes an earlier run's end could not make to the writer, for
 // the database just opened: written as they were kept, before this run's
 // writes of the same records and apart from them. A file that cannot be read

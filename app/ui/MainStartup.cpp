@@ -16,6 +16,7 @@
 #include "platform/UserFolders.h"
 #include "platform/media/Media.h"
 #include "playlist/ui/MigrationAnnouncement.h"
+#include "playlist/ui/SongDatabaseMessage.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace MainEvents {
@@ -70,6 +71,9 @@ Main::Startup Event_Open(Main& app) {
 }
 
 void Event_Close(Main&) {
+  // The play counts and song settings the song database has not taken yet:
+  // written, kept for the next start, or told.
+  SongDatabaseMessage::EndWritesAtQuit();
   // When start-up stopped for lack of space no preferences file is bound,
   // and this writes nothing. Settings that cannot be written are told
   // before the program ends: they are lost with it.

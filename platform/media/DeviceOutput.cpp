@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -86,7 +87,8 @@ Socket ServerSocket() {
 }  // namespace
 
 DeviceOutput::DeviceOutput() {
-  link_ = new JackLink;
+  linkOwner_ = std::make_shared<JackLink>();
+  link_ = linkOwner_.get();
   link_->output.store(this);
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   deviceBuffer_.resize(size_t(kMaxBlock) * kChannels);
@@ -105,7 +107,6 @@ void DeviceOutput::StopWatching() {
     std::lock_guard<std::mutex> lock(watchMutex_);
     watchQuit_ = true;
   }
-  watchWake_.notify_all();
   WakeWatcher();
   if (watcher_.joinable()) watcher_.join();
 }
@@ -129,24 +130,18 @@ DeviceOutput::~DeviceOutput() {
   // From here on the server's callbacks reach the output no more.
   link_->output.store(nullptr);
   while (link_->inside.load() > 0) std::this_thread::yield();
-  // A client let go of while its server did not answer: its close returns
-  // once the server answers or is gone. It is waited for a moment; one that
-  // goes on waiting for a server that hangs keeps the link, and the output
-  // goes.
+  // A client let go of: its close comes once its server answers or is
+  // gone. It is waited for a moment; one whose server goes on hanging keeps
+  // the link with its closer, and the output goes.
   const auto letGoUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLetGoWaitMs);
   while (link_->closing.load() && std::chrono::steady_clock::now() < letGoUntil)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (closer_.joinable() && link_->closing.load()) {
+  if (closer_.joinable() && link_->closing.load())
     closer_.detach();
-    static auto* leftWithClients = new std::vector<std::unique_ptr<JackLink>>;
-    static std::mutex leftMutex;
-    std::lock_guard<std::mutex> lock(leftMutex);
-    leftWithClients->emplace_back(link_);
-  } else {
-    if (closer_.joinable()) closer_.join();
-    delete link_;
-  }
+  else if (closer_.joinable())
+    closer_.join();
   link_ = nullptr;
+  linkOwner_.reset();
   if (paInitialized_) {
     QuietStderr quiet;
     Pa_Terminate();
@@ -190,7 +185,6 @@ void DeviceOutput::Retry() {
     std::lock_guard<std::mutex> lock(watchMutex_);
     retryNow_ = true;
   }
-  watchWake_.notify_one();
   WakeWatcher();
 }
 
@@ -288,12 +282,12 @@ void DeviceOutput::Watch() {
       bool gone = lostSignal_.load();
       if (!gone && backend_ == Backend::PortAudio) gone = Pa_IsStreamActive(cardStream_) != 1;
       if (gone) {
-        QString reason;
-        {
-          std::lock_guard<std::mutex> reasonLock(lostMutex_);
-          reason = lostReason_;
+        QString reason = QStringLiteral("the sound card stopped playing");
+        if (backend_ == Backend::Jack && link_->ended.load()) {
+          reason = QStringLiteral("the audio server (JACK) has ended");
+          if (link_->endReason[0] != '\0')
+            reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(link_->endReason));
         }
-        if (reason.isEmpty()) reason = QStringLiteral("the sound card stopped playing");
         lock.unlock();
         DeviceLost(reason);
         lock.lock();
@@ -310,7 +304,11 @@ void DeviceOutput::Watch() {
         lock.lock();
         if (waitMs < 0) continue;
       }
-      watchWake_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return watchQuit_ || lostSignal_.load(); });
+      if (!watchQuit_ && !lostSignal_.load()) {
+        lock.unlock();
+        WaitForWake(waitMs);
+        lock.lock();
+      }
       retryNow_ = false;
       continue;
     }
@@ -350,6 +348,14 @@ void DeviceOutput::WakeWatcher() {
   if (wakeFd_ < 0) return;
   const uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+void DeviceOutput::WaitForWake(int ms) {
+  pollfd fd{wakeFd_, POLLIN, 0};
+  if (poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN)) {
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
+  }
 }
 
 void DeviceOutput::WaitForDevices(int ms) {
@@ -499,6 +505,11 @@ bool DeviceOutput::TryOpen(bool card) {
 
 bool DeviceOutput::OpenJack(QString& why, bool& refused) {
   refused = false;
+  // No client of the link is open or closing (JackServerMayRun): what it
+  // says of a server's end is this client's from here on.
+  link_->ended.store(false);
+  link_->endThread.store(0);
+  link_->endReason[0] = '\0';
   jack_status_t status{};
   jack_client_t* client = jack_client_open("Quorvane", JackNoStartServer, &status);
   if (client == nullptr) {
@@ -506,7 +517,7 @@ bool DeviceOutput::OpenJack(QString& why, bool& refused) {
     return false;
   }
   auto fail = [&](const QString& text) {
-    jack_client_close(client);
+    CloseLetGo(client, *link_);
     rate_.Close();
     why = text;
     refused = true;
@@ -565,6 +576,7 @@ bool DeviceOutput::OpenJack(QString& why, bool& refused) {
 int DeviceOutput::JackProcess(uint32_t frames, void* link) {
   auto* l = static_cast<JackLink*>(link);
   l->inside.fetch_add(1);
+  l->periods.fetch_add(1, std::memory_order_relaxed);
   float* ports[kChannels];
   for (int c = 0; c < kChannels; ++c)
     ports[c] = static_cast<float*>(jack_port_get_buffer(static_cast<jack_port_t*>(l->ports[c]), frames));
@@ -597,25 +609,20 @@ int DeviceOutput::JackProcess(uint32_t frames, void* link) {
 }
 
 void DeviceOutput::JackShutdown(int, const char* reason, void* link) {
+  // As a signal handler: the library runs it on its own thread, which a
+  // close cancels wherever it is. No allocation and no lock (one held there
+  // would be held for good), only flags, a copy and the watcher's eventfd.
   auto* l = static_cast<JackLink*>(link);
   l->inside.fetch_add(1);
-  DeviceOutput* out = l->output.load();
-  if (out == nullptr) {
-    l->inside.fetch_sub(1);
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> lock(out->lostMutex_);
-    out->lostReason_ = QStringLiteral("the audio server (JACK) has ended");
-    if (reason != nullptr && *reason != '\0')
-      out->lostReason_ += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(reason));
-  }
-  {
-    // Under the watcher's lock: it is waiting, or sees the signal before it waits.
-    std::lock_guard<std::mutex> lock(out->watchMutex_);
+  size_t n = 0;
+  for (; reason != nullptr && reason[n] != '\0' && n + 1 < sizeof l->endReason; ++n) l->endReason[n] = reason[n];
+  l->endReason[n] = '\0';
+  l->endThread.store(int(gettid()));
+  l->ended.store(true);
+  if (DeviceOutput* out = l->output.load()) {
     out->lostSignal_.store(true);
+    out->WakeWatcher();
   }
-  out->watchWake_.notify_one();
   l->inside.fetch_sub(1);
 }
 
@@ -710,25 +717,20 @@ int DeviceOutput::CardCallback(const void*, void* out, unsigned long frames, con
 void DeviceOutput::CardFinished(void* self) {
   auto* out = static_cast<DeviceOutput*>(self);
   out->lostSignal_.store(true);
-  out->watchWake_.notify_one();
+  out->WakeWatcher();
 }
 
 void DeviceOutput::CloseBackend(bool serverStalled) {
-  if (backend_ == Backend::Jack && jackClient_ != nullptr && serverStalled) {
-    // The close waits for a server that does not answer: it is left to a
-    // thread of its own. Until it returns the server may run the callback
-    // again (it mixes silence then), so the ports stay as they are.
-    link_->closing.store(true);
-    closer_ = std::thread([link = link_, client = static_cast<jack_client_t*>(jackClient_)] {
-      jack_client_close(client);
-      link->closing.store(false);
-    });
+  if (backend_ == Backend::Jack && jackClient_ != nullptr && (serverStalled || link_->ended.load())) {
+    // Until its close the server may run the callback again (it mixes
+    // silence then), so the ports and the resampler stay as they are.
+    LetGo();
     jackClient_ = nullptr;
     backend_ = Backend::None;
     return;
   }
   if (backend_ == Backend::Jack && jackClient_ != nullptr) {
-    // A client of a server that has gone returns at once.
+    // The server answers: its client closes at once.
     jack_client_close(static_cast<jack_client_t*>(jackClient_));
     link_->ports[0] = link_->ports[1] = nullptr;
   } else if (backend_ == Backend::PortAudio && cardStream_ != nullptr) {
@@ -741,6 +743,37 @@ void DeviceOutput::CloseBackend(bool serverStalled) {
   cardStream_ = nullptr;
   backend_ = Backend::None;
   rate_.Close();
+}
+
+void DeviceOutput::LetGo() {
+  // A close on a server that hangs would wait in its request, holding the
+  // JACK library's lock (no client of the process opens meanwhile); and
+  // were the server killed then, the close would cancel the library's
+  // thread that tells of the end while it runs (in an allocation, or in
+  // its own end), leaving a lock of the allocator held for good. So the
+  // client is closed only once the server's fate is known.
+  link_->closing.store(true);
+  closer_ = std::thread([link = linkOwner_, client = jackClient_, periods = link_->periods.load()] {
+    while (!link->ended.load() && link->periods.load() == periods)
+      std::this_thread::sleep_for(std::chrono::milliseconds(kFateLookMs));
+    CloseLetGo(client, *link);
+    link->closing.store(false);
+  });
+}
+
+void DeviceOutput::CloseLetGo(void* client, JackLink& link) {
+  // The library's thread that told of the server's end goes on to its own
+  // end: the close, which cancels it, waits until it has gone.
+  if (link.ended.load()) {
+    const int thread = link.endThread.load();
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d", thread);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEndThreadWaitMs);
+    while (thread > 0 && access(path, F_OK) == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  while (link.inside.load() > 0) std::this_thread::yield();
+  jack_client_close(static_cast<jack_client_t*>(client));
 }
 
 }  // namespace platform::media

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -97,6 +98,9 @@ class DeviceOutput : public Output {
   // Watcher thread, without the watch lock: waits at most `ms` (-1: no
   // limit) for a device event or a wake.
   void WaitForDevices(int ms);
+  // Watcher thread, without the watch lock, while a device is open: waits
+  // at most `ms` for a wake (its end, a loss told, a look asked for).
+  void WaitForWake(int ms);
   void WakeWatcher();
   void KeepTime();
   // Watcher thread: the device was lost; closes what is left of it
@@ -117,11 +121,17 @@ class DeviceOutput : public Output {
   // What the JACK callbacks reach: the output, until it goes while a
   // client it let go of is still closing (its server hung); that client's
   // callbacks then write silence and touch nothing else, and the link stays
-  // with the client for the rest of the process.
+  // with the client's closer for as long as that runs.
   struct JackLink {
     std::atomic<DeviceOutput*> output{nullptr};
     std::atomic<int> inside{0};        // callbacks under way
     std::atomic<bool> closing{false};  // a let-go client's close has not returned
+    std::atomic<uint64_t> periods{0};  // the process callback's calls
+    // The server told of its end, on the library's thread `endThread`,
+    // with `endReason`; written once per client, before `ended`.
+    std::atomic<bool> ended{false};
+    std::atomic<int> endThread{0};
+    char endReason[160] = {};
     void* ports[kChannels] = {nullptr, nullptr};  // the open or closing client's
   };
   static int JackProcess(uint32_t frames, void* link);
@@ -152,13 +162,24 @@ class DeviceOutput : public Output {
   RateConverter rate_;
   // When the JACK callback last ran (steady clock, ns).
   std::atomic<int64_t> lastPeriodNs_{0};
-  // A client of a server that stopped answering is closed on a thread of
-  // its own (the close waits for the server); no other is opened until it
-  // returns (the server answers again or is gone): link_->closing till then.
+  // A client let go of (its server hangs, or has ended) is closed on a
+  // thread of its own once that is safe (LetGo); no other is opened until it
+  // returns: link_->closing till then. The link is shared with that thread,
+  // which may outlive the output.
+  std::shared_ptr<JackLink> linkOwner_;
   std::thread closer_;
   // How long the output's end waits for such a close before it leaves the
   // client to it: the end waits for no server that hangs.
   static constexpr int kLetGoWaitMs = 500;
+  // How long a close waits for the library's thread that told of the
+  // server's end to be gone; and how often a let-go client looks at its
+  // server's fate.
+  static constexpr int kEndThreadWaitMs = 3000;
+  static constexpr int kFateLookMs = 20;
+  // Closes a let-go client on closer_: once its server has ended (and the
+  // thread that told of it is gone) or answers again, never while it hangs.
+  void LetGo();
+  static void CloseLetGo(void* client, JackLink& link);
   // The server socket the last tries failed on, and how often.
   struct SocketId {
     uint64_t device = 0, node = 0;
@@ -175,15 +196,12 @@ class DeviceOutput : public Output {
   int wakeFd_ = -1;  // an eventfd written to wake the watcher from its wait
   std::atomic<double> lead_{0};  // the device's own, at its rate
   std::atomic<bool> lostSignal_{false};  // a device callback saw it go
-  std::mutex lostMutex_;
-  QString lostReason_;
 
   mutable std::mutex statusMutex_;
   OutputStatus status_;
   QString name_;
 
   std::mutex watchMutex_;
-  std::condition_variable watchWake_;
   bool retryNow_ = false;
   bool watchQuit_ = false;
   std::atomic<bool> quit_{false};

@@ -26,6 +26,9 @@ Functions* Load() {
   complete = complete && functions.name != nullptr;
   QUORVANE_FLUIDSYNTH_FUNCTIONS(QUORVANE_FLUIDSYNTH_RESOLVE)
 #undef QUORVANE_FLUIDSYNTH_RESOLVE
+  // Not the library's own: looked up in what it brought with it, which a
+  // look-up through its handle searches too.
+  functions.omp_set_num_threads = reinterpret_cast<void (*)(int)>(dlsym(library, "omp_set_num_threads"));
   return complete ? &functions : nullptr;
 }
 

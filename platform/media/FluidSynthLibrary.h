@@ -32,6 +32,10 @@ struct Functions {
 #define QUORVANE_FLUIDSYNTH_POINTER(name) decltype(&::name) name = nullptr;
   QUORVANE_FLUIDSYNTH_FUNCTIONS(QUORVANE_FLUIDSYNTH_POINTER)
 #undef QUORVANE_FLUIDSYNTH_POINTER
+  // The number of threads the calling thread's next OpenMP parallel region
+  // runs on, from the OpenMP runtime the library was built with (it spreads
+  // a SoundFont's sample data over them); nullptr when it was built without.
+  void (*omp_set_num_threads)(int) = nullptr;
 };
 
 // The functions, the library loaded on the first call (by any thread; a

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/ModuleState.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/FluidSynthLibrary.h"
 
@@ -50,7 +51,36 @@ std::shared_ptr<const MidiSong> MidiSong::Parse(const QByteArray& bytes) {
 namespace {
 // The library's functions: called only once a synthesizer found them.
 const fluidsynth::Functions& fs() { return *fluidsynth::Get(); }
+
+std::atomic<SoundFontLoadObserver*> loadObserver{nullptr};
+platform::ModuleReset reset("platform.media.MidiSong", [] { loadObserver.store(nullptr); });
+
+// Loads the SoundFont into `synth`: one load at a time in the whole program,
+// each on the calling thread alone. FluidSynth hands a load's sample data to
+// OpenMP threads, a pool of one a core for every thread that loads, kept
+// until that thread ends; two songs' decoders loading at once ran two pools
+// at once, and a load crashed in them. A load on one thread takes no longer
+// for a SoundFont of General MIDI's size.
+int LoadSoundFont(fluid_synth_t* synth, const QByteArray& font) {
+  static std::mutex loading;
+  SoundFontLoadObserver* const observer = loadObserver.load();
+  std::unique_lock<std::mutex> turn(loading, std::try_to_lock);
+  if (!turn.owns_lock()) {
+    if (observer != nullptr) observer->Waiting();
+    turn.lock();
+  }
+  // The thread count is the calling thread's own: it holds for its loads only.
+  if (fs().omp_set_num_threads != nullptr) fs().omp_set_num_threads(1);
+  if (observer != nullptr) observer->Begun();
+  const int id = fs().fluid_synth_sfload(synth, font.constData(), 1);
+  if (observer != nullptr) observer->Ended();
+  return id;
+}
 }  // namespace
+
+SoundFontLoadObserver* SetSoundFontLoadObserver(SoundFontLoadObserver* observer) {
+  return loadObserver.exchange(observer);
+}
 
 // ---- Synth -----------------------------------------------------------------
 
@@ -87,7 +117,7 @@ Synth::Synth(bool threadSafe, double gain) {
   fluid_synth_t* synth = fs().new_fluid_synth(settings);
   if (synth == nullptr) return;
   synth_ = synth;
-  sfont_ = fs().fluid_synth_sfload(synth, font.toUtf8().constData(), 1);
+  sfont_ = LoadSoundFont(synth, font.toUtf8());
 }
 
 Synth::~Synth() {

@@ -53,7 +53,22 @@ class MidiSong {
 
 std::unique_ptr<AudioSource> CreateMidiSource(std::shared_ptr<const MidiSong> song);
 
+// Told of every SoundFont load a synthesizer makes, on the loading thread: a
+// load that has to wait until another has ended, then each load's start and
+// end. The program loads one at a time; tests watch them with this.
+class SoundFontLoadObserver {
+ public:
+  virtual ~SoundFontLoadObserver() = default;
+  virtual void Waiting() = 0;
+  virtual void Begun() = 0;
+  virtual void Ended() = 0;
+};
+// Any thread. Returns the observer it replaces (nullptr for none); a load
+// under way tells the observer it began with. The module reset clears it.
+SoundFontLoadObserver* SetSoundFontLoadObserver(SoundFontLoadObserver* observer);
+
 // A FluidSynth synthesizer with the SoundFont loaded, rendering at 44.1 kHz.
+// The SoundFont is loaded by one synthesizer at a time in the program.
 // `threadSafe` makes its calls safe from several threads (with a lock inside);
 // `gain` is FluidSynth's master gain (its own default, 0.2, is very quiet).
 class Synth {

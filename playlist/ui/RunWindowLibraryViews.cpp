@@ -70,19 +70,27 @@ void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
   if (layout.isEmpty()) defaultsNeeded = true;
 }
 
-// What ends every build of a view: the layouts, the buttons, the first song
-// selected, and the names that could not be read told.
-void FinishView(RunWindow& window, bool defaultsNeeded, int unreadableNames, RunWindow::MainLoopPause* pause,
-                bool keepSelection = false) {
-  // "OK for All" holds for one build only.
-  window.SubstituteAllFiles = false;
+// The layouts and the buttons of a view whose rows stand.
+void LayOutView(RunWindow& window, bool defaultsNeeded) {
   if (defaultsNeeded) window.AddDefaultButtonViewConfigToDefaultPlaylist();
   window.SetupButtonViewButtons();
+}
+
+// What ends every build of a view once its buttons stand: the first song
+// selected, and the names that could not be read told.
+void EndView(RunWindow& window, int unreadableNames, RunWindow::MainLoopPause* pause, bool keepSelection) {
+  // "OK for All" holds for one build only.
+  window.SubstituteAllFiles = false;
   if (!keepSelection) SelectFirstSong(window);
   if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames)) {
     if (pause) pause->Resume();
     ShowAlert(message->first, message->second);
   }
+}
+
+void FinishView(RunWindow& window, bool defaultsNeeded, int unreadableNames, RunWindow::MainLoopPause* pause) {
+  LayOutView(window, defaultsNeeded);
+  EndView(window, unreadableNames, pause, false);
 }
 
 // Builds one of the three views scanned from the audio folder.
@@ -110,6 +118,20 @@ void BuildScannedView(RunWindow& window, ScannedView view) {
 struct RunWindowPlaylist::LibraryViewBuild {
   ScannedView view = ScannedView::AllSongs;
   bool defaultsNeeded = false;
+  // Once every row stands, the layouts and the buttons are made in turns as
+  // the rows were: the missing layouts filled, each row's button read, the
+  // canvas made, the directory's rows added.
+  enum class Finishing { Layouts, Buttons, Directory, Done };
+  Finishing finishing = Finishing::Layouts;
+  std::optional<ButtonViewLayout::MissingLayoutFill> fill;
+  RunWindow::ButtonViewRows buttons;
+  int finishingRow = 0;
+  // Changes of the playlist's rows made elsewhere (the user's edits) start
+  // the finishing over: the build's own writes are not counted.
+  quint64 edits = 0;
+  std::optional<quint64> editsAtFinishing;
+  bool writing = false;
+  QMetaObject::Connection watch;
   // Songs found and not yet made into rows; those that came while a show
   // played wait until it stops: the show's thread opens and reads nothing
   // for them.
@@ -137,6 +159,64 @@ void AskForTurn(RunWindow& window, const std::shared_ptr<RunWindow::LibraryViewB
   });
 }
 
+// One turn of the view's layouts and buttons; true when more is left. The
+// song selected at the end, whose loading takes a turn of its own, comes in
+// the turn after the last.
+bool FinishInTurns(RunWindow& window, RunWindow::LibraryViewBuild& build) {
+  using Finishing = RunWindow::LibraryViewBuild::Finishing;
+  if (build.finishing == Finishing::Done && build.editsAtFinishing == build.edits) return false;
+  if (build.editsAtFinishing != build.edits) {
+    build.editsAtFinishing = build.edits;
+    build.finishing = Finishing::Layouts;
+    // Rows the user added may lack a layout: the fill only reads the others.
+    if (build.finishingRow > 0 || build.fill) build.defaultsNeeded = true;
+    build.fill.reset();
+    build.finishingRow = 0;
+  }
+  platform::ListBox& playlist = *window.Playlist;
+  LibraryScan::TakeTimedTurn([&] {
+    switch (build.finishing) {
+      case Finishing::Layouts:
+        if (build.defaultsNeeded) {
+          if (!build.fill)
+            build.fill.emplace(
+                PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42")),
+                PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3")),
+                PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0")));
+          build.writing = true;
+          const bool more = build.fill->Step(playlist);
+          build.writing = false;
+          if (more) return true;
+        }
+        build.buttons = window.StartButtonViewRows();
+        build.finishingRow = 0;
+        build.finishing = Finishing::Buttons;
+        return true;
+      case Finishing::Buttons:
+        if (build.finishingRow < playlist.RowCount()) {
+          window.ReadButtonViewRow(build.finishingRow++, build.buttons);
+          return true;
+        }
+        window.SetupButtonViewButtons(build.buttons);
+        build.buttons = {};
+        build.finishingRow = 0;
+        build.finishing = Finishing::Directory;
+        return true;
+      case Finishing::Directory:
+        if (build.finishingRow < playlist.RowCount()) {
+          window.AddButtonViewDirectoryRow(build.finishingRow++);
+          return true;
+        }
+        build.finishing = Finishing::Done;
+        return false;
+      case Finishing::Done:
+        break;
+    }
+    return false;
+  });
+  return true;
+}
+
 void TakeScannedSongs(RunWindow& window) {
   const std::shared_ptr<RunWindow::LibraryViewBuild> build = window.ViewBeingBuilt;
   if (!build || !window.Playlist) return;
@@ -144,7 +224,8 @@ void TakeScannedSongs(RunWindow& window) {
   // event loop: batches that come meanwhile wait for this one, in order.
   if (build->taking) return;
   if (window.ShowIsRunning) {
-    if (!build->waiting.Empty() && build->retry && !build->retry->isActive()) build->retry->start();
+    const bool workLeft = !build->waiting.Empty() || build->finishedWith;
+    if (workLeft && build->retry && !build->retry->isActive()) build->retry->start();
     return;
   }
   build->taking = true;
@@ -161,11 +242,14 @@ void TakeScannedSongs(RunWindow& window) {
     return;
   }
   if (!build->finishedWith) return;
-  const bool defaultsNeeded = build->defaultsNeeded;
+  if (FinishInTurns(window, *build)) {
+    AskForTurn(window, build);
+    return;
+  }
   const int unreadableNames = *build->finishedWith;
   window.EndLibraryViewBuild();
-  // A song the user chose while the rows came stays chosen.
-  FinishView(window, defaultsNeeded, unreadableNames, nullptr, window.Playlist->ListIndex() >= 0);
+  // A song the user chose while the view was built stays chosen.
+  EndView(window, unreadableNames, nullptr, window.Playlist->ListIndex() >= 0);
 }
 
 void StartScannedView(RunWindow& window, ScannedView view) {
@@ -180,6 +264,9 @@ void StartScannedView(RunWindow& window, ScannedView view) {
   QObject::connect(build->retry, &QTimer::timeout, &window, [&window] { TakeScannedSongs(window); });
   window.ViewBeingBuilt = build;
   const std::weak_ptr<RunWindow::LibraryViewBuild> weak = build;
+  build->watch = QObject::connect(&window.Playlist->Table(), &platform::CellTable::ContentChanged, &window, [weak] {
+    if (const auto b = weak.lock(); b && !b->writing) ++b->edits;
+  });
   build->scan = std::make_unique<LibraryScan::Scan>(
       GlobalMethods::TheAudioFolder, view, &window,
       [&window, weak](std::vector<LibraryScan::Found> songs) {
@@ -209,6 +296,7 @@ void RunWindowPlaylist::EndLibraryViewBuild() {
   const std::shared_ptr<LibraryViewBuild> build = std::exchange(ViewBeingBuilt, nullptr);
   if (!build) return;
   if (build->scan) build->scan->Cancel();
+  QObject::disconnect(build->watch);
   if (build->retry) build->retry->deleteLater();
   build->retry = nullptr;
   // The scan's thread ends with it, at most after the file it is opening.

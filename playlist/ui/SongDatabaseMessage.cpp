@@ -1,6 +1,7 @@
 #include "playlist/ui/SongDatabaseMessage.h"
 
 #include "app/ui/AlertWindows.h"
+#include "platform/FileErrors.h"
 #include "playlist/SongDatabase.h"
 #include "playlist/SongWrites.h"
 #include "playlist/ui/MainWindowDatabase.h"
@@ -16,4 +17,35 @@ void SongDatabaseMessage::Install() {
   // locked or cannot be written would no longer be true.
   DatabaseModule::InstallKeptWritesWrittenNotice([] { EndStageNotice(NoticeCause::SongDatabase); });
   DatabaseModule::InstallStoredCountsNotice(&DatabaseModule::ShowStoredCounts);
+}
+
+SongDatabaseMessage::Texts SongDatabaseMessage::LostAtQuitTexts(const DatabaseModule::WritesLeft& left) {
+  constexpr qsizetype kNamed = 4;
+  QStringList quoted;
+  for (const QString& song : left.songs.mid(0, left.songs.size() > kNamed + 1 ? kNamed : kNamed + 1))
+    quoted.append(QStringLiteral("\u201C%1\u201D").arg(song));
+  QString songs = quoted.join(QStringLiteral(", "));
+  if (left.songs.size() > quoted.size())
+    songs += QStringLiteral(" and %1 other songs").arg(left.songs.size() - quoted.size());
+  const QString cause = left.locked ? QStringLiteral("The song database is locked by another program, and the file "
+                                                     "that keeps them for the next start cannot be written.")
+                                    : QStringLiteral("Neither the song database nor the file that keeps them for "
+                                                     "the next start can be written.");
+  const QString where =
+      left.kept.reason.isEmpty() ? left.keptFile : left.keptFile + QStringLiteral(": ") + left.kept.reason;
+  return {QStringLiteral("Play counts and song settings could not be saved."),
+          platform::WithReason(cause + QStringLiteral(" Unless there is room for them when you press OK, the play "
+                                                      "counts and settings of ") +
+                                   songs + QStringLiteral(" are lost."),
+                               where)};
+}
+
+void SongDatabaseMessage::EndWritesAtQuit() {
+  const DatabaseModule::WritesLeft left = DatabaseModule::StopSongWriter();
+  if (!left.Lost()) return;
+  const Texts texts = LostAtQuitTexts(left);
+  ShowAlertAndWait(texts.text, texts.detail);
+  // What was kept in their place (room made, the lock gone) is written or
+  // kept now; what is not is named on stderr.
+  (void)DatabaseModule::StopSongWriter();
 }

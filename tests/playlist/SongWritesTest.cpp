@@ -14,6 +14,8 @@
 #include <sys/mount.h>
 #include <chrono>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -107,6 +109,42 @@ class OtherProgram {
   bool locked_ = false;
 };
 
+// Fills the file system that holds `filler` (a small tmpfs) to its last byte.
+void FillTheDisk(const QString& filler) {
+  QFile fill(filler);
+  ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+  const QByteArray block(4096, 'f');
+  while (fill.write(block) == block.size() && fill.flush()) {
+  }
+  const QByteArray byte(1, 'f');
+  while (fill.write(byte) == 1 && fill.flush()) {
+  }
+}
+
+// A small tmpfs over `folder` for as long as it lives; Mounted() is false
+// where the system refuses (no root or CAP_SYS_ADMIN).
+class SmallDisk {
+ public:
+  explicit SmallDisk(const QString& folder) : folder_(QFile::encodeName(folder)) {
+    mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=256k") == 0;
+    if (!mounted_) refusal_ = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (mounted_) {
+      EXPECT_EQ(::umount2(folder_.constData(), MNT_DETACH), 0) << std::strerror(errno);
+    }
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Refusal() const { return refusal_; }
+
+ private:
+  QByteArray folder_;
+  bool mounted_ = false;
+  std::string refusal_;
+};
+
 class SongWritesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,6 +164,24 @@ class SongWritesTest : public ::testing::Test {
   void TearDown() override {
     db::CloseDatabase();
     platform::Clock::UseRealClock();
+  }
+
+  // A fresh start with no database file, on a small tmpfs of its own when
+  // `smallDisk` (held in `disk`): false when the system refuses the mount.
+  bool StartAfresh(const char* name, bool smallDisk, std::optional<SmallDisk>& disk) {
+    platform::ResetAllModules();
+    db::CloseDatabase();
+    QFile::remove(db::SongDatabaseFile().Path());
+    if (smallDisk) {
+      disk.emplace(QFileInfo(db::SongDatabaseFile().Path()).absolutePath());
+      if (!disk->Mounted()) {
+        std::cout << "[  SKIPPED ] " << name << ": mount refused (" << disk->Refusal()
+                  << "); needs root or CAP_SYS_ADMIN\n";
+        return false;
+      }
+    }
+    SetUp();
+    return true;
   }
 
   // Hands over a write of the row with the given columns changed.
@@ -270,6 +326,83 @@ TEST_F(SongWritesTest, AWholeRowHandedOverAddsTheRecordAndALaterCountJoinsIt) {
   EXPECT_EQ(other.Stored("Last"), QStringList{"5/1/26"});
 }
 
+// A song's layout in a button view is kept in columns no whole row writes. A
+// whole row (a setting changed) and a layout of the same record, waiting
+// together while the file is held (or the writer is slow to come round), are
+// both written, in either order, for a song with a record and without, and
+// for a row made while the file could not be read.
+TEST_F(SongWritesTest, ALayoutAndAWholeRowOfOneRecordWaitingTogetherAreBothWritten) {
+  enum class Step { Row, UnreadRow, Layout, OtherLayout, Count };
+  struct Case {
+    const char* name;
+    bool stored;  // the song has a record (7 plays) before
+    std::vector<Step> handed;
+    QString allSongs, allAudio, category, count;  // the record afterwards
+  } cases[] = {
+      {"a whole row, then a layout", true, {Step::Row, Step::Layout}, "65,2,1,0", "", "Rock", "3"},
+      {"a layout, then a whole row", true, {Step::Layout, Step::Row}, "65,2,1,0", "", "Rock", "3"},
+      {"a layout, a play, a whole row, a newer layout", true,
+       {Step::Layout, Step::Count, Step::Row, Step::Layout}, "65,2,2,0", "", "Rock", "3"},
+      {"two views' layouts around a whole row", true, {Step::Layout, Step::Row, Step::OtherLayout},
+       "65,2,1,0", "40,3,1,0", "Rock", "3"},
+      {"no record yet: a whole row, then a layout", false, {Step::Row, Step::Layout}, "65,2,1,0", "", "Rock", "3"},
+      {"no record yet: a layout, then a whole row", false, {Step::Layout, Step::Row}, "65,2,1,0", "", "Rock", "3"},
+      // The stored record keeps its own values; only the layout goes into it.
+      {"a row made unread, then a layout", true, {Step::UnreadRow, Step::Layout}, "65,2,1,0", "", "", "7"},
+      {"no record yet: a row made unread, then a layout", false, {Step::UnreadRow, Step::Layout}, "65,2,1,0", "",
+       "Rock", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ResetAllModules();
+    db::CloseDatabase();
+    QFile::remove(db::SongDatabaseFile().Path());
+    SetUp();
+    if (c.stored) {
+      row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("7");
+      ASSERT_TRUE(db::SaveSongRow(row));
+    }
+    row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("3");
+    row[db::RowColumnForPosition(db::ColCategory)] = QStringLiteral("Rock");
+    int layouts = 0;
+    {
+      OtherProgram other;
+      ASSERT_TRUE(other.Lock());
+      for (const Step step : c.handed) {
+        switch (step) {
+          case Step::Row:
+            db::KeepSongRow(row);
+            break;
+          case Step::UnreadRow: {
+            QStringList unread = row;
+            unread[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("0");
+            db::KeepSongRow(unread, true);
+            break;
+          }
+          case Step::Layout:
+            db::KeepSongCells(row, {{db::ColAllSongsBVConfig, QStringLiteral("65,2,%1,0").arg(++layouts)}});
+            break;
+          case Step::OtherLayout:
+            db::KeepSongCells(row, {{db::ColAllAudioBVConfig, QStringLiteral("40,3,1,0")}});
+            break;
+          case Step::Count:
+            db::KeepSongColumns(row, {db::ColCount, db::ColLast});
+            break;
+        }
+        // The writer tries (and keeps) what it has before the next comes.
+        LetTheWriterRun();
+      }
+      EXPECT_TRUE(db::SongWritesPending()) << "written through another program's lock";
+      other.Release();
+      ASSERT_TRUE(db::FlushSongWrites());
+      EXPECT_EQ(other.Stored("AllSongsBVConfig"), QStringList{c.allSongs});
+      EXPECT_EQ(other.Stored("AllAudioBVConfig"), QStringList{c.allAudio});
+      EXPECT_EQ(other.Stored("Category"), QStringList{c.category});
+      EXPECT_EQ(other.Stored("Count"), QStringList{c.count});
+    }
+  }
+}
+
 // A row made while the file could not be read (its count 0), its record kept
 // (7 plays stored): a play counted on it before its rows hear of the stored
 // count is added to it, the rows are told the stored count's lead, and the
@@ -337,19 +470,8 @@ TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWritten
   const QString root = QFileInfo(db::SongDatabaseFile().Path()).absolutePath();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::ResetAllModules();
-    db::CloseDatabase();
-    QFile::remove(db::SongDatabaseFile().Path());
-    bool mounted = false;
-    if (c.fault == Fault::FullDisk) {
-      if (::mount("tmpfs", QFile::encodeName(root).constData(), "tmpfs", 0, "size=256k") != 0) {
-        std::cout << "[  SKIPPED ] " << c.name << ": mount refused (" << std::strerror(errno)
-                  << "); needs root or CAP_SYS_ADMIN\n";
-        continue;
-      }
-      mounted = true;
-    }
-    SetUp();
+    std::optional<SmallDisk> disk;
+    if (!StartAfresh(c.name, c.fault == Fault::FullDisk, disk)) continue;
     ASSERT_TRUE(db::SaveSongRow(row));
     RecordedLockNotices told;
     Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
@@ -359,17 +481,9 @@ TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWritten
     const QString filler = root + QStringLiteral("/filler");
     QByteArray copy;
     switch (c.fault) {
-      case Fault::FullDisk: {
-        QFile fill(filler);
-        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'f');
-        while (fill.write(block) == block.size() && fill.flush()) {
-        }
-        const QByteArray byte(1, 'f');
-        while (fill.write(byte) == 1 && fill.flush()) {
-        }
+      case Fault::FullDisk:
+        FillTheDisk(filler);
         break;
-      }
       case Fault::Moved:
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(" moved")));
         break;
@@ -411,9 +525,92 @@ TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWritten
     EXPECT_EQ(told.texts.size(), 1);
     db::CloseDatabase();
     platform::ResetAllModules();
-    if (mounted) {
-      EXPECT_EQ(::umount2(QFile::encodeName(root).constData(), MNT_DETACH), 0) << std::strerror(errno);
+  }
+  SetUp();
+}
+
+// The writer's end (the program quitting) on a full disk: the database
+// cannot take the writes kept, nor can the file beside it that keeps them for
+// the next start. The end says they are lost, for which songs and with the
+// system's reason; a kept file an earlier run left there stays as it was,
+// byte for byte (a damaged one back in its place, not moved aside), with no
+// part of a new one beside it; and room made before the next try saves them.
+TEST_F(SongWritesTest, WritesThatCannotBeKeptAtTheEndAreToldAndAnEarlierKeptFileStaysAsItWas) {
+  enum class Fault { FullDisk, FileSizeLimit };
+  enum class Earlier { None, Intact, Damaged };
+  struct Case {
+    const char* name;
+    Fault fault;
+    Earlier earlier;
+    const char* reason;
+  } cases[] = {
+      {"a full disk", Fault::FullDisk, Earlier::None, "No space left on device"},
+      {"a full disk, an earlier run's kept file there", Fault::FullDisk, Earlier::Intact, "No space left on device"},
+      {"a full disk, a damaged kept file there", Fault::FullDisk, Earlier::Damaged, "No space left on device"},
+      {"a file size limit", Fault::FileSizeLimit, Earlier::None, "File too large"},
+      {"a file size limit, an earlier run's kept file there", Fault::FileSizeLimit, Earlier::Intact,
+       "File too large"},
+      {"a file size limit, a damaged kept file there", Fault::FileSizeLimit, Earlier::Damaged, "File too large"},
+  };
+  // Below what a commit of the database or a kept write's entry writes.
+  constexpr unsigned long long kFileSizeLimit = 64;
+  const QString root = QFileInfo(db::SongDatabaseFile().Path()).absolutePath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<SmallDisk> disk;
+    if (!StartAfresh(c.name, c.fault == Fault::FullDisk, disk)) continue;
+    ASSERT_TRUE(db::SaveSongRow(row));
+    const QString kept = db::SongDatabaseFile().Path() + QStringLiteral(".unwritten");
+    QFile::remove(kept);
+    QByteArray earlier;
+    if (c.earlier == Earlier::Intact) {
+      // An end under another program's lock keeps a play for the next start.
+      OtherProgram other;
+      ASSERT_TRUE(other.Lock());
+      Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
+      LetTheWriterRun();
+      ASSERT_FALSE(db::StopSongWriter().Lost());
+      earlier = testsupport::ReadFile(kept);
+      ASSERT_FALSE(earlier.isEmpty()) << "nothing kept under the lock";
+    } else if (c.earlier == Earlier::Damaged) {
+      earlier = R"([{"audioFolder":)";
+      QFile damaged(kept);
+      ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write(earlier) == earlier.size());
     }
+    const QString filler = root + QStringLiteral("/filler");
+    std::optional<testsupport::FileSizeLimit> limit;
+    if (c.fault == Fault::FullDisk)
+      FillTheDisk(filler);
+    else
+      limit.emplace(kFileSizeLimit);
+    Hand({{db::ColCount, "2"}, {db::ColLast, "5/2/26"}});
+    const db::WritesLeft left = db::StopSongWriter();
+    const QStringList keptFiles = QDir(root).entryList({QFileInfo(kept).fileName() + QStringLiteral("*")}, QDir::Files);
+    limit.reset();
+    EXPECT_TRUE(left.Lost()) << "told as kept for the next start";
+    EXPECT_EQ(left.songs, QStringList{QStringLiteral("The Song.wav")});
+    EXPECT_EQ(left.keptFile, kept);
+    EXPECT_TRUE(left.kept.reason.contains(QLatin1String(c.reason))) << left.kept.reason.toStdString();
+    EXPECT_EQ(keptFiles, earlier.isEmpty() ? QStringList() : QStringList{QFileInfo(kept).fileName()})
+        << "a part of a new file, or the earlier one moved aside";
+    if (!earlier.isEmpty()) {
+      EXPECT_EQ(testsupport::ReadFile(kept), earlier) << "the earlier run's kept file was not left as it was";
+    }
+    EXPECT_TRUE(db::SongWritesPending()) << "dropped before the program's end";
+
+    // Room made: the next try writes them.
+    if (c.fault == Fault::FullDisk) {
+      ASSERT_TRUE(QFile::remove(filler));
+    }
+    const db::WritesLeft after = db::StopSongWriter();
+    EXPECT_FALSE(after.Lost());
+    EXPECT_TRUE(after.songs.isEmpty()) << after.songs.join(' ').toStdString();
+    {
+      OtherProgram other;
+      EXPECT_EQ(other.Stored("Count"), QStringList{"2"});
+    }
+    db::CloseDatabase();
+    platform::ResetAllModules();
   }
   SetUp();
 }

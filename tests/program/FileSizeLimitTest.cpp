@@ -81,3 +81,52 @@ TEST_F(FileSizeLimitUnderWindowManager, APlayCountPastTheLimitIsKeptAndTheShowGo
   EXPECT_TRUE(exit.normal);
   EXPECT_EQ(exit.code, 0);
 }
+
+// The limit stays until the quit, below what the file that keeps the play
+// for the next start takes, and below the settings file: the quit tells of
+// the play it could not keep in a message that waits (the program runs on
+// behind it), then of the settings, each in turn; room made before the last
+// OK still saves the play, and the program ends as usual.
+TEST_F(FileSizeLimitUnderWindowManager, APlayThatCannotBeKeptAtTheQuitIsToldBeforeTheProgramEnds) {
+  const Home home(QStringLiteral("file-size-limit-at-quit"));
+  Program program(home);
+  const WId main = program.OpenThePlaylist();
+  ASSERT_NE(main, 0u) << "the main window with the playlist never came up";
+  const QString database = home.root + QStringLiteral("/Documents/Quorvane/Song Database");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return StoredCount(database, QStringLiteral("Scale")) == QLatin1String("0"); },
+                              20000))
+      << "the song's record was never written";
+
+  // Neither the database nor a kept write's entry fits.
+  ASSERT_TRUE(LimitFileSize(program.Pid(), 64));
+  Type(main, QStringLiteral("space"));
+  QTest::qWait(6000);
+  ASSERT_TRUE(program.Running()) << "the program ended when its write passed the file-size limit";
+  Type(main, QStringLiteral("ctrl+q"));
+  // The message in front that waits, other than `before`.
+  const auto messageAfter = [&](WId before) {
+    WId told = 0;
+    program.WaitFor([&](const std::vector<ClientWindow>& windows) {
+      for (const ClientWindow& w : windows)
+        if (w.modal && w.id != main && w.id != before) told = w.id;
+      return told != 0;
+    });
+    return told;
+  };
+  const WId play = messageAfter(0);
+  ASSERT_NE(play, 0u) << "the program ended without a word of what it could not save";
+  EXPECT_EQ(StoredCount(database, QStringLiteral("Scale")), QStringLiteral("0"));
+  Type(play, QStringLiteral("Return"));
+  const WId settings = messageAfter(play);
+  ASSERT_NE(settings, 0u) << "one message only: the play it could not keep, or the settings, went untold";
+
+  // Room made before the last OK.
+  ASSERT_TRUE(LimitFileSize(program.Pid(), RLIM_INFINITY));
+  Type(settings, QStringLiteral("Return"));
+  const Program::Exit exit = program.Ended();
+  ASSERT_TRUE(exit.ended) << "the program did not end";
+  EXPECT_TRUE(exit.normal);
+  EXPECT_EQ(exit.code, 0);
+  EXPECT_EQ(StoredCount(database, QStringLiteral("Scale")), QStringLiteral("1"))
+      << "the play was lost although there was room for it before the program ended";
+}

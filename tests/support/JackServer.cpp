@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <QCoreApplication>
@@ -26,6 +27,21 @@ JackServer::JackServer(int periodFrames, int sampleRate) : periodFrames_(periodF
 JackServer::~JackServer() { Stop(); }
 
 bool JackServer::Start() {
+  ClearLeftovers();
+  if (!Launch()) return false;
+  killed_ = false;
+  // Started again after End, the name is set already: the environment is
+  // not written while other threads of the process may read it.
+  if (!setEnv_) {
+    hadEnv_ = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
+    oldEnv_ = qgetenv("JACK_DEFAULT_SERVER");
+    if (oldEnv_ != name_.toUtf8()) qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
+    setEnv_ = true;
+  }
+  return true;
+}
+
+bool JackServer::Launch() {
   const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
   if (jackd.isEmpty()) {
     error_ = QStringLiteral("jackd is not installed (package jackd2)");
@@ -52,15 +68,6 @@ bool JackServer::Start() {
     server_.reset();
     return false;
   }
-  // Started again after End, the name is set already: the environment is
-  // not written while other threads of the process may read it.
-  if (!setEnv_) {
-    hadEnv_ = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
-    oldEnv_ = qgetenv("JACK_DEFAULT_SERVER");
-    if (oldEnv_ != name_.toUtf8()) qputenv("JACK_DEFAULT_SERVER", name_.toUtf8());
-    setEnv_ = true;
-  }
-
   const QByteArray server = name_.toUtf8();
   QDeadlineTimer deadline(10000);
   while (true) {
@@ -85,6 +92,10 @@ bool JackServer::Start() {
 bool JackServer::Running() { return server_ && server_->Running(); }
 
 void JackServer::Stop() {
+  // What a server killed last left behind is taken over and ended.
+  if (killed_ && !Running() && Launch()) killed_ = false;
+  if (Running()) EndServer(SIGTERM);
+  guard_.reset();
   if (setEnv_) {
     if (hadEnv_)
       qputenv("JACK_DEFAULT_SERVER", oldEnv_);
@@ -92,25 +103,72 @@ void JackServer::Stop() {
       qunsetenv("JACK_DEFAULT_SERVER");
     setEnv_ = false;
   }
-  // A paused server takes its SIGTERM once it goes on.
-  if (Running()) server_->End(SIGTERM, 5000);
   Log();
   server_.reset();
 }
 
-bool JackServer::End(int signal) {
-  if (!Running()) return false;
-  // Gone, also when it took a SIGKILL after the signal.
-  server_->End(signal, 5000);
+bool JackServer::EndServer(int signal) {
+  // A paused server takes its signal once it goes on.
+  server_->Signal(signal);
+  server_->Signal(SIGCONT);
+  const bool inTime = server_->End(signal, 5000);
+  guard_.reset();
+  if (signal == SIGKILL || !inTime) killed_ = true;
   const bool ended = !server_->Running();
   Log();
   server_.reset();
   return ended;
 }
 
-bool JackServer::Pause() { return Running() && server_->Signal(SIGSTOP); }
+bool JackServer::End(int signal) {
+  if (!Running()) return false;
+  // Gone, also when it took a SIGKILL after the signal.
+  return EndServer(signal);
+}
 
-bool JackServer::Continue() { return Running() && server_->Signal(SIGCONT); }
+bool JackServer::Pause() {
+  if (!Running()) return false;
+  if (!guard_) {
+    ChildProgram::Setup setup;
+    setup.keepOutput = false;
+    setup.input = true;
+    guard_ = std::make_unique<ChildProgram>(QStringLiteral("/bin/sh"),
+                                            QStringList{QStringLiteral("-c"), QStringLiteral("read x; kill -CONT \"$1\""),
+                                                        QStringLiteral("guard"), QString::number(server_->Pid())},
+                                            setup);
+    if (!guard_->Started()) {
+      error_ = QStringLiteral("no guard for the paused server: %1").arg(guard_->Error());
+      guard_.reset();
+      return false;
+    }
+  }
+  return server_->Signal(SIGSTOP);
+}
+
+bool JackServer::Continue() {
+  const bool continued = Running() && server_->Signal(SIGCONT);
+  guard_.reset();
+  return continued;
+}
+
+void JackServer::ClearLeftovers() {
+  // Each server's socket names it ("jack_<name>_<user>_0"); a test
+  // server's name holds the test process's id.
+  const QString prefix = QStringLiteral("jack_quorvane-test-");
+  const QString suffix = QStringLiteral("_%1_0").arg(getuid());
+  const QStringList sockets = QDir(QStringLiteral("/dev/shm")).entryList({prefix + QStringLiteral("*") + suffix}, QDir::System);
+  for (const QString& socket : sockets) {
+    const QString name = socket.mid(5, socket.size() - 5 - suffix.size());
+    const QString pid = name.mid(prefix.size() - 5).section(QLatin1Char('-'), 0, 0);
+    bool number = false;
+    const pid_t owner = pid_t(pid.toInt(&number));
+    if (!number || owner <= 0 || name == name_) continue;
+    if (owner == QCoreApplication::applicationPid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    JackServer old(periodFrames_, sampleRate_);
+    old.name_ = name;
+    if (old.Launch()) old.EndServer(SIGTERM);
+  }
+}
 
 QString JackServer::Log() {
   // Takes what the pipe holds now.

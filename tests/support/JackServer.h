@@ -31,7 +31,9 @@ class JackServer {
   // the same name, as a user starts the audio server again.
   bool End(int signal);
   // Stops the server where it is (SIGSTOP: it hangs, and tells its clients
-  // nothing) and lets it go on (SIGCONT). False when it does not run.
+  // nothing) and lets it go on (SIGCONT). False when it does not run. A
+  // guard of its own lets a paused server go on should this process end
+  // meanwhile (killed at its time-out): it then takes its end signal.
   bool Pause();
   bool Continue();
   QString Name() const { return name_; }
@@ -59,8 +61,23 @@ class JackServer {
   // jackd, started with fork and exec (which the thread sanitizer follows);
   // null once it has ended.
   std::unique_ptr<ChildProgram> server_;
+  // A guard while the server is paused: a shell that sends it SIGCONT once
+  // its input (ours) closes.
+  std::unique_ptr<ChildProgram> guard_;
+  // The server was killed and its place in the JACK servers' table (eight
+  // for the machine), its shared memory and its socket are left: a server
+  // started under its name takes them over, and leaves nothing when ended.
+  bool killed_ = false;
   QByteArray log_;
   bool Running();
+  // Starts jackd under name_ and waits until it takes clients.
+  bool Launch();
+  // Ends the server with `signal`, a paused one too; SIGKILL after 5 s.
+  bool EndServer(int signal);
+  // Takes over and ends what servers killed before left behind: this one's,
+  // and those of test processes that have gone.
+  void ClearLeftovers();
+
 };
 
 }  // namespace testsupport

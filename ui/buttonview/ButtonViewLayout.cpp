@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/PrefsStore.h"
 #include "platform/widgets/ListBox.h"
@@ -23,8 +24,15 @@ enum DirectoryColumn { ButtonNumber = 0, Position = 1, Title = 2, PlaylistRowInd
 
 QString Field(const QString& layout, int n) {
   if (n < 1) return QString();
-  const QStringList fields = layout.split(QLatin1Char(','));
-  return n <= fields.size() ? fields.at(n - 1) : QString();
+  // Read in place: the button view reads these fields of every row.
+  qsizetype start = 0;
+  for (int field = 1; field < n; ++field) {
+    const qsizetype comma = layout.indexOf(QLatin1Char(','), start);
+    if (comma < 0) return QString();
+    start = comma + 1;
+  }
+  const qsizetype end = layout.indexOf(QLatin1Char(','), start);
+  return layout.mid(start, end < 0 ? -1 : end - start);
 }
 
 qint32 FieldNumber(const QString& layout, int n) { return platform::ValInt(Field(layout, n)); }
@@ -83,6 +91,11 @@ void FillDirectory(platform::ListBox& directory, const platform::ListBox& playli
   ButtonViewGrid::WriteDirectory(directory, entries);
 }
 
+void AddDirectoryRow(platform::ListBox& directory, const platform::ListBox& playlist, int row) {
+  directory.AddRow(QStringList{QString::number(row + 1), QString::number(ButtonPosition(playlist, row)),
+                               playlist.Cell(row, kTitleColumn), QString::number(row)});
+}
+
 namespace {
 
 // Sorts the directory by `column` with the directory's number comparison.
@@ -126,25 +139,43 @@ bool PositionTaken(const platform::ListBox& playlist, qint32 position) {
 
 void FillMissingLayouts(platform::ListBox& playlist, const QString& defaultSize, const QString& defaultColumns,
                         const QString& colour) {
+  MissingLayoutFill fill(defaultSize, defaultColumns, colour);
+  while (fill.Step(playlist)) {
+  }
+}
+
+MissingLayoutFill::MissingLayoutFill(QString defaultSize, QString defaultColumns, QString colour)
+    : defaultSize_(std::move(defaultSize)), defaultColumns_(std::move(defaultColumns)), colour_(std::move(colour)) {}
+
+bool MissingLayoutFill::Step(platform::ListBox& playlist) {
   const int count = playlist.ListCount();
-  QString size;
-  QString columns;
-  for (int row = 0; row < count; ++row) {
-    const QString layout = playlist.Cell(row, kLayoutColumn);
-    if (layout.isEmpty()) continue;
-    size = Field(layout, 1);
-    columns = Field(layout, 2);
-    break;
+  if (!read_) {
+    if (row_ < count) {
+      const QString layout = playlist.Cell(row_, kLayoutColumn);
+      if (!layout.isEmpty()) {
+        if (!sized_) {
+          sized_ = true;
+          size_ = Field(layout, 1);
+          columns_ = Field(layout, 2);
+        }
+        highest_ = std::max(highest_, FieldNumber(layout, 3));
+      }
+      ++row_;
+      return true;
+    }
+    if (platform::ValInt(size_) == 0) size_ = defaultSize_;
+    if (platform::ValInt(columns_) == 0) columns_ = defaultColumns_;
+    read_ = true;
+    row_ = 0;
   }
-  if (platform::ValInt(size) == 0) size = defaultSize;
-  if (platform::ValInt(columns) == 0) columns = defaultColumns;
-  qint32 highest = 0;
-  for (int row = 0; row < count; ++row) highest = std::max(highest, FieldNumber(playlist.Cell(row, kLayoutColumn), 3));
-  for (int row = 0; row < count; ++row) {
+  while (row_ < count) {
+    const int row = row_++;
     if (!playlist.Cell(row, kLayoutColumn).isEmpty()) continue;
-    highest = highest < std::numeric_limits<qint32>::max() ? highest + 1 : highest;
-    playlist.SetCell(row, kLayoutColumn, Make(size, columns, highest, colour));
+    highest_ = highest_ < std::numeric_limits<qint32>::max() ? highest_ + 1 : highest_;
+    playlist.SetCell(row, kLayoutColumn, Make(size_, columns_, highest_, colour_));
+    return true;
   }
+  return false;
 }
 
 }  // namespace ButtonViewLayout

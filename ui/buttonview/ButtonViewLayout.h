@@ -42,6 +42,9 @@ qint32 ButtonPosition(const platform::ListBox& playlist, int row);
 // Rebuilds the directory (4 columns: button number from 1, position, title,
 // playlist row) with one row per playlist row, in playlist order.
 void FillDirectory(platform::ListBox& directory, const platform::ListBox& playlist);
+// Adds playlist row `row`'s entry at the end of the directory, as
+// FillDirectory writes it.
+void AddDirectoryRow(platform::ListBox& directory, const platform::ListBox& playlist, int row);
 // The highest position in the directory, 0 when it is empty; the directory
 // is left sorted by its column 3 (playlist row).
 qint32 HighestPosition(platform::ListBox& directory);
@@ -59,5 +62,26 @@ bool PositionTaken(const platform::ListBox& playlist, qint32 position);
 // order, and `colour`.
 void FillMissingLayouts(platform::ListBox& playlist, const QString& defaultSize, const QString& defaultColumns,
                         const QString& colour);
+// The same in steps, for a playlist too long for one turn of the event
+// loop: the rows are read one a step, then the empty layouts filled one a
+// step. The playlist must not change between steps but through them: after
+// another change a new fill starts over.
+class MissingLayoutFill {
+ public:
+  MissingLayoutFill(QString defaultSize, QString defaultColumns, QString colour);
+  // One step; false once every row has a layout.
+  bool Step(platform::ListBox& playlist);
+
+ private:
+  QString defaultSize_;
+  QString defaultColumns_;
+  QString colour_;
+  QString size_;
+  QString columns_;
+  qint32 highest_ = 0;
+  bool sized_ = false;  // a row with a layout was read: size_ and columns_ are its
+  bool read_ = false;   // every row was read: size, columns and highest are known
+  int row_ = 0;
+};
 
 }  // namespace ButtonViewLayout

@@ -118,23 +118,41 @@ void RunWindowButtonView::SetupButtonViewButtons() {
     SetupButtonViewDirectory();
     return;
   }
-  const platform::ListBox& list = *Playlist;
-  QStringList titles;
-  QList<qint32> positions;
-  QList<qint32> colours;
-  const qint32 defaultColour =
+  ButtonViewRows rows = StartButtonViewRows();
+  for (int row = 0; row < Playlist->RowCount(); ++row) ReadButtonViewRow(row, rows);
+  SetupButtonViewButtons(rows);
+  SetupButtonViewDirectory();
+}
+
+RunWindowButtonView::ButtonViewRows RunWindowButtonView::StartButtonViewRows() const {
+  ButtonViewRows rows;
+  rows.defaultColour =
       platform::ValInt(PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0")));
-  for (int row = 0; row < list.RowCount(); ++row) {
-    titles << list.Cell(row, PlaylistRow::Song);
-    const QString layout = list.Cell(row, PlaylistRow::ButtonViewConfig);
-    if (layout.isEmpty()) {
-      positions << row + 1;
-      colours << defaultColour;
-    } else {
-      positions << ButtonViewLayout::FieldNumber(layout, 3);
-      colours << ButtonViewLayout::FieldNumber(layout, 4);
-    }
+  if (Playlist) {
+    rows.titles.reserve(Playlist->RowCount());
+    rows.positions.reserve(Playlist->RowCount());
+    rows.colours.reserve(Playlist->RowCount());
   }
+  return rows;
+}
+
+void RunWindowButtonView::ReadButtonViewRow(int row, ButtonViewRows& rows) const {
+  if (!Playlist) return;
+  const platform::ListBox& list = *Playlist;
+  rows.titles << list.Cell(row, PlaylistRow::Song);
+  const QString layout = list.Cell(row, PlaylistRow::ButtonViewConfig);
+  if (layout.isEmpty()) {
+    rows.positions << row + 1;
+    rows.colours << rows.defaultColour;
+  } else {
+    rows.positions << ButtonViewLayout::FieldNumber(layout, 3);
+    rows.colours << ButtonViewLayout::FieldNumber(layout, 4);
+  }
+}
+
+void RunWindowButtonView::SetupButtonViewButtons(const ButtonViewRows& rows) {
+  if (!Playlist || !ButtonViewCanvas1) return;
+  const platform::ListBox& list = *Playlist;
   qint32 size = 0;
   qint32 columns = 0;
   if (list.RowCount() == 0) {
@@ -149,11 +167,16 @@ void RunWindowButtonView::SetupButtonViewButtons() {
   }
   // The playing mark is set below from the show's state, not carried over.
   ButtonViewCanvas1->PlayingButton = 0;
-  ButtonViewCanvas1->SetupButtons(titles, positions, colours, size, columns);
-  SetupButtonViewDirectory();
+  ButtonViewCanvas1->SetupButtons(rows.titles, rows.positions, rows.colours, size, columns);
+  // Its rows follow, from AddButtonViewDirectoryRow or SetupButtonViewDirectory.
+  if (ButtonViewDirectory) ButtonViewDirectory->DeleteAllRows();
   const int selected = list.ListIndex();
   if (selected >= 0) ButtonViewCanvas1->SetButtonSelected(selected + 1);
   if (ShowIsRunning && IndexOfPlayingSong >= 0) ButtonViewCanvas1->SetButtonPlaying(IndexOfPlayingSong + 1);
+}
+
+void RunWindowButtonView::AddButtonViewDirectoryRow(int row) {
+  if (ButtonViewDirectory && Playlist) ButtonViewLayout::AddDirectoryRow(*ButtonViewDirectory, *Playlist, row);
 }
 
 void RunWindowButtonView::SetupButtonViewDirectory() {

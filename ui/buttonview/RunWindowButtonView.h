@@ -1,7 +1,9 @@
 #pragma once
 // The main window's facet of the button view: switching views, paging, its
 // keys, and the button layout kept in the playlist rows.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -60,6 +62,20 @@ class RunWindowButtonView : public RunWindowLyrics {
 
   // Button-view services of the playlist (rows' column 22 and the directory).
   void SetupButtonViewButtons();
+  // The same build in parts, for a view too large for one turn of the event
+  // loop: each row's button read in playlist order, the canvas made from
+  // them (with the selected and the playing mark), the directory's rows
+  // added in playlist order after it was emptied.
+  struct ButtonViewRows {
+    QStringList titles;
+    QList<qint32> positions;
+    QList<qint32> colours;
+    qint32 defaultColour = 0;
+  };
+  ButtonViewRows StartButtonViewRows() const;
+  void ReadButtonViewRow(int row, ButtonViewRows& rows) const;
+  void SetupButtonViewButtons(const ButtonViewRows& rows);
+  void AddButtonViewDirectoryRow(int row);
   void SetupButtonViewDirectory();
   void SelectFirstButtonInButtonView();
   qint32 GetMaxButtonViewPositionCurrentlyUsed();

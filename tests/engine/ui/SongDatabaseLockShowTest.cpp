@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QMutexLocker>
 #include <QTemporaryFile>
 #include <chrono>
@@ -22,6 +24,7 @@
 
 #include "app/GlobalState.h"
 #include "app/ui/AlertWindows.h"
+#include "app/ui/MainEvents.h"
 #include "app/util/MediaFacts.h"
 #include "midi/MidiSystem.h"
 #include "platform/FolderItem.h"
@@ -38,6 +41,7 @@
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/SmfWriter.h"
+#include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -64,6 +68,16 @@ class SongDatabaseLockShow : public ShowFixture {
   void TearDown() override {
     ShowFixture::TearDown();
     db::CloseDatabase();
+  }
+
+  // A new database, no writes kept beside it, an empty playlist.
+  void StartWithANewDatabase() {
+    db::CloseDatabase();
+    QFile::remove(db::SongDatabaseFile().Path());
+    QFile::remove(db::SongDatabaseFile().Path() + QStringLiteral(".unwritten"));
+    db::CreateNewDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+    window->Playlist->DeleteAllRows();
   }
 
   // Songs that stop the show at their end, each with its record.
@@ -444,12 +458,7 @@ TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsT
   for (const KeptRunsCase& c : kKeptRunsCases) {
     SCOPED_TRACE(c.name);
     // A fresh database with the song played seven times.
-    db::CloseDatabase();
-    QFile::remove(database);
-    QFile::remove(kept);
-    db::CreateNewDatabase();
-    ASSERT_TRUE(db::SongDatabase());
-    window->Playlist->DeleteAllRows();
+    ASSERT_NO_FATAL_FAILURE(StartWithANewDatabase());
     const platform::FolderItem song = StoreSongPlayedSevenTimes(QStringLiteral("On"));
     ASSERT_FALSE(song.IsNull());
     int played = 0;
@@ -624,6 +633,88 @@ TEST_F(SongDatabaseLockShow, AKeptWritesFileThatCannotBeReadIsKeptAsideAndTold) 
     }
   }
   db::InstallProblemNotice(std::move(previous));
+}
+
+// The program quitting on a full disk (a file size limit below what a commit
+// of the database, or the file that keeps its writes for the next start,
+// takes): the play that reached neither is told in a message that waits for
+// OK, as settings not saved at the end are, naming the song, the file and
+// the system's reason; room made before OK (the musician freeing the disk)
+// still saves it.
+TEST_F(SongDatabaseLockShow, APlayThatCannotBeKeptAtAQuitIsToldAndRoomMadeBeforeOKSavesIt) {
+  constexpr unsigned long long kFileSizeLimit = 64;
+  const QString kLost = QStringLiteral("Play counts and song settings could not be saved.");
+  struct Case {
+    const char* name;
+    bool roomBeforeOK;
+    QString storedAfter;  // the song's count in the file once the program has ended
+  } cases[] = {
+      {"OK pressed on the full disk", false, "0"},
+      {"room made before OK", true, "1"},
+  };
+  // The musician's answer, and what they do before it.
+  class Musician : public testsupport::ScriptedResponder {
+   public:
+    std::function<void(const platform::Dialogs::Shown&)> beforeAnswering;
+    QString Answer(const platform::Dialogs::Shown& window) override {
+      if (beforeAnswering) beforeAnswering(window);
+      return ScriptedResponder::Answer(window);
+    }
+  };
+  const QString database = db::SongDatabaseFile().Path();
+  const QString kept = database + QStringLiteral(".unwritten");
+  // The song's count as the file holds it, read apart from the program
+  // (whose writer would write what it still keeps first).
+  const auto countInTheFile = [&database] {
+    QStringList counts;
+    {
+      QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("after the end"));
+      file.setDatabaseName(database);
+      QSqlQuery query(file);
+      if (file.open() && query.exec(QStringLiteral("select Count from songinfo")))
+        while (query.next()) counts << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("after the end"));
+    return counts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StartWithANewDatabase());
+    AddStoredSongs(1);
+    const QString songFile = FirstSongsFileName();
+    const auto musician = std::make_shared<Musician>();
+    platform::Dialogs::SetResponder(musician);
+    std::optional<testsupport::FileSizeLimit> full(std::in_place, kFileSizeLimit);
+    musician->beforeAnswering = [&](const platform::Dialogs::Shown& shown) {
+      if (c.roomBeforeOK && shown.texts.value(0) == kLost) full.reset();
+    };
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+    ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+    ASSERT_TRUE(db::SongWritesPending());
+
+    RunWindow::QuitApplication = [] {};
+    const QString said = Stderr([&] {
+      window->QuitProgram();
+      // What the application runs as its event loop ends.
+      MainEvents::Event_Close(app);
+    });
+    RunWindow::QuitApplication = nullptr;
+    full.reset();
+    platform::Dialogs::SetResponder(responder);
+    const platform::Dialogs::Shown* told = nullptr;
+    for (const platform::Dialogs::Shown& shown : musician->shown)
+      if (shown.texts.value(0) == kLost) told = &shown;
+    ASSERT_TRUE(told) << "the play lost at the quit was not told: " << musician->ShownTexts().join(" | ").toStdString()
+                      << "\n" << said.toStdString();
+    EXPECT_TRUE(told->modal) << "the program ended before the musician read it";
+    const QString detail = told->texts.value(1);
+    EXPECT_TRUE(detail.contains(songFile)) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(kept + QStringLiteral(": File too large"))) << detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "a part of the kept writes' file was left";
+    EXPECT_EQ(countInTheFile(), QStringList{c.storedAfter});
+  }
 }
 
 // The library scanned while another program holds the file: the scan does

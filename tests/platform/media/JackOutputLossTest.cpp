@@ -563,6 +563,49 @@ TEST(MediaJackOutputLoss, AServerThatHangsForGoodIsLostAndTheOutputPlaysOnceASer
   }
 }
 
+// While a server that hangs for good is counted as lost, no close of the
+// output's client waits on it: such a close would hold the JACK library's
+// lock, so that no client of the process could open until the server goes
+// on (and, were it killed meanwhile, the close would cancel the library's
+// thread that tells of the end as it runs). A try of ours to open a client
+// (on a server that is not there: the library's lock, and no second server
+// in the process) returns at once.
+TEST(MediaJackOutputLoss, AServerCountedAsLostHoldsNoOtherClientOpenOfTheProcessBack) {
+  JackServer hung(kServerPeriod);
+  if (!hung.Start()) GTEST_SKIP() << "No JACK server to play to: " << hung.Error().toStdString();
+  DeviceOutput output;
+  ASSERT_EQ(output.Status().state, OutputState::Open) << output.Status().reason.toStdString();
+  Tone tone;
+  Added added(output, tone);
+  ASSERT_TRUE(added);
+  const GoesOnAtTheEnd goesOn{hung};
+  ASSERT_TRUE(Eventually([&] { return tone.Frames() > kSampleRate / 4; })) << "the server never asked for sound";
+  ASSERT_TRUE(hung.Pause());
+  ASSERT_TRUE(Eventually([&] { return output.Status().state == OutputState::Lost; }))
+      << "a server that hangs for good was never counted as lost";
+  // A moment for a close to begin.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  std::atomic<bool> returned{false};
+  const QByteArray nowhere = (hung.Name() + QStringLiteral("-nowhere")).toUtf8();
+  std::thread opening([&] {
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open("quorvane-try", jack_options_t(JackNoStartServer | JackServerName),
+                                             &status, nowhere.constData());
+    if (client != nullptr) jack_client_close(client);
+    returned.store(true);
+  });
+  const Clock::time_point start = Clock::now();
+  while (!returned.load() && MillisecondsSince(start) < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const double openMs = MillisecondsSince(start);
+  const bool returnedWhileHung = returned.load();
+  // The server goes on: a close that waited on it returns, and the try with it.
+  ASSERT_TRUE(hung.Continue());
+  opening.join();
+  EXPECT_TRUE(returnedWhileHung) << "a client's open in the process waited for the lost server that hangs ("
+                                 << openMs << " ms)";
+}
+
 // The output goes (as a test's ends, or a program that lets go of it) while
 // its server hangs, stalled or already counted as lost: its end waits for
 // the server no more than a moment, and once the server goes on the client

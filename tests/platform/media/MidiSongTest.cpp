@@ -1,13 +1,17 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/MidiSong.h"
 #include "platform/media/Movie.h"
+#include "platform/media/PlaybackVoice.h"
 #include "platform/widgets/MoviePlayer.h"
 #include "tests/platform/media/MidiTestSong.h"
 #include "tests/support/MediaTestAudio.h"
@@ -26,6 +31,7 @@ using platform::media::MidiSong;
 using platform::media::Movie;
 using platform::media::MoviePlayer;
 using platform::media::NullOutput;
+using platform::media::PlaybackVoice;
 using platform::media::Synth;
 
 namespace {
@@ -226,6 +232,98 @@ TEST(MediaMidiSongDeathTest, SynthesizersMadeAtOnceInANewProgramSoundLikeOneMade
     SCOPED_TRACE(run);
     EXPECT_EXIT(ExitAfterSynthsMadeAtOnce(), ::testing::ExitedWithCode(0), "");
   }
+}
+
+namespace {
+
+// The threads the calling thread's next OpenMP parallel region would run on,
+// asked of the OpenMP runtime FluidSynth brought into the program (GCC's);
+// 1 when there is none.
+int OpenMpThreadsOfThisThread() {
+  void* runtime = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (runtime == nullptr) return 1;
+  auto maxThreads = reinterpret_cast<int (*)()>(dlsym(runtime, "omp_get_max_threads"));
+  const int threads = maxThreads != nullptr ? maxThreads() : 1;
+  dlclose(runtime);
+  return threads;
+}
+
+// Watches the SoundFont loads of two decoders. The first load to begin holds
+// on until the second has come to its own: waiting for its turn, or begun
+// beside the first were loads not kept apart.
+class TwoLoads : public platform::media::SoundFontLoadObserver {
+ public:
+  TwoLoads() : previous_(platform::media::SetSoundFontLoadObserver(this)) {}
+  ~TwoLoads() override { platform::media::SetSoundFontLoadObserver(previous_); }
+
+  void Waiting() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++waited_;
+    changed_.notify_all();
+  }
+  void Begun() override {
+    const int threads = OpenMpThreadsOfThisThread();
+    std::unique_lock<std::mutex> lock(mutex_);
+    mostOpenMpThreads_ = std::max(mostOpenMpThreads_, threads);
+    mostAtOnce_ = std::max(mostAtOnce_, ++loading_);
+    ++begun_;
+    changed_.notify_all();
+    // The bound only keeps a program whose second load never comes from
+    // hanging; nothing is timed.
+    if (begun_ == 1) changed_.wait_for(lock, std::chrono::seconds(60), [this] { return waited_ + begun_ >= 2; });
+  }
+  void Ended() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --loading_;
+    ++ended_;
+    changed_.notify_all();
+  }
+
+  // False when the two loads have not both ended within a minute.
+  bool BothEnded() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return ended_ >= 2; });
+  }
+  int Waited() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waited_;
+  }
+  int MostAtOnce() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mostAtOnce_;
+  }
+  int MostOpenMpThreads() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mostOpenMpThreads_;
+  }
+
+ private:
+  platform::media::SoundFontLoadObserver* previous_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waited_ = 0, begun_ = 0, ended_ = 0, loading_ = 0, mostAtOnce_ = 0, mostOpenMpThreads_ = 0;
+};
+
+}  // namespace
+
+// Two decoders that start together (a song's player and its overview, the
+// players of two songs) load the SoundFont one after the other, each on its
+// own thread alone: FluidSynth's threads for a load, a pool of them for every
+// thread that loads, crashed when two loads ran at once.
+TEST(MediaMidiSong, DecodersLoadTheSoundFontOneAtATimeEachOnItsOwnThreadAlone) {
+  if (NoSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  miditest::ScopedReader reader;
+  auto song = OpenSong("two-decoders.mid", miditest::ScaleSong());
+  ASSERT_TRUE(song);
+  TwoLoads loads;
+  {
+    PlaybackVoice first(song);
+    PlaybackVoice second(song);
+    ASSERT_TRUE(loads.BothEnded());
+  }
+  EXPECT_EQ(loads.MostAtOnce(), 1);
+  EXPECT_EQ(loads.Waited(), 1) << "the second load did not meet the first";
+  EXPECT_EQ(loads.MostOpenMpThreads(), 1);
 }
 
 namespace {

@@ -292,6 +292,39 @@ TEST(ButtonLayoutRows, MissingLayoutsContinueAfterTheHighestPosition) {
     const auto list = PlaylistWithLayouts(c.before);
     ButtonViewLayout::FillMissingLayouts(*list, "42", "3", "0");
     EXPECT_EQ(Layouts(*list), c.after);
+    // The same fill in steps, as a large view's build takes it over turns:
+    // a step writes one row at most.
+    const auto stepped = PlaylistWithLayouts(c.before);
+    ButtonViewLayout::MissingLayoutFill fill("42", "3", "0");
+    QStringList before = Layouts(*stepped);
+    for (int step = 0; fill.Step(*stepped); ++step) {
+      ASSERT_LT(step, 4 * c.before.size()) << "the fill never ends";
+      const QStringList now = Layouts(*stepped);
+      int written = 0;
+      for (int row = 0; row < now.size(); ++row) written += now[row] != before[row] ? 1 : 0;
+      EXPECT_LE(written, 1);
+      before = now;
+    }
+    EXPECT_EQ(Layouts(*stepped), c.after);
+  }
+}
+
+TEST(ButtonLayoutRows, FieldsOfALayout) {
+  const struct {
+    QString layout;
+    int n;
+    QString field;
+    qint32 number;
+  } cases[] = {
+      {"42,3,17,2", 1, "42", 42},   {"42,3,17,2", 3, "17", 17}, {"42,3,17,2", 4, "2", 2},
+      {"42,3,17,2", 5, "", 0},      {"42,3,17,2", 0, "", 0},    {"", 1, "", 0},
+      {",,5", 3, "5", 5},           {",,5", 2, "", 0},          {"65,4", 3, "", 0},
+      {"30x,2,9y,1", 1, "30x", 30}, {"42,3,9y,1", 3, "9y", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.layout + " field " + QString::number(c.n)).toStdString());
+    EXPECT_EQ(ButtonViewLayout::Field(c.layout, c.n), c.field);
+    EXPECT_EQ(ButtonViewLayout::FieldNumber(c.layout, c.n), c.number);
   }
 }
 

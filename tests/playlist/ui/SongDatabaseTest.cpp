@@ -21,6 +21,7 @@
 #include <memory>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "app/ui/AudioFolderWindow.h"
 #include "app/GlobalState.h"
@@ -1280,6 +1281,43 @@ TEST_F(SongDatabase, AnotherThreadReadsAndWritesOverItsOwnConnection) {
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Count(), 20);
   EXPECT_EQ(raw.Column(QStringLiteral("select distinct Count from songinfo")), QStringList{"4"});
+}
+
+// What the message of plays lost at a quit says: the cause (another
+// program's lock, or a file that cannot be written), a few songs by name and
+// how many more, the kept writes' file and the system's reason.
+TEST(SongDatabaseMessageTexts, ThePlaysLostAtAQuitNameTheCauseAFewSongsAndTheReason) {
+  const QStringList six = {"A.wav", "B.wav", "C.wav", "D.wav", "E.wav", "F.wav"};
+  const struct {
+    const char* name;
+    QStringList songs;
+    bool locked;
+    std::vector<const char*> said, unsaid;
+  } cases[] = {
+      {"one song, the file cannot be written", {"Ballad.wav"}, false,
+       {"\u201CBallad.wav\u201D are lost", "Neither the song database nor", "/db.unwritten: No space left on device"},
+       {"locked", "other songs"}},
+      {"five songs, all named", six.mid(0, 5), false, {"\u201CA.wav\u201D, ", "\u201CE.wav\u201D are lost"},
+       {"other songs"}},
+      {"six songs: four named and the number of the rest", six, false,
+       {"\u201CD.wav\u201D and 2 other songs are lost"}, {"E.wav", "F.wav"}},
+      {"another program's lock", {"Ballad.wav"}, true, {"locked by another program"}, {"Neither"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::WritesLeft left;
+    left.songs = c.songs;
+    left.locked = c.locked;
+    left.keptFile = QStringLiteral("/db.unwritten");
+    left.kept = platform::SaveOutcome::Failed(QStringLiteral("No space left on device"));
+    ASSERT_TRUE(left.Lost());
+    const SongDatabaseMessage::Texts texts = SongDatabaseMessage::LostAtQuitTexts(left);
+    EXPECT_EQ(texts.text, QStringLiteral("Play counts and song settings could not be saved."));
+    for (const char* words : c.said)
+      EXPECT_TRUE(texts.detail.contains(QString::fromUtf8(words))) << words << " | " << texts.detail.toStdString();
+    for (const char* words : c.unsaid)
+      EXPECT_FALSE(texts.detail.contains(QString::fromUtf8(words))) << words << " | " << texts.detail.toStdString();
+  }
 }
 
 }  // namespace

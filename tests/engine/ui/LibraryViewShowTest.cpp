@@ -1,0 +1,195 @@
+// The first start's library view, built from a scan while the window
+// answers, as a user meets it once every row stands: the layouts, the
+// buttons and their directory come in turns of the event loop as the rows
+// did, and what the user does meanwhile (choosing a song, Play, removing a
+// row) holds. The scan runs on its thread; the window's turns are cut by the
+// hand clock.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "app/GlobalState.h"
+#include "platform/Clock.h"
+#include "platform/widgets/ListBox.h"
+#include "playlist/ButtonViewGrid.h"
+#include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
+#include "tests/engine/ui/ShowFixture.h"
+#include "ui/buttonview/ButtonViewCanvas.h"
+#include "ui/buttonview/ButtonViewDir.h"
+#include "ui/buttonview/ButtonViewLayout.h"
+#include "ui/mainwindow/RunWindow.h"
+
+namespace {
+
+constexpr int kSongs = 120;
+
+class LibraryViewShow : public ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    OpenSongLibrary();
+    const QByteArray song = mediatest::MakeWav(platform::media::kSampleRate, platform::media::kSampleRate, 2);
+    for (int i = 0; i < kSongs; ++i) {
+      QFile file(QDir(GlobalMethods::TheAudioFolder.Path()).filePath(QStringLiteral("Song %1.wav").arg(i, 3, 10, QLatin1Char('0'))));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(song), song.size());
+    }
+  }
+  void TearDown() override {
+    window->EndLibraryViewBuild();
+    platform::Clock::InstallHandClock(0);
+    DatabaseModule::CloseDatabase();
+    ShowFixture::TearDown();
+  }
+  void StartView() {
+    window->BuildViewsInBackground = true;
+    window->AddEntireLibraryToPlayList();
+    window->BuildViewsInBackground = false;
+  }
+  // Turns the event loop (the scan's batches come on its thread) until
+  // `done` holds; false when it never does.
+  static bool TurnUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+  platform::ListBox& Playlist() { return *window->Playlist; }
+  int LaidOutRows() {
+    int laidOut = 0;
+    for (int row = 0; row < Playlist().ListCount(); ++row)
+      if (!Playlist().Cell(row, PlaylistRow::ButtonViewConfig).isEmpty()) ++laidOut;
+    return laidOut;
+  }
+  ButtonViewGrid::ButtonGrid& Grid() { return window->ButtonViewCanvas1->Grid(); }
+  // The view as it stands at its end: every row has a layout, one button and
+  // one directory entry, in playlist order, positions in row order.
+  void ExpectFinishedView(int rows) {
+    ASSERT_EQ(Playlist().ListCount(), rows);
+    ASSERT_EQ(Grid().ButtonCount(), rows);
+    const QList<ButtonViewGrid::DirectoryEntry> directory = ButtonViewGrid::ReadDirectory(*window->ButtonViewDirectory);
+    ASSERT_EQ(directory.size(), rows);
+    for (int row = 0; row < rows; ++row) {
+      SCOPED_TRACE(row);
+      const QString layout = Playlist().Cell(row, PlaylistRow::ButtonViewConfig);
+      EXPECT_FALSE(layout.isEmpty());
+      const qint32 position = ButtonViewLayout::FieldNumber(layout, 3);
+      EXPECT_EQ(Grid().Button(row + 1)->Title, Playlist().Cell(row, PlaylistRow::Song));
+      EXPECT_EQ(Grid().Button(row + 1)->ButtonPositionNumber, position);
+      EXPECT_EQ(directory[row], (ButtonViewGrid::DirectoryEntry{row + 1, position, Playlist().Cell(row, PlaylistRow::Song), row}));
+    }
+  }
+};
+
+// Once the last row stands, the view's layouts, buttons and directory are
+// made over several turns, the window drawn and answering between them; the
+// view at the end is the one a build at once gives.
+TEST_F(LibraryViewShow, TheLayoutsAndButtonsOfAFullViewComeInTurns) {
+  clock->MoveOnEachReading(1000);  // a turn holds about eight rows' work
+  StartView();
+  ASSERT_TRUE(TurnUntil([&] { return Playlist().ListCount() == kSongs; }));
+  // What the user can see between two turns once every row stands.
+  bool someLaidOut = false;
+  bool buttonsWithoutDirectory = false;
+  ASSERT_TRUE(TurnUntil([&] {
+    const int laidOut = LaidOutRows();
+    if (laidOut > 0 && laidOut < kSongs) someLaidOut = true;
+    const int entries = window->ButtonViewDirectory->ListCount();
+    if (Grid().ButtonCount() == kSongs && entries < kSongs) buttonsWithoutDirectory = true;
+    return !window->LibraryViewBeingBuilt();
+  }));
+  EXPECT_TRUE(someLaidOut) << "the layouts were filled in one turn";
+  EXPECT_TRUE(buttonsWithoutDirectory) << "the directory was written in one turn";
+  ExpectFinishedView(kSongs);
+  for (int row = 0; row < kSongs; ++row)
+    EXPECT_EQ(Playlist().Cell(row, PlaylistRow::ButtonViewConfig), QStringLiteral("42,3,%1,0").arg(row + 1));
+  EXPECT_EQ(Playlist().ListIndex(), 0) << "the first song, as after any view";
+  EXPECT_EQ(window->MostRecentSongTitle, "Song 000");
+}
+
+// What the user does after the last row came and before the buttons stand:
+// the song chosen stays chosen (its button marked), a show started goes on
+// undisturbed and the view is finished once it stops, and a row removed
+// leaves a view of the rows that remain.
+TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
+  enum class Meanwhile { ChooseASong, PressPlay, RemoveARow };
+  const struct {
+    const char* name;
+    Meanwhile meanwhile;
+  } cases[] = {
+      {"a song chosen", Meanwhile::ChooseASong},
+      {"Play pressed", Meanwhile::PressPlay},
+      {"a row removed", Meanwhile::RemoveARow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock->MoveOnEachReading(1000);
+    StartView();
+    ASSERT_TRUE(TurnUntil([&] { return Playlist().ListCount() == kSongs && LaidOutRows() > 0; }));
+    ASSERT_TRUE(window->LibraryViewBeingBuilt()) << "the view stood in the turn of its last row";
+    ASSERT_LT(LaidOutRows(), kSongs);
+    int rows = kSongs;
+    int chosen = 7;
+    switch (c.meanwhile) {
+      case Meanwhile::ChooseASong:
+        Playlist().SetListIndex(chosen);
+        break;
+      case Meanwhile::PressPlay: {
+        Playlist().SetListIndex(chosen);
+        clock->MoveOnEachReading(0);
+        window->PlayButtonPressed();
+        ASSERT_TRUE(window->ShowIsRunning);
+        const int laidOut = LaidOutRows();
+        // Longer than the build's wait for a show's end, shorter than the song.
+        for (int i = 0; i < 30; ++i) {
+          Run(0.01);
+          QCoreApplication::processEvents();
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(window->ShowIsRunning);
+        EXPECT_EQ(LaidOutRows(), laidOut) << "the view was built on while the show played";
+        EXPECT_TRUE(window->LibraryViewBeingBuilt());
+        window->StopButtonPressed();
+        for (int i = 0; i < 5000 && window->ShowIsRunning; ++i) Run(0.001);
+        ASSERT_FALSE(window->ShowIsRunning);
+        // Play has moved the selection on to the next song; it stays there.
+        chosen = Playlist().ListIndex();
+        EXPECT_GE(chosen, 7);
+        clock->MoveOnEachReading(1000);
+        break;
+      }
+      case Meanwhile::RemoveARow:
+        Playlist().RemoveRow(3);
+        rows = kSongs - 1;
+        chosen = 0;
+        break;
+    }
+    ASSERT_TRUE(TurnUntil([&] { return !window->LibraryViewBeingBuilt(); }));
+    ExpectFinishedView(rows);
+    EXPECT_EQ(Playlist().ListIndex(), chosen);
+    // The button view shows the chosen song's button.
+    window->ShowButtonView();
+    EXPECT_EQ(window->ButtonViewCanvas1->SelectedButtonNumber(), chosen + 1);
+    ExpectFinishedView(rows);
+    window->ShowPlaylistView();
+    if (c.meanwhile == Meanwhile::RemoveARow) {
+      EXPECT_EQ(Playlist().Cell(3, PlaylistRow::Song), "Song 004");
+      // Each button has a position of its own.
+      QSet<qint32> positions;
+      for (int row = 0; row < rows; ++row) positions.insert(Grid().Button(row + 1)->ButtonPositionNumber);
+      EXPECT_EQ(positions.size(), rows);
+    }
+    clock->MoveOnEachReading(0);
+  }
+}
+
+}  // namespace
