@@ -85,10 +85,10 @@ class IdleSong {
 
   // A load of the song `key` (a Play, a hand-over, a choice while no show
   // runs): what it does first with the idle player. `onWorker`: the show
-  // runs and the song is not for the MIDI song destination, so the show's
-  // thread opens no song itself: one not asked for yet is asked for now, and
-  // one the worker is opening is waited for there; otherwise an opening is
-  // taken only once it is done.
+  // runs, so the show's thread opens no song itself (nor the movie of a
+  // MIDI song for the MIDI song destination): one not asked for yet is asked
+  // for now, and one the worker is opening is waited for there; otherwise an
+  // opening is taken only once it is done.
   struct LoadStart {
     bool readAhead = false;    // ask the worker for the song now
     bool takeOpening = false;  // then take what the worker opened for it

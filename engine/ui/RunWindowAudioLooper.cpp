@@ -285,7 +285,7 @@ bool RunWindowShowEngine::HoldInIdlePlayer(int row) {
   // Made ready as the read-ahead makes it: a MIDI song parsed (its lyrics
   // and the MIDI side follow it) and played from its copy with the row's
   // settings.
-  IdleSong::Opened opened = IdleSong::OpenNow(SongRows.ReadAheadRequestOf(row, true, !PlayMIDIExternally()), SongKeyOf(row));
+  IdleSong::Opened opened = IdleSong::OpenNow(IdleSongRequestOf(row, true), SongKeyOf(row));
   // A MIDI song for the external destination plays without it.
   if (!opened.movie) return PlayMIDIExternally();
   Idle.DropWaiting();
@@ -507,13 +507,21 @@ std::shared_ptr<platform::media::Movie> RunWindowShowEngine::TakeFollowingMovie(
 void RunWindowShowEngine::ReadAheadForIdlePlayer(int row, bool parse) {
   // Until it is opened the idle player holds no song the show may follow on with.
   IdlePlayer()->CancelPlayAfter();
-  Idle.ReadAhead(SongRows.ReadAheadRequestOf(row, parse, !PlayMIDIExternally()), SongKeyOf(row));
+  Idle.ReadAhead(IdleSongRequestOf(row, parse), SongKeyOf(row));
   if (!IdleOpeningTimer) {
     IdleOpeningTimer = new platform::Timer(this, platform::Timer::ModeOff, 1);
     IdleOpeningTimer->Action = [this] { IdleOpeningTimer_Action(); };
   }
   IdleOpeningTimer->SetPeriod(1);
   IdleOpeningTimer->SetMode(platform::Timer::ModeMultiple);
+}
+
+SongReadAhead::Request RunWindowShowEngine::IdleSongRequestOf(int row, bool parse) {
+  // A MIDI song for the MIDI song destination is found and parsed by its own
+  // read-ahead: the media worker only opens its file for the player, whose
+  // position and length the show follows.
+  const bool external = PlaysMIDIExternally(row);
+  return SongRows.ReadAheadRequestOf(row, parse && !external, !external);
 }
 
 void RunWindowShowEngine::IdleOpeningTimer_Action() {

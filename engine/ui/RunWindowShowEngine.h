@@ -192,6 +192,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // `parse`: a MIDI song is parsed and its copy written too (not for a song
   // taken in place of no selection).
   void ReadAheadForIdlePlayer(int row, bool parse);
+  // What the media worker is asked for to make the row's song ready (`parse`:
+  // a MIDI song played through the players is parsed and copied there too).
+  SongReadAhead::Request IdleSongRequestOf(int row, bool parse);
   void IdleOpeningTimer_Action();
   // Puts the song the worker opened into the idle player; one that cannot be
   // opened is passed over and the song after it made ready in its place.

@@ -74,14 +74,18 @@ void RunWindowShowEngine::PreloadSelectedSong() {
   // So is a MIDI song for the MIDI song destination, whole; while no show
   // runs the chosen row's is read by its load, at once, once.
   if (ShowIsRunning || row == -1) AskExternalMIDISong(row == -1 ? 0 : row);
-  // While the looper plays, the song goes to the media worker whole: found,
-  // parsed, its copy written and opened there, adopted once ready.
-  if (LoopPlaying && Playlist->ListCount() > 0) {
+  // While the looper plays, and all through a show (also between a song's
+  // end and the next one's start, when neither player runs it), the song
+  // goes to the media worker whole: found, parsed, its copy written and
+  // opened there, adopted once ready.
+  if ((LoopPlaying || ShowIsRunning) && Playlist->ListCount() > 0) {
+    // The sounding player is never the one refilled.
+    if (!LoopPlaying && IdlePlayer() == WaveformPlayer1) return;
     ReadAheadForIdlePlayer(row == -1 ? 0 : row, row != -1);
     return;
   }
-  // The selected song waits in the player the looper is not sounding, so a
-  // following song is ready while one plays.
+  // No show runs: the selected song waits in the player the looper is not
+  // sounding, so that a Play finds it ready.
   platform::FolderItem file;
   if (row == -1) {
     if (Playlist->ListCount() > 0) file = ResolveSavedFileReference(Playlist->Cell(0, PlaylistRow::SongFilename));
@@ -95,12 +99,10 @@ void RunWindowShowEngine::PreloadSelectedSong() {
     if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
     MIDIFileParsed = true;
   }
-  platform::media::MoviePlayer* idle = IdlePlayer();
-  // During a show the sounding player is never the one refilled.
-  if (ShowIsRunning && idle == WaveformPlayer1) return;
   const QString key = SongKeyOf(row == -1 ? 0 : row);
   Idle.DropWaiting();
-  PutIntoIdlePlayer(idle, file ? platform::media::Movie::Open(file.Path()) : nullptr, key, songFile, MIDIFileParsed);
+  PutIntoIdlePlayer(IdlePlayer(), file ? platform::media::Movie::Open(file.Path()) : nullptr, key, songFile,
+                    MIDIFileParsed);
 }
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
@@ -172,11 +174,12 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   // The worker has opened the row's song for the idle player: it goes in
   // first. During a show the show's thread opens no song itself: one the
   // worker is still opening is waited for there (as at the looper's
-  // hand-over), one not asked for is asked for now. (A MIDI song for the
-  // destination comes from its own reading.)
+  // hand-over), one not asked for is asked for now. A MIDI song for the
+  // destination too: its parse comes from its own reading, the player's
+  // movie of it (the position and length the show follows) from the worker.
   const QString key = SongKeyOf(row);
   const bool onWorker = ShowIsRunning && !PlaysMIDIExternally(row);
-  const IdleSong::LoadStart start = Idle.StartOfLoad(key, onWorker);
+  const IdleSong::LoadStart start = Idle.StartOfLoad(key, ShowIsRunning);
   if (start.readAhead) ReadAheadForIdlePlayer(row, true);
   if (start.takeOpening) TakeIdleOpening();
   platform::media::MoviePlayer* idle = IdlePlayer();
@@ -238,7 +241,8 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     // movie is taken rather than the file probed again, which would hold a
     // Play up by the time of a whole probe.
     std::shared_ptr<platform::media::Movie> movie = ready ? ready : IdleMovieOf(row, idle, file.Path());
-    if (!movie) movie = platform::media::Movie::Open(file.Path());
+    // During a show what the worker could not open this thread does not try.
+    if (!movie && !ShowIsRunning) movie = platform::media::Movie::Open(file.Path());
     if (!movie) {
       alert();
     } else {

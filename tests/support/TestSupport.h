@@ -116,6 +116,9 @@ class FileCalls {
   void Stop();
   int Count() const;
   int Count(Kind kind) const;
+  // The calls that reach the disk: all but the sleeps (a test's own pauses
+  // for another thread are no wait of the show's).
+  int OnDisk() const;
   // The first calls noted, each with its path and its caller's stack.
   std::string Report() const;
   // The same of the calls whose path `only` takes ("" when there is none).

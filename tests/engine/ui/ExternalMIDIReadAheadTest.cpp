@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTableView>
+#include <QtTest/qtestkeyboard.h>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +21,9 @@
 #include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 #include "platform/widgets/ListBox.h"
+#include "platform/media/BackgroundJobs.h"
+#include "platform/media/Movie.h"
+#include "platform/widgets/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/MediaTestAudio.h"
@@ -36,6 +42,7 @@ struct CaseSong {
   // The row's kind cell says it is a MIDI song (the MIDI song player's own
   // chain goes on only into such a row; the show starts any other).
   bool midiRow = true;
+  quint32 step = 120;  // ticks between its notes, 480 to a half second
 };
 
 class ExternalMIDIReadAheadTest : public ShowFixture {
@@ -69,7 +76,7 @@ class ExternalMIDIReadAheadTest : public ShowFixture {
     window->Playlist->DeleteAllRows();
     for (const CaseSong& song : songs) {
       if (song.firstNote > 0)
-        AddMIDISong(song.title, song.firstNote, song.ending);
+        AddMIDISongFile(song.title, testsupport::FourNotes(song.firstNote, song.step), song.ending);
       else if (song.firstNote < 0)
         AddMIDISongFile(song.title, "This is no MIDI file, only text.", song.ending);
       else
@@ -363,4 +370,236 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnce) {
   window->PlayButtonPressed();
   ASSERT_TRUE(PlayUntilExternal(1, 2000));
   EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63}));
+}
+
+
+namespace {
+
+// How many times the calls recorded parsed the song at `path` as a row's MIDI song.
+int RowParsesOf(const std::string& report, const std::string& path) {
+  int parses = 0;
+  size_t at = 0;
+  const std::string head = " x open " + path + "\n";
+  while ((at = report.find(head, at)) != std::string::npos) {
+    const size_t start = report.rfind('\n', at);
+    const int times = std::stoi(report.substr(start == std::string::npos ? 0 : start + 1));
+    const size_t end = report.find(" x ", at + head.size());
+    if (report.substr(at, end == std::string::npos ? std::string::npos : end - at).find("ReadMIDIFileOfRow") !=
+        std::string::npos)
+      parses += times;
+    at += head.size();
+  }
+  return parses;
+}
+
+}  // namespace
+
+// While a MIDI song plays on the destination, and in the moment between its
+// end and the start of the song after it (the MIDI song player has stopped,
+// the song player has not started yet), the musician chooses other rows,
+// each way the program offers, and the show goes on with the row chosen: a
+// MIDI song for the destination or an audio song. From the first choice to
+// that song's start the show's thread makes no file call, and the song that
+// sounds is the one chosen.
+TEST_F(ExternalMIDIReadAheadTest, ChoosingRowsWhileAMIDISongPlaysOnTheDestinationTouchesNoFile) {
+  QTableView* list = window->Playlist->View();
+  ASSERT_NE(list, nullptr);
+  // Each way's steps, a moment apart while the MIDI song plays, at once in
+  // the moment after its end.
+  int pause = 20;
+  const auto keys = [this, list, &pause](std::vector<Qt::Key> pressed) {
+    return [this, list, pressed, &pause] {
+      for (size_t i = 0; i < pressed.size(); ++i) {
+        if (i > 0) Play(pause);
+        QTest::keyClick(list, pressed[i]);
+      }
+    };
+  };
+  const auto select = [this, &pause](std::vector<int> rows) {
+    return [this, rows, &pause] {
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) Play(pause);
+        window->Playlist->SetListIndex(rows[i]);
+      }
+    };
+  };
+  const auto press = [this, &pause](std::vector<int> rows) {
+    return [this, rows, &pause] {
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) Play(pause);
+        window->ButtonViewCanvas1_SongButtonPressed(rows[i] + 1);
+      }
+    };
+  };
+  const auto doublePress = [this](int row) {
+    return [this, row] {
+      window->ButtonViewCanvas1_SongButtonPressed(row + 1);
+      Play(50);
+      window->ButtonViewCanvas1_DoubleClick();
+    };
+  };
+  const auto scrollTo = [this](int row) {
+    return [this, row] {
+      window->ScrollPlayListDown();
+      for (int ms = 0; ms < 3000 && window->Playlist->ListIndex() != row; ms += 5) Play(5);
+      window->ScrollPlayListStop();
+    };
+  };
+  enum class When { WhileItPlays, AtItsEnd };
+  struct ChoiceCase {
+    const char* name;
+    When when;
+    bool buttonView;
+    std::function<void()> choose;  // with row 1 chosen (the row after the one that plays)
+    int chosen;                    // 2: a MIDI song for the destination, 3: an audio song
+  };
+  const std::vector<ChoiceCase> cases = {
+      {"the arrow keys", When::WhileItPlays, false, keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}), 2},
+      {"the arrow keys", When::WhileItPlays, false, keys({Qt::Key_Down, Qt::Key_Down}), 3},
+      {"the arrow keys", When::AtItsEnd, false, keys({Qt::Key_Down}), 2},
+      {"the arrow keys", When::AtItsEnd, false, keys({Qt::Key_Down, Qt::Key_Down}), 3},
+      {"a selection change", When::WhileItPlays, false, select({3, 2}), 2},
+      {"a selection change", When::AtItsEnd, false, select({2, 3}), 3},
+      {"a selection change", When::AtItsEnd, false, select({2}), 2},
+      {"the scroll pedal", When::WhileItPlays, false, scrollTo(2), 2},
+      // At the end, its first step alone (the row after), and its stop.
+      {"the scroll pedal", When::AtItsEnd, false, scrollTo(2), 2},
+      {"the button view", When::WhileItPlays, true, press({3, 2}), 2},
+      {"the button view", When::WhileItPlays, true, press({2, 3}), 3},
+      {"the button view", When::AtItsEnd, true, press({2, 3}), 3},
+      {"the button view", When::AtItsEnd, true, press({2}), 2},
+      // The chosen song takes the place of the one that plays at once.
+      {"a double press on its button", When::WhileItPlays, true, doublePress(3), 3},
+      {"a double press on its button", When::WhileItPlays, true, doublePress(2), 2},
+      {"the Play pedal", When::WhileItPlays, false,
+       [select, this] {
+         select({3})();
+         Play(50);
+         window->PlayButtonPressed();
+       },
+       3},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.when == When::AtItsEnd ? " as the MIDI song ends" : " while it plays") +
+                 (c.chosen == 2 ? ", a MIDI song chosen" : ", an audio song chosen"));
+    window->Playlist->DeleteAllRows();
+    // The row after it is of no MIDI kind: the MIDI song player's own chain
+    // leaves the hand-over to the show.
+    AddMIDISongFile("Seq", testsupport::FourNotes(60, 480), "Off");
+    AddAudioSong("Audio", "On", 0.3);
+    AddMIDISong("Keys", 72, "On");
+    AddAudioSong("Other", "On", 0.3);
+    if (c.buttonView)
+      window->ShowButtonView();
+    else
+      window->ShowPlaylistView();
+    window->Playlist->SetListIndex(0);
+    Play(200);
+    window->PlayButtonPressed();
+    ASSERT_TRUE(PlayUntilExternal(0, 1000));
+    Play(300);
+    ASSERT_EQ(window->Playlist->ListIndex(), 1);
+    if (c.when == When::AtItsEnd) {
+      for (int ms = 0; ms < 5000 && !(window->ShowIsRunning && !window->LoopPlaying); ++ms) Play(1);
+      ASSERT_TRUE(window->ShowIsRunning && !window->LoopPlaying && window->IndexOfPlayingSong == 0)
+          << "no moment between the MIDI song's end and the next song's start";
+    }
+    MidiSystem::Virtual::ClearDelivered();
+    pause = c.when == When::AtItsEnd ? 0 : 20;
+    testsupport::FileCalls calls;
+    c.choose();
+    ASSERT_EQ(window->Playlist->ListIndex(), c.chosen);
+    bool started = false;
+    for (int ms = 0; ms < 5000 && !started; ms += 5) {
+      Play(5);
+      started = window->IndexOfPlayingSong == c.chosen &&
+                (c.chosen == 2 ? window->ExternalMIDIPlayer != nullptr : window->SoundingPlayer()->isPlaying());
+    }
+    Play(20);
+    calls.Stop();
+    EXPECT_TRUE(started) << "the chosen song never started";
+    EXPECT_EQ(calls.OnDisk(), 0) << "the show thread's file calls:\n" << calls.Report();
+    if (c.chosen == 2) {
+      EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{72, 73, 74, 75})) << "the song that sounded is not the row's";
+    } else {
+      ASSERT_TRUE(window->SoundingPlayer()->HasMovie());
+      EXPECT_EQ(window->SoundingPlayer()->GetMovie()->Path(), SongPath("Other.wav"));
+    }
+    window->StopButtonPressed();
+    Play(100);
+  }
+  window->ShowPlaylistView();
+}
+
+// The song player's hand-over after a MIDI song on the destination, to a MIDI
+// song for the destination the media worker is still opening (its row is of
+// no MIDI kind, so the MIDI song player's chain does not take it): the
+// show's thread waits for the worker rather than open the song itself, and
+// the song sounds.
+TEST_F(ExternalMIDIReadAheadTest, TheSongPlayersHandOverToAMIDISongTheWorkerIsStillOpeningTouchesNoFile) {
+  MakePlaylist({{"First", 48, "Off", true, 480}, {"Audio", 0, "On"}, {"Seq", 60, "On", false}});
+  window->PlayButtonPressed();
+  ASSERT_TRUE(PlayUntilExternal(0, 1000));
+  Play(200);
+  platform::media::OpeningJobs().SetHeld(true);
+  window->Playlist->SetListIndex(2);
+  Play(10);
+  ASSERT_EQ(window->IndexOfPlayingSong, 0);
+  ASSERT_TRUE(window->Idle.OpeningOf(window->SongKeyOf(2)));
+  // The worker comes to it just after the MIDI song has ended.
+  std::thread release = ReleaseOpeningsAfterTheMIDISong();
+  testsupport::FileCalls calls;
+  const bool handedOver = PlayUntilExternal(2, 5000);
+  calls.Stop();
+  platform::media::OpeningJobs().SetHeld(false);
+  release.join();
+  ASSERT_TRUE(handedOver) << "the hand-over never came";
+  EXPECT_EQ(calls.OnDisk(), 0) << "the show thread's file calls:\n" << calls.Report();
+  EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63})) << "the song that sounded is not the row's";
+}
+
+// A MIDI song for the destination chosen during a show is parsed once, by
+// its own read-ahead: the media worker, which opens its file for the song
+// player's position, and the cue files' worker parse it no second time. The
+// song chosen while an audio song plays under the looper, and while a MIDI
+// song plays on the destination; each worker's calls are recorded in a run
+// of their own.
+TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenDuringAShowIsParsedOnceByItsReadAhead) {
+  struct Worker {
+    const char* name;
+    std::function<platform::WorkQueue&()> queue;
+    int parses;
+  };
+  const std::vector<Worker> workers = {
+      {"the MIDI song read-ahead", [this]() -> platform::WorkQueue& { return window->ExternalMIDISongs.Worker(); }, 1},
+      {"the media worker", []() -> platform::WorkQueue& { return platform::media::OpeningJobs(); }, 0},
+      {"the cue files' worker", [this]() -> platform::WorkQueue& { return window->Cues.Ahead.Worker(); }, 0},
+  };
+  const struct {
+    const char* name;
+    CaseSong playing;
+  } shows[] = {
+      {"an audio song plays", {"Opener", 0, "Off"}},  // of 0.3 s
+      {"a MIDI song plays on the destination", {"First", 48, "Off", true, 480}},
+  };
+  const std::string seq = SongPath(QStringLiteral("Seq.mid")).toStdString();
+  for (const auto& show : shows)
+    for (const Worker& worker : workers) {
+      SCOPED_TRACE(std::string(show.name) + ", " + worker.name);
+      MakePlaylist({show.playing, {"Audio", 0, "On"}, {"Seq", 60, "On"}});
+      window->PlayButtonPressed();
+      Play(100);
+      ASSERT_TRUE(window->ShowIsRunning);
+      std::optional<testsupport::FileCalls> calls;
+      platform::WorkQueue& queue = worker.queue();
+      queue.Post([&] { calls.emplace(); });
+      queue.WaitUntilIdle();
+      ASSERT_TRUE(calls);
+      window->Playlist->SetListIndex(2);
+      ASSERT_TRUE(PlayUntilExternal(2, 5000)) << "the show never went on with the chosen song";
+      queue.WaitUntilIdle();
+      calls->Stop();
+      EXPECT_EQ(RowParsesOf(calls->Report(), seq), worker.parses) << calls->Report();
+      EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63})) << "the song that sounded is not the row's";
+    }
 }

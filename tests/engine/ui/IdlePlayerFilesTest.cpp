@@ -30,16 +30,6 @@
 
 namespace {
 
-// The calls that reach the disk (the test's own pauses for the MIDI song
-// player's thread are no show's wait).
-int DiskCalls(const testsupport::FileCalls& calls) {
-  int count = 0;
-  for (auto kind : {testsupport::FileCalls::Open, testsupport::FileCalls::Read, testsupport::FileCalls::Write,
-                    testsupport::FileCalls::Sync, testsupport::FileCalls::Stat, testsupport::FileCalls::List})
-    count += calls.Count(kind);
-  return count;
-}
-
 class IdlePlayerFilesTest : public ShowFixture {
  protected:
   void SetUp() override {
@@ -127,7 +117,7 @@ TEST_F(IdlePlayerFilesTest, APlayBeforeTheWorkerHasOpenedTheChosenSongWaitsForTh
       for (int ms = 0; ms < 2000 && window->IndexOfPlayingSong != 2; ++ms) Run(0.001);
       Run(0.01);
       calls.Stop();
-      EXPECT_EQ(DiskCalls(calls), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+      EXPECT_EQ(calls.OnDisk(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
       EXPECT_EQ(window->IndexOfPlayingSong, 2) << "the chosen song never started";
       if (window->IndexOfPlayingSong != 2) continue;
       const QString played = midi ? window->TemporaryMIDIFileOf(2).Path()
@@ -163,11 +153,7 @@ TEST_F(IdlePlayerFilesTest, TheSongPlayersHandOverTakesTheSongTheWorkerIsStillOp
   Play(10);
   ASSERT_TRUE(window->Idle.OpeningOf(window->SongKeyOf(1)));
   // The worker comes to it just after the MIDI song has ended.
-  std::thread release([] {
-    while (MIDIPlayer::MIDIIsPlaying.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    platform::media::OpeningJobs().SetHeld(false);
-  });
+  std::thread release = ReleaseOpeningsAfterTheMIDISong();
   testsupport::FileCalls calls;
   const bool handedOver = PlayUntil(1, 5000);
   Play(10);
@@ -175,7 +161,7 @@ TEST_F(IdlePlayerFilesTest, TheSongPlayersHandOverTakesTheSongTheWorkerIsStillOp
   platform::media::OpeningJobs().SetHeld(false);
   release.join();
   ASSERT_TRUE(handedOver) << "the hand-over never came";
-  EXPECT_EQ(DiskCalls(calls), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+  EXPECT_EQ(calls.OnDisk(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
   EXPECT_TRUE(Holds(window->SoundingPlayer(), next));
   EXPECT_TRUE(window->SoundingPlayer()->isPlaying());
   EXPECT_LT(window->SoundingPlayer()->Position(), 0.1) << "not heard from its start";
@@ -201,7 +187,7 @@ TEST_F(IdlePlayerFilesTest, AMIDISongTheLooperOpensAtTheHandOverKeepsItsParse) {
   for (int ms = 0; ms < 1000 && window->IndexOfPlayingSong != 1; ++ms) Run(0.001);
   calls.Stop();
   ASSERT_EQ(window->IndexOfPlayingSong, 1) << "the hand-over never came";
-  EXPECT_EQ(DiskCalls(calls), 0) << "the show thread's file calls and waits:\n" << calls.Report();
+  EXPECT_EQ(calls.OnDisk(), 0) << "the show thread's file calls and waits:\n" << calls.Report();
   EXPECT_EQ(MIDIPlayer::CurrentParsedMIDIFile, window->Playlist->Cell(1, PlaylistRow::SongFilename));
   EXPECT_EQ(MIDIPlayer::ChannelVolumeBuffered[0], 30) << "the MIDI side has the song's parse of before";
   EXPECT_TRUE(window->Idle.Parsed());

@@ -18,6 +18,7 @@
 #include "lyrics/LyricRichText.h"
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
+#include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
 
 #include "platform/Clock.h"
@@ -25,6 +26,7 @@
 #include "platform/NumberText.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/BackgroundJobs.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
@@ -94,6 +96,16 @@ class ShowFixture : public OpenedMainWindow {
       out->Advance(0.001);
       clock->AdvanceMilliseconds(1);
     }
+  }
+
+  // A thread that lets the media worker, held by the test, go on just after
+  // the MIDI song player has ended (the caller joins it).
+  static std::thread ReleaseOpeningsAfterTheMIDISong() {
+    return std::thread([] {
+      while (MIDIPlayer::MIDIIsPlaying.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      platform::media::OpeningJobs().SetHeld(false);
+    });
   }
 
   // The show's clocks and the virtual MIDI clock move `ms` milliseconds,

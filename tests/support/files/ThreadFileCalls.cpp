@@ -573,6 +573,13 @@ int FileCalls::Count() const { return __atomic_load_n(&notedCount, __ATOMIC_ACQU
 
 int FileCalls::Count(Kind kind) const { return __atomic_load_n(&kindCounts[kind], __ATOMIC_RELAXED); }
 
+int FileCalls::OnDisk() const {
+  int count = 0;
+  for (int kind = 0; kind < kKinds; ++kind)
+    if (kind != Sleep) count += Count(Kind(kind));
+  return count;
+}
+
 std::string FileCalls::Report() const { return Report([](const std::string&) { return true; }); }
 
 std::string FileCalls::Report(const std::function<bool(const std::string& path)>& only) const {
