@@ -80,9 +80,11 @@ TEST_F(PlaylistPainting, OpensWithHeadingsAlignmentsAndDragTracking) {
 
 TEST_F(PlaylistPainting, PlayingAndSelectedRowsStandOutAndEmptyRowsAreFilled) {
   AddSongs(5);
+  // Chosen before the show: these rows have no song file, and a row chosen
+  // during a show whose song cannot be opened is passed over.
+  window->Playlist->SetListIndex(3);
   window->Show.Start(StartReason::Play);
   window->Show.SetPlayingRow(1);
-  window->Playlist->SetListIndex(3);
   const QImage image = Shown();
   platform::ListBox* list = window->Playlist;
   const int song = PlaylistRow::Song;
