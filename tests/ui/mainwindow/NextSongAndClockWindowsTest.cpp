@@ -236,9 +236,11 @@ TEST_F(FloatingWindows, NextSongWindowFollowsThePlaylist) {
       {"the first title edited", [&] { list.SetCell(0, 2, QStringLiteral("Overture")); }, "Overture", "StopSignIcon"},
       {"a show plays row 1",
        [&] {
+         // Chosen first: these rows have no song file, and a row chosen
+         // during a show whose song cannot be opened is passed over.
+         list.SetListIndex(0);
          main->Show.Start(StartReason::Play);
          main->Show.SetPlayingRow(1);
-         list.SetListIndex(0);
        },
        "Overture", "PlayArrowSmall"},
       {"the playing row's ending changed", [&] { list.SetCell(1, 9, QStringLiteral("LoopStop")); }, "Overture",
