@@ -5,6 +5,7 @@ name to themselves or give one name two meanings, and only those (run by
 import os
 import subprocess
 import sys
+import re
 import tempfile
 import unittest
 
@@ -75,6 +76,14 @@ NOT_INTERNAL = {
 
 USER = "int use() { return sizeof(kLimit); }\n"
 
+
+def user_of(text):
+    """A file that uses `kLimit` where the text's declaration is seen: in the
+    namespace the text declares it in."""
+    m = re.search(r"namespace\s+([\w:]+)\s*\{", text)
+    return f"namespace {m.group(1)} {{\n{USER}}}\n" if m else USER
+
+
 # Each text gives `Kind` a meaning at namespace scope that another file could
 # give again: a file that gives it another one, or uses it unqualified, must
 # not share its batch.
@@ -103,7 +112,7 @@ class Packer(unittest.TestCase):
                 self.assertIn("kLimit", unity_batches.local_names(unity_batches.strip(text)))
                 self.assertEqual(batches(text, text), [{"f0.cpp"}, {"f1.cpp"}])
                 # Nor may a file that names it share the batch.
-                self.assertEqual(batches(text, USER), [{"f0.cpp"}, {"f1.cpp"}])
+                self.assertEqual(batches(text, user_of(text)), [{"f0.cpp"}, {"f1.cpp"}])
 
     def test_other_names_share_a_batch(self):
         for case, text in NOT_INTERNAL.items():
@@ -160,6 +169,41 @@ class Packer(unittest.TestCase):
                 self.assertEqual(batches(directive, declaration, headers=headers), expected)
                 self.assertEqual(batches(declaration, directive, headers=headers),
                                  [{"f0.cpp"}, {"f1.cpp"}] if apart else [{"f0.cpp", "f1.cpp"}])
+
+    def test_a_name_kept_in_a_namespace_meets_only_files_that_enter_it(self):
+        kept = "namespace a::b {\nnamespace {\nint kLimit() { return 1; }\n}\n}\n"
+        headers = {"brings.h": "#pragma once\nnamespace a::b {\nstruct Type { int f(); };\n}\nusing a::b::Type;\n",
+                   "enters.h": "#pragma once\nnamespace a::b {\nint g();\n}\nusing namespace a::b;\n"}
+        for case, other, apart in (
+                ("the same name kept in the same namespace", kept, True),
+                ("the same name kept in an enclosing namespace", "namespace a {\nstatic int kLimit = 1;\n}\n", True),
+                ("the same name kept at file scope", "static int kLimit = 1;\n", True),
+                ("the same name kept in another namespace", "namespace c {\nstatic int kLimit = 1;\n}\n", False),
+                ("a use in the namespace", "namespace a::b {\nint use() { return kLimit(); }\n}\n", True),
+                ("a use in a nested namespace", "namespace a {\nnamespace b::c {\nint u() { return kLimit(); }\n}\n}\n",
+                 True),
+                ("a use qualified by the namespace", "int use() { return a::b::kLimit(); }\n", True),
+                ("a member defined outside its namespace", "int a::b::S::f() { return kLimit(); }\n", True),
+                ("a member of a class a header brings", '#include "brings.h"\nint Type::f() { return kLimit(); }\n',
+                 True),
+                ("a use after a header's using-directive", '#include "enters.h"\nint u() { return kLimit(); }\n', True),
+                ("a use after a using-directive", "using namespace other;\nint use() { return kLimit(); }\n", True),
+                ("a use in another namespace", "namespace c {\nint use() { return kLimit(); }\n}\n", False),
+                ("a member of that name", "struct S { int kLimit; };\nint use(S* s) { return s->kLimit; }\n", False)):
+            with self.subTest(case):
+                expected = [{"f0.cpp"}, {"f1.cpp"}] if apart else [{"f0.cpp", "f1.cpp"}]
+                self.assertEqual(batches(kept, other, headers=headers), expected)
+                self.assertEqual(batches(other, kept, headers=headers), expected)
+
+    def test_a_member_access_does_not_meet_a_kept_name(self):
+        kept = "namespace {\nint kLimit = 1;\n}\n"
+        headers = {"s.h": "#pragma once\nnamespace c {\nstruct S { static int kLimit; };\n}\n"}
+        for access, apart in (("s.kLimit", False), ("p->kLimit", False), ("c::S::kLimit", False),
+                              ("::kLimit", True), ("kLimit", True)):
+            with self.subTest(access):
+                other = f'#include "s.h"\nint use(c::S s, c::S* p) {{ return {access}; }}\n'
+                expected = [{"f0.cpp"}, {"f1.cpp"}] if apart else [{"f0.cpp", "f1.cpp"}]
+                self.assertEqual(batches(kept, other, headers=headers), expected)
 
     def test_unrelated_constants_share_a_batch(self):
         self.assertEqual(batches("constexpr int kA = 1;\n", "constexpr int kB = 2;\n"),

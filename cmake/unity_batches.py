@@ -155,10 +155,20 @@ def namespace_scope_statements(text):
     return [(statement, scopes) for statement, scopes in statements if statement]
 
 
+def without_template_arguments(text):
+    """The text without its template argument lists (`std::function<void()>`
+    would otherwise look like a function named `void`)."""
+    while True:
+        plain = re.sub(r"<[^<>;{}=]*>", "", text)
+        if plain == text:
+            return text
+        text = plain
+
+
 def declarator_names(declarators):
     """The names the declarators (`a = 1, *b[2], (*c)(int)`) declare."""
     names = []
-    for declarator in split_top(declarators):
+    for declarator in split_top(without_template_arguments(declarators)):
         declarator = split_top(declarator, "=")[0]
         declarator = re.sub(r"\{.*", "", declarator, flags=re.S)
         m = re.match(r"[^(]*\(\s*(?:[\w:]+::)?[*&^]+\s*(\w+)\s*\)", declarator)
@@ -238,9 +248,14 @@ class Declarations:
     use unqualified for something else."""
 
     def __init__(self):
-        self.kept = set()
+        self.kept = {}  # name: the named namespaces around it (each a tuple)
         self.aliases = {}
         self.unknown = False  # a `using enum`: names the packer cannot list
+
+    def keep(self, names, scopes):
+        named = tuple(part for scope in scopes if scope for part in scope.split("::"))
+        for name in names:
+            self.kept.setdefault(name, set()).add(named)
 
     def alias(self, name, statement, scopes):
         key = ("::".join(scopes), " ".join(statement.split()))
@@ -255,9 +270,11 @@ def add_declarations(found, statement, scopes):
         found.unknown = True
         return
     if re.match(r"(?:using\s+namespace|static_assert|namespace)\b", statement):
-        found.kept.update(re.findall(r"^namespace\s+(\w+)\s*=", statement))  # an alias
+        # A namespace alias may be given again to the same namespace.
+        for name in re.findall(r"^namespace\s+(\w+)\s*=", statement):
+            found.alias(name, statement, scopes)
         return
-    found.kept.update(enumerators(statement))
+    found.keep(enumerators(statement), scopes)
     flat = re.sub(r"\{[^{}]*\}", "{}", statement)
     m = re.match(r"using\s+(\w+)\s*(?:\[\[[^\]]*\]\]\s*)?=", flat)
     if m:
@@ -276,20 +293,20 @@ def add_declarations(found, statement, scopes):
     m = re.match(r"(?:struct|class|union|enum)\b(?:\s+(?:class|struct)\b)?\s*(?:\[\[[^\]]*\]\]\s*)?(\w*)", flat)
     if m:
         if anonymous and m.group(1):
-            found.kept.add(m.group(1))
+            found.keep([m.group(1)], scopes)
         return
     if "operator" in flat.split("(")[0]:
         return
     name = constant_name(flat)
-    head = re.split(r"[=({\[]", flat, maxsplit=1)[0]
+    head = re.split(r"[=({\[]", without_template_arguments(flat), maxsplit=1)[0]
     # A lone name before the parenthesis is a macro's use (TEST(...)); a
     # qualified one is a member defined outside its class.
     if len(WORD.findall(head)) < 2 or re.search(r"::\s*~?\w+\s*$", head):
         return
     if name or anonymous or re.search(r"\bstatic\b", head):
-        found.kept.update(declarator_names(flat))
+        found.keep(declarator_names(flat), scopes)
         if name:
-            found.kept.add(name)
+            found.keep([name], scopes)
 
 
 def declarations(text):
@@ -329,7 +346,7 @@ def declared_names(statement):
         return names + ([m.group(1)] if m.group(1) else [])
     if "operator" in flat.split("(")[0]:
         return names
-    head = re.split(r"[=({\[]", flat, maxsplit=1)[0]
+    head = re.split(r"[=({\[]", without_template_arguments(flat), maxsplit=1)[0]
     if len(WORD.findall(head)) < 2 or re.search(r"::\s*~?\w+\s*$", head):
         return names
     return names + declarator_names(flat)
@@ -350,10 +367,17 @@ def names_in_namespace(statements, namespace):
 def local_names(text):
     """The names a file keeps to itself or may declare again."""
     found = declarations(text)
-    return found.kept | set(found.aliases)
+    return set(found.kept) | set(found.aliases)
 
 
 TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\.\.\.|\S")
+
+
+# Words after which `::name` is the global name, not a member of a class or
+# namespace of that word.
+BEFORE_GLOBAL = {"return", "case", "throw", "else", "do", "sizeof", "new", "delete", "co_return",
+                 "co_yield", "co_await", "typename", "const", "volatile", "static", "extern", "inline",
+                 "constexpr", "friend", "using", "goto", "not", "and", "or"}
 
 
 def unqualified_words(text):
@@ -362,8 +386,9 @@ def unqualified_words(text):
     words, before = set(), ["", ""]
     for token in TOKEN.findall(text):
         if WORD.fullmatch(token):
-            qualified = before[1] == "::" and re.fullmatch(r"\w+|>|\)", before[0])
-            if not qualified and before[1] != ".":
+            qualified = (before[1] == "::" and re.fullmatch(r"\w+|>|\)", before[0])
+                         and before[0] not in BEFORE_GLOBAL)
+            if not qualified and before[1] not in (".", "->"):
                 words.add(token)
         before = [before[1], token]
     return words
@@ -420,6 +445,12 @@ class Header:
         self.unqualified_outside = unqualified_words(outside_namespaces(text))
         self.includes = included_headers(path, raw)
         self.statements = namespace_scope_statements(text)
+        # The namespaces its using-directives, using-declarations and
+        # typedefs name: through them a file that includes the header can
+        # reach into a namespace without naming it (`void Type::f()` of a
+        # class brought in by `using a::Type;` looks its names up in `a`).
+        self.reaching = set(WORD.findall(" ".join(
+            re.findall(r"\b(?:using|typedef)\b[^;]*;", text))))
 
 
 def header(path):
@@ -450,6 +481,9 @@ class Source:
         self.unknown = found.unknown
         self.kept, self.aliases, self.macros = found.kept, found.aliases, macros(text)
         self.headers = project_headers(path, raw)
+        self.header_reaching = set()
+        for h in self.headers:
+            self.header_reaching |= header(h).reaching
         self.words = set(WORD.findall(text))
         # What a macro reaches: every word of the file and of its headers.
         self.macro_words = self.words.union(*(header(h).words for h in self.headers))
@@ -488,14 +522,28 @@ class Source:
         something else."""
         if self.macros & other.macro_words:
             return True
-        if any(name in other.words or self.in_new_headers(name, other) for name in self.kept):
-            return True
+        for name, scopes in self.kept.items():
+            if any(self.reaches(name, scope, other) for scope in scopes):
+                return True
         for name, keys in self.aliases.items():
             if other.aliases.get(name) == keys:
                 continue  # the same declaration again
             if name in other.aliases or name in other.unqualified or self.in_new_headers(name, other):
                 return True
         return False
+
+    def reaches(self, name, scope, other):
+        for theirs in other.kept.get(name, ()):
+            n = min(len(scope), len(theirs))
+            if scope[:n] == theirs[:n]:
+                return True
+        if not scope:
+            return name in other.unqualified or self.in_new_headers(name, other)
+        # A name in a namespace reaches only a file that enters the namespace
+        # (`a::name` included: qualified lookup sees an anonymous namespace's
+        # names too).
+        return name in other.words and (bool(other.directives) or scope[0] in other.words
+                                        or scope[0] in other.header_reaching)
 
     def meets(self, other):
         """Whether the two files must not share a batch."""
