@@ -156,6 +156,20 @@ class CueReadAheadShowTest : public ShowFixture {
     ASSERT_EQ(window->Playlist->ListIndex(), 1);
   }
 
+  // "Opener" (1 s) and "Second" (2 s), each with its cue files: the show
+  // plays the first, and the second is chosen, and read ahead, once the
+  // first is heard.
+  void PlayTheOpenerWithTheSecondReadAhead() {
+    AddCuedSong("Opener", "Off", 1.0);
+    AddCuedSong("Second", "On", 2.0);
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+    window->PlayButtonPressed();
+    Run(0.1);
+    window->Cues.Ahead.Worker().WaitUntilIdle();
+    ASSERT_TRUE(window->Cues.Ahead.Ready(window->SongKeyOf(1) + QChar(0) + "Second"));
+  }
+
   // Runs the show until its read-ahead's look at the files is due (a period,
   // and the show's next tick after it, at most 200 ms on), and waits for the
   // worker to have made it.
@@ -439,15 +453,7 @@ TEST_F(CueReadAheadShowTest, CueFilesDamagedBetweenTheChoiceAndPlayPlayTheirEarl
 // earlier readings, tells them on the stage notice and sends the keys.
 TEST_F(CueReadAheadShowTest, CueFilesDamagedBeforeTheirHandOverPlayTheirEarlierReadingAndAreToldOnTheStage) {
   keys.running = QStringList{"Slides"};
-  AddCuedSong("Opener", "Off", 1.0);
-  AddCuedSong("Second", "On", 2.0);
-  window->Playlist->SetListIndex(0);
-  Run(0.2);
-  window->PlayButtonPressed();
-  // The next song is chosen, and read ahead, once the first is heard.
-  Run(0.1);
-  window->Cues.Ahead.Worker().WaitUntilIdle();
-  ASSERT_TRUE(window->Cues.Ahead.Ready(window->SongKeyOf(1) + QChar(0) + "Second"));
+  PlayTheOpenerWithTheSecondReadAhead();
   const Expected before = Read(1);
   DamageHotkeysAndLyrics(1);
   keys.ClearSteps();
@@ -471,14 +477,7 @@ TEST_F(CueReadAheadShowTest, CueFilesDamagedBeforeTheirHandOverPlayTheirEarlierR
 // look on until after the hand-over, as a worker busy elsewhere or slow on a
 // loaded machine would be).
 TEST_F(CueReadAheadShowTest, CueFilesRewrittenBeforeTheirHandOverPlayWhatTheyHoldNowWithoutAWaitForTheWorker) {
-  AddCuedSong("Opener", "Off", 1.0);
-  AddCuedSong("Second", "On", 2.0);
-  window->Playlist->SetListIndex(0);
-  Run(0.2);
-  window->PlayButtonPressed();
-  Run(0.1);
-  window->Cues.Ahead.Worker().WaitUntilIdle();
-  ASSERT_TRUE(window->Cues.Ahead.Ready(window->SongKeyOf(1) + QChar(0) + "Second"));
+  PlayTheOpenerWithTheSecondReadAhead();
   const Expected before = Read(1);
   // Other rows in each file, written in place as another program does
   // (the program's own writers are not told of it).
