@@ -131,38 +131,37 @@ CueReadAhead::~CueReadAhead() = default;
 
 namespace {
 
-// Whether the program wrote one of the files the reading came from (or,
-// for the lyrics, one of the title's in the lyric folder) since `mark`.
-bool WrittenSince(const CueReading& reading, std::uint64_t mark) {
-  return platform::WrittenSince(mark, [&](const QString& path) {
-    const platform::FolderItem written(path);
-    for (const CueFileRows* cue : {&reading.lightShow, &reading.midiEvents, &reading.hotkeys})
-      if (cue->file && cue->file.Path() == written.Path()) return true;
-    const EndingCues& ending = reading.ending;
-    for (const platform::FolderItem* file : {&ending.sceneFile, &ending.midiEventFile, &ending.hotkeyFile})
-      if (*file && file->Path() == written.Path()) return true;
-    if (!reading.fromLyricFile || !reading.lyricsFolder) return false;
-    if (written.Parent().Path() != reading.lyricsFolder.Path()) return false;
-    // By the name alone, as the lyric files of the title are found.
-    const QString name = written.Name();
-    for (LyricFile::Kind kind : {LyricFile::Kind::Version4, LyricFile::Kind::Older}) {
-      const QString extension = LyricFile::Extension(kind);
-      if (name.endsWith(extension, Qt::CaseInsensitive) &&
-          QStringView(name).left(name.size() - extension.size()).compare(reading.title, Qt::CaseInsensitive) == 0)
-        return true;
-    }
-    return false;
-  });
+// Whether a file the program wrote is one the reading came from (the paths
+// as the reading resolved them) or, for the lyrics, one of the title's in the
+// lyric folder, by its name alone.
+bool OfTheReading(const CueReading& reading, const QString& path) {
+  const platform::FolderItem written(path);
+  for (const CueFileRows* cue : {&reading.lightShow, &reading.midiEvents, &reading.hotkeys})
+    if (cue->file && cue->file.Path() == written.Path()) return true;
+  const EndingCues& ending = reading.ending;
+  for (const platform::FolderItem* file : {&ending.sceneFile, &ending.midiEventFile, &ending.hotkeyFile})
+    if (*file && file->Path() == written.Path()) return true;
+  if (!reading.fromLyricFile || !reading.lyricsFolder) return false;
+  if (written.Parent().Path() != reading.lyricsFolder.Path()) return false;
+  // By the name alone, as the lyric files of the title are found.
+  const QString name = written.Name();
+  for (LyricFile::Kind kind : {LyricFile::Kind::Version4, LyricFile::Kind::Older}) {
+    const QString extension = LyricFile::Extension(kind);
+    if (name.endsWith(extension, Qt::CaseInsensitive) &&
+        QStringView(name).left(name.size() - extension.size()).compare(reading.title, Qt::CaseInsensitive) == 0)
+      return true;
+  }
+  return false;
 }
 
 // The files a row's reading depends on, each with what the disk says of it
 // now: its cue files, and the title's lyric files (there or not: one another
 // program puts there counts too). Taken before the files are read, so that
 // a change while they are read is seen at the next look.
-std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueRowCells& cells) {
-  std::vector<std::pair<QString, platform::FileStamp>> stamps;
+platform::FilesAsRead FilesOf(const CueRowCells& cells) {
+  platform::FilesAsRead read = platform::FilesAsRead::Begin();
   const auto add = [&](const platform::FolderItem& file) {
-    if (file) stamps.emplace_back(file.Path(), platform::StampOf(file.Path()));
+    if (file) read.Add(file.Path());
   };
   for (const QString* reference : {&cells.lightShowReference, &cells.midiEventsReference, &cells.hotkeysReference,
                                    &cells.lightSceneEndingReference, &cells.midiEventEndingReference,
@@ -172,14 +171,13 @@ std::vector<std::pair<QString, platform::FileStamp>> StampsOf(const CueRowCells&
   // when it leads nowhere): one gone, come back or moved is resolved again.
   if (!cells.songReference.isEmpty()) {
     const platform::FolderItem song = ResolveSavedFileReference(cells.songReference);
-    const QString path = song ? song.Path() : platform::PersistentReferencePath(cells.songReference);
-    if (!path.isEmpty()) stamps.emplace_back(path, platform::StampOf(path));
+    read.Add(song ? song.Path() : platform::PersistentReferencePath(cells.songReference));
   }
   const platform::FolderItem lyricsFolder = LyricFile::LyricsFolderOf(cells.lyricsFolderSetting);
   if (lyricsFolder)
     for (LyricFile::Kind kind : {LyricFile::Kind::Version4, LyricFile::Kind::Older})
       add(lyricsFolder.Child(cells.title + LyricFile::Extension(kind)));
-  return stamps;
+  return read;
 }
 
 bool Damaged(CueFileOutcome outcome) {
@@ -223,12 +221,10 @@ void KeepEarlierReadings(CueReading& fresh, const CueReading& before) {
 
 void CueReadAhead::Read(Pending& pending, const std::function<bool()>& superseded) {
   // Taken before the files are read: a save while they are read counts.
-  const std::uint64_t mark = platform::FileWriteMark();
-  std::vector<std::pair<QString, platform::FileStamp>> stamps = StampsOf(pending.cells);
+  platform::FilesAsRead asRead = FilesOf(pending.cells);
   CueReading reading = ReadCues(pending.key, pending.cells, superseded);
   if (superseded && superseded()) return;
-  pending.mark = mark;
-  pending.stamps = std::move(stamps);
+  pending.asRead = std::move(asRead);
   if (pending.readings > 0) KeepEarlierReadings(reading, pending.reading);
   {
     const std::lock_guard<std::mutex> hold(pending.lock);
@@ -259,10 +255,9 @@ void CueReadAhead::ReadRecord(Pending& pending) {
 
 void CueReadAhead::LookAgain(Pending& pending, const std::function<bool()>& superseded) {
   if (superseded && superseded()) return;
-  bool changed = !pending.ready;  // never read (its reading was cut short)
-  if (!changed) changed = WrittenSince(pending.reading, pending.mark);
-  for (size_t i = 0; !changed && i < pending.stamps.size(); ++i)
-    changed = platform::StampOf(pending.stamps[i].first) != pending.stamps[i].second;
+  // Never read (its reading was cut short), or a file of it changed since.
+  const bool changed =
+      !pending.ready || pending.asRead.Changed([&](const QString& path) { return OfTheReading(pending.reading, path); });
   if (changed) {
     Read(pending, superseded);
     return;
@@ -312,6 +307,18 @@ void CueReadAhead::Ask(const QString& key, const CueRowCells& cells) {
   });
 }
 
+void CueReadAhead::LookAgainSoon() {
+  if (!pending_) return;
+  worker_.Post(looks_, [pending = pending_, latest = latest_] {
+    {
+      const std::lock_guard<std::mutex> hold(pending->lock);
+      // One still to be read is read by its own ask, which comes first.
+      if (!pending->ready) return;
+    }
+    LookAgain(*pending, [&] { return latest->load() != pending->generation; });
+  });
+}
+
 bool CueReadAhead::Ready(const QString& key) const {
   if (!pending_ || pending_->key != key) return false;
   const std::lock_guard<std::mutex> hold(pending_->lock);
@@ -336,10 +343,17 @@ void CueReadAhead::LookAndWait(const std::shared_ptr<Pending>& pending) {
   pending->done.wait(hold, [&] { return pending->looksDone >= look; });
 }
 
-CueReading CueReadAhead::Take(const QString& key, const CueRowCells& cells) {
+CueReading CueReadAhead::Take(const QString& key, const CueRowCells& cells, ReadAheadLook look) {
   if (!pending_ || !SameRow(*pending_, key, cells)) Ask(key, cells);
   const std::shared_ptr<Pending> pending = pending_;
-  LookAndWait(pending);
+  bool ready;
+  {
+    const std::lock_guard<std::mutex> hold(pending->lock);
+    ready = pending->ready;
+  }
+  // A hand-over takes what the show's last look found; a reading still
+  // under way is waited for, as nothing else could fill the lists.
+  if (look == ReadAheadLook::Now || !ready) LookAndWait(pending);
   const std::lock_guard<std::mutex> hold(pending->lock);
   pending->readingTaken = pending->readings;
   // Its ending cues are sent from memory when its song stops, whatever row

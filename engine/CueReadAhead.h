@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/CueSenders.h"
+#include "engine/ReadAheadLooks.h"
 #include "engine/ShowCueList.h"
 #include "lyrics/LyricLoading.h"
 #include "platform/FileWrites.h"
@@ -141,13 +142,18 @@ class CueReadAhead {
   // a row before is superseded. The row asked for already: the worker looks
   // whether its files changed since, and reads them again if so.
   void Ask(const QString& key, const CueRowCells& cells);
-  // The row's reading, as its files are now. The worker looks at them first
-  // (the program's own writes since the reading, and a stat of each: another
-  // program's change) and reads them again when one changed; a file read
-  // before that cannot be read now keeps its earlier reading, marked so.
-  // Asked for another row: asked and waited for. The window's thread waits;
-  // it goes to no disk itself.
-  CueReading Take(const QString& key, const CueRowCells& cells);
+  // The row's reading, its files seen as `look` says (ReadAheadLooks.h):
+  // as they are now, the worker looking at them first (the program's own
+  // writes since the reading, and a stat of each: another program's change)
+  // and reading them again when one changed; or as the show's last look
+  // found them. A file read before that cannot be read now keeps its earlier
+  // reading, marked so. Asked for another row: asked and waited for. The
+  // window's thread goes to no disk itself.
+  CueReading Take(const QString& key, const CueRowCells& cells, ReadAheadLook look = ReadAheadLook::Now);
+  // While a show plays, once a look is due: the worker looks at the row's
+  // files and reads again what changed, so that its next Take finds it
+  // read. Never waits.
+  void LookAgainSoon();
   // Whether the row's files changed since its last Take (the loaded song's
   // lists came from it): the worker looks, the window's thread waits for it.
   bool ChangedSinceTaken(const QString& key);
@@ -180,10 +186,9 @@ class CueReadAhead {
     std::condition_variable done;
     bool ready = false;
     CueReading reading;
-    // Written by the worker only. The program's file writes before the
-    // reading; what the disk said of each file it read (or looked for).
-    std::uint64_t mark = 0;
-    std::vector<std::pair<QString, platform::FileStamp>> stamps;
+    // Written by the worker only: each file it read (or looked for) as it
+    // was when it was read.
+    platform::FilesAsRead asRead;
     // What the disk said of the song database when the record was read.
     platform::FileStamp databaseStamp;
     std::uint64_t readings = 0;     // how many times it was read
@@ -211,6 +216,8 @@ class CueReadAhead {
   std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
   // The asks' key: a newer ask drops the ones still waiting unrun.
   const platform::WorkQueue::Key asks_ = platform::WorkQueue::NewKey();
+  // The show's looks: one due drops the one before it still waiting unrun.
+  const platform::WorkQueue::Key looks_ = platform::WorkQueue::NewKey();
   // The awaited record's: a newer await drops the looks of the one before.
   const platform::WorkQueue::Key records_ = platform::WorkQueue::NewKey();
   // Last: its thread ends, with what it still runs, before the rest goes.

@@ -69,15 +69,14 @@ void MIDISongReadAhead::Post(const std::shared_ptr<Entry>& entry) {
 
 void MIDISongReadAhead::Read(Entry& entry) {
   Song song;
-  const std::uint64_t mark = platform::FileWriteMark();
+  platform::FilesAsRead asRead = platform::FilesAsRead::Begin();
   song.file = ResolveSavedFileReference(entry.cells.reference, false);
-  const platform::FileStamp stamp = song.file ? platform::StampOf(song.file.Path()) : platform::FileStamp();
+  if (song.file) asRead.Add(song.file.Path());
   song.midi = GlobalMethods::IsLibraryFileMIDI(song.file);
   if (song.midi) song.parse = MIDIPlayer::ReadMIDIFileOfRow(song.file, entry.cells.channelVolumes);
   std::lock_guard<std::mutex> lock(entry.lock);
   entry.song = std::move(song);
-  entry.mark = mark;
-  entry.stamp = stamp;
+  entry.asRead = std::move(asRead);
   entry.read = true;
 }
 
@@ -89,11 +88,7 @@ void MIDISongReadAhead::LookAgain(Entry& entry) {
   }
   // A file that was missing is looked for again; one that was there is read
   // again when the program wrote it since, or the disk says it changed.
-  const bool changed =
-      path.isEmpty() ||
-      platform::WrittenSince(entry.mark, [&path](const QString& written) { return written == path; }) ||
-      platform::StampOf(path) != entry.stamp;
-  if (changed) Read(entry);
+  if (path.isEmpty() || entry.asRead.Changed()) Read(entry);
 }
 
 bool MIDISongReadAhead::Ready(const Cells& cells) const {
@@ -111,37 +106,53 @@ std::optional<bool> MIDISongReadAhead::Found(const Cells& cells) const {
   return !entry->song.file.IsNull();
 }
 
-MIDISongReadAhead::Song MIDISongReadAhead::Take(const Cells& cells, Look look) {
+MIDISongReadAhead::Song MIDISongReadAhead::Take(const Cells& cells, ReadAheadLook look) {
   std::shared_ptr<Entry> entry = Find(cells);
   if (!entry) {
     Ask(cells);
     entry = Find(cells);
   }
-  // Asked for before and read since: the worker looks at the file first.
   bool read;
   {
     std::lock_guard<std::mutex> lock(entry->lock);
     read = entry->read;
   }
-  if (read) Post(entry);
+  // Asked for before and read since: the worker looks at the file first
+  // when the caller may wait for it; a hand-over takes what the show's last
+  // look found, and waits only for a first reading under way.
+  const bool looks = look == ReadAheadLook::Now && read;
+  if (looks) Post(entry);
   {
     std::unique_lock<std::mutex> lock(entry->lock);
-    const auto answered = [&] { return entry->answered >= entry->asked; };
-    if (look == Look::Briefly && read)
-      entry->done.wait_for(lock, kShowLookWait, answered);  // else as it was read
-    else
-      entry->done.wait(lock, answered);
+    if (looks || !read)
+      entry->done.wait(lock, [&] { return entry->answered >= entry->asked; });
   }
   return Handed(*entry);
 }
 
+void MIDISongReadAhead::LookAgainSoon() {
+  std::vector<std::weak_ptr<Entry>> kept(kept_.begin(), kept_.end());
+  worker_.Post(looks_, [kept = std::move(kept)] {
+    for (const std::weak_ptr<Entry>& weak : kept) {
+      const std::shared_ptr<Entry> entry = weak.lock();
+      if (!entry) continue;
+      bool read;
+      {
+        std::lock_guard<std::mutex> lock(entry->lock);
+        read = entry->read;
+      }
+      // One still to be read is read by its own ask, which comes first.
+      if (read) LookAgain(*entry);
+    }
+  });
+}
+
 MIDISongReadAhead::Song MIDISongReadAhead::TakeOrRead(const Cells& cells) {
-  if (Find(cells)) return Take(cells, Look::Now);
+  if (Find(cells)) return Take(cells, ReadAheadLook::Now);
   auto entry = std::make_shared<Entry>(cells);
   Read(*entry);
   Keep(entry);
-  // Its worker looks at the file once (a stat) and is under way when the
-  // Play has it look again, which a show gives only a moment.
+  // Its worker looks at the file once (a stat), as at every choice.
   Post(entry);
   return Handed(*entry);
 }

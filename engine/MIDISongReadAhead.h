@@ -4,7 +4,6 @@
 // so that a song's start (a Play, a hand-over, the song player's own chain)
 // takes its parse from memory: the show's thread goes to no disk for it.
 #include <QString>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/ReadAheadLooks.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/FileWrites.h"
 #include "platform/FolderItem.h"
@@ -49,23 +49,13 @@ class MIDISongReadAhead {
   // Whether the row's file was found, as its reading said; nothing when
   // it has not been read yet. Never waits.
   std::optional<bool> Found(const Cells& cells) const;
-  // How a Take sees the row's file.
-  enum class Look {
-    // As it is now: the worker looks whether the file was written since its
-    // reading (the program's own writes, and a stat of it: another
-    // program's) and reads it again if so; the caller waits for that look.
-    Now,
-    // During a show: as it is now when the worker can tell within
-    // kShowLookWait (a look is a stat, on a worker that may be busy with
-    // another row or a disk that hangs), else as its reading (or the last
-    // look, at the row's Ask) found it; a first reading still under way is
-    // waited for, as nothing else could play.
-    Briefly,
-  };
-  static constexpr std::chrono::milliseconds kShowLookWait{5};
-  // The row's song; a row not asked for is asked. The caller's thread goes
-  // to no disk.
-  Song Take(const Cells& cells, Look look = Look::Now);
+  // The row's song, its file seen as `look` says (ReadAheadLooks.h); a row
+  // not asked for is asked. The caller's thread goes to no disk.
+  Song Take(const Cells& cells, ReadAheadLook look = ReadAheadLook::Now);
+  // While a show plays, once a look is due: the worker looks at the rows
+  // kept (the song that plays and the one to follow) and reads again what
+  // changed, so that their next Take finds it read. Never waits.
+  void LookAgainSoon();
   // While no show runs (a row chosen, the song loaded at a show's end): a
   // row asked for before as Take(Now) gives it; one never asked for is read
   // on the caller's thread at once and kept as its reading, so that nothing
@@ -84,10 +74,8 @@ class MIDISongReadAhead {
     std::uint64_t answered = 0;  // the last of them the worker has done
     bool read = false;
     Song song;
-    // Written by the worker only: the program's file writes before the
-    // reading, and what the disk said of the file then.
-    std::uint64_t mark = 0;
-    platform::FileStamp stamp;
+    // Written by the worker only: the file as it was when it was read.
+    platform::FilesAsRead asRead;
   };
   std::shared_ptr<Entry> Find(const Cells& cells) const;
   // Posts a reading (or a look, once read) of the entry to the worker.
@@ -100,6 +88,8 @@ class MIDISongReadAhead {
   void Keep(std::shared_ptr<Entry> entry);
 
   std::vector<std::shared_ptr<Entry>> kept_;  // newest first; window's thread only
+  // The show's looks: one due drops the one before it still waiting unrun.
+  const platform::WorkQueue::Key looks_ = platform::WorkQueue::NewKey();
   // Last: its thread ends, with what it still runs, before the rest goes.
   platform::WorkQueue worker_{platform::WorkQueue::Options{"quorvane-midi", false}};
 };

@@ -101,9 +101,9 @@ void ShowCueFiles::AskCuesOf(int row) {
   if (InRange(row)) Ahead.Ask(rows_.keyOf(row), rows_.cellsOf(row));
 }
 
-CueReading ShowCueFiles::TakeCuesOf(int row) {
+CueReading ShowCueFiles::TakeCuesOf(int row, ReadAheadLook look) {
   if (!InRange(row)) return {};
-  return Ahead.Take(rows_.keyOf(row), rows_.cellsOf(row));
+  return Ahead.Take(rows_.keyOf(row), rows_.cellsOf(row), look);
 }
 
 bool ShowCueFiles::LoadedCuesChanged(int row) { return InRange(row) && Ahead.ChangedSinceTaken(rows_.keyOf(row)); }

@@ -91,8 +91,9 @@ class ShowCueFiles {
 
   // A row out of the playlist's range reads as none and asks for nothing.
   void AskCuesOf(int row);
-  // The row's reading: at once when it was read ahead, else waited for.
-  CueReading TakeCuesOf(int row);
+  // The row's reading: at once when it was read ahead, else waited for; its
+  // files seen as `look` says.
+  CueReading TakeCuesOf(int row, ReadAheadLook look = ReadAheadLook::Now);
   // Whether a file of the loaded row changed since its lists were filled.
   bool LoadedCuesChanged(int row);
   // The row's ending cues as its song's start took them; nothing when not taken.

@@ -7,6 +7,7 @@
 void ShowEngine::SetPhase(Phase phase) {
   phase_ = phase;
   running_ = phase == Phase::Playing;
+  if (!running_) looks_.Forget();
   // Every start and every stop: no loop ending plays out (the looper's).
   loopEnding_ = false;
   Derive();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/PlayCommands.h"
+#include "engine/ReadAheadLooks.h"
 
 // How a show (or a song of it) comes to sound.
 enum class StartReason {
@@ -264,6 +265,11 @@ class ShowEngine {
   bool Starting() const { return starting_; }
   // The start under way is the Play command's (not a hand-over during a show).
   bool PlayStarting() const { return playStarting_; }
+  // How a song's start now takes what was read ahead for it.
+  ReadAheadLook StartLook() const { return LookAtStart(Running(), PlayStarting()); }
+  // Whether the read-aheads look again at their files now (`nowUs` on the
+  // show's clock), while a show plays.
+  bool LookAgainDue(std::int64_t nowUs) { return Running() && looks_.Due(nowUs); }
   const bool& StartingFlag() const { return starting_; }
   // The Play command's load: the song is loaded to sound at once, and its
   // lists are filled once it sounds.
@@ -323,6 +329,7 @@ class ShowEngine {
   StartReason started_ = StartReason::Play;
   int playing_ = -2;
   bool looperPlays_ = false;
+  ShowLooks looks_;
   bool tuningLoop_ = false;
   bool stopAsked_ = false;
   std::vector<int> passedOver_;

@@ -63,4 +63,26 @@ FileStamp StampOf(const QString& path) {
   return stamp;
 }
 
+FilesAsRead FilesAsRead::Begin() {
+  FilesAsRead read;
+  read.mark = FileWriteMark();
+  return read;
+}
+
+void FilesAsRead::Add(const QString& path) {
+  if (!path.isEmpty()) stamps.emplace_back(path, StampOf(path));
+}
+
+bool FilesAsRead::Changed(const std::function<bool(const QString& path)>& alsoNames) const {
+  const bool written = WrittenSince(mark, [&](const QString& path) {
+    for (const auto& [read, stamp] : stamps)
+      if (read == path) return true;
+    return alsoNames && alsoNames(path);
+  });
+  if (written) return true;
+  for (const auto& [path, stamp] : stamps)
+    if (StampOf(path) != stamp) return true;
+  return false;
+}
+
 }  // namespace platform

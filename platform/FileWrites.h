@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -30,5 +32,22 @@ struct FileStamp {
 };
 // A stat of the file at `path`: a worker's call, never the show's thread's.
 FileStamp StampOf(const QString& path);
+
+// The files a reading came from, as they were when it began: the program's
+// write mark then, and what the disk said of each. What keeps a reading
+// tells from it whether the reading is still what the files hold.
+struct FilesAsRead {
+  std::uint64_t mark = 0;
+  std::vector<std::pair<QString, FileStamp>> stamps;
+  // One begun now, before the files are read: a write while they are read
+  // counts as after it.
+  static FilesAsRead Begin();
+  // The file at `path` with a stat of it now (none for an empty path).
+  void Add(const QString& path);
+  // Whether a file of them changed since: the program wrote it (or a file
+  // `alsoNames` takes in) after the mark, or the disk says otherwise of it
+  // now (another program's write). A worker's call: it stats each.
+  bool Changed(const std::function<bool(const QString& path)>& alsoNames = {}) const;
+};
 
 }  // namespace platform

@@ -414,7 +414,7 @@ void RunWindowShowEngine::UpdateEventSequences() {
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
   // Read ahead when the row was chosen: filled from memory.
-  const CueReading cues = Cues.TakeCuesOf(Playlist->ListIndex());
+  const CueReading cues = Cues.TakeCuesOf(Playlist->ListIndex(), Show.StartLook());
   w.FillLyricList(true, &cues);
   FillCueLists(cues);
   w.DisplayTimeZeroLyric();

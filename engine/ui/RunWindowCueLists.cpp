@@ -132,7 +132,7 @@ void FillOne(RunWindowShowEngine& w, CueFileKind kind) {
   // A show's thread takes what was read ahead; otherwise the file is read
   // now, as it is on the disk (it may have been changed by another program).
   if (w.ShowIsRunning)
-    cues = w.Cues.TakeCuesOf(row);
+    cues = w.Cues.TakeCuesOf(row, w.Show.StartLook());
   else
     cues.*KindOf(kind).rows = ReadReferencedCueFile(kind, w.Playlist->Cell(row, KindOf(kind).column));
   // Only this kind is filled, repaired and told.

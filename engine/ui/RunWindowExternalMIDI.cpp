@@ -65,14 +65,11 @@ void RunWindowShowEngine::AskExternalMIDISong(int row) {
 bool RunWindowShowEngine::StartMIDIExternally() {
   const int row = Playlist->ListIndex();
   const QString title = Playlist->Cell(row, PlaylistRow::Song);
-  // Read ahead when the row was chosen (and looked at again when chosen
-  // again); a Play has the worker look again now, and waits for that look
-  // however busy the machine (the show counts as running from the Play's
-  // start on). The show's thread goes to no disk for it, and at a hand-over
-  // during a show waits for no look.
-  const bool handOver = ShowIsRunning && !Show.PlayStarting();
-  MIDISongReadAhead::Song song = ExternalMIDISongs.Take(
-      SongRows.ExternalMIDICellsOf(row), handOver ? MIDISongReadAhead::Look::Briefly : MIDISongReadAhead::Look::Now);
+  // Read ahead when the row was chosen, and looked at again then and all
+  // through a show; a Play has the worker look again now, and waits for that
+  // look however busy the machine. The show's thread goes to no disk for it,
+  // and at a hand-over during a show waits for no look.
+  MIDISongReadAhead::Song song = ExternalMIDISongs.Take(SongRows.ExternalMIDICellsOf(row), Show.StartLook());
   // Nothing to play: say so and stay idle, rather than a show that runs
   // without a sound.
   if (!song.file) {

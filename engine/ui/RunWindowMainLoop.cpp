@@ -4,6 +4,7 @@
 #include "engine/ShowCueLoop.h"
 #include "engine/SoundLooper.h"
 #include "midi/MIDISongPlayerState.h"
+#include "platform/Clock.h"
 #include "platform/EventGuard.h"
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
@@ -41,6 +42,13 @@ void RunWindowShowEngine::MainEventLoop_Action() {
       }
       IdlePreloadTimer->SetPeriod(IdleSong::kPreloadDelayMs);
       IdlePreloadTimer->SetMode(platform::Timer::ModeSingle);
+    }
+    // What the read-aheads hold for the songs to come is kept as their files
+    // are now: another program's change is read again before a hand-over
+    // needs it, which then waits for no look.
+    if (Show.LookAgainDue(platform::Clock::NowMicroseconds())) {
+      ExternalMIDISongs.LookAgainSoon();
+      Cues.Ahead.LookAgainSoon();
     }
     // Between two periods, wake when the next cue falls due.
     if (us >= 0) CueWake->ArmIn(us);

@@ -164,7 +164,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   MIDIEventSequence->DeleteAllRows();
   HotkeySequence->DeleteAllRows();
   // Read ahead when the row was chosen.
-  CueReading cues = Cues.TakeCuesOf(row);
+  CueReading cues = Cues.TakeCuesOf(row, Show.StartLook());
   // What an earlier Play kept for its lists is superseded by this load.
   Show.TakePlayCues();
   LoadedSongVolume = platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol));
@@ -197,8 +197,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   // reading (a file gone is looked for under the cue reading's rules).
   std::optional<MIDISongReadAhead::Song> readAhead;
   if ((ShowIsRunning || LoadingToPlay) && PlaysMIDIExternally(row))
-    readAhead = ExternalMIDISongs.Take(SongRows.ExternalMIDICellsOf(row), ShowIsRunning ? MIDISongReadAhead::Look::Briefly
-                                                                              : MIDISongReadAhead::Look::Now);
+    readAhead = ExternalMIDISongs.Take(SongRows.ExternalMIDICellsOf(row), Show.StartLook());
   else if (PlaysMIDIExternally(row))
     if (MIDISongReadAhead::Song song = ExternalMIDISongs.TakeOrRead(SongRows.ExternalMIDICellsOf(row)); song.file)
       readAhead = std::move(song);

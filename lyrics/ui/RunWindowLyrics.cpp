@@ -130,7 +130,8 @@ void RunWindowLyrics::FillLyricList(bool handOver, const CueReading* cues) {
   const int row = Playlist->ListIndex();
   // The show's thread goes to no disk: its lyrics come from the read-ahead.
   std::optional<CueReading> taken;
-  if (!cues && (ShowIsRunning || handOver)) cues = &taken.emplace(Cues.TakeCuesOf(row));
+  if (!cues && (ShowIsRunning || handOver))
+    cues = &taken.emplace(Cues.TakeCuesOf(row, handOver ? ReadAheadLook::AsLooked : Show.StartLook()));
   const QString fileKind = Playlist->Cell(row, PlaylistRow::FileTypeString);
   QString songFileName;
   if (cues)

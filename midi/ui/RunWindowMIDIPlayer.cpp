@@ -159,7 +159,7 @@ bool HandOverToNextMIDISong(RunWindow& w) {
       return true;
     }
     // Read ahead when it was chosen to follow: the show's thread goes to no disk for it.
-    MIDISongReadAhead::Song song = w.ExternalMIDISongs.Take(w.SongRows.ExternalMIDICellsOf(row), MIDISongReadAhead::Look::Briefly);
+    MIDISongReadAhead::Song song = w.ExternalMIDISongs.Take(w.SongRows.ExternalMIDICellsOf(row), ReadAheadLook::AsLooked);
     if (!song.file || !song.parse.song) return false;
     const QString reference = song.parse.song->File;
     MIDIPlayer::AdoptMIDIFileOfRow(std::move(song.parse));

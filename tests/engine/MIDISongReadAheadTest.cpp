@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/MIDISongReadAhead.h"
@@ -110,38 +111,45 @@ TEST(MIDISongReadAheadTest, TheTwoRowsAskedLastAreKept) {
   EXPECT_EQ(FirstNote(ahead.Take(CellsOf(a)).parse), 48);
 }
 
-// During a show the song handed over to is looked at for a moment at most:
-// a worker busy with another row's parse, or a disk that hangs, leaves the
-// show's thread to take it as its reading found it. Choosing the row again
-// has it looked at on the worker, so that a file another program changed
-// since is read again before it plays.
-TEST(MIDISongReadAheadTest, ATakeDuringAShowWaitsForNoLookAndAChoiceAgainReadsAChangedFile) {
+// During a show the song handed over to is taken as the show's last look
+// found it: a worker busy with another row's parse, or a disk that hangs,
+// leaves the show's thread to take it at once. A look comes at the row's
+// choice, and from the show while it plays: a file another program changed
+// since is read again there, so that the hand-over takes its new notes
+// with the worker held.
+TEST(MIDISongReadAheadTest, ATakeDuringAShowWaitsForNoLookAndTakesWhatTheLastLookRead) {
   const QString path = testsupport::WriteFile(QStringLiteral("Show/Song.mid"), testsupport::FourNotes(60, 120));
   MIDISongReadAhead ahead;
   const MIDISongReadAhead::Cells cells = CellsOf(path);
   ahead.Ask(cells);
   ahead.Worker().WaitUntilIdle();
   ASSERT_TRUE(ahead.Ready(cells));
-
-  // The worker is held (busy elsewhere): the show's Take comes back without it.
-  ahead.Worker().SetHeld(true);
-  std::atomic<bool> taken{false}, takenBeforeRelease{false};
-  std::thread releaser([&] {
-    for (int i = 0; i < 200 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    takenBeforeRelease = taken.load();
-    ahead.Worker().SetHeld(false);
-  });
-  const MIDISongReadAhead::Song song = ahead.Take(cells, MIDISongReadAhead::Look::Briefly);
-  taken = true;
-  releaser.join();
-  EXPECT_TRUE(takenBeforeRelease) << "the show's Take waited for the worker's look at a song read already";
-  EXPECT_EQ(FirstNote(song.parse), 60);
-
-  // Another program writes the file again; the row is chosen again.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  testsupport::WriteFile(QStringLiteral("Show/Song.mid"), testsupport::FourNotes(72, 120));
-  ahead.Ask(cells);
-  ahead.Worker().WaitUntilIdle();
-  EXPECT_EQ(FirstNote(ahead.Take(cells, MIDISongReadAhead::Look::Briefly).parse), 72)
-      << "the file changed before its row was chosen again played as it was";
+  const struct {
+    const char* name;
+    std::function<void()> look;
+    int firstNote;  // written by another program before the look
+  } looks[] = {
+      {"the row chosen again", [&] { ahead.Ask(cells); }, 72},
+      {"the show's look", [&] { ahead.LookAgainSoon(); }, 84},
+  };
+  for (const auto& c : looks) {
+    SCOPED_TRACE(c.name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testsupport::WriteFile(QStringLiteral("Show/Song.mid"), testsupport::FourNotes(c.firstNote, 120));
+    c.look();
+    ahead.Worker().WaitUntilIdle();
+    // The worker is held (busy elsewhere): the show's Take comes back without it.
+    ahead.Worker().SetHeld(true);
+    std::atomic<bool> taken{false}, takenBeforeRelease{false};
+    std::thread releaser([&] {
+      for (int i = 0; i < 200 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      takenBeforeRelease = taken.load();
+      ahead.Worker().SetHeld(false);
+    });
+    const MIDISongReadAhead::Song song = ahead.Take(cells, ReadAheadLook::AsLooked);
+    taken = true;
+    releaser.join();
+    EXPECT_TRUE(takenBeforeRelease) << "the show's Take waited for the worker's look at a song read already";
+    EXPECT_EQ(FirstNote(song.parse), c.firstNote) << "the file changed before the look played as it was";
+  }
 }

@@ -13,8 +13,11 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <set>
+#include <thread>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -25,6 +28,7 @@
 #include "lyrics/LyricLoading.h"
 #include "midi/MIDIPlayer.h"
 #include "midievents/MIDISequenceFile.h"
+#include "engine/ReadAheadLooks.h"
 #include "engine/ShowCueList.h"
 #include "tests/support/CueRowLists.h"
 #include "platform/KeySender.h"
@@ -150,6 +154,29 @@ class CueReadAheadShowTest : public ShowFixture {
     Run(0.05);
     ASSERT_FALSE(window->ShowIsRunning);
     ASSERT_EQ(window->Playlist->ListIndex(), 1);
+  }
+
+  // "Opener" (1 s) and "Second" (2 s), each with its cue files: the show
+  // plays the first, and the second is chosen, and read ahead, once the
+  // first is heard.
+  void PlayTheOpenerWithTheSecondReadAhead() {
+    AddCuedSong("Opener", "Off", 1.0);
+    AddCuedSong("Second", "On", 2.0);
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+    window->PlayButtonPressed();
+    Run(0.1);
+    window->Cues.Ahead.Worker().WaitUntilIdle();
+    ASSERT_TRUE(window->Cues.Ahead.Ready(window->SongKeyOf(1) + QChar(0) + "Second"));
+  }
+
+  // Runs the show until its read-ahead's look at the files is due (a period,
+  // and the show's next tick after it, at most 200 ms on), and waits for the
+  // worker to have made it.
+  void RunUntilTheShowsLookIsDone() {
+    Run(std::chrono::duration<double>(2 * ShowLooks::kShowLookPeriod).count() + 0.02);
+    window->Cues.Ahead.Worker().WaitUntilIdle();
+    ASSERT_EQ(window->IndexOfPlayingSong, 0) << "the song before ended before the show's look";
   }
 
   // Runs the show until the song of `row` plays (or the show ends).
@@ -426,19 +453,13 @@ TEST_F(CueReadAheadShowTest, CueFilesDamagedBetweenTheChoiceAndPlayPlayTheirEarl
 // earlier readings, tells them on the stage notice and sends the keys.
 TEST_F(CueReadAheadShowTest, CueFilesDamagedBeforeTheirHandOverPlayTheirEarlierReadingAndAreToldOnTheStage) {
   keys.running = QStringList{"Slides"};
-  AddCuedSong("Opener", "Off", 0.4);
-  AddCuedSong("Second", "On", 2.0);
-  window->Playlist->SetListIndex(0);
-  Run(0.2);
-  window->PlayButtonPressed();
-  // The next song is chosen, and read ahead, once the first is heard.
-  Run(0.1);
-  window->Cues.Ahead.Worker().WaitUntilIdle();
-  ASSERT_TRUE(window->Cues.Ahead.Ready(window->SongKeyOf(1) + QChar(0) + "Second"));
+  PlayTheOpenerWithTheSecondReadAhead();
   const Expected before = Read(1);
   DamageHotkeysAndLyrics(1);
   keys.ClearSteps();
   responder->shown.clear();
+  // The show's look at the files comes while the first song plays.
+  RunUntilTheShowsLookIsDone();
   testsupport::FileCalls calls;
   RunUntilPlaying(1);
   calls.Stop();
@@ -446,6 +467,59 @@ TEST_F(CueReadAheadShowTest, CueFilesDamagedBeforeTheirHandOverPlayTheirEarlierR
   ExpectListsOf(before);
   ExpectDamageToldOnTheStage("Second");
   ExpectTheFirstKeySent();
+  window->StopButtonPressed();
+}
+
+// Another program rewrites the next song's cue files and lyric file while
+// the song before plays: the show has the read-ahead look at them again
+// meanwhile, so that the hand-over fills the lists with what they hold now
+// and waits neither for a file nor for the worker (held here from the show's
+// look on until after the hand-over, as a worker busy elsewhere or slow on a
+// loaded machine would be).
+TEST_F(CueReadAheadShowTest, CueFilesRewrittenBeforeTheirHandOverPlayWhatTheyHoldNowWithoutAWaitForTheWorker) {
+  PlayTheOpenerWithTheSecondReadAhead();
+  const Expected before = Read(1);
+  // Other rows in each file, written in place as another program does
+  // (the program's own writers are not told of it).
+  const auto rewrite = [](const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+  };
+  std::vector<std::pair<double, QString>> lines;
+  for (int i = 0; i < kCueRows / 2; ++i) lines.emplace_back(i * 0.25, QStringLiteral("New line %1").arg(i));
+  WriteSongLyrics("Scratch", lines);
+  QFile scratch(LyricFile::FileForTitle("Scratch", LyricFile::Kind::Version4).Path());
+  ASSERT_TRUE(scratch.open(QIODevice::ReadOnly));
+  rewrite(LyricFile::FileForTitle("Second", LyricFile::Kind::Version4).Path(), scratch.readAll());
+  rewrite(files[1][0], showcues::LightShow(kCueRows / 2, 7));
+  rewrite(files[1][1], FixtureBytes("midievents/sequences/Older Forms.mds"));
+  rewrite(files[1][2], showcues::Hotkeys(kCueRows / 2));
+  Expected now = Read(1);
+  ASSERT_NE(now.light, before.light);
+  ASSERT_NE(now.events, before.events);
+  ASSERT_NE(now.keys, before.keys);
+  ASSERT_NE(now.lyrics, before.lyrics);
+
+  RunUntilTheShowsLookIsDone();
+  platform::WorkQueue& worker = window->Cues.Ahead.Worker();
+  worker.SetHeld(true);
+  // Let go once the hand-over has come; a hand-over that waits for the
+  // worker is let go after a while, and is seen to have waited.
+  std::atomic<bool> handedOver{false}, waited{false};
+  std::thread release([&] {
+    for (int i = 0; i < 300 && !handedOver; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waited = !handedOver;
+    worker.SetHeld(false);
+  });
+  RunUntilPlaying(1);
+  handedOver = true;
+  release.join();
+  EXPECT_FALSE(waited) << "the hand-over waited for the worker";
+  EXPECT_EQ(RowsOf(*window->LightShowSequence), now.light);
+  EXPECT_EQ(RowsOf(*window->MIDIEventSequence), now.events);
+  EXPECT_EQ(RowsOf(*window->HotkeySequence), now.keys);
+  EXPECT_EQ(window->LyricRows(), now.lyrics);
   window->StopButtonPressed();
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ReadAheadLooks.h"
 #include "midi/MIDIPlayer.h"
 #include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
@@ -43,6 +44,7 @@ struct CaseSong {
   // chain goes on only into such a row; the show starts any other).
   bool midiRow = true;
   quint32 step = 120;  // ticks between its notes, 480 to a half second
+  double seconds = 0.3;  // a WAV song's length
 };
 
 class ExternalMIDIReadAheadTest : public ShowFixture {
@@ -80,7 +82,7 @@ class ExternalMIDIReadAheadTest : public ShowFixture {
       else if (song.firstNote < 0)
         AddMIDISongFile(song.title, "This is no MIDI file, only text.", song.ending);
       else
-        AddAudioSong(song.title, song.ending, 0.3);
+        AddAudioSong(song.title, song.ending, song.seconds);
       if (!song.midiRow) window->Playlist->SetCell(window->Playlist->ListCount() - 1, PlaylistRow::FileTypeString, "");
     }
     window->Playlist->SetListIndex(0);
@@ -247,42 +249,73 @@ TEST_F(ExternalMIDIReadAheadTest, ADamagedMIDISongAtAHandOverIsPassedOverAndTold
   }
 }
 
-// A MIDI song's file written again after its row was chosen plays what it
-// holds now, whoever wrote it: at a Play, and at a hand-over into it.
+// A MIDI song's file written again by another program after its row was
+// chosen plays what it holds now: at a Play (which waits for the worker's
+// look), and at each hand-over into it. A hand-over waits for no look: the
+// show has its read-ahead look again while the song before plays, so that a
+// worker held from then until after the hand-over (busy elsewhere, or slow
+// on a loaded machine) still leaves the new reading in place for it.
 TEST_F(ExternalMIDIReadAheadTest, AMIDISongWrittenAgainAfterItWasChosenPlaysItsNewNotes) {
   const std::vector<PathCase> cases = {
       {"a Play from stopped", {{"Seq", 60, "On"}}, 0},
-      {"the looper's hand-over", {{"Opener", 0, "Off"}, {"Seq", 60, "On"}}, 1},
       // The show counts as running from the Play's start on: the Play still
       // waits for the worker's look, however long the worker takes.
       {"a Play from stopped, the worker slow", {{"Seq", 60, "On"}}, 0, false, true},
+      {"the looper's hand-over", {{"Opener", 0, "Off", true, 120, 1.0}, {"Seq", 60, "On"}}, 1},
+      // The next song of a looped song: the write comes during its passes.
+      {"the looper's hand-over after a loop", {{"Vamp", 0, "LoopGo"}, {"Seq", 60, "On"}}, 1, true},
+      {"the song player's hand-over", {{"First", 48, "Off", true, 480}, {"Seq", 60, "On", false}}, 1},
+      {"the MIDI song player's chain", {{"First", 48, "Off", true, 480}, {"Seq", 60, "On"}}, 1},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.name);
     MakePlaylist(c.songs);
+    platform::WorkQueue& worker = window->ExternalMIDISongs.Worker();
     if (c.row > 0) {
       window->PlayButtonPressed();
       // The song that follows is chosen, and read, while the first plays.
       for (int ms = 0; ms < 500 && window->IndexOfPlayingSong != 0; ms += 5) Play(5);
       Play(100);
+      worker.WaitUntilIdle();
       ASSERT_EQ(window->Playlist->ListIndex(), c.row);
     }
     // Another program writes the file again: the same length, other notes
     // (later than the file system's clock can tell apart from the first).
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     testsupport::WriteFile(QStringLiteral("Songs/Seq.mid"), testsupport::FourNotes(72, 120));
-    platform::WorkQueue& worker = window->ExternalMIDISongs.Worker();
-    std::thread release;
-    if (c.slowWorker) {
+    if (c.row == 0) {
+      std::thread release;
+      if (c.slowWorker) {
+        worker.SetHeld(true);
+        release = std::thread([&worker] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          worker.SetHeld(false);
+        });
+      }
+      window->PlayButtonPressed();
+      if (release.joinable()) release.join();
+      ASSERT_TRUE(PlayUntilExternal(c.row, 5000)) << "the song never started";
+    } else {
+      // The show's look, and what it read, come while the song before plays;
+      // from then on until after the hand-over the worker answers nothing.
+      // (A period, and the show's next tick after it, at most 200 ms on.)
+      Play(static_cast<int>(2 * ShowLooks::kShowLookPeriod.count()) + 20);
+      worker.WaitUntilIdle();
+      ASSERT_EQ(window->IndexOfPlayingSong, 0) << "the song before ended before the show's look";
       worker.SetHeld(true);
-      release = std::thread([&worker] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        worker.SetHeld(false);
-      });
+      bool loopStopped = false, started = false;
+      for (int ms = 0; ms < 5000 && !started; ms += 5) {
+        Play(5);
+        started = window->IndexOfPlayingSong == c.row && window->ExternalMIDIPlayer;
+        // In the loop's next pass Stop is pressed: it plays out and goes on.
+        if (c.stopTheLoop && !loopStopped && window->LoopPlaying) {
+          window->StopButtonPressed();
+          loopStopped = true;
+        }
+      }
+      worker.SetHeld(false);
+      ASSERT_TRUE(started) << "the song never started through the MIDI song player";
     }
-    if (c.row == 0) window->PlayButtonPressed();
-    if (release.joinable()) release.join();
-    ASSERT_TRUE(PlayUntilExternal(c.row, 5000)) << "the song never started";
     EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{72, 73, 74, 75})) << "the song played its notes of before";
   }
 }

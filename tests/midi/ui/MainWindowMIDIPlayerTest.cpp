@@ -520,6 +520,10 @@ TEST_P(MIDIChainTest, AMIDISongThatGoesOnIsFollowedByTheShowsNextSong) {
   for (size_t i = 0; i < c.songs.size(); ++i)
     if (c.songs[i].file == ChainFile::LostAfterPlay)
       QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(int(i), PlaylistRow::SongFilename)).Path());
+  // The show's look at the songs to come, which its clock makes while the
+  // song before plays (a hand-over takes what the last look found).
+  w->ExternalMIDISongs.LookAgainSoon();
+  w->ExternalMIDISongs.Worker().WaitUntilIdle();
   // The rows that play, one after the other, and whether the button view
   // marked each of them while it played.
   std::vector<int> played;
@@ -571,6 +575,10 @@ TEST_F(MainWindowMIDIPlayerTest, AnAudioSongAfterAMIDISongPassedOverIsStartedByT
   PlayRowZeroOn(QStringLiteral("Synth"));
   ASSERT_TRUE(w->ExternalMIDIPlayer);
   QFile::remove(ResolveSavedFileReference(w->Playlist->Cell(1, PlaylistRow::SongFilename)).Path());
+  // The show's look at the songs to come, which its clock makes while the
+  // song before plays (the hand-over takes what the last look found).
+  w->ExternalMIDISongs.LookAgainSoon();
+  w->ExternalMIDISongs.Worker().WaitUntilIdle();
   RunUntilDone();
   for (int i = 0; i < 200 && !w->WaveformPlayer1->isPlaying(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
