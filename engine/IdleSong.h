@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/PlayerRoles.h"
 #include "engine/SongReadAhead.h"
 #include "platform/FolderItem.h"
 
@@ -19,8 +20,8 @@ class MovieOpening;
 class IdleSong {
  public:
   using Movie = platform::media::Movie;
-  // The two players, by their part: the song player and the looper's second.
-  enum class Player { Song, Looper };
+  // The two players, by their part (PlayerRoles says which sounds).
+  using Player = ShowPlayer;
 
   // The song the idle player holds (or will); empty for none it may follow on with.
   const QString& Key() const { return key_; }

@@ -197,6 +197,7 @@ StopReport ShowEngine::Stop(StopReason reason) {
   stop.startsAskedForSong = commands_.ShowStopped();
   Derive();
   host_.EndPlayback(stop);
+  players_.BackToSongPlayer();
   host_.QuietShowTimers();
   host_.DrawStoppedShow(stop);
   return stop;

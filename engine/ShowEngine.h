@@ -10,6 +10,7 @@
 
 #include "engine/PlayCommands.h"
 #include "engine/ReadAheadLooks.h"
+#include "engine/PlayerRoles.h"
 
 // How a show (or a song of it) comes to sound.
 enum class StartReason {
@@ -207,6 +208,16 @@ class ShowEngine {
   // stops when nothing sounded (`playerSounds`: a player sounds a song).
   bool StopForLostSound(bool externalMIDIPlays, bool playerSounds);
 
+  // --- the two players -------------------------------------------------------
+  // Which sounds the song and which waits with the next one. The looper's
+  // hand-over swaps them; the looper letting go of playback and every stop
+  // give the sound back to the song player (a stop once the window's
+  // playback step, which reads who sounded to take the song back, is done).
+  const PlayerRoles& Players() const { return players_; }
+  void HandOverPlayers() { players_.HandOver(); }
+  // True when the second player sounded: its song goes back to the song player.
+  bool SongPlayerSounds() { return players_.BackToSongPlayer(); }
+
   // --- the looper's part of the show -----------------------------------------
   // The looper hands over by the same HandOver as the song player, with
   // `holdInIdlePlayer` for its step: the song that follows is chosen, passed
@@ -330,6 +341,7 @@ class ShowEngine {
   int playing_ = -2;
   bool looperPlays_ = false;
   ShowLooks looks_;
+  PlayerRoles players_;
   bool tuningLoop_ = false;
   bool stopAsked_ = false;
   std::vector<int> passedOver_;

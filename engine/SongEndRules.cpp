@@ -59,6 +59,20 @@ Outcome OutcomeOf(const PlayerStop& stop, bool ranToEnd, bool offersPlay, bool s
   return Outcome::Stopped;
 }
 
+std::optional<Outcome> PlayerStopped(PlayerStop stop, const StopSteps& steps) {
+  if (!ActedOn(stop)) return std::nullopt;
+  steps.songEnded();
+  const bool ranToEnd = RanToEnd(stop.endedEarly, steps.player);
+  if (steps.offersPlay() && steps.playlistRows >= 1) steps.drawIdleTransport();
+  // Where the probe left it (the length is that of the song this player
+  // holds: after a hand-over not the song loaded last).
+  stop.position = steps.player.position();
+  const bool midSong = StoppedMidSong(stop, steps.offersPlay());
+  if (midSong) steps.drawStoppedMidSong();
+  stop.playButtonLit = steps.playButtonLit();
+  return OutcomeOf(stop, ranToEnd, steps.offersPlay(), midSong);
+}
+
 LastPass LookAtLastPass(double position, double songLength, double overlap, bool playing, const QString& mode,
                         const QString& stopAction) {
   // A player that stopped short of the end can never play the pass out:

@@ -6,6 +6,7 @@
 // carries the outcome out.
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace SongEndRules {
 
@@ -56,6 +57,25 @@ struct ProbedPlayer {
   std::function<void(double seconds)> setPosition;
 };
 bool RanToEnd(bool endedEarly, const ProbedPlayer& player);
+
+// A player's stop while the show plays, from its first look to its outcome:
+// the window draws at each step and the next step reads what it drew.
+struct StopSteps {
+  ProbedPlayer player;                      // the player that stopped, probed for its end
+  std::function<void()> songEnded;          // the show notes that its song ended
+  std::function<bool()> offersPlay;         // the transport offers Play now
+  int playlistRows = 0;
+  // The transport drawn idle, after a stop acted on while Play is offered
+  // (with songs in the playlist).
+  std::function<void()> drawIdleTransport;
+  // A stop in the middle of a song: the row, the transport drawn idle, the
+  // buttons and the menus.
+  std::function<void()> drawStoppedMidSong;
+  std::function<bool()> playButtonLit;      // the play button as drawn now
+};
+// None: the stop is not acted on (see ActedOn). `stop.position` is read
+// again from the player after the probe.
+std::optional<Outcome> PlayerStopped(PlayerStop stop, const StopSteps& steps);
 
 // A player stopped short of its song's end because its file gave out: noted
 // (and told) only for the player heard, while a row plays, once for the song.

@@ -17,9 +17,6 @@ class SoundLooper : public platform::Timer {
  public:
   explicit SoundLooper(QObject* parent = nullptr) : platform::Timer(parent, ModeOff, 1000) {}
 
-  // false: WaveformPlayer1 sounds and MovieLooper2 waits with the next song;
-  // true: the other way round.
-  bool PlayingSecondaryPlayer = false;
   // A song that already plays was turned into a loop: it is not started again.
   bool LoopEnabledLate = false;
   // The play command placed the cue lists for the first pass already.
@@ -27,6 +24,7 @@ class SoundLooper : public platform::Timer {
   // Seconds before the last pass ends that the show hands over to the next
   // song; its sound follows on from the pass's last frame all the same.
   double Overlap = 0.01;
+  // Which sounds is the show's (ShowEngine::Players); these follow it at each start.
   platform::media::MoviePlayer* mPlayer1 = nullptr;  // the sounding player
   platform::media::MoviePlayer* mPlayer2 = nullptr;  // the idle player, holding the next song
   int RowBeingPlayed = -1;

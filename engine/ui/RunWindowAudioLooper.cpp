@@ -46,23 +46,23 @@ void SetLooping(platform::media::MoviePlayer* player, bool on) {
 }  // namespace
 
 platform::media::MoviePlayer* RunWindowShowEngine::SoundingPlayer() const {
-  return LoopAudio->PlayingSecondaryPlayer ? MovieLooper2 : WaveformPlayer1;
+  return PlayerOf(Show.Players().Sounding());
 }
 
-void RunWindowShowEngine::InstallLooperHandlers() {
-  LoopAudio->InitializeLooper = [this] { LoopAudio_InitializeLooper(); };
-  LoopAudio->LoopingStarted = [this] { LoopAudio_LoopingStarted(); };
-  LoopAudio->Action = [this] { LoopAudio_Action(); };
-  LoopAudio->AudioIsStopping = [this] { LoopAudio_AudioIsStopping(); };
-  LoopAudio->AudioLoopInstanceComplete = [this] { LoopAudio_AudioLoopInstanceComplete(); };
-  LoopAudio->LooperIsFinishing = [this] { LoopAudio_LooperIsFinishing(); };
-  LoopAudio->ResetEventListsEvent = [this] { LoopAudio_ResetEventLists(); };
-  LoopAudio->LoopingOff = [this] {
-    SetLooping(LoopAudio->mPlayer1, false);
-    SetLooping(LoopAudio->mPlayer2, false);
+void ShowHandlers::InstallLooper(RunWindowShowEngine& w) {
+  w.LoopAudio->InitializeLooper = [&w] { w.LoopAudio_InitializeLooper(); };
+  w.LoopAudio->LoopingStarted = [&w] { w.LoopAudio_LoopingStarted(); };
+  w.LoopAudio->Action = [&w] { w.LoopAudio_Action(); };
+  w.LoopAudio->AudioIsStopping = [&w] { w.LoopAudio_AudioIsStopping(); };
+  w.LoopAudio->AudioLoopInstanceComplete = [&w] { w.LoopAudio_AudioLoopInstanceComplete(); };
+  w.LoopAudio->LooperIsFinishing = [&w] { w.LoopAudio_LooperIsFinishing(); };
+  w.LoopAudio->ResetEventListsEvent = [&w] { w.LoopAudio_ResetEventLists(); };
+  w.LoopAudio->LoopingOff = [&w] {
+    SetLooping(w.LoopAudio->mPlayer1, false);
+    SetLooping(w.LoopAudio->mPlayer2, false);
   };
-  MovieLooper2->Play = [this] { MovieLooper2_Play(); };
-  MovieLooper2->Stop = [this] { MovieLooper2_Stop(); };
+  w.MovieLooper2->Play = [&w] { w.MovieLooper2_Play(); };
+  w.MovieLooper2->Stop = [&w] { w.MovieLooper2_Stop(); };
 }
 
 void RunWindowShowEngine::LoopAudio_InitializeLooper() {
@@ -88,8 +88,8 @@ void RunWindowShowEngine::LoopAudio_InitializeLooper() {
 
 void RunWindowShowEngine::LoopAudio_LoopingStarted() {
   SoundLooper& L = *LoopAudio;
-  L.mPlayer1 = L.PlayingSecondaryPlayer ? MovieLooper2 : WaveformPlayer1;
-  L.mPlayer2 = L.PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  L.mPlayer1 = SoundingPlayer();
+  L.mPlayer2 = IdlePlayer();
   L.StopAction = Playlist->Cell(L.RowBeingPlayed, PlaylistRow::StopOnOff);
   // The media engine itself starts a looping song again at its end, without a gap.
   const bool loops = LooperRules::IsLoop(L.StopAction);
@@ -300,7 +300,7 @@ void RunWindowShowEngine::StartIdlePlayer(const ShowEngine::NextSong& next, int 
   const QDate today = QDate::currentDate();
   L.mPlayer2->PlayMovie();
   ShowSoundingPlayer(L.mPlayer2, L.mPlayer1);
-  L.PlayingSecondaryPlayer = !L.PlayingSecondaryPlayer;
+  Show.HandOverPlayers();
   Show.SetLooperPlays(true);
   Show.StartHandedOver(next, StartReason::HandOver);
   CountPlay(row, today);
@@ -332,14 +332,14 @@ void RunWindowShowEngine::HandOverToExternalMIDI(const ShowEngine::NextSong& nex
   Show.SetPlayingRow(row);
   w.ButtonViewCanvas1->SetButtonPlaying(row + 1);
   if (oldRow >= 0) Playlist->InvalidateCell(oldRow, -1);
-  if (!L.PlayingSecondaryPlayer) {
+  if (!Show.Players().SecondSounds()) {
     WaveformPlayer1->SetMovie(MovieLooper2->GetMovie());
     ShowSoundingPlayer(WaveformPlayer1, MovieLooper2);
   }
   SetLooping(WaveformPlayer1, false);
   SetLooping(MovieLooper2, false);
   Show.SetLooperPlays(false);
-  L.PlayingSecondaryPlayer = false;
+  Show.SongPlayerSounds();
   Loaded.key = SongKeyOf(row);
   MovieLength = WaveformPlayer1->Duration();
   UpdateDisplayInfo();
@@ -368,7 +368,7 @@ void RunWindowShowEngine::LoopAudio_LooperIsFinishing() {
   // No song follows on any more.
   WaveformPlayer1->CancelPlayAfter();
   MovieLooper2->CancelPlayAfter();
-  if (L.PlayingSecondaryPlayer) {
+  if (Show.Players().SecondSounds()) {
     // The song player takes the song back where it stands, so that the stop
     // and a later Play act on it.
     const double position = MovieLooper2->Position();
@@ -382,7 +382,7 @@ void RunWindowShowEngine::LoopAudio_LooperIsFinishing() {
   SetLooping(L.mPlayer1, false);
   SetLooping(L.mPlayer2, false);
   Show.SetLooperPlays(false);
-  L.PlayingSecondaryPlayer = false;
+  Show.SongPlayerSounds();
   // The stop that follows ends the song by its ending mode, also when the
   // player has already run out by itself.
   Show.FinishLoop([this, &L] {
@@ -449,7 +449,7 @@ platform::media::MoviePlayer* RunWindowShowEngine::PlayerOf(IdleSong::Player par
 }
 
 platform::media::MoviePlayer* RunWindowShowEngine::IdlePlayer() const {
-  return LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2;
+  return PlayerOf(Show.Players().Idle());
 }
 
 void RunWindowShowEngine::PutIntoIdlePlayer(platform::media::MoviePlayer* idle,

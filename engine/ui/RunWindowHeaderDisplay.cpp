@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/PrefsStore.h"
+#include "engine/HeaderPicture.h"
 #include "engine/HeaderReadouts.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/Fonts.h"
@@ -16,20 +17,6 @@
 #include "ui/mainwindow/ShellRules.h"
 
 namespace {
-
-// The mask's grey levels as the scratch picture's transparency (black shows
-// the picture, white hides it). A missing mask hides nothing.
-QImage AlphaFromMask(const QPixmap& mask) {
-  if (mask.isNull()) return QImage();
-  const QImage grey = mask.toImage().convertToFormat(QImage::Format_Grayscale8);
-  QImage alpha(grey.size(), QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < grey.height(); ++y) {
-    const uchar* in = grey.constScanLine(y);
-    auto* out = reinterpret_cast<QRgb*>(alpha.scanLine(y));
-    for (int x = 0; x < grey.width(); ++x) out[x] = qPremultiply(qRgba(0, 0, 0, 255 - in[x]));
-  }
-  return alpha;
-}
 
 QFont HeaderFont(int pixelSize) {
   QFont font = platform::FontFor(QStringLiteral("Lucida Grande"), 0);
@@ -68,22 +55,22 @@ void DrawHeaderText(QPainter& p, const HeaderReadouts::HeaderText& t, const QIma
 
 }  // namespace
 
-void RunWindowShowEngine::InstallHeaderHandlers() {
-  HeaderControlsBackground->Open = [this] { HeaderControlsBackground_Open(); };
-  HeaderControlsBackground->Paint = [this](QPainter& g) { HeaderControlsBackground_Paint(g); };
-  HeaderControlsBackground->MouseDown = [this](int x, int y) { return HeaderControlsBackground_MouseDown(x, y); };
-  RefreshTimcodeTimer->Action = [this] { RefreshTimcodeTimer_Action(); };
-  SystemVolume->Open = [this] { SystemVolume_Open(); };
-  SystemVolume->ValueChanged = [this] { SystemVolume_ValueChanged(); };
-  GlobalTuning->ValueChanged = [this] { GlobalTuning_ValueChanged(); };
-  SystemVolumeCheck->Action = [this] { SystemVolumeCheck_Action(); };
-  PlayTunerButton->Action = [this] { PlayTunerButton_Action(); };
-  TunerTimer->Action = [this] { TunerTimer_Action(); };
-  TunerOptionsButton->Action = [this] { TunerOptionsButton_Action(); };
-  VolumeSliderButton->Open = [this] { VolumeSliderButton_Open(); };
-  VolumeSliderButton->Action = [this] { VolumeSliderButton_Action(); };
-  TunerSliderButton->Open = [this] { TunerSliderButton_Open(); };
-  TunerSliderButton->Action = [this] { TunerSliderButton_Action(); };
+void ShowHandlers::InstallHeader(RunWindowShowEngine& w) {
+  w.HeaderControlsBackground->Open = [&w] { w.HeaderControlsBackground_Open(); };
+  w.HeaderControlsBackground->Paint = [&w](QPainter& g) { w.HeaderControlsBackground_Paint(g); };
+  w.HeaderControlsBackground->MouseDown = [&w](int x, int y) { return w.HeaderControlsBackground_MouseDown(x, y); };
+  w.RefreshTimcodeTimer->Action = [&w] { w.RefreshTimcodeTimer_Action(); };
+  w.SystemVolume->Open = [&w] { w.SystemVolume_Open(); };
+  w.SystemVolume->ValueChanged = [&w] { w.SystemVolume_ValueChanged(); };
+  w.GlobalTuning->ValueChanged = [&w] { w.GlobalTuning_ValueChanged(); };
+  w.SystemVolumeCheck->Action = [&w] { w.SystemVolumeCheck_Action(); };
+  w.PlayTunerButton->Action = [&w] { w.PlayTunerButton_Action(); };
+  w.TunerTimer->Action = [&w] { w.TunerTimer_Action(); };
+  w.TunerOptionsButton->Action = [&w] { w.TunerOptionsButton_Action(); };
+  w.VolumeSliderButton->Open = [&w] { w.VolumeSliderButton_Open(); };
+  w.VolumeSliderButton->Action = [&w] { w.VolumeSliderButton_Action(); };
+  w.TunerSliderButton->Open = [&w] { w.TunerSliderButton_Open(); };
+  w.TunerSliderButton->Action = [&w] { w.TunerSliderButton_Action(); };
 }
 
 void RunWindowShowEngine::HeaderControlsBackground_Open() {
@@ -95,14 +82,9 @@ void RunWindowShowEngine::HeaderControlsBackground_Open() {
 void RunWindowShowEngine::HeaderControlsBackground_Paint(QPainter& g) {
   RunWindow& w = Self();
   const QSize size = HeaderControlsBackground->size();
-  QPixmap& scratch = w.HeaderControlsScratchImage;
-  // Made again only when the layout changes the header's height.
-  if (scratch.isNull() || scratch.height() != size.height()) {
-    scratch = QPixmap(size);
-    scratch.fill(Qt::transparent);
-    HeaderScratchMask = AlphaFromMask(w.DisplayedHeaderBarMaskImage);
-  }
   if (w.DisplayedHeaderBarImage.isNull()) w.SetupHeaderBarBackground();
+  // Made again only when the layout changes the header's form.
+  QPixmap& scratch = HeaderPaint.ScratchFor(size, w.DisplayedHeaderBarMaskImage);
 
   // Only the part being painted is made again: ten times a second that is
   // the time readout alone, while cues fire on the same thread. (The header
@@ -117,15 +99,11 @@ void RunWindowShowEngine::HeaderControlsBackground_Paint(QPainter& g) {
   const HeaderReadouts::HeaderInputs in =
       Loaded.HeaderInputs({Playlist->ListCount(), WaveformPlayer1->HasMovie(), SystemVolume->Value(),
                            GlobalTuning->Value(), w.ShowingNarrowHeader, [&w] { return w.GetTimeDisplay(); }});
-  if (HeaderBehindImage.isNull() || HeaderBehindKey != w.DisplayedHeaderBarImage.cacheKey()) {
-    HeaderBehindImage = w.DisplayedHeaderBarImage.toImage();
-    HeaderBehindKey = w.DisplayedHeaderBarImage.cacheKey();
-  }
-  for (const HeaderReadouts::HeaderText& t : HeaderReadouts::HeaderTexts(in))
-    DrawHeaderText(p, t, HeaderBehindImage, dirty);
-  if (!HeaderScratchMask.isNull()) {
+  const QImage& behind = HeaderPaint.Behind(w.DisplayedHeaderBarImage);
+  for (const HeaderReadouts::HeaderText& t : HeaderReadouts::HeaderTexts(in)) DrawHeaderText(p, t, behind, dirty);
+  if (!HeaderPaint.MaskAlpha().isNull()) {
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(0, 0, HeaderScratchMask);
+    p.drawImage(0, 0, HeaderPaint.MaskAlpha());
   }
   p.end();
   g.drawPixmap(dirty.topLeft(), scratch, dirty);

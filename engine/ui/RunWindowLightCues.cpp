@@ -6,10 +6,10 @@
 #include "platform/widgets/MoviePlayer.h"
 #include "ui/mainwindow/RunWindow.h"
 
-void RunWindowShowEngine::InstallLightHandlers() {
-  Lights.SetTimer(LightshowSender);
-  LightShowSequence->Change = [this] { LightShowSequence_Change(); };
-  LightshowSender->Action = [this] { LightshowSender_Action(); };
+void ShowHandlers::InstallLights(RunWindowShowEngine& w) {
+  w.Lights.SetTimer(w.LightshowSender);
+  w.LightShowSequence->Change = [&w] { w.LightShowSequence_Change(); };
+  w.LightshowSender->Action = [&w] { w.LightshowSender_Action(); };
 }
 
 void RunWindowShowEngine::LightShowSequence_Change() {

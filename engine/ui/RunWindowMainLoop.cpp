@@ -18,8 +18,7 @@ void RunWindowShowEngine::MainEventLoop_Action() {
     // A MIDI song on an external destination keeps WaveformPlayer1 in step
     // with itself, whatever the looper says.
     const bool external = MIDIPlayer::MIDIIsPlaying.load();
-    platform::media::MoviePlayer* sounding =
-        (!external && LoopAudio->PlayingSecondaryPlayer) ? MovieLooper2 : WaveformPlayer1;
+    platform::media::MoviePlayer* sounding = PlayerOf(Show.Players().FollowedByCues(external));
     const double position = sounding->HeardPosition();
     if (!ShowIsRunning) {
       CueLoop.StoppedTick(position);

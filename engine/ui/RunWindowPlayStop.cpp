@@ -286,6 +286,8 @@ void ShowWiring::EndPlayback(const StopReport&) {
   platform::media::MoviePlayer* song = w.WaveformPlayer1;
   platform::media::MoviePlayer* second = w.MovieLooper2;
   const double position = w.SoundingPlayer()->Position();
+  // (The engine gives the sound back to the song player once this is done.)
+  const bool secondSounded = w.Show.Players().SecondSounds();
   // The players' stop events below find no song to end and none to follow on
   // with (the engine has let go of the looper already).
   w.StopLoopedAudio = false;
@@ -296,13 +298,13 @@ void ShowWiring::EndPlayback(const StopReport&) {
   second->CancelPlayAfter();
   // The song made ready to follow stays ready for the next Play: a double
   // press on its button goes on with it at once.
-  platform::media::MoviePlayer* idle = L.PlayingSecondaryPlayer ? song : second;
+  platform::media::MoviePlayer* idle = w.IdlePlayer();
   const std::shared_ptr<platform::media::Movie> following = w.TakeFollowingMovie(idle);
   for (platform::media::MoviePlayer* player : {song, second})
     if (bool(player->Looping)) player->Looping = false;
   if (second->isPlaying()) second->StopMovie();
   if (song->isPlaying()) song->StopMovie();
-  if (L.PlayingSecondaryPlayer) {
+  if (secondSounded) {
     // The song player takes the song back where it stands, so that Play
     // goes on with it.
     song->SetMovie(second->GetMovie());
@@ -312,9 +314,8 @@ void ShowWiring::EndPlayback(const StopReport&) {
   // The player idle from now on holds the song that was to follow.
   if (following && second->GetMovie() != following)
     second->SetMovie(following);
-  else if (!following && L.PlayingSecondaryPlayer)
+  else if (!following && secondSounded)
     w.Idle.Forget();
-  L.PlayingSecondaryPlayer = false;
 }
 
 void ShowWiring::QuietShowTimers() {

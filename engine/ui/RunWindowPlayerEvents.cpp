@@ -146,25 +146,20 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
   stop.endedEarly = SongEndedEarlyAt >= 0;
   stop.position = P->Position();
   stop.duration = P->Duration();
-  if (!SongEndRules::ActedOn(stop)) return;
-  Show.SongEnded();
-
-  const bool ranToEnd =
-      SongEndRules::RanToEnd(stop.endedEarly, {[P] { return P->Position(); }, [P](double s) { P->SetPosition(s); }});
-
-  if (PlayButtonIconStatus && Playlist->ListCount() >= 1) {
+  const auto drawIdleTransport = [this] {
     DrawPlayButton(3);
     DrawStopButton(1);
     FootControllerToggleStop();
-  }
-
+  };
+  SongEndRules::StopSteps steps;
+  steps.player = {[P] { return P->Position(); }, [P](double s) { P->SetPosition(s); }};
+  steps.songEnded = [this] { Show.SongEnded(); };
+  steps.offersPlay = [this] { return PlayButtonIconStatus; };
+  steps.playlistRows = Playlist->ListCount();
+  steps.drawIdleTransport = drawIdleTransport;
   // Stopped by the stop command away from the end: the transport is drawn
-  // idle here, and the stop below ends the show. (The length is that of the
-  // song this player holds: after a hand-over not the song loaded last.)
-  stop.position = P->Position();
-  stop.duration = P->Duration();
-  const bool stoppedMidSong = SongEndRules::StoppedMidSong(stop, PlayButtonIconStatus);
-  if (stoppedMidSong) {
+  // idle here, and the stop below ends the show.
+  steps.drawStoppedMidSong = [this, &w, R, &drawIdleTransport] {
     if (GlobalMethods::StopButtonBehavior1) {
       IgnorePlaylistChangeEvent = true;
       Playlist->SetListIndex(R);
@@ -173,17 +168,15 @@ void RunWindowShowEngine::PlayerStopped(platform::media::MoviePlayer* P) {
       Playlist->InvalidateCell(R, -1);
       Playlist->update();
     }
-    DrawPlayButton(3);
-    DrawStopButton(1);
-    FootControllerToggleStop();
+    drawIdleTransport();
     w.ActivateAppropriateButtons();
     w.ActivateAppropriateMenus();
     if (!TunerStatus && !Playlist->isEnabled()) Playlist->setEnabled(true);
-  }
-
-  // The play button as drawn now.
-  stop.playButtonLit = PlayButtonState == 1;
-  switch (SongEndRules::OutcomeOf(stop, ranToEnd, PlayButtonIconStatus, stoppedMidSong)) {
+  };
+  steps.playButtonLit = [this] { return PlayButtonState == 1; };
+  const std::optional<SongEndRules::Outcome> outcome = SongEndRules::PlayerStopped(stop, steps);
+  if (!outcome) return;
+  switch (*outcome) {
     case SongEndRules::Outcome::NextSong:
       ContinueWithNextSong();
       return;

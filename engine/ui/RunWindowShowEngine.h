@@ -15,6 +15,7 @@ class QPainter;
 
 #include "engine/CueReadAhead.h"
 #include "engine/CueStepping.h"
+#include "engine/HeaderPicture.h"
 #include "engine/IdleSong.h"
 #include "engine/LightSender.h"
 #include "engine/LoadedSong.h"
@@ -74,9 +75,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // loads) until the scroll stops on a row.
   bool PlayListScrolling = false;
   int ScrollStartRow = -1;  // the row selected when the scroll started, -1 for none
-  // Installs the handlers of the players, timers, transport, header and
-  // cue lists (the constructor does).
-  void InstallShowHandlers();
 
   // --- the main loop: follows the sounding player and steps the cue lists ----
   // The light sender and the loop's steps over the cue lists.
@@ -131,7 +129,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void PlayerStopped(platform::media::MoviePlayer* P);
 
   // --- the audio looper: every song of a show plays under it -----------------
-  void InstallLooperHandlers();
   // The player whose song is heard (the looper swaps them at each hand-over).
   platform::media::MoviePlayer* SoundingPlayer() const;
   void LoopAudio_InitializeLooper();
@@ -213,12 +210,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
 
   // --- light fades: the show's light cue and the 35 ms light sender ----------
   // (Lights above holds the sender's state and passes.)
-  void InstallLightHandlers();
   void LightShowSequence_Change();
   void LightshowSender_Action() { Lights.Tick(); }
 
   // --- transport buttons, rewind and fast forward ------------------------------
-  void InstallTransportHandlers();
   // The window's side of the transport and the tuner (ShowEngineWiring.h).
   TransportWiring TransportWires{*this};
   // The buttons' states and what the mouse on them does; the window
@@ -283,7 +278,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   QString SongKeyOf(int row) const { return SongRows.SongKeyOf(row); }
 
   // --- header, system volume, global tuning, tuner and song buttons ----------
-  void InstallHeaderHandlers();
   void HeaderControlsBackground_Open();
   void HeaderControlsBackground_Paint(QPainter& g);
   bool HeaderControlsBackground_MouseDown(int x, int y);
@@ -331,10 +325,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   int GetEventCheckingPeriodBasedonEventLists();
 
   // --- the sound output: lost, missing, back ----------------------------------
-  // Looks at the sound output four times a second (its device is found
+  // The sound output is looked at four times a second (its device is found
   // again on a thread of its own): a lost one stops the show where the sound
   // stopped; every change is told in the stage notice.
-  void InstallSoundOutputWatch();
   void SoundOutputTimer_Action();
   // The show stops at once: the song stays selected and loaded where it
   // was, its cues and ending cues as at a stop, the transport offering Play.
@@ -435,12 +428,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   void LoadMIDISettings();
 
   // --- the header's drawing and the tuning loop ------------------------------
-  // The header mask as the scratch picture's transparency, made with it.
-  QImage HeaderScratchMask;
-  // The header artwork the readable inks were chosen against (cached: the
-  // header repaints ten times a second while a song plays).
-  QImage HeaderBehindImage;
-  qint64 HeaderBehindKey = 0;
+  // The header's paint buffers: its scratch picture, its mask's
+  // transparency and the artwork the readable inks are chosen against.
+  HeaderPicture HeaderPaint;
   // Starts the tuning loop on the selected row's song; false, after an
   // alert, when there is no row or its song does not open.
   bool StartTuningLoop();

@@ -17,26 +17,28 @@ QString PlaylistCellOf(const RunWindowShowEngine& window, int row, int column) {
   return window.Playlist->Cell(row, column);
 }
 
-void RunWindowShowEngine::InstallShowHandlers() {
-  MainEventLoop->Action = [this] { MainEventLoop_Action(); };
-  CueWake = new platform::PreciseWake(this);
-  CueWake->OnWake = [this] { MainEventLoop_Action(); };
-  CueLoop.Follow(PLLyricList, LightShowSequence, MIDIEventSequence, HotkeySequence);
+void ShowHandlers::Install(RunWindowShowEngine& w) {
+  w.MainEventLoop->Action = [&w] { w.MainEventLoop_Action(); };
+  w.CueWake = new platform::PreciseWake(&w);
+  w.CueWake->OnWake = [&w] { w.MainEventLoop_Action(); };
+  w.CueLoop.Follow(w.PLLyricList, w.LightShowSequence, w.MIDIEventSequence, w.HotkeySequence);
   // The menu and the opening keep ManualLyricsControl equal to its
   // preference, so the tick need not look preferences up.
-  CueLoop.SetHooks({[this] { return Self().ManualLyricsControl; }, [this] { Self().ClearLyricDisplays(); }, {}});
-  Cues.SetRows({[this] { return Playlist->ListCount(); }, [this](int row) { return SongRows.CueCellsOf(row); },
-                [this](int row) { return SongKeyOf(row) + QChar(0) + Playlist->Cell(row, PlaylistRow::Song); }});
-  WaveformPlayer1->Open = [this] { WaveformPlayer1_Open(); };
-  WaveformPlayer1->Play = [this] { WaveformPlayer1_Play(); };
-  WaveformPlayer1->Stop = [this] { WaveformPlayer1_Stop(); };
-  LoadNextSongTimer->Action = [this] { LoadNextSongTimer_Action(); };
-  LoadSongAndWait->Action = [this] { LoadSongAndWait_Action(); };
-  WaitForAudioToEnd->Action = [this] { WaitForAudioToEnd_Action(); };
-  WaitForAudioToEnd->FlashPlayButton = [this] { WaitForAudioToEnd_FlashPlayButton(); };
-  InstallLooperHandlers();
-  InstallLightHandlers();
-  InstallTransportHandlers();
-  InstallHeaderHandlers();
-  InstallSoundOutputWatch();
+  RunWindow& window = static_cast<RunWindow&>(w);
+  w.CueLoop.SetHooks(
+      {[&window] { return window.ManualLyricsControl; }, [&window] { window.ClearLyricDisplays(); }, {}});
+  w.Cues.SetRows({[&w] { return w.Playlist->ListCount(); }, [&w](int row) { return w.SongRows.CueCellsOf(row); },
+                  [&w](int row) { return w.SongKeyOf(row) + QChar(0) + w.Playlist->Cell(row, PlaylistRow::Song); }});
+  w.WaveformPlayer1->Open = [&w] { w.WaveformPlayer1_Open(); };
+  w.WaveformPlayer1->Play = [&w] { w.WaveformPlayer1_Play(); };
+  w.WaveformPlayer1->Stop = [&w] { w.WaveformPlayer1_Stop(); };
+  w.LoadNextSongTimer->Action = [&w] { w.LoadNextSongTimer_Action(); };
+  w.LoadSongAndWait->Action = [&w] { w.LoadSongAndWait_Action(); };
+  w.WaitForAudioToEnd->Action = [&w] { w.WaitForAudioToEnd_Action(); };
+  w.WaitForAudioToEnd->FlashPlayButton = [&w] { w.WaitForAudioToEnd_FlashPlayButton(); };
+  InstallLooper(w);
+  InstallLights(w);
+  InstallTransport(w);
+  InstallHeader(w);
+  InstallSoundOutputWatch(w);
 }

@@ -80,7 +80,7 @@ void RunWindowShowEngine::PreloadSelectedSong() {
   // opened there, adopted once ready.
   if ((LoopPlaying || ShowIsRunning) && Playlist->ListCount() > 0) {
     // The sounding player is never the one refilled.
-    if (!LoopPlaying && IdlePlayer() == WaveformPlayer1) return;
+    if (!Show.Players().MayRefillIdle(LoopPlaying)) return;
     ReadAheadForIdlePlayer(row == -1 ? 0 : row, row != -1);
     return;
   }
@@ -247,8 +247,7 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
     } else {
       GlobalMethods::CheckEndingMenu();
       // While a loop ending plays, the next song goes into the player that is silent.
-      platform::media::MoviePlayer* player =
-          LoopPlaying ? (LoopAudio->PlayingSecondaryPlayer ? WaveformPlayer1 : MovieLooper2) : WaveformPlayer1;
+      platform::media::MoviePlayer* player = PlayerOf(Show.Players().LoadsInto(LoopPlaying));
       // What this loads supersedes a song still being opened for that player.
       if (LoopPlaying) Idle.DropOpening();
       // A Play takes the idle player's song with what it has decoded ahead,

@@ -26,10 +26,10 @@ constexpr int kSoundOutputLookPeriodMs = 250;
 
 }  // namespace
 
-void RunWindowShowEngine::InstallSoundOutputWatch() {
-  SoundOutputTimer = new platform::Timer(this, platform::Timer::ModeOff, kSoundOutputLookPeriodMs);
-  SoundOutputTimer->Action = [this] { SoundOutputTimer_Action(); };
-  SoundOutputTimer->SetMode(platform::Timer::ModeMultiple);
+void ShowHandlers::InstallSoundOutputWatch(RunWindowShowEngine& w) {
+  w.SoundOutputTimer = new platform::Timer(&w, platform::Timer::ModeOff, kSoundOutputLookPeriodMs);
+  w.SoundOutputTimer->Action = [&w] { w.SoundOutputTimer_Action(); };
+  w.SoundOutputTimer->SetMode(platform::Timer::ModeMultiple);
 }
 
 void RunWindowShowEngine::SoundOutputTimer_Action() {

@@ -123,37 +123,37 @@ void TransportWiring::PedalShows(bool performing) {
     w.FootControllerToggleStop();
 }
 
-void RunWindowShowEngine::InstallTransportHandlers() {
-  RewindAll->Open = [this] { RewindAll_Open(); };
-  RewindAll->Paint = [this](QPainter& g) { RewindAll_Paint(g); };
-  RewindAll->MouseDown = [this](int x, int y) { return RewindAll_MouseDown(x, y); };
-  RewindAll->MouseDrag = [this](int x, int y) { RewindAll_MouseDrag(x, y); };
-  RewindAll->MouseUp = [this](int x, int y) { RewindAll_MouseUp(x, y); };
+void ShowHandlers::InstallTransport(RunWindowShowEngine& w) {
+  w.RewindAll->Open = [&w] { w.RewindAll_Open(); };
+  w.RewindAll->Paint = [&w](QPainter& g) { w.RewindAll_Paint(g); };
+  w.RewindAll->MouseDown = [&w](int x, int y) { return w.RewindAll_MouseDown(x, y); };
+  w.RewindAll->MouseDrag = [&w](int x, int y) { w.RewindAll_MouseDrag(x, y); };
+  w.RewindAll->MouseUp = [&w](int x, int y) { w.RewindAll_MouseUp(x, y); };
 
-  Rewind->Open = [this] { Rewind_Open(); };
-  Rewind->Paint = [this](QPainter& g) { Rewind_Paint(g); };
-  Rewind->MouseDown = [this](int x, int y) { return Rewind_MouseDown(x, y); };
-  Rewind->MouseDrag = [this](int x, int y) { Rewind_MouseDrag(x, y); };
-  Rewind->MouseUp = [this](int x, int y) { Rewind_MouseUp(x, y); };
+  w.Rewind->Open = [&w] { w.Rewind_Open(); };
+  w.Rewind->Paint = [&w](QPainter& g) { w.Rewind_Paint(g); };
+  w.Rewind->MouseDown = [&w](int x, int y) { return w.Rewind_MouseDown(x, y); };
+  w.Rewind->MouseDrag = [&w](int x, int y) { w.Rewind_MouseDrag(x, y); };
+  w.Rewind->MouseUp = [&w](int x, int y) { w.Rewind_MouseUp(x, y); };
 
-  PlayButton->Open = [this] { PlayButton_Open(); };
-  PlayButton->Paint = [this](QPainter& g) { PlayButton_Paint(g); };
-  PlayButton->MouseDown = [this](int x, int y) { return PlayButton_MouseDown(x, y); };
-  PlayButton->MouseDrag = [this](int x, int y) { PlayButton_MouseDrag(x, y); };
-  PlayButton->MouseUp = [this](int x, int y) { PlayButton_MouseUp(x, y); };
-  PlayButton->KeyDown = [this](QKeyEvent& e) { return PlayButton_KeyDown(e.text()); };
+  w.PlayButton->Open = [&w] { w.PlayButton_Open(); };
+  w.PlayButton->Paint = [&w](QPainter& g) { w.PlayButton_Paint(g); };
+  w.PlayButton->MouseDown = [&w](int x, int y) { return w.PlayButton_MouseDown(x, y); };
+  w.PlayButton->MouseDrag = [&w](int x, int y) { w.PlayButton_MouseDrag(x, y); };
+  w.PlayButton->MouseUp = [&w](int x, int y) { w.PlayButton_MouseUp(x, y); };
+  w.PlayButton->KeyDown = [&w](QKeyEvent& e) { return w.PlayButton_KeyDown(e.text()); };
 
-  StopButton->Open = [this] { StopButton_Open(); };
-  StopButton->Paint = [this](QPainter& g) { StopButton_Paint(g); };
-  StopButton->MouseDown = [this](int x, int y) { return StopButton_MouseDown(x, y); };
-  StopButton->MouseDrag = [this](int x, int y) { StopButton_MouseDrag(x, y); };
-  StopButton->MouseUp = [this](int x, int y) { StopButton_MouseUp(x, y); };
+  w.StopButton->Open = [&w] { w.StopButton_Open(); };
+  w.StopButton->Paint = [&w](QPainter& g) { w.StopButton_Paint(g); };
+  w.StopButton->MouseDown = [&w](int x, int y) { return w.StopButton_MouseDown(x, y); };
+  w.StopButton->MouseDrag = [&w](int x, int y) { w.StopButton_MouseDrag(x, y); };
+  w.StopButton->MouseUp = [&w](int x, int y) { w.StopButton_MouseUp(x, y); };
 
-  FastForward->Open = [this] { FastForward_Open(); };
-  FastForward->Paint = [this](QPainter& g) { FastForward_Paint(g); };
-  FastForward->MouseDown = [this](int x, int y) { return FastForward_MouseDown(x, y); };
-  FastForward->MouseDrag = [this](int x, int y) { FastForward_MouseDrag(x, y); };
-  FastForward->MouseUp = [this](int x, int y) { FastForward_MouseUp(x, y); };
+  w.FastForward->Open = [&w] { w.FastForward_Open(); };
+  w.FastForward->Paint = [&w](QPainter& g) { w.FastForward_Paint(g); };
+  w.FastForward->MouseDown = [&w](int x, int y) { return w.FastForward_MouseDown(x, y); };
+  w.FastForward->MouseDrag = [&w](int x, int y) { w.FastForward_MouseDrag(x, y); };
+  w.FastForward->MouseUp = [&w](int x, int y) { w.FastForward_MouseUp(x, y); };
 }
 
 void RunWindowShowEngine::DrawPlayButton(int state) { TransportPanel.Draw(Button::Play, state); }

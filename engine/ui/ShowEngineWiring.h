@@ -17,6 +17,19 @@ class MoviePlayer;
 // A cell of the window's playlist, for the widget-free parts that read its rows.
 QString PlaylistCellOf(const RunWindowShowEngine& window, int row, int column);
 
+// The handlers of the players, the show's timers, the transport, the header,
+// the light cue, the cue lists and the sound output's watch, wired to the
+// window's routines (its constructor installs them, once).
+namespace ShowHandlers {
+void Install(RunWindowShowEngine& w);
+void InstallLooper(RunWindowShowEngine& w);
+void InstallLights(RunWindowShowEngine& w);
+void InstallTransport(RunWindowShowEngine& w);
+void InstallHeader(RunWindowShowEngine& w);
+// Looks at the output four times a second.
+void InstallSoundOutputWatch(RunWindowShowEngine& w);
+}  // namespace ShowHandlers
+
 // The window's steps of the show's one stop, in the order the engine calls
 // them for every reason.
 class ShowWiring final : public ShowEngine::Host {

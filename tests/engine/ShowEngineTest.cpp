@@ -22,6 +22,8 @@ class RecordingHost : public ShowEngine::Host {
   // Whether the show still ran, and which row played, at each step.
   std::vector<bool> running;
   std::vector<int> playing;
+  // Whether the looper's second player sounded, at each step.
+  std::vector<bool> secondSounds;
 
   void FireRemainingCues(int row) override { Note("cues " + std::to_string(row)); }
   void EndPlayback(const StopReport& stop) override {
@@ -39,6 +41,7 @@ class RecordingHost : public ShowEngine::Host {
     steps.push_back(step);
     running.push_back(engine->Running());
     playing.push_back(engine->PlayingRow());
+    secondSounds.push_back(engine->Players().SecondSounds());
   }
 };
 
@@ -441,6 +444,36 @@ TEST_F(ShowEngineTest, TheLoopersHandOverChoosesPassesOverAndStopsAsTheSongPlaye
 
 // The play command starts a show with its row: what an earlier show passed
 // over is behind, the row plays, and the selection moves on to the row after.
+// The window's playback step takes the song back from the looper's second
+// player when that one sounded: it must still see who sounded, and every
+// stop ends with the song player sounding.
+TEST_F(ShowEngineTest, EveryStopGivesTheSoundBackToTheSongPlayerOnceThePlaybackStepHasSeenWhoSounded) {
+  const StopReason reasons[] = {StopReason::User,      StopReason::End,    StopReason::LostSound,
+                                StopReason::NoSongLeft, StopReason::FailedLoad, StopReason::Tuner,
+                                StopReason::ExternalSynth, StopReason::LibraryView};
+  for (const StopReason reason : reasons) {
+    for (const int handOvers : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << "reason " << int(reason) << ", " << handOvers << " hand-overs");
+      NewShowPlaying(4, StartReason::Play);
+      for (int i = 0; i < handOvers; ++i) engine.HandOverPlayers();
+      const bool secondSounded = handOvers % 2 == 1;
+      EXPECT_EQ(engine.Players().SecondSounds(), secondSounded);
+      engine.Stop(reason);
+      const auto step = std::find(host.steps.begin(), host.steps.end(), "playback");
+      ASSERT_NE(step, host.steps.end());
+      EXPECT_EQ(host.secondSounds[size_t(step - host.steps.begin())], secondSounded);
+      EXPECT_FALSE(engine.Players().SecondSounds());
+      EXPECT_EQ(engine.Players().Sounding(), ShowPlayer::Song);
+    }
+  }
+  // The looper letting go without a stop gives it back too, and says so once.
+  NewShowPlaying(1, StartReason::Looper);
+  engine.HandOverPlayers();
+  EXPECT_TRUE(engine.SongPlayerSounds());
+  EXPECT_FALSE(engine.SongPlayerSounds());
+  EXPECT_TRUE(engine.Running()) << "the show goes on with the song player";
+}
+
 TEST_F(ShowEngineTest, AShowStartsWithItsRowAndNothingPassedOver) {
   const struct {
     int row, rows;

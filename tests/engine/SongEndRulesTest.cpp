@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/SongEndRules.h"
@@ -211,5 +212,59 @@ TEST(SongEndRulesTest, TheEarlyEndsNoticeTellsWhereAndWhy) {
     EXPECT_EQ(notice.big, QString::fromUtf8(c.big));
     EXPECT_EQ(notice.small, QStringLiteral("Its file ") + QString::fromUtf8(c.path) +
                                 QStringLiteral(" ends there: the rest of the song and its cues were left out."));
+  }
+}
+
+// The whole of a player's stop during a show, on a player that cannot move
+// past its end: which steps the window is asked for, in which order, and
+// what the stop comes to, read from what was drawn.
+TEST(SongEndRulesTest, APlayersStopRunsItsStepsInOrderAndComesToWhatWasDrawn) {
+  struct Case {
+    const char* name;
+    PlayerStop stop;
+    bool offersPlay;
+    int rows;
+    std::string steps;  // e ended, i idle transport, m stopped mid-song
+    std::optional<Outcome> outcome;
+  };
+  const Case cases[] = {
+      {"Continue at its end", StopOf("Off", 10.0), false, 3, "e", Outcome::NextSong},
+      {"Loop And Continue at its end", StopOf("LoopGo", 10.0), false, 3, "e", Outcome::NextSong},
+      {"Stop at its end", StopOf("On", 10.0), false, 3, "e", Outcome::ShowEnded},
+      {"the stop command in the middle", StopOf("On", 4.0, true, true), false, 3, "em", Outcome::Stopped},
+      {"a stall in the middle", StopOf("Off", 4.0), false, 3, "", std::nullopt},
+      // The song goes on where its file gave out, short of its end.
+      {"Continue where its file gave out", StopOf("Off", 4.0, true, false, true), false, 3, "e", Outcome::NextSong},
+      {"Loop And Continue stopped in the middle", StopOf("LoopGo", 4.0, true, true), false, 3, "e",
+       Outcome::Stopped},
+      // Play offered again (the tuning loop): drawn idle, and the play button
+      // as drawn then decides that no song follows.
+      {"Continue at its end with Play offered", StopOf("Off", 10.0), true, 3, "ei", Outcome::Stopped},
+      {"Stop at its end with Play offered", StopOf("On", 10.0), true, 3, "ei", Outcome::Stopped},
+      {"Play offered and an empty playlist", StopOf("On", 10.0), true, 0, "e", Outcome::Stopped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double position = c.stop.position;
+    bool lit = c.stop.playButtonLit;
+    std::string steps;
+    SongEndRules::StopSteps s;
+    s.player = {[&] { return position; }, [&](double at) { position = std::min(at, 10.0); }};
+    s.songEnded = [&] { steps += 'e'; };
+    s.offersPlay = [&] { return c.offersPlay; };
+    s.playlistRows = c.rows;
+    // Drawing the transport idle puts out the play button.
+    s.drawIdleTransport = [&] {
+      steps += 'i';
+      lit = false;
+    };
+    s.drawStoppedMidSong = [&] {
+      steps += 'm';
+      lit = false;
+    };
+    s.playButtonLit = [&] { return lit; };
+    EXPECT_EQ(SongEndRules::PlayerStopped(c.stop, s), c.outcome);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_DOUBLE_EQ(position, c.stop.position) << "the probe puts the player back where it stood";
   }
 }

@@ -98,7 +98,7 @@ RunWindow::RunWindow(QWidget* parent) : RunWindowPlaylistView(parent) {
   RepaintNextSongWindowOnPlaylistChanges(this);
   InstallLyricHandlers();
   Playlist->Change = [this] { Playlist_Change(); };
-  InstallShowHandlers();
+  ShowHandlers::Install(*this);
   OpenControls();
   InstallMenuHandlers();
   Event_Open();
@@ -446,7 +446,6 @@ void RunWindow::CreateControls() {
   LoopAudio = new SoundLooper(this);
   LoopAudio->SetPeriod(1000);
   LoopAudio->SetMode(Timer::ModeOff);
-  LoopAudio->PlayingSecondaryPlayer = false;
   LoopAudio->LoopEnabledLate = false;
   LoopAudio->InitializedInThisLoop = false;
   Register(LoopAudio, QStringLiteral("LoopAudio"));

@@ -152,7 +152,6 @@ class RunWindow : public RunWindowPlaylistView {
   bool ShowingNarrowHeader = false;
   QPixmap DisplayedHeaderBarImage;      // empty until the first set-up
   QPixmap DisplayedHeaderBarMaskImage;
-  QPixmap HeaderControlsScratchImage;   // the header panel's own paint buffer
 
   // Splitter strips: dragging, clicking, collapsing and expanding the panes.
   void SetupSplitterPositions();

@@ -150,7 +150,7 @@ ShellRules::PlayState RunWindow::CurrentPlayState() const {
   ShellRules::PlayState s;
   s.main = FactsOf(WaveformPlayer1);
   s.looper = FactsOf(MovieLooper2);
-  s.playingSecondary = LoopAudio && LoopAudio->PlayingSecondaryPlayer;
+  s.playingSecondary = Show.Players().SecondSounds();
   s.loopEndWait = LoopEndWait;
   s.midiIsPlaying = MIDIPlayer::MIDIIsPlaying.load();
   return s;

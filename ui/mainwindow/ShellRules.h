@@ -71,7 +71,7 @@ struct PlayerFacts {
 struct PlayState {
   PlayerFacts main;          // WaveformPlayer1
   PlayerFacts looper;        // MovieLooper2
-  bool playingSecondary = false;  // LoopAudio.PlayingSecondaryPlayer
+  bool playingSecondary = false;  // the show's Players().SecondSounds()
   bool loopEndWait = false;
   bool midiIsPlaying = false;     // MIDIPlayer.MIDIIsPlaying
 };

@@ -143,7 +143,7 @@ TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsRightAf
 
   // The players swapped roles; the show follows the one that sounds now,
   // and its position strip takes the song player's place.
-  EXPECT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+  EXPECT_TRUE(window->Show.Players().SecondSounds());
   window->SetupControlPositions();  // as a resize lays the window out
   EXPECT_TRUE(window->MovieLooper2->isVisibleTo(window));
   EXPECT_FALSE(window->WaveformPlayer1->isVisibleTo(window));
@@ -162,7 +162,7 @@ TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsRightAf
   EXPECT_FALSE(window->LoopPlaying);
   EXPECT_FALSE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, -2);
-  EXPECT_FALSE(window->LoopAudio->PlayingSecondaryPlayer);
+  EXPECT_FALSE(window->Show.Players().SecondSounds());
   EXPECT_TRUE(window->PlayButtonIconStatus);
   EXPECT_EQ(window->LoopAudio->Mode(), platform::Timer::ModeOff);
   EXPECT_EQ(window->MostRecentSongTitle, "A");
@@ -413,7 +413,7 @@ TEST_F(AudioLooperTest, AMIDISongForTheExternalDestinationTakesOverFromTheLooper
   ASSERT_TRUE(window->ExternalMIDIPlayer);
   // The looper has let go; the MIDI song player owns the stop command now.
   EXPECT_EQ(window->LoopAudio->Mode(), platform::Timer::ModeOff);
-  EXPECT_FALSE(window->LoopAudio->PlayingSecondaryPlayer);
+  EXPECT_FALSE(window->Show.Players().SecondSounds());
   EXPECT_TRUE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, 1);
   EXPECT_EQ(Counts(), QStringList({"1", "1"}));
@@ -496,7 +496,7 @@ TEST_F(AudioLooperTest, TheSecondPlayersStopIsIgnoredWhileTheLooperOwnsPlaybackA
   PlayFirstRow();
   Run(0.35);  // B sounds in the second player
   ASSERT_TRUE(window->MovieLooper2->isPlaying());
-  ASSERT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+  ASSERT_TRUE(window->Show.Players().SecondSounds());
   // A stop the looper owns changes nothing.
   window->MovieLooper2_Stop();
   EXPECT_TRUE(window->ShowIsRunning);
@@ -586,7 +586,7 @@ TEST_F(ContinueHandOverTest, TheNextSongsFirstFrameFollowsTheLastFrameOfAContinu
     // The show follows: the next song is the playing one, its cues are in
     // the cue lists and the time shown is its own.
     EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
-    EXPECT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+    EXPECT_TRUE(window->Show.Players().SecondSounds());
     EXPECT_EQ(window->SoundingPlayer(), window->MovieLooper2);
     EXPECT_EQ(window->IndexOfPlayingSong, 1);
     EXPECT_EQ(window->MostRecentSongTitle, QStringLiteral("B%1").arg(songs - 1));

@@ -105,14 +105,14 @@ TEST_F(HeaderDisplayTest, ARepaintOfTheTimeReadoutMakesOnlyThatPartAgain) {
   LoadMovie();
   Paint();
   const QImage before = shot;
-  const QImage scratchBefore = w->HeaderControlsScratchImage.toImage();
+  const QImage scratchBefore = w->HeaderPaint.Scratch().toImage();
   w->MostRecentSongTitle = QStringLiteral("A Title Long Enough To Show Anywhere");
   w->WaveformPlayer1->SetPosition(1.5);
   const QRect readout = HeaderReadouts::TimeReadoutRect();
   QImage part(w->HeaderControlsBackground->size(), QImage::Format_RGB32);
   part.fill(Qt::magenta);
   w->HeaderControlsBackground->render(&part, readout.topLeft(), QRegion(readout), QWidget::DrawWindowBackground);
-  EXPECT_EQ(w->HeaderControlsScratchImage.toImage().copy(title), scratchBefore.copy(title))
+  EXPECT_EQ(w->HeaderPaint.Scratch().toImage().copy(title), scratchBefore.copy(title))
       << "the title, outside the readout, was made again";
   EXPECT_NE(part.copy(readout), before.copy(readout)) << "the time readout shows the new position";
   Paint();
@@ -131,7 +131,7 @@ TEST_F(HeaderDisplayTest, ARepaintOfTheTimeReadoutMakesOnlyThatPartAgain) {
 TEST_F(HeaderDisplayTest, TheNarrowHeaderMovesTheReadoutsAndMakesANewScratchPicture) {
   AddRows(1);
   Paint();
-  EXPECT_EQ(w->HeaderControlsScratchImage.height(), 84);
+  EXPECT_EQ(w->HeaderPaint.Scratch().height(), 84);
   w->SetContentSize(1100, 558);
   w->SetupControlPositions();
   ASSERT_TRUE(w->ShowingNarrowHeader);
@@ -141,7 +141,7 @@ TEST_F(HeaderDisplayTest, TheNarrowHeaderMovesTheReadoutsAndMakesANewScratchPict
   QPainter g(&shot);
   w->HeaderControlsBackground_Paint(g);
   g.end();
-  EXPECT_EQ(w->HeaderControlsScratchImage.height(), 124);
+  EXPECT_EQ(w->HeaderPaint.Scratch().height(), 124);
   EXPECT_GT(Light(QRect(430, 88, 34, 18)), 0);  // volume
   EXPECT_GT(Light(QRect(606, 88, 34, 18)), 0);  // tuning
 }

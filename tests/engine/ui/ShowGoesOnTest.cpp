@@ -200,7 +200,7 @@ TEST_F(ShowGoesOnTest, ASongThatCannotBeOpenedAtTheLoopersHandOverIsPassedOverAn
     if (c.playingAfter >= 0) {
       // The looper's idle player sounds it, and the looper plays on.
       EXPECT_TRUE(window->LoopPlaying);
-      EXPECT_TRUE(window->LoopAudio->PlayingSecondaryPlayer);
+      EXPECT_TRUE(window->Show.Players().SecondSounds());
       EXPECT_TRUE(window->MovieLooper2->isPlaying());
       EXPECT_EQ(window->MostRecentSongTitle, QStringLiteral("Song %1").arg(c.playingAfter));
       EXPECT_LE(LongestSilence(), double(c.silence) / kSampleRate);

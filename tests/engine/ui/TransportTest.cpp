@@ -307,7 +307,7 @@ TEST_F(TransportTest, BackToTheStart) {
 }
 
 TEST_F(TransportTest, BackToTheStartTestsTheLoopersSecondPlayerWhileItSounds) {
-  w->LoopAudio->PlayingSecondaryPlayer = true;
+  w->Show.HandOverPlayers();  // the looper's second player sounds
   w->WaveformPlayer1->SetPosition(2.0);
   w->MovieLooper2->SetPosition(0.0001);
   Press(w->RewindAll);
@@ -470,7 +470,7 @@ TEST_F(TransportTest, DraggingOffPausesTheMoveAndBackOnResumesIt) {
 }
 
 TEST_F(TransportTest, WhileTheLoopersSecondPlayerSoundsOnlyItMoves) {
-  w->LoopAudio->PlayingSecondaryPlayer = true;
+  w->Show.HandOverPlayers();  // the looper's second player sounds
   MoviePlayer* p1 = w->WaveformPlayer1;
   MoviePlayer* p2 = w->MovieLooper2;
   p1->SetPosition(1.5);
