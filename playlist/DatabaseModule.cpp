@@ -398,8 +398,22 @@ void SeeHandedWrites(const QString* key = nullptr, const QString* type = nullptr
 }  // namespace
 
 namespace {
-// FindSong, telling whether another connection's lock kept it from reading.
-Lookup FindSongTellingBusy(const QString& key, const QString* type, SongRecord* found, bool* busyOut) {
+// The name under which the file holds the record that `key`, relative to
+// `keyFolder`, names: while a move of the names to another audio folder
+// waits in the song writer, the records keep those of the folder it leaves.
+QString StoredKey(const std::shared_ptr<SongStore>& store, const QString& key, const platform::FolderItem& keyFolder) {
+  const QString storedBase = PendingRebaseBase(store.get());
+  if (storedBase.isEmpty() || key.isEmpty() || keyFolder.IsNull()) return key;
+  const QString keyBase = FolderBasePath(keyFolder);
+  if (keyBase == storedBase) return key;
+  return GlobalMethods::SQLify(
+      GlobalMethods::GetRelativePath(storedBase, GlobalMethods::GetAbsolutePath(keyBase, key)));
+}
+
+// FindSong, telling whether another connection's lock kept it from reading;
+// the key is relative to `keyFolder`.
+Lookup FindSongTellingBusy(const QString& key, const QString* type, SongRecord* found, bool* busyOut,
+                           const platform::FolderItem& keyFolder) {
   SeeHandedWrites(&key, type);
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return Lookup::Failed;
@@ -410,7 +424,13 @@ Lookup FindSongTellingBusy(const QString& key, const QString* type, SongRecord* 
   if (EarlierRunWritesPendingFor(key, type)) return Lookup::Failed;
   QString reason;
   bool busy = false;
-  const Lookup result = store->Find(key, type, found, &reason, &busy);
+  Lookup result = Lookup::Failed;
+  for (int look = 0; look < 2; ++look) {
+    const quint64 moves = SongPathRebasesDone();
+    result = store->Find(StoredKey(store, key, keyFolder), type, found, &reason, &busy);
+    // A move written meanwhile: looked for again under the name it gave.
+    if (SongPathRebasesDone() == moves) break;
+  }
   if (busyOut) *busyOut = busy;
   // A missing file was reported by the connection already; another
   // program's lock is no fault of the file: the caller goes on with what it
@@ -422,7 +442,7 @@ Lookup FindSongTellingBusy(const QString& key, const QString* type, SongRecord* 
 }  // namespace
 
 Lookup FindSong(const QString& key, const QString* type, SongRecord* found) {
-  return FindSongTellingBusy(key, type, found, nullptr);
+  return FindSongTellingBusy(key, type, found, nullptr, AudioFolder());
 }
 
 platform::FolderItem ResolveSongReference(const QString& reference) {
@@ -500,7 +520,7 @@ RecordReading ReadRecordOfFile(const platform::FolderItem& file, const platform:
   const QCoreApplication* app = QCoreApplication::instance();
   std::optional<NoLockWaitOnThisThread> noWait;
   if (!app || QThread::currentThread() != app->thread()) noWait.emplace();
-  reading.outcome = FindSongTellingBusy(reading.key, &reading.type, &reading.record, &reading.busy);
+  reading.outcome = FindSongTellingBusy(reading.key, &reading.type, &reading.record, &reading.busy, audioFolder);
   return reading;
 }
 
@@ -540,7 +560,7 @@ std::vector<RecordReading> ReadRecordsOfFiles(const std::vector<platform::Folder
       reading.outcome = Lookup::Failed;
       continue;
     }
-    const auto found = records.constFind(SongStore::FoldedKey(reading.key, reading.type));
+    const auto found = records.constFind(SongStore::FoldedKey(StoredKey(store, reading.key, audioFolder), reading.type));
     if (found == records.constEnd()) continue;
     reading.outcome = Lookup::Found;
     reading.record = found.value();
@@ -630,7 +650,7 @@ SongLookups::SongLookups(qsizetype expectedLookups, const std::vector<int>& posi
 
 const SongRecord* SongLookups::ReadAtStart(const platform::FolderItem& file, const QString& type) const {
   if (!read_ || file.IsNull() || AudioFolder().IsNull()) return nullptr;
-  const auto found = records_.constFind(SongStore::FoldedKey(SongKeyOf(file), type));
+  const auto found = records_.constFind(SongStore::FoldedKey(StoredKey(SongDatabase(), SongKeyOf(file), AudioFolder()), type));
   return found != records_.constEnd() ? &found.value() : nullptr;
 }
 
@@ -682,17 +702,27 @@ bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows) 
 
 // --- re-basing ------------------------------------------------------------------------
 
-void ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath) {
+bool ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath) {
   GlobalMethods::BusyCursor busy;
-  SeeHandedWrites();
   const std::shared_ptr<SongStore> store = SongDatabase();
-  if (!store) return;
-  store->RebasePaths(oldBasePath, newBasePath);
+  if (!store) return true;
+  const quint64 givenUp = SongPathRebasesGivenUp();
+  // The song writer moves the names after the writes handed before, and
+  // before those handed after, whichever thread hands them.
+  KeepPathRebase(oldBasePath, newBasePath);
+  // Outside a show it is written before the folder changes, unless the file
+  // cannot take it now (it then waits in the writer); during one the show's
+  // thread waits for no file.
+  if (!(PerformanceIsRunning && PerformanceIsRunning())) {
+    store->FlushBatch();
+    FlushSongWrites(false);
+  }
+  return SongPathRebasesGivenUp() == givenUp;
 }
 
-void ChangeDatabasePathReferences(const platform::FolderItem& oldFolder, const platform::FolderItem& newFolder) {
-  if (oldFolder.IsNull() || newFolder.IsNull()) return;
-  ChangeDatabasePathReferences(FolderBasePath(oldFolder), FolderBasePath(newFolder));
+bool ChangeDatabasePathReferences(const platform::FolderItem& oldFolder, const platform::FolderItem& newFolder) {
+  if (oldFolder.IsNull() || newFolder.IsNull()) return true;
+  return ChangeDatabasePathReferences(FolderBasePath(oldFolder), FolderBasePath(newFolder));
 }
 
 }  // namespace DatabaseModule

@@ -203,8 +203,12 @@ bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows);
 // --- re-basing --------------------------------------------------------------
 
 // Re-expresses every stored song path relative to the new base. Both bases
-// are folder paths in FolderBasePath form (":home:me:Audio:").
-void ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath);
-void ChangeDatabasePathReferences(const platform::FolderItem& oldFolder, const platform::FolderItem& newFolder);
+// are folder paths in FolderBasePath form (":home:me:Audio:"). The song
+// writer makes the move, in its place among the writes handed to it: at once
+// outside a show, kept and tried again as any write while the file cannot
+// take it (the user told once). False only when a rule of the file's own
+// refused it (the records keep the old folder's names).
+bool ChangeDatabasePathReferences(const QString& oldBasePath, const QString& newBasePath);
+bool ChangeDatabasePathReferences(const platform::FolderItem& oldFolder, const platform::FolderItem& newFolder);
 
 }  // namespace DatabaseModule

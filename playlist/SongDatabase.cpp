@@ -923,6 +923,31 @@ bool InsertRecord(const QSqlDatabase& db, const QStringList& values, QString* re
 }  // namespace
 
 namespace {
+// Moves every record's stored name from one folder base to the other (the
+// audio folder changed), inside the caller's transaction. A table that
+// cannot be read for any cause but a lock or the file's own failure has no
+// name to move.
+bool RebaseRecords(const QSqlDatabase& db, const QString& oldBase, const QString& newBase, QString* reason,
+                   QSqlError* error) {
+  std::vector<std::pair<qint64, QString>> stored;
+  {
+    QSqlQuery select(db);
+    select.setForwardOnly(true);
+    if (!select.exec(QStringLiteral("select rowid, SongFileName from songinfo order by rowid"))) {
+      *reason = Reason(select);
+      *error = select.lastError();
+      return false;
+    }
+    while (select.next()) stored.emplace_back(select.value(0).toLongLong(), select.value(1).toString());
+  }
+  for (const auto& [rowId, path] : stored) {
+    const QString absolute = GlobalMethods::GetAbsolutePath(oldBase, path);
+    const QString rebased = GlobalMethods::SQLify(GlobalMethods::GetRelativePath(newBase, absolute));
+    if (rebased != path && !UpdateRecord(db, rowId, {{ColSongFileName, rebased}}, reason, error)) return false;
+  }
+  return true;
+}
+
 // Whether the calling thread's connection still has the file at the path:
 // one moved, deleted or replaced by another program since would take writes
 // that no later start reads.
@@ -1016,17 +1041,27 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     return busyOrFailed(error);
   };
   if (addMissingFields) AddMissingFields();
+  // Which kept writes' file the file's writes came from last.
+  qint32 takenFile = 0;
+  qint32 markFile = 0;
+  if (std::any_of(writes.begin(), writes.end(), [](const KeptWrite& w) { return w.keptFileId != 0; })) {
+    QSqlQuery version(db);
+    if (!version.exec(QStringLiteral("pragma user_version")) || !version.next()) return undone(version.lastError());
+    takenFile = version.value(0).toInt();
+  }
   QSqlQuery statement(db);
   for (size_t index = 0; index < writes.size(); ++index) {
     const KeptWrite& write = writes[index];
     if (write.wholeRow && write.values.size() != kRowWrittenColumnCount) continue;
     if (givenUp && std::find(givenUp->begin(), givenUp->end(), index) != givenUp->end()) continue;
+    // Written already, from the same kept file, at an earlier start.
+    if (write.keptFileId != 0 && write.keptFileId == takenFile) continue;
     if (!statement.exec(QStringLiteral("savepoint ") + kWriteSavepoint)) return undone(statement.lastError());
     SongRecord record;
     QString failure;
     QSqlError error;
     bool busy = false;
-    const Lookup found = Find(write.key, &write.type, &record, &failure, &busy);
+    const Lookup found = write.IsRebase() ? Lookup::NotFound : Find(write.key, &write.type, &record, &failure, &busy);
     if (found == Lookup::Failed) {
       QSqlQuery(db).exec(QStringLiteral("rollback"));
       if (busy) {
@@ -1036,7 +1071,9 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
       return failed(failure);
     }
     bool written = true;
-    if (found == Lookup::Found) {
+    if (write.IsRebase()) {
+      written = RebaseRecords(db, write.rebaseFrom, write.rebaseTo, &failure, &error);
+    } else if (found == Lookup::Found) {
       std::vector<std::pair<int, QString>> columns = write.columns;
       if (write.wholeRow && !write.keepStored) {
         // The row's columns, and beside them what no row holds (a view's
@@ -1068,6 +1105,7 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     }
     if (written) {
       statement.exec(QStringLiteral("release ") + kWriteSavepoint);
+      if (write.keptFileId != 0) markFile = write.keptFileId;
       continue;
     }
     // What the file as a whole refuses (a full disk, the file read-only or
@@ -1084,36 +1122,14 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     }
     statement.exec(QStringLiteral("release ") + kWriteSavepoint);
   }
+  if (markFile != 0) {
+    QSqlQuery mark(db);
+    if (!mark.exec(QStringLiteral("pragma user_version = %1").arg(markFile))) return undone(mark.lastError());
+  }
   // A connection that is reading keeps the commit from going through.
   QSqlQuery commit(db);
   if (!commit.exec(QStringLiteral("commit"))) return undone(commit.lastError());
   return WriteOutcome::Written;
-}
-
-bool SongStore::RebasePaths(const QString& oldBase, const QString& newBase) const {
-  if (!Connect()) return false;
-  WriteLock writing(InBatch());
-  if (!Begin()) return false;
-  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
-  std::vector<std::pair<qint64, QString>> stored;
-  {
-    QSqlQuery select(db);
-    select.setForwardOnly(true);
-    if (select.exec(QStringLiteral("select rowid, SongFileName from songinfo order by rowid"))) {
-      while (select.next()) stored.emplace_back(select.value(0).toLongLong(), select.value(1).toString());
-    }
-  }
-  for (const auto& [rowId, path] : stored) {
-    const QString absolute = GlobalMethods::GetAbsolutePath(oldBase, path);
-    const QString rebased = GlobalMethods::SQLify(GlobalMethods::GetRelativePath(newBase, absolute));
-    QString reason;
-    if (!UpdateRecord(db, rowId, {{ColSongFileName, rebased}}, &reason)) {
-      Rollback();
-      WriteFailed(reason);
-      return false;
-    }
-  }
-  return Commit();
 }
 
 void NoteSongWritesWaiting(bool waiting) { songWritesWaiting = waiting; }

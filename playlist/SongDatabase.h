@@ -120,6 +120,16 @@ struct KeptWrite {
   qint64 countBase = 0;
   QStringList values;                            // whole row: RecordValuesFromRow
   std::vector<std::pair<int, QString>> columns;  // otherwise: (position, text)
+  // A move of every record's SongFileName from one folder base to another
+  // (both in FolderBasePath form): the audio folder changed. It is written
+  // in its place among the other writes, which name their records as the
+  // file holds them there; the fields above are then unused.
+  QString rebaseFrom;
+  QString rebaseTo;
+  bool IsRebase() const { return !rebaseTo.isEmpty(); }
+  // The id of the kept writes' file an earlier run left it in (0: this
+  // run's write); see WriteKept.
+  qint32 keptFileId = 0;
 };
 
 enum class WriteOutcome { Written, Busy, Failed };
@@ -221,13 +231,17 @@ class SongStore {
   // writes it still takes and ends the write lock: whether the file can be
   // written; `addMissingFields` brings the table's columns up to date first.
   // When written, `keptStored` holds each keepStored write whose record was
-  // found: its index and the record's values as now stored.
+  // found: its index and the record's values as now stored. The writes of a
+  // kept writes' file (keptFileId) are passed over when the file's header
+  // (its user version) holds that id already, and otherwise leave it there,
+  // in the same commit: a kept file that could not be removed once taken is
+  // never written a second time over newer writes. A move of the names is
+  // given up (told, in `givenUp`) only when a rule of the file's own refuses
+  // a record.
+  
   WriteOutcome WriteKept(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
                          bool addMissingFields = false, std::vector<size_t>* givenUp = nullptr,
                          std::vector<std::pair<size_t, SongRecord>>* keptStored = nullptr) const;
-  // Rewrites every stored SongFileName from the old base to the new base
-  // (both FolderBasePath forms); one commit.
-  bool RebasePaths(const QString& oldBase, const QString& newBase) const;
 
   // Closes the calling thread's connection (others close when their thread
   // ends); a batch of the thread is committed first.

@@ -1,6 +1,7 @@
 #include "playlist/SongWrites.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -76,8 +77,16 @@ struct Handed {
   // never merged with them (a row of this run counts from its own base), and
   // no row of this run is told a lead from it.
   int carried = 0;
+  // The kept writes' file it was read from (KeptWrite::keptFileId).
+  qint32 keptFileId = 0;
+  // A move of every record's name (the audio folder changed), from and to
+  // in FolderBasePath form: no record of its own, never merged.
+  QString rebaseFrom;
+  QString rebaseTo;
+  bool IsRebase() const { return !rebaseTo.isEmpty(); }
 
   bool SameRecord(const Handed& other) const {
+    if (IsRebase() || other.IsRebase()) return false;
     return store == other.store && fileOnly == other.fileOnly && carried == other.carried &&
            reference == other.reference && type == other.type && audioFolder.Path() == other.audioFolder.Path();
   }
@@ -145,11 +154,15 @@ void AddCountLead(Handed& write, qint64 lead) {
 }
 
 void Append(std::deque<Handed>& queue, Handed write) {
-  for (Handed& kept : queue)
-    if (kept.SameRecord(write)) {
-      kept.Merge(write);
+  // Never into a write made before a move of the names: this one names its
+  // record as the file holds it after the move.
+  for (auto kept = queue.rbegin(); kept != queue.rend(); ++kept) {
+    if (kept->IsRebase() && kept->store == write.store) break;
+    if (kept->SameRecord(write)) {
+      kept->Merge(write);
       return;
     }
+  }
   queue.push_back(std::move(write));
 }
 
@@ -207,6 +220,21 @@ struct Writer {
   std::vector<Lead> leads;
   // The writes an earlier run left taken so far (Handed::carried).
   int carriedWrites = 0;
+  // The move of the names the pass under way begins with, if any: until it
+  // is written the records keep the names of the folder it moves from.
+  std::shared_ptr<SongStore> passingRebaseStore;
+  QString passingRebaseFrom;
+  // Moves of the names written, and given up (a rule of the file refused one).
+  quint64 rebasesDone = 0;
+  quint64 rebasesGivenUp = 0;
+  // Kept writes' files taken at a start that could not remove them: their
+  // writes carry the file's id, which the database keeps with them, and the
+  // file is removed once they are written and it can be.
+  struct TakenFile {
+    QString path;
+    qint32 id = 0;
+  };
+  std::vector<TakenFile> takenFiles;
 
   Lead* LeadFor(const Handed& write) {
     for (Lead& kept : leads)
@@ -227,6 +255,9 @@ Writer& TheWriter() {
   static Writer writer;
   return writer;
 }
+
+// Where the writes the program's end could not make are kept for the next start.
+QString LeftUnwrittenPath(const QString& databasePath) { return databasePath + QStringLiteral(".unwritten"); }
 
 QString LockedText(const QString& reason) {
   return platform::WithReason(
@@ -281,6 +312,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> taken;
   taken.swap(w.queue);
   const bool waitForLock = w.flushLockWaiters > 0;
+  const std::vector<Writer::TakenFile> takenFiles = w.takenFiles;
   w.flushWanted = false;
   const quint64 pass = ++w.passesStarted;
   w.writing = true;
@@ -290,6 +322,15 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   for (Handed& handed : taken) {
     if (handed.fileOnly) continue;
     if (handed.carried) w.passingCarried = true;
+    if (handed.IsRebase()) {
+      // It may change any record's name.
+      w.passingUnresolved = true;
+      if (!w.passingRebaseStore) {
+        w.passingRebaseStore = handed.store;
+        w.passingRebaseFrom = handed.rebaseFrom;
+      }
+      continue;
+    }
     if (Writer::Lead* lead = w.LeadFor(handed)) {
       if (handed.wholeRow && handed.keepStored)
         lead->lead.reset();
@@ -317,7 +358,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> kept;
   for (Handed& handed : taken) {
     if (!handed.store) continue;
-    if (!handed.fileOnly) {
+    if (!handed.fileOnly && !handed.IsRebase()) {
       if (handed.audioFolder.IsNull()) continue;
       if (!handed.resolved) {
         const platform::FolderItem file = ResolveSongReference(handed.reference);
@@ -337,6 +378,9 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
       write.wholeRow = handed.wholeRow;
       write.keepStored = handed.keepStored;
       write.countBase = handed.countBase;
+      write.rebaseFrom = handed.rebaseFrom;
+      write.rebaseTo = handed.rebaseTo;
+      write.keptFileId = handed.keptFileId;
       if (handed.wholeRow) write.values = RecordValuesFromRow(handed.rowCells, write.key);
       write.columns = handed.columns;
       group->writes.push_back(std::move(write));
@@ -354,6 +398,8 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   // The keepStored writes written: their place in `kept` and the stored
   // count and date now (none: the record was added from the row).
   std::vector<std::pair<size_t, std::optional<SongRecord>>> keptStoredWritten;
+  quint64 rebasesWritten = 0, rebasesRefused = 0;
+  std::vector<std::shared_ptr<SongStore>> writtenStores;
   for (const Group& group : byStore) {
     QString reason;
     std::vector<size_t> refused;
@@ -365,6 +411,9 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
     switch (outcome) {
       case WriteOutcome::Written:
         fileWritten = fileWritten || group.fileOnly;
+        writtenStores.push_back(group.store);
+        for (size_t index = 0; index < group.writes.size(); ++index)
+          if (group.writes[index].IsRebase()) ++(givenUp[group.handed[index]] ? rebasesRefused : rebasesWritten);
         for (size_t index = 0; index < group.writes.size(); ++index) {
           if (!group.writes[index].keepStored) continue;
           auto found = std::find_if(stored.begin(), stored.end(), [&](const auto& s) { return s.first == index; });
@@ -390,7 +439,23 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
     }
   }
 
+  // A kept writes' file left at the start whose writes have all gone in now
+  // is removed, before the pass is seen to end.
+  QStringList spent;
+  for (const Writer::TakenFile& file : takenFiles) {
+    bool written = false, left = false;
+    for (const Handed& handed : kept) {
+      if (handed.keptFileId != file.id) continue;
+      const bool storeWritten = std::find(writtenStores.begin(), writtenStores.end(), handed.store) != writtenStores.end();
+      (storeWritten ? written : left) = true;
+    }
+    if (written && !left && (QFile::remove(file.path) || !QFileInfo::exists(file.path))) spent.append(file.path);
+  }
+
   lock.lock();
+  w.takenFiles.erase(std::remove_if(w.takenFiles.begin(), w.takenFiles.end(),
+                                    [&](const Writer::TakenFile& f) { return spent.contains(f.path); }),
+                     w.takenFiles.end());
   // The rows of a record kept are told its stored count; one added from its
   // row (or given up) already counts from what is stored.
   std::vector<std::pair<Handed, StoredCounts>> told;
@@ -420,8 +485,13 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   // Counted with the end of the pass, under the same lock: a reading that no
   // longer finds the write handed over finds its pass.
   for (const Handed& handed : kept)
-    if (!handed.fileOnly) ++w.recordPasses[SongStore::FoldedKey(handed.key, handed.type)];
-  if (fileWritten) ++w.filePasses;
+    if (!handed.fileOnly && !handed.IsRebase()) ++w.recordPasses[SongStore::FoldedKey(handed.key, handed.type)];
+  // A move of the names changes every record.
+  if (fileWritten || rebasesWritten > 0) ++w.filePasses;
+  w.rebasesDone += rebasesWritten;
+  w.rebasesGivenUp += rebasesRefused;
+  w.passingRebaseStore.reset();
+  w.passingRebaseFrom.clear();
   w.writing = false;
   w.passingKeys.clear();
   w.passingUnresolved = false;
@@ -510,13 +580,18 @@ void PostPass(Writer& w, bool flush = false) {
   (void)atExit;
 }
 
-void Hand(Handed write) {
-  Writer& w = TheWriter();
-  std::lock_guard<std::mutex> lock(w.mutex);
+// Under w.mutex; the caller posts the pass.
+void Queue(Writer& w, Handed write) {
   NoteSongWritesWaiting(true);
   w.lockOutlastedWait = false;
   if (!(write.wholeRow && write.keepStored) && w.LeadFor(write)) write.countUnread = true;
   Append(w.queue, std::move(write));
+}
+
+void Hand(Handed write) {
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  Queue(w, std::move(write));
   PostPass(w);
 }
 
@@ -582,6 +657,10 @@ platform::ModuleReset writesReset("DatabaseModule.SongWrites", [] {
   w.filePasses = 0;
   w.flushLockWaiters = 0;
   w.flushWanted = false;
+  w.passingRebaseStore.reset();
+  w.passingRebaseFrom.clear();
+  w.rebasesDone = w.rebasesGivenUp = 0;
+  w.takenFiles.clear();
 });
 
 }  // namespace
@@ -607,6 +686,37 @@ void KeepSongRow(const QStringList& row, bool keepStored) {
   if (keepStored) write.countBase = RowCell(row, RowColumnForPosition(ColCount)).toLongLong();
   write.rowCells = row;
   Hand(std::move(write));
+}
+
+void KeepPathRebase(const QString& oldBase, const QString& newBase) {
+  Handed write;
+  write.store = SongDatabase();
+  if (!write.store || oldBase.isEmpty() || newBase.isEmpty()) return;
+  write.rebaseFrom = oldBase;
+  write.rebaseTo = newBase;
+  Hand(std::move(write));
+}
+
+QString PendingRebaseBase(const SongStore* store) {
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  // The pass under way holds the oldest; the queue's are newer.
+  if (w.passingRebaseStore.get() == store && !w.passingRebaseFrom.isEmpty()) return w.passingRebaseFrom;
+  for (const Handed& handed : w.queue)
+    if (handed.IsRebase() && handed.store.get() == store) return handed.rebaseFrom;
+  return {};
+}
+
+quint64 SongPathRebasesDone() {
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return w.rebasesDone;
+}
+
+quint64 SongPathRebasesGivenUp() {
+  Writer& w = TheWriter();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return w.rebasesGivenUp;
 }
 
 void WatchLockedFile() {
@@ -704,9 +814,9 @@ namespace {
 // the writer again: a lock that outlasts the quit (a backup running at the
 // end of the evening) does not cost the evening's play counts.
 
-QString LeftUnwrittenPath(const QString& databasePath) { return databasePath + QStringLiteral(".unwritten"); }
-
 QJsonObject ToJson(const Handed& h) {
+  if (h.IsRebase())
+    return QJsonObject{{QStringLiteral("rebaseFrom"), h.rebaseFrom}, {QStringLiteral("rebaseTo"), h.rebaseTo}};
   QJsonArray columns;
   for (const auto& [position, value] : h.columns) columns.append(QJsonArray{position, value});
   return QJsonObject{{QStringLiteral("audioFolder"), h.audioFolder.Path()},
@@ -726,6 +836,13 @@ QJsonObject ToJson(const Handed& h) {
 std::optional<Handed> FromJson(const QJsonValue& entry) {
   if (!entry.isObject()) return std::nullopt;
   const QJsonObject o = entry.toObject();
+  if (o.contains(QStringLiteral("rebaseTo"))) {
+    Handed h;
+    h.rebaseFrom = o.value(QStringLiteral("rebaseFrom")).toString();
+    h.rebaseTo = o.value(QStringLiteral("rebaseTo")).toString();
+    if (h.rebaseFrom.isEmpty() || h.rebaseTo.isEmpty()) return std::nullopt;
+    return h;
+  }
   auto text = [&](const char* name, QString* to) {
     const QJsonValue v = o.value(QLatin1String(name));
     if (v.isUndefined()) return true;
@@ -767,7 +884,17 @@ std::optional<Handed> FromJson(const QJsonValue& entry) {
 struct KeptFile {
   std::vector<Handed> writes;
   QString damage;
+  // Its id, from what it holds: the same file found again has the same.
+  qint32 id = 0;
 };
+
+qint32 KeptFileId(const QByteArray& bytes) {
+  const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+  const quint32 id = (quint32(quint8(digest[0])) << 24 | quint32(quint8(digest[1])) << 16 |
+                      quint32(quint8(digest[2])) << 8 | quint32(quint8(digest[3]))) &
+                     0x7fffffffu;
+  return id == 0 ? 1 : qint32(id);
+}
 
 KeptFile ReadKeptFile(const QString& path) {
   KeptFile kept;
@@ -776,8 +903,10 @@ KeptFile ReadKeptFile(const QString& path) {
     kept.damage = file.errorString();
     return kept;
   }
+  const QByteArray bytes = file.readAll();
+  kept.id = KeptFileId(bytes);
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError) {
     kept.damage = QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset);
     return kept;
@@ -847,6 +976,11 @@ platform::SaveOutcome KeepForNextStart(Writer& w, QString* keptFile) {
     QString aside;
     if (file.Exists()) {
       const KeptFile left = ReadKeptFile(file.Path());
+      // Taken at this start and left there, as it could not be removed: its
+      // writes are written, or still kept among this run's.
+      const bool taken = std::any_of(w.takenFiles.begin(), w.takenFiles.end(), [&](const Writer::TakenFile& t) {
+        return t.path == file.Path() && t.id == left.id;
+      });
       if (!left.damage.isEmpty()) {
         aside = SetAside(file.Path());
         if (aside.isEmpty()) {
@@ -857,7 +991,8 @@ platform::SaveOutcome KeepForNextStart(Writer& w, QString* keptFile) {
         }
         qWarning("%s", qPrintable(DamagedText(left.damage, aside)));
       }
-      for (const Handed& write : left.writes) all.append(ToJson(write));
+      if (!taken)
+        for (const Handed& write : left.writes) all.append(ToJson(write));
     }
     for (const QJsonValue write : writes) all.append(write);
     if (!platform::SaveBytes(file, QJsonDocument(all).toJson(QJsonDocument::Compact))) {
@@ -877,6 +1012,7 @@ platform::SaveOutcome KeepForNextStart(Writer& w, QString* keptFile) {
 
 // The name of a kept write's song file, as the user knows it.
 QString SongFileName(const Handed& write) {
+  if (write.IsRebase()) return QStringLiteral("(the song names' move to the audio folder ") + write.rebaseTo + QLatin1Char(')');
   const platform::FolderItem file = ResolveSongReference(write.reference);
   if (!file.IsNull()) return file.Name();
   return write.key.isEmpty() ? write.reference : write.key.section(QLatin1Char(':'), -1);
@@ -895,7 +1031,7 @@ WritesLeft TellUnwritten(Writer& w) {
     std::lock_guard<std::mutex> lock(w.mutex);
     for (const Handed& kept : w.queue)
       if (!kept.fileOnly) {
-        songs.append(kept.key.isEmpty() ? kept.reference : kept.key);
+        songs.append(kept.IsRebase() ? SongFileName(kept) : kept.key.isEmpty() ? kept.reference : kept.key);
         unwritten.push_back(kept);
       }
     left.locked = w.lockedSinceMs.has_value();
@@ -956,20 +1092,25 @@ void TakeWritesLeftUnwritten() {
     }
     ReportDatabaseProblem(DamagedText(kept.damage, aside));
   } else if (!QFile::remove(path)) {
-    ReportDatabaseProblem(QStringLiteral("Play counts and song settings an earlier run could not write are kept in ") +
-                          path + QStringLiteral(", which cannot be removed once taken; they are written at a later "
-                                                "start."));
-    return;
+    // Taken all the same: its writes carry its id, which the database keeps
+    // with them, so that a later start that finds the file again passes them
+    // over; the writer removes it once they are written.
+    qWarning("Song database: %s cannot be removed once taken; its writes are written once", qPrintable(path));
+    std::lock_guard<std::mutex> lock(TheWriter().mutex);
+    TheWriter().takenFiles.push_back({path, kept.id});
   }
   Writer& w = TheWriter();
+  if (kept.writes.empty()) return;
+  // Handed over together: the pass that writes them writes them all, with
+  // the file's id.
+  std::lock_guard<std::mutex> lock(w.mutex);
   for (Handed& handed : kept.writes) {
     handed.store = store;
-    {
-      std::lock_guard<std::mutex> lock(w.mutex);
-      handed.carried = ++w.carriedWrites;
-    }
-    Hand(std::move(handed));
+    handed.carried = ++w.carriedWrites;
+    handed.keptFileId = kept.id;
+    Queue(w, std::move(handed));
   }
+  PostPass(w);
 }
 
 }  // namespace DatabaseModule

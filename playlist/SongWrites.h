@@ -21,6 +21,8 @@
 
 namespace DatabaseModule {
 
+class SongStore;
+
 // How long a lock may stay before the user hears of it, on platform::Clock.
 inline constexpr int kLockNoticeMs = 3000;
 // How often a locked file is tried again.
@@ -56,6 +58,19 @@ struct StoredCounts {
 };
 // Installed once by the window layer; returns the handler it replaces.
 std::function<void(const StoredCounts&)> InstallStoredCountsNotice(std::function<void(const StoredCounts&)> notice);
+
+// Hands over a move of every record's name from one folder base to another
+// (FolderBasePath forms: the audio folder changed), written in its place
+// among the writes handed before and after it, kept and told as any write.
+void KeepPathRebase(const QString& oldBase, const QString& newBase);
+// While such a move of the records of `store` is not yet written, the base
+// their names are still relative to (that of the folder the oldest move
+// leaves); "" when none waits.
+QString PendingRebaseBase(const SongStore* store);
+// How many moves of the names were written, and how many given up (a rule
+// of the file's own refused one).
+quint64 SongPathRebasesDone();
+quint64 SongPathRebasesGivenUp();
 
 // Has the writer try the open database until it can write it: for a file
 // opened while another program held its lock, so that the user hears of that

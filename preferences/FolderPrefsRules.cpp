@@ -85,13 +85,9 @@ bool ApplyAudioFolder(const platform::FolderItem& chosen) {
   const platform::FolderItem old = GlobalMethods::TheAudioFolder;
   // The same folder again keeps every stored path exactly as it was; without
   // an audio folder in use no stored path has a base to be re-based from.
-  if (!old.IsNull() && old != chosen) {
-    if (const std::shared_ptr<DatabaseModule::SongStore> store = DatabaseModule::SongDatabase()) {
-      GlobalMethods::BusyCursor busy;
-      if (!store->RebasePaths(DatabaseModule::FolderBasePath(old), DatabaseModule::FolderBasePath(chosen)))
-        return false;
-    }
-  }
+  // A move the file cannot take now (another program holds it, a full disk)
+  // waits in the song writer, ahead of every write keyed from the new folder.
+  if (!old.IsNull() && old != chosen && !DatabaseModule::ChangeDatabasePathReferences(old, chosen)) return false;
   PrefsStore::SetPrefFolderItem(QString::fromLatin1(Info(Row::AudioFileFolder).key), chosen);
   GlobalMethods::TheAudioFolder = chosen;
   return true;

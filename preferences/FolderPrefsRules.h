@@ -64,10 +64,12 @@ QString DialogFilter(Row row);
 // Makes `chosen` the audio folder at once: re-bases every stored song path
 // from the audio folder in use to it, stores the preference and replaces
 // GlobalMethods::TheAudioFolder. Without an open song database only the
-// preference and the audio folder change. When the database refuses the
-// rewrite, nothing changes (the store reports the problem) and the result is
-// false: its records would otherwise name files relative to a folder they
-// were not written for.
+// preference and the audio folder change. A rewrite the file cannot take now
+// (another program holds it, a full disk) waits in the song writer and the
+// folder changes. When a rule of the database's own refuses the rewrite,
+// nothing changes (the problem is reported) and the result is false: its
+// records would otherwise name files relative to a folder they were not
+// written for.
 bool ApplyAudioFolder(const platform::FolderItem& chosen);
 
 // One row's pending choice, as the window holds it.

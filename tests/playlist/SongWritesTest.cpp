@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/GlobalState.h"
+#include "app/util/MediaFacts.h"
 #include "platform/Clock.h"
 #include "platform/FolderItem.h"
 #include "platform/ModuleState.h"
@@ -29,6 +30,7 @@
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongDatabase.h"
 #include "playlist/SongWrites.h"
+#include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 
@@ -613,6 +615,139 @@ TEST_F(SongWritesTest, WritesThatCannotBeKeptAtTheEndAreToldAndAnEarlierKeptFile
     platform::ResetAllModules();
   }
   SetUp();
+}
+
+// The audio folder moved (the preferences' folder change) while writes wait
+// in the writer: the move of the stored song names is written by the writer
+// in their order. A play counted and a view's layout saved before the move
+// land on the moved record,
+// a row of a song without a record handed before it makes one record, under
+// its new name, and a play counted after it lands on the same record; a move
+// the file cannot take now is kept and tried again as any write, told once
+// by the same notice, which comes down once it is written. Meanwhile the
+// lookups of the moved song by its new name find its record, and a reading
+// of it knows that writes of it still wait.
+TEST_F(SongWritesTest, AMoveOfTheAudioFolderIsWrittenInOrderWithTheWritesWaitingAndKeptLikeThem) {
+  enum class Keeps { ExclusiveLock, WritingLock, FullDisk };
+  struct Case {
+    const char* name;
+    Keeps keeps;
+    bool inAShow;  // the writes handed as the show's thread hands them
+  } cases[] = {
+      {"another program holds the file, during a show", Keeps::ExclusiveLock, true},
+      {"another program holds the file, the show stopped", Keeps::ExclusiveLock, false},
+      {"another program writes the file (readers let in), the show stopped", Keeps::WritingLock, false},
+      {"another program writes the file (readers let in), during a show", Keeps::WritingLock, true},
+      {"a full disk (a small tmpfs)", Keeps::FullDisk, false},
+  };
+  const QString root = QFileInfo(db::SongDatabaseFile().Path()).absolutePath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<SmallDisk> disk;
+    if (!StartAfresh(c.name, c.keeps == Keeps::FullDisk, disk)) continue;
+    // Its kind as a reading of the file names it.
+    row[31] = GlobalMethods::GetFileType(db::ResolveSongReference(row[6]));
+    ASSERT_TRUE(db::SaveSongRow(row));
+    const platform::FolderItem music = GlobalMethods::TheAudioFolder;
+    const platform::FolderItem home(testsupport::TestHome());
+    QStringList unstored = row;
+    unstored[2] = QStringLiteral("New Song");
+    unstored[6] =
+        MakeSavedFileReference(platform::FolderItem(testsupport::WriteFile("Music/New Song.wav", "RIFF")));
+    RecordedLockNotices told;
+    std::optional<testsupport::LockingProgram> other;
+    const QString filler = root + QStringLiteral("/filler");
+    switch (c.keeps) {
+      case Keeps::ExclusiveLock:
+      case Keeps::WritingLock:
+        other.emplace(db::SongDatabaseFile().Path(), c.keeps == Keeps::ExclusiveLock
+                                                         ? testsupport::LockingProgram::Hold::Exclusive
+                                                         : testsupport::LockingProgram::Hold::Writing);
+        ASSERT_TRUE(other->Locked()) << "python3 with its sqlite3 module is needed";
+        break;
+      case Keeps::FullDisk:
+        FillTheDisk(filler);
+        break;
+    }
+    if (c.inAShow) db::PerformanceIsRunning = [] { return true; };
+    Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
+    db::KeepSongCells(row, {{db::ColAllSongsBVConfig, QStringLiteral("65,2,1,0")}});
+    db::KeepSongRow(unstored);
+    db::ChangeDatabasePathReferences(music, home);
+    GlobalMethods::TheAudioFolder = home;
+    const platform::FolderItem song = db::ResolveSongReference(row[6]);
+    if (c.keeps != Keeps::ExclusiveLock) {
+      db::SongRecord record;
+      EXPECT_EQ(db::FindSongRecord(song, row[31], &record), db::Lookup::Found)
+          << "the moved song's record is not found by its new name";
+      const std::vector<db::RecordReading> read = db::ReadRecordsOfFiles({song}, home);
+      ASSERT_EQ(read.size(), 1u);
+      EXPECT_EQ(read[0].outcome, db::Lookup::Found) << "the library's reading does not find the moved record";
+      db::SongLookups lookups(1, {db::ColCount});
+      EXPECT_EQ(lookups.Find(song, row[31], &record), db::Lookup::Found)
+          << "the playlist's lookups do not find the moved record";
+    }
+    EXPECT_TRUE(db::RecordReadingBehind(db::ReadRecordOfFile(song, home)))
+        << "a reading of the moved song does not know that writes of it wait";
+    Hand({{db::ColCount, "2"}, {db::ColLast, "5/2/26"}});
+    LetTheWriterRun();
+    HoldFor(db::kLockNoticeMs + 1000);
+    EXPECT_TRUE(db::SongWritesPending()) << "written through what keeps the file from being written";
+    EXPECT_EQ(told.texts.size(), 1) << told.texts.join('\n').toStdString();
+
+    other.reset();
+    if (c.keeps == Keeps::FullDisk) {
+      ASSERT_TRUE(QFile::remove(filler));
+    }
+    ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
+    ASSERT_TRUE(Until([&] { return told.ended == 1; })) << "the notice stays up after the move was written";
+    db::PerformanceIsRunning = nullptr;
+    {
+      OtherProgram reader;
+      EXPECT_EQ(reader.Stored("SongFileName"), (QStringList{"Music:The Song.wav", "Music:New Song.wav"}))
+          << "a record under the old name, or a song's record twice";
+      EXPECT_EQ(reader.Stored("Count"), (QStringList{"2", "0"})) << "a play count dropped";
+      EXPECT_EQ(reader.Stored("Last"), (QStringList{"5/2/26", ""}));
+      EXPECT_EQ(reader.Stored("AllSongsBVConfig"), (QStringList{"65,2,1,0", ""})) << "a view's layout dropped";
+    }
+    EXPECT_EQ(told.texts.size(), 1) << "told again";
+    db::CloseDatabase();
+    platform::ResetAllModules();
+  }
+  SetUp();
+}
+
+// A move of the audio folder that the file could not take before the
+// program's end (another program held it) is kept for the next start with
+// the writes around it, in their order, and done there once: a later start
+// does not move the names again.
+TEST_F(SongWritesTest, AMoveKeptAtTheEndIsWrittenOnceAtTheNextStart) {
+  ASSERT_TRUE(db::SaveSongRow(row));
+  const platform::FolderItem music = GlobalMethods::TheAudioFolder;
+  const platform::FolderItem home(testsupport::TestHome());
+  const QString kept = db::SongDatabaseFile().Path() + QStringLiteral(".unwritten");
+  QFile::remove(kept);
+  {
+    testsupport::LockingProgram other(db::SongDatabaseFile().Path());
+    ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+    Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
+    db::ChangeDatabasePathReferences(music, home);
+    GlobalMethods::TheAudioFolder = home;
+    Hand({{db::ColCount, "2"}, {db::ColLast, "5/2/26"}});
+    LetTheWriterRun();
+    EXPECT_FALSE(db::StopSongWriter().Lost());
+    ASSERT_TRUE(QFileInfo::exists(kept)) << "nothing kept for the next start";
+  }
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    db::CloseDatabase();
+    db::OpenDatabase();
+    ASSERT_TRUE(db::FlushSongWrites());
+    OtherProgram reader;
+    EXPECT_EQ(reader.Stored("SongFileName"), QStringList{"Music:The Song.wav"});
+    EXPECT_EQ(reader.Stored("Count"), QStringList{"2"});
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "taken again at the next start";
+  }
 }
 
 }  // namespace

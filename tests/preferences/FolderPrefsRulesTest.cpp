@@ -14,7 +14,9 @@
 #include "platform/FolderItem.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongDatabase.h"
+#include "playlist/SongWrites.h"
 #include "preferences/FolderPrefsRules.h"
+#include "tests/support/LockingProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -203,6 +205,27 @@ TEST_F(FolderPrefs, WithoutAnOpenDatabaseTheFolderStillChanges) {
   EXPECT_TRUE(rules::ApplyAudioFolder(chosen));
   EXPECT_EQ(GlobalMethods::TheAudioFolder, chosen);
   EXPECT_EQ(PrefsStore::GetPrefString(QStringLiteral("AudioFileFolder"), {}), platform::ColonPath(chosen));
+}
+
+// Another program holding the song database (a backup) when the folder is
+// chosen: the folder and the preference change at once, and the records'
+// names follow once it lets go, found by the lookups keyed from the new one.
+TEST_F(FolderPrefs, AFolderChosenWhileAnotherProgramHoldsTheDatabaseChangesAndTheRecordsFollow) {
+  const FolderItem music = Folder(QStringLiteral("Music"));
+  const FolderItem song = File(QStringLiteral("Music/a.mp3"));
+  DatabaseWith(music, {song});
+  const FolderItem live = Folder(QStringLiteral("Live"));
+  {
+    testsupport::LockingProgram other(db::SongDatabaseFile().Path());
+    ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+    EXPECT_TRUE(rules::ApplyAudioFolder(live));
+    EXPECT_EQ(GlobalMethods::TheAudioFolder, live);
+    EXPECT_EQ(PrefsStore::GetPrefFolderItem(QStringLiteral("AudioFileFolder"), {}), live);
+  }
+  ASSERT_TRUE(db::FlushSongWrites());
+  RawFile raw(db::SongDatabaseFile().Path());
+  EXPECT_EQ(raw.Keys(), QStringList{QStringLiteral("..:Music:a.mp3")});
+  EXPECT_TRUE(db::IsSongInDatabase(song));
 }
 
 // A database that refuses the rewrite keeps its records on the old folder,

@@ -77,10 +77,10 @@ FileSizeLimit::~FileSizeLimit() {
 
 namespace {
 
-// Sets or clears the immutable attribute of a folder; false when the file
-// system or the user cannot.
+// Sets or clears the immutable attribute of a folder or a file; false when
+// the file system or the user cannot.
 bool SetImmutable(const QString& folder, bool on) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   int flags = 0;
   bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;

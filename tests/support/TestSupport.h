@@ -64,8 +64,9 @@ class RefusedFolder {
 // created, renamed, linked or deleted in it, by any process, root included
 // (EPERM), while the files already in it can still be read. What a
 // read-only settings folder does to a safe write, which first creates a
-// file beside its target. Held() is false where the file system or the
-// user cannot set the attribute; the test then skips.
+// file beside its target. Given a file, that file can be neither written,
+// renamed nor deleted. Held() is false where the file system or the user
+// cannot set the attribute; the test then skips.
 class ImmutableFolder {
  public:
   explicit ImmutableFolder(const QString& folder);

@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -402,13 +403,17 @@ TEST_F(SongDatabaseLockShow, AQuitWhileTheFileIsLockedWaitsOutTheLockOnceAndTheN
 // program held the file at the start); its plays; and what kept the writes
 // at the quit. However the runs follow each other, the
 // stored count ends as every play added once to the seven stored, and the
-// song's row shows it.
+// song's row shows it. A start may also find the kept writes' file where it
+// cannot be removed: the database's folder read-only until the song's row is
+// made, or the file itself unchangeable for the whole run.
 enum class RowMade { FromRecord, Unread, FromRecordOnAFullDisk };
 enum class QuitMeets { Nothing, Lock, FileSizeLimit, FileMoved };
+enum class StartMeets { Nothing, ReadOnlyFolder, KeptFileStuck };
 struct KeptRun {
   RowMade row;
   int plays;
   QuitMeets quit;
+  StartMeets start = StartMeets::Nothing;
 };
 struct KeptRunsCase {
   const char* name;
@@ -446,6 +451,15 @@ const KeptRunsCase kKeptRunsCases[] = {
      {{RowMade::FromRecord, 2, QuitMeets::Lock}, {RowMade::FromRecordOnAFullDisk, 1, QuitMeets::Nothing}}},
     {"added unread under the lock, the next start on a file size limit that lets the row be read",
      {{RowMade::Unread, 2, QuitMeets::Lock}, {RowMade::FromRecordOnAFullDisk, 1, QuitMeets::Nothing}}},
+    {"played under the lock, the next start in a read-only folder made writable once the row is made",
+     {{RowMade::FromRecord, 2, QuitMeets::Lock},
+      {RowMade::FromRecord, 1, QuitMeets::Nothing, StartMeets::ReadOnlyFolder}}},
+    {"added unread under the lock, the next start in a read-only folder made writable once the row is made",
+     {{RowMade::Unread, 2, QuitMeets::Lock}, {RowMade::FromRecord, 1, QuitMeets::Nothing, StartMeets::ReadOnlyFolder}}},
+    {"played under the lock, the kept file unchangeable for the next two runs, the database free",
+     {{RowMade::FromRecord, 2, QuitMeets::Lock},
+      {RowMade::FromRecord, 1, QuitMeets::Nothing, StartMeets::KeptFileStuck},
+      {RowMade::FromRecord, 1, QuitMeets::Nothing, StartMeets::KeptFileStuck}}},
 };
 
 TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsThatFollow) {
@@ -462,11 +476,22 @@ TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsT
     const platform::FolderItem song = StoreSongPlayedSevenTimes(QStringLiteral("On"));
     ASSERT_FALSE(song.IsNull());
     int played = 0;
+    bool skipped = false;
     for (size_t run = 0; run < c.runs.size(); ++run) {
       const KeptRun& r = c.runs[run];
       SCOPED_TRACE("run " + std::to_string(run + 1));
       std::optional<LockingProgram> other;
       std::optional<testsupport::FileSizeLimit> limit;
+      std::optional<testsupport::ImmutableFolder> unchangeable;
+      if (r.start != StartMeets::Nothing) {
+        ASSERT_TRUE(QFileInfo::exists(kept)) << "no kept writes' file for the start to find";
+        unchangeable.emplace(r.start == StartMeets::ReadOnlyFolder ? QFileInfo(database).absolutePath() : kept);
+        if (!unchangeable->Held()) {
+          std::cout << "[  SKIPPED ] " << c.name << ": the immutable attribute cannot be set here\n";
+          skipped = true;
+          break;
+        }
+      }
       // The start: the database opened (another program holding it when
       // the row is to be made unread), then the song's row made.
       if (r.row == RowMade::Unread) {
@@ -479,6 +504,7 @@ TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsT
       window->Playlist->DeleteAllRows();
       window->OpenSongToPlayList(song);
       ASSERT_EQ(window->Playlist->ListCount(), 1);
+      if (r.start == StartMeets::ReadOnlyFolder) unchangeable.reset();
       // What keeps the plays from the file until the quit.
       switch (r.quit) {
         case QuitMeets::Nothing:
@@ -523,19 +549,22 @@ TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsT
         db::CloseDatabase();
       });
       RunWindow::QuitApplication = nullptr;
-      EXPECT_EQ(QFileInfo::exists(kept), r.quit != QuitMeets::Nothing) << "what was kept for the next start";
+      EXPECT_EQ(QFileInfo::exists(kept), r.quit != QuitMeets::Nothing || r.start == StartMeets::KeptFileStuck)
+          << "what was kept for the next start";
       // Between the runs whatever kept the writes ends.
       other.reset();
       limit.reset();
+      unchangeable.reset();
       if (r.quit == QuitMeets::FileMoved) {
         ASSERT_TRUE(QFile::rename(moved, database));
       }
     }
+    if (skipped) continue;
     db::OpenDatabase();
     ASSERT_TRUE(db::FlushSongWrites());
     db::SongRecord record;
     ASSERT_EQ(db::FindSongRecord(song, GlobalMethods::GetFileType(song), &record), db::Lookup::Found);
-    EXPECT_EQ(record.Value(db::ColCount).toInt(), 7 + played) << "plays lost or counted twice";
+    EXPECT_EQ(record.Value(db::ColCount).toInt(), 7 + played) << "plays lost, counted twice or set back";
     EXPECT_FALSE(QFileInfo::exists(kept));
   }
 }
