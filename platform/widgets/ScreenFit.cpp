@@ -15,8 +15,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/ModuleState.h"
+#include "platform/WindowFrames.h"
 
 namespace platform::ScreenFit {
 
@@ -42,6 +44,21 @@ class ContentScrollArea : public QScrollArea {
 };
 
 const char* const kDesignSize = "ScreenFit.designSize";
+
+// How long a window's showing waits for the window manager to tell its frame:
+// a working one answers within milliseconds; a hung one costs no more than
+// this, the window then placed with the frame guessed and fitted again once
+// framed.
+constexpr int kAskBoundMs = 150;
+
+// The frame the X server holds for the window (set by the window manager,
+// or its estimate for a window not yet mapped), in the program's pixels.
+std::optional<QMargins> ServerFrame(const QWidget* window) {
+  if (!window || !window->testAttribute(Qt::WA_WState_Created) || !window->windowHandle()) return std::nullopt;
+  const std::optional<QMargins> told = WindowFrames::Told(window->windowHandle());
+  if (!told) return std::nullopt;
+  return *told / window->devicePixelRatioF();
+}
 
 bool Fits(const QWidget* w) {
   if (!w->isWindow()) return false;
@@ -74,6 +91,12 @@ class Watch : public QObject {
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow()) return false;
     if (type == QEvent::Show) {
+      // Not yet mapped: the window manager tells the frame it will put
+      // around this window, so that it is placed whole from the first (menus,
+      // tips and windows it does not manage are not asked about).
+      if (Fits(w) && !(w->windowFlags() & (Qt::FramelessWindowHint | Qt::BypassWindowManagerHint)) &&
+          w->windowHandle())
+        (void)WindowFrames::Ask(w->windowHandle(), kAskBoundMs);
       ScrollWhenTooLarge(w);
       FitToScreen(w);
       if (!(w->windowFlags() & Qt::FramelessWindowHint)) {
@@ -133,6 +156,7 @@ Q_COREAPP_STARTUP_FUNCTION(InstallAtStart)
 
 QMargins OwnFrame(const QWidget* window) {
   if (!window || !window->isVisible()) return QMargins();
+  if (const std::optional<QMargins> server = ServerFrame(window)) return *server;
   const QRect outer = window->frameGeometry(), inner = window->geometry();
   // While the window manager reparents a window, Qt may for a moment hold
   // frame extents that enclose nothing (a frame of 0 x 0 at its corner):
@@ -145,6 +169,12 @@ QMargins OwnFrame(const QWidget* window) {
 
 QMargins FrameOf(const QWidget* window) {
   if (window && (window->windowFlags() & Qt::FramelessWindowHint)) return QMargins();
+  // Told by the window manager, even a window it gives no frame.
+  if (window && window->isVisible())
+    if (const std::optional<QMargins> server = ServerFrame(window)) {
+      if (!server->isNull()) state->lastFrame = *server;
+      return *server;
+    }
   const QMargins own = OwnFrame(window);
   if (!own.isNull()) {
     state->lastFrame = own;

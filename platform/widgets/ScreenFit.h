@@ -1,9 +1,10 @@
 #pragma once
 // Every top-level window of the program opens on the screen and within it,
-// title bar included: when a window is shown, a frame that reaches past the
-// free area of its screen is made smaller (down to the window's least size)
-// and moved in, and once the window manager has framed it this is checked
-// again with the frame it really has. Windows that scroll their content
+// title bar included: when a window is shown, the window manager is asked for
+// the frame it will put around it, and a frame that reaches past the free
+// area of its screen is made smaller (down to the window's least size) and
+// moved in, before the window is mapped; once the window manager has framed
+// it this is checked again with the frame it really has. Windows that scroll their content
 // (platform::Window) take their least size from the room the screen has, so
 // that they always fit whole.
 #include <QMargins>
@@ -15,8 +16,10 @@ class QWidget;
 
 namespace platform::ScreenFit {
 
-// The frame the window manager has put around a shown window; none before,
-// nor while the frame it reports does not yet lie around the window.
+// The frame the window manager has put around a shown window, as the X
+// server holds it (for a window about to be mapped, the frame it said it will
+// put around it); where the server does not tell, Qt's reading of it: none
+// before, nor while the frame it reports does not yet lie around the window.
 QMargins OwnFrame(const QWidget* window);
 
 // The frame the window manager puts around `window`: its own once it has

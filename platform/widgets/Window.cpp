@@ -219,8 +219,11 @@ void Window::SyncContainer(QWidget* container) {
 bool Window::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::Show:
-      // On the screen it opens on, with the frame it is likely to get.
+      // On the screen it opens on, with the frame it is likely to get; where
+      // the window manager has told the frame it will put around the window,
+      // that frame's, and the window fitted to them before it is mapped.
       ApplyScreenLimits();
+      if (!ScreenFit::OwnFrame(this).isNull()) ScreenFit::FitToScreen(this);
       framePending_ = true;
       break;
     case QEvent::Paint:

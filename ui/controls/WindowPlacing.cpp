@@ -45,9 +45,11 @@ WindowPlacement::Placement Apply(QWidget* window, const WindowPlacement::Request
 }
 
 // A window is placed before it is shown, with the frame it is likely to get
-// (the main window's). Once the window manager has framed it, a frame of
-// another size (a maximised main window has no side borders) places it
-// again with its own, so that its title bar and edges stay on the screen.
+// (the main window's). Once its own frame is known, a frame of another size
+// (a maximised main window has no side borders, a resizable window has a grip
+// at its foot) places it again with its own, so that its title bar and edges
+// stay on the screen: as it is shown, before it is mapped, where the window
+// manager tells the frame it will put around it; else once framed.
 const char* const kPlaceAgainName = "WindowPlacing.PlaceAgainOnceFramed";
 class PlaceAgainOnceFramed : public QObject {
  public:
@@ -57,9 +59,9 @@ class PlaceAgainOnceFramed : public QObject {
     window->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The first paint after the window manager framed the window is the
-    // first moment its frame is known.
-    if (watched != window_ || event->type() != QEvent::Paint) return false;
+    // Else the first paint after the window manager framed the window is
+    // the first moment its frame is known.
+    if (watched != window_ || (event->type() != QEvent::Show && event->type() != QEvent::Paint)) return false;
     const QMargins frame = platform::ScreenFit::OwnFrame(window_);
     if (frame.isNull()) return false;
     window_->removeEventFilter(this);

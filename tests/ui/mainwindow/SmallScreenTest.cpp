@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -84,19 +86,43 @@ bool UnderWindowManager() {
 }
 
 // Shown, framed by the window manager (the alerts have a border at most, some
-// windows no frame) and settled where it put it.
+// windows no frame) and settled where it put it, as the X server holds it: the
+// frame extents set, and the place and size the program asked for held. A
+// loaded machine only makes this slower. An undecorated window's place Qt may
+// never take in (it reads it when the window is reparented, before the window
+// manager moves the empty frame): for those the server's place, unchanged
+// since the look before, is taken.
 bool Framed(QWidget* window) {
   QPointer<QWidget> w = window;
-  if (!w || !QTest::qWaitForWindowExposed(w)) return false;
-  if (!(w->windowFlags() & Qt::FramelessWindowHint))
-    (void)QTest::qWaitFor([&w] { return !w || w->frameGeometry() != w->geometry(); }, 1500);
-  QTest::qWait(800);  // the frame's edges as the window manager leaves them
-  // While the window manager reparents a window, Qt may for a moment hold
-  // frame extents that enclose nothing (a frame of 0 x 0): the frame is
-  // taken once it lies around the window. A loaded machine's window manager
-  // may take seconds to frame it: the wait ends as soon as it has.
-  (void)QTest::qWaitFor([&w] { return !w || w->frameGeometry().contains(w->geometry()); }, 6000);
-  return bool(w);
+  if (!w || !QTest::qWaitForWindowExposed(w, 30000)) return false;
+  QRect before;
+  QString last = QStringLiteral("no frame extents on the X server");
+  const bool settled = QTest::qWaitFor(
+      [&] {
+        if (!w) return true;
+        const std::vector<int> extents = testsupport::ServerFrameExtents(w);
+        if (extents.empty()) return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect server = testsupport::ServerFrame(w);
+        if (server.isEmpty()) return false;
+        const QRect held = testsupport::ProgramRect(
+            server.adjusted(extents[0], extents[2], -extents[1], -extents[3]), w->devicePixelRatioF());
+        const QRect asked = w->geometry();
+        last = QStringLiteral("the X server holds %1x%2 at %3,%4, the program %5x%6 at %7,%8")
+                   .arg(held.width()).arg(held.height()).arg(held.x()).arg(held.y())
+                   .arg(asked.width()).arg(asked.height()).arg(asked.x()).arg(asked.y());
+        const bool undecorated = std::all_of(extents.begin(), extents.end(), [](int e) { return e == 0; });
+        const bool stable = server == before;
+        before = server;
+        const auto near = [](const QRect& a, const QRect& b) {
+          return (a.topLeft() - b.topLeft()).manhattanLength() <= 2 && std::abs(a.width() - b.width()) <= 2 &&
+                 std::abs(a.height() - b.height()) <= 2;
+        };
+        return near(held, asked) || (undecorated && stable);
+      },
+      30000);
+  if (!settled) std::printf("not framed or not settled: %s\n", qPrintable(last));
+  return settled && w;
 }
 
 void Screenshot(const QString& name) {
@@ -294,7 +320,7 @@ TEST_F(SmallScreenUnderWindowManager, EveryWindowOpensWithItsWholeFrameOnTheScre
     ASSERT_TRUE(w);
     ASSERT_TRUE(Framed(w));
     const QRect screen = w->screen()->availableGeometry();
-    const QRect frame = w->frameGeometry();
+    const QRect frame = testsupport::FrameOf(w);
     EXPECT_TRUE(screen.contains(frame)) << Text(frame) << " (own " << Text(w->geometry()) << ") on " << Text(screen)
                                         << " least " << w->minimumWidth() << "x" << w->minimumHeight() << " most "
                                         << w->maximumWidth() << "x" << w->maximumHeight();
@@ -370,7 +396,7 @@ TEST_F(ScreenEdgesUnderWindowManager, TheMainWindowFitsTheScreenWithItsTransport
   ShowMainWindow();
   ASSERT_TRUE(Framed(window));
   const QRect screen = window->screen()->availableGeometry();
-  const QRect frame = window->frameGeometry();
+  const QRect frame = testsupport::FrameOf(window);
   EXPECT_TRUE(screen.contains(frame)) << Text(frame) << " on " << Text(screen);
   ExpectWholeOnTheServersScreen(window);
   const int room = screen.width() - (frame.width() - window->width());
@@ -418,7 +444,8 @@ TEST_F(ScreenEdgesUnderWindowManager, TheLyricWindowOpensWholeWithinTheScreen) {
   made.emplace_back(lyrics.data());
   ASSERT_TRUE(Framed(lyrics));
   const QRect screen = lyrics->screen()->availableGeometry();
-  EXPECT_TRUE(screen.contains(lyrics->frameGeometry())) << Text(lyrics->frameGeometry()) << " on " << Text(screen);
+  const QRect lyricFrame = testsupport::FrameOf(lyrics);
+  EXPECT_TRUE(screen.contains(lyricFrame)) << Text(lyricFrame) << " on " << Text(screen);
   ExpectWholeOnTheServersScreen(lyrics);
   Screenshot(QStringLiteral("screen-edges-lyric-window"));
 }
@@ -517,7 +544,7 @@ TEST_F(StoredSizeUnderWindowManager, AStoredSizeIsTakenBackOnlyWhereItFits) {
                               QStringLiteral("0,30,%1,%2").arg(stored.width()).arg(stored.height()));
     std::unique_ptr<RunWindow> w = Open();
     ASSERT_TRUE(Framed(w.get()));
-    const QRect frame = w->frameGeometry();
+    const QRect frame = testsupport::FrameOf(w.get());
     EXPECT_TRUE(screen.contains(frame)) << Text(frame) << " on " << Text(screen);
     if (c.takenBack && screen.width() >= w->DesignMinimumSize().width() + 20) {
       EXPECT_EQ(w->size(), stored) << Text(w->geometry());
