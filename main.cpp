@@ -17,7 +17,6 @@
 #include "app/ui/StartupReport.h"
 #include "platform/EventGuard.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/Fonts.h"
 #include "platform/KeySender.h"
 #include "platform/PictureRegistry.h"
 #include "platform/ShutdownSignals.h"
@@ -67,7 +66,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
   QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
 
-  platform::InstallFontSubstitutions();
   platform::Dialogs::SetWarningPicture(Pictures::Get(QStringLiteral("AppIconWarning")));
   // One copy per settings folder: a second start hands its files to the
   // copy that runs, which comes to the front, and ends. The first copy's
@@ -116,7 +114,7 @@ int main(int argc, char** argv) {
   // The main window this program shows runs its whole opening (splash, first
   // questions, timers, last playlist); windows made by the tests stay bare.
   RunWindow::OpenForTheShow = true;
-  // The decoding and synthesizer libraries load on a thread of their own
+  // The decoding, synthesizer and sound output libraries load on a thread of their own
   // while the splash stands (it is up well within 200 ms), before a song
   // needs them; one that needs them sooner waits for them.
   QTimer::singleShot(200, [] { platform::media::LoadLibrariesInBackground(); });

@@ -15,7 +15,8 @@
 // checks it while its splash stands). With --baseline=PATH another build of
 // the program (an earlier commit's) runs in the same alternation, and its
 // time to the first window (the splash) and the program's are given as
-// multiples of the hello-world's start and of each other. With --platform=xcb
+// multiples of the hello-world's start and of each other, as is its start
+// less the time its splash stood. With --platform=xcb
 // the programs show their windows on the X server in DISPLAY (scripts/with-xvfb.sh)
 // rather than offscreen.
 // Run: bench_startup_time [--program=PATH] [--hello=PATH] [--baseline=PATH] [--platform=NAME] [--runs=N] [--songs=N]
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "a program did not report its start-up\n");
     return 1;
   }
-  std::vector<double> qMain, qSplash, qAfterSplash, qWhole, qNoSplash, hMain, hWhole, bSplash, bAfterSplash;
+  std::vector<double> qMain, qSplash, qAfterSplash, qWhole, qNoSplash, hMain, hWhole, bMain, bSplash, bAfterSplash,
+      bNoSplash;
   for (int i = 0; i < runs; ++i) {
     const Report q = StartOnce(program);
     const Report h = StartOnce(hello);
@@ -150,8 +152,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "run %d: the baseline did not report its start-up\n", i + 1);
         return 1;
       }
+      bMain.push_back(Ms(b.started, b.main));
       bSplash.push_back(Ms(b.started, b.splashShown));
       bAfterSplash.push_back(Ms(b.splashClosed, b.windowDrawn));
+      bNoSplash.push_back(Ms(b.started, b.windowDrawn) - Ms(b.splashShown, b.splashClosed));
     }
     if (!q.ok || !h.ok || q.splashClosed < 0) {
       std::fprintf(stderr, "run %d: a program did not report its start-up\n", i + 1);
@@ -174,9 +178,12 @@ int main(int argc, char** argv) {
               Median(qNoSplash) / Median(hWhole), Median(qAfterSplash) / Median(hWhole));
   std::printf("to the first window (the splash) = %.2f x the hello-world's start\n", Median(qSplash) / Median(hWhole));
   if (!baseline.empty()) {
-    std::printf("baseline:    to the splash %.1f (%.2f x the hello-world's start), after the splash to the window %.1f\n",
-                Median(bSplash), Median(bSplash) / Median(hWhole), Median(bAfterSplash));
-    std::printf("quorvane's time to the splash = %.2f x the baseline's\n", Median(qSplash) / Median(bSplash));
+    std::printf("baseline:    to main %.1f, to the splash %.1f (%.2f x the hello-world's start), after the splash to the\n"
+                "             window %.1f, whole less the time the splash stood %.1f (%.2f x the hello-world's start)\n",
+                Median(bMain), Median(bSplash), Median(bSplash) / Median(hWhole), Median(bAfterSplash),
+                Median(bNoSplash), Median(bNoSplash) / Median(hWhole));
+    std::printf("quorvane's time to the splash = %.2f x the baseline's; its start less the splash %.2f x the baseline's\n",
+                Median(qSplash) / Median(bSplash), Median(qNoSplash) / Median(bNoSplash));
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "app/util/SystemFacts.h"
 #include "lighting/ConfigStore.h"
 #include "midi/MidiLink.h"
+#include "platform/Fonts.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/UserFolders.h"
 #include "platform/media/Media.h"
@@ -55,18 +56,24 @@ Main::Startup Event_Open(Main& app) {
   // A file that could not be read has just been told about.
   if (PrefsStore::IsBound()) SettingsMessages::TellNotSaved(folders, SettingsMessages::Moment::Startup);
 
-  // 8.-12.
+  // 8.-9.
   app.SetStartMenuStates();
   app.LightshowBuilderWindowOpen = false;
   app.DefaultFont = QStringLiteral("Geneva");
-  GlobalMethods::ProcessorSpeed = GlobalMethods::GetProcessorSpeed();
-  UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>();
-  GlobalMethods::SetSystemVolumeControllableFlag();
 
   // 13. The main window carries the rest of start-up from its own opening.
   // The splash it opens with is up first: building the window takes a
   // while, and the user sees the program start meanwhile.
   if (RunWindow::OpenForTheShow) aboutDlog::PutUpSplash();
+  // 10.-12. What tells nothing and only the main window needs is done while
+  // the splash stands: the help pages, the mixer's test (it opens the sound
+  // system), and the stand-ins for the fonts of the window's texts that this
+  // system lacks (looking each up asks the font configuration; the splash and
+  // the alerts before it draw in the system's own font).
+  if (RunWindow::OpenForTheShow) platform::InstallFontSubstitutions();
+  GlobalMethods::ProcessorSpeed = GlobalMethods::GetProcessorSpeed();
+  UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>();
+  GlobalMethods::SetSystemVolumeControllableFlag();
   auto* window = new RunWindow;
   window->setAttribute(Qt::WA_DeleteOnClose, true);
   GlobalMethods::PlayListEditor = window;

@@ -1,7 +1,6 @@
 #include "platform/media/AudioOutput.h"
 
 #include <fcntl.h>
-#include <portaudio.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -17,6 +16,7 @@
 #include "platform/ThreadPriority.h"
 #include "platform/media/DeviceOutput.h"
 #include "platform/media/QuietStderr.h"
+#include "platform/media/SoundLibraries.h"
 
 namespace platform::media {
 
@@ -297,10 +297,14 @@ namespace {
 std::once_flag paOnce;
 bool paReady = false;
 
+// Reached only once the set-up went well.
+const portaudiolib::Functions& Pa() { return *portaudiolib::Get(); }
+
 bool InitPortAudio() {
   std::call_once(paOnce, [] {
+    if (!portaudiolib::Get()) return;
     QuietStderr quiet;
-    paReady = Pa_Initialize() == paNoError;
+    paReady = Pa().Pa_Initialize() == paNoError;
   });
   return paReady;
 }
@@ -311,9 +315,9 @@ bool AudioDevicePresent() {
   static const bool present = [] {
     if (!InitPortAudio()) return false;
     QuietStderr quiet;
-    const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
+    const PaDeviceIndex dev = Pa().Pa_GetDefaultOutputDevice();
     if (dev == paNoDevice) return false;
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
+    const PaDeviceInfo* info = Pa().Pa_GetDeviceInfo(dev);
     return info != nullptr && info->maxOutputChannels > 0;
   }();
   return present;
@@ -322,8 +326,8 @@ bool AudioDevicePresent() {
 std::unique_ptr<PortAudioOutput> PortAudioOutput::OpenDefault() {
   if (!AudioDevicePresent()) return nullptr;
   QuietStderr quiet;
-  const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
-  const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
+  const PaDeviceIndex dev = Pa().Pa_GetDefaultOutputDevice();
+  const PaDeviceInfo* info = Pa().Pa_GetDeviceInfo(dev);
   if (info == nullptr) return nullptr;
   PaStreamParameters params{};
   params.device = dev;
@@ -332,15 +336,15 @@ std::unique_ptr<PortAudioOutput> PortAudioOutput::OpenDefault() {
   params.suggestedLatency = info->defaultLowOutputLatency;
   std::unique_ptr<PortAudioOutput> out(new PortAudioOutput);
   PaStream* stream = nullptr;
-  if (Pa_OpenStream(&stream, nullptr, &params, kSampleRate, 256, paNoFlag,
+  if (Pa().Pa_OpenStream(&stream, nullptr, &params, kSampleRate, 256, paNoFlag,
                     reinterpret_cast<PaStreamCallback*>(&PortAudioOutput::Callback), out.get()) != paNoError)
     return nullptr;
   out->stream_ = stream;
   // Known before the first callback, which lends it to its block until the
   // device times one.
-  if (const PaStreamInfo* si = Pa_GetStreamInfo(stream)) out->latency_ = si->outputLatency;
-  if (Pa_StartStream(stream) != paNoError) {
-    Pa_CloseStream(stream);
+  if (const PaStreamInfo* si = Pa().Pa_GetStreamInfo(stream)) out->latency_ = si->outputLatency;
+  if (Pa().Pa_StartStream(stream) != paNoError) {
+    Pa().Pa_CloseStream(stream);
     out->stream_ = nullptr;
     return nullptr;
   }
@@ -350,8 +354,8 @@ std::unique_ptr<PortAudioOutput> PortAudioOutput::OpenDefault() {
 
 PortAudioOutput::~PortAudioOutput() {
   if (stream_ != nullptr) {
-    Pa_StopStream(stream_);
-    Pa_CloseStream(stream_);
+    Pa().Pa_StopStream(stream_);
+    Pa().Pa_CloseStream(stream_);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "platform/media/DeviceOutput.h"
 
-#include <jack/jack.h>
-#include <portaudio.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -20,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/media/QuietStderr.h"
+#include "platform/media/SoundLibraries.h"
 
 namespace platform::media {
 
@@ -27,14 +26,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The libraries' functions, reached only once the library is known to be
+// there: a client or a stream is open, or a set-up went well.
+const jacklib::Functions& Jack() { return *jacklib::Get(); }
+const portaudiolib::Functions& Pa() { return *portaudiolib::Get(); }
+
 // The JACK library tells of every server it could not reach on stderr; the
 // output looks for one four times a second while there is none.
 void Silent(const char*) {}
 void QuietJack() {
   static std::once_flag once;
   std::call_once(once, [] {
-    jack_set_error_function(&Silent);
-    jack_set_info_function(&Silent);
+    if (!jacklib::Get()) return;
+    Jack().jack_set_error_function(&Silent);
+    Jack().jack_set_info_function(&Silent);
   });
 }
 
@@ -144,7 +149,7 @@ DeviceOutput::~DeviceOutput() {
   linkOwner_.reset();
   if (paInitialized_) {
     QuietStderr quiet;
-    Pa_Terminate();
+    Pa().Pa_Terminate();
   }
   if (wakeFd_ >= 0) close(wakeFd_);
 }
@@ -280,7 +285,7 @@ void DeviceOutput::Watch() {
     if (backend_ != Backend::None) {
       // A JACK server that ends tells its clients; a card's stream stops.
       bool gone = lostSignal_.load();
-      if (!gone && backend_ == Backend::PortAudio) gone = Pa_IsStreamActive(cardStream_) != 1;
+      if (!gone && backend_ == Backend::PortAudio) gone = Pa().Pa_IsStreamActive(cardStream_) != 1;
       if (gone) {
         QString reason = QStringLiteral("the sound card stopped playing");
         if (backend_ == Backend::Jack && link_->ended.load()) {
@@ -393,7 +398,7 @@ int64_t DeviceOutput::JackStallNs() const {
   // The server's period, read from what it shares with its clients (no
   // request that would wait for it).
   const int64_t periodNs =
-      int64_t(jack_get_buffer_size(static_cast<jack_client_t*>(jackClient_))) * 1000000000 / std::max(1, rate_.DeviceRate());
+      int64_t(Jack().jack_get_buffer_size(static_cast<jack_client_t*>(jackClient_))) * 1000000000 / std::max(1, rate_.DeviceRate());
   return std::max<int64_t>(int64_t(kStallMs) * 1000000, 4 * periodNs);
 }
 
@@ -510,8 +515,12 @@ bool DeviceOutput::OpenJack(QString& why, bool& refused) {
   link_->ended.store(false);
   link_->endThread.store(0);
   link_->endReason[0] = '\0';
+  if (!jacklib::Get()) {
+    why = QStringLiteral("no audio server (JACK) is running");
+    return false;
+  }
   jack_status_t status{};
-  jack_client_t* client = jack_client_open("Quorvane", JackNoStartServer, &status);
+  jack_client_t* client = Jack().jack_client_open("Quorvane", JackNoStartServer, &status);
   if (client == nullptr) {
     why = QStringLiteral("no audio server (JACK) is running");
     return false;
@@ -524,7 +533,7 @@ bool DeviceOutput::OpenJack(QString& why, bool& refused) {
     return false;
   };
   // The engine's sound is resampled to the server's rate.
-  const jack_nframes_t rate = jack_get_sample_rate(client);
+  const jack_nframes_t rate = Jack().jack_get_sample_rate(client);
   if (rate < jack_nframes_t(kLowestRate) || rate > jack_nframes_t(kHighestRate))
     return fail(QStringLiteral("the audio server (JACK) runs at %L1 Hz; the program plays at %L2 to %L3 Hz")
                     .arg(rate)
@@ -535,36 +544,36 @@ bool DeviceOutput::OpenJack(QString& why, bool& refused) {
     return fail(QStringLiteral("the audio server (JACK) runs at %L1 Hz, and %2").arg(rate).arg(QString::fromUtf8(resamplerWhy)));
   jack_port_t* ports[kChannels] = {};
   for (int c = 0; c < kChannels; ++c) {
-    ports[c] = jack_port_register(client, c == 0 ? "out_left" : "out_right", JACK_DEFAULT_AUDIO_TYPE,
+    ports[c] = Jack().jack_port_register(client, c == 0 ? "out_left" : "out_right", JACK_DEFAULT_AUDIO_TYPE,
                                   JackPortIsOutput, 0);
     if (ports[c] == nullptr) return fail(QStringLiteral("the audio server gave the program no output"));
   }
   jackClient_ = client;
   for (int c = 0; c < kChannels; ++c) link_->ports[c] = ports[c];
-  jack_set_process_callback(client, &DeviceOutput::JackProcess, link_);
-  jack_on_info_shutdown(
+  Jack().jack_set_process_callback(client, &DeviceOutput::JackProcess, link_);
+  Jack().jack_on_info_shutdown(
       client, [](jack_status_t code, const char* reason, void* link) { JackShutdown(int(code), reason, link); }, link_);
-  if (jack_activate(client) != 0) {
+  if (Jack().jack_activate(client) != 0) {
     jackClient_ = nullptr;
     return fail(QStringLiteral("the audio server did not take the program's output"));
   }
   // To the server's playback ports, as a player that names no ports is.
-  const char** playback = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
+  const char** playback = Jack().jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
   double lead = 0;
   if (playback != nullptr) {
     for (int c = 0; c < kChannels && playback[c] != nullptr; ++c) {
-      jack_connect(client, jack_port_name(ports[c]), playback[c]);
-      if (jack_port_t* p = jack_port_by_name(client, playback[c])) {
+      Jack().jack_connect(client, Jack().jack_port_name(ports[c]), playback[c]);
+      if (jack_port_t* p = Jack().jack_port_by_name(client, playback[c])) {
         jack_latency_range_t range{};
-        jack_port_get_latency_range(p, JackPlaybackLatency, &range);
+        Jack().jack_port_get_latency_range(p, JackPlaybackLatency, &range);
         lead = std::max(lead, double(range.max) / rate);
       }
     }
     // A single playback port takes both channels.
-    if (playback[0] != nullptr && playback[1] == nullptr) jack_connect(client, jack_port_name(ports[1]), playback[0]);
-    jack_free(playback);
+    if (playback[0] != nullptr && playback[1] == nullptr) Jack().jack_connect(client, Jack().jack_port_name(ports[1]), playback[0]);
+    Jack().jack_free(playback);
   }
-  lead_.store(lead > 0 && lead < 1.0 ? lead : double(jack_get_buffer_size(client)) / rate);
+  lead_.store(lead > 0 && lead < 1.0 ? lead : double(Jack().jack_get_buffer_size(client)) / rate);
   backend_ = Backend::Jack;
   {
     std::lock_guard<std::mutex> lock(statusMutex_);
@@ -579,7 +588,7 @@ int DeviceOutput::JackProcess(uint32_t frames, void* link) {
   l->periods.fetch_add(1, std::memory_order_relaxed);
   float* ports[kChannels];
   for (int c = 0; c < kChannels; ++c)
-    ports[c] = static_cast<float*>(jack_port_get_buffer(static_cast<jack_port_t*>(l->ports[c]), frames));
+    ports[c] = static_cast<float*>(Jack().jack_port_get_buffer(static_cast<jack_port_t*>(l->ports[c]), frames));
   DeviceOutput* out = l->output.load();
   if (out == nullptr) {
     // The output has gone; its client, let go of, plays silence until closed.
@@ -632,22 +641,26 @@ bool DeviceOutput::OpenCard(QString& why) {
   QuietStderr quiet;
   // PortAudio reads the cards once, when it is set up: a card that came
   // since is seen only by a new set-up.
-  if (paInitialized_) Pa_Terminate();
-  paInitialized_ = Pa_Initialize() == paNoError;
+  if (!portaudiolib::Get()) {
+    why = QStringLiteral("the sound system could not be set up");
+    return false;
+  }
+  if (paInitialized_) Pa().Pa_Terminate();
+  paInitialized_ = Pa().Pa_Initialize() == paNoError;
   if (!paInitialized_) {
     why = QStringLiteral("the sound system could not be set up");
     return false;
   }
   // A JACK server that came meanwhile is played to directly at the next
   // look: PortAudio's own hold on it could never be let go.
-  if (Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0) {
-    Pa_Terminate();
+  if (Pa().Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0) {
+    Pa().Pa_Terminate();
     paInitialized_ = false;
     why = QStringLiteral("the audio server has just started");
     return false;
   }
-  const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
-  const PaDeviceInfo* info = dev == paNoDevice ? nullptr : Pa_GetDeviceInfo(dev);
+  const PaDeviceIndex dev = Pa().Pa_GetDefaultOutputDevice();
+  const PaDeviceInfo* info = dev == paNoDevice ? nullptr : Pa().Pa_GetDeviceInfo(dev);
   if (info == nullptr || info->maxOutputChannels <= 0) {
     why = QStringLiteral("no sound card was found");
     return false;
@@ -662,7 +675,7 @@ bool DeviceOutput::OpenCard(QString& why) {
   int rate = offered >= kLowestRate && offered <= kHighestRate ? offered : kSampleRate;
   PaStream* stream = nullptr;
   auto open = [&] {
-    return Pa_OpenStream(&stream, nullptr, &params, rate, 256, paNoFlag,
+    return Pa().Pa_OpenStream(&stream, nullptr, &params, rate, 256, paNoFlag,
                          reinterpret_cast<PaStreamCallback*>(&DeviceOutput::CardCallback), this) == paNoError;
   };
   bool opened = open();
@@ -676,17 +689,17 @@ bool DeviceOutput::OpenCard(QString& why) {
   }
   const char* resamplerWhy = "";
   if (!rate_.Open(rate, resamplerWhy)) {
-    Pa_CloseStream(stream);
+    Pa().Pa_CloseStream(stream);
     why = QStringLiteral("the sound card %1 runs at %L2 Hz, and %3")
               .arg(QString::fromUtf8(info->name))
               .arg(rate)
               .arg(QString::fromUtf8(resamplerWhy));
     return false;
   }
-  Pa_SetStreamFinishedCallback(stream, &DeviceOutput::CardFinished);
-  if (const PaStreamInfo* si = Pa_GetStreamInfo(stream)) lead_.store(si->outputLatency);
-  if (Pa_StartStream(stream) != paNoError) {
-    Pa_CloseStream(stream);
+  Pa().Pa_SetStreamFinishedCallback(stream, &DeviceOutput::CardFinished);
+  if (const PaStreamInfo* si = Pa().Pa_GetStreamInfo(stream)) lead_.store(si->outputLatency);
+  if (Pa().Pa_StartStream(stream) != paNoError) {
+    Pa().Pa_CloseStream(stream);
     rate_.Close();
     why = QStringLiteral("the sound card %1 did not start").arg(QString::fromUtf8(info->name));
     return false;
@@ -731,12 +744,12 @@ void DeviceOutput::CloseBackend(bool serverStalled) {
   }
   if (backend_ == Backend::Jack && jackClient_ != nullptr) {
     // The server answers: its client closes at once.
-    jack_client_close(static_cast<jack_client_t*>(jackClient_));
+    Jack().jack_client_close(static_cast<jack_client_t*>(jackClient_));
     link_->ports[0] = link_->ports[1] = nullptr;
   } else if (backend_ == Backend::PortAudio && cardStream_ != nullptr) {
     QuietStderr quiet;
-    Pa_AbortStream(cardStream_);
-    Pa_CloseStream(cardStream_);
+    Pa().Pa_AbortStream(cardStream_);
+    Pa().Pa_CloseStream(cardStream_);
   }
   // (The ports of a client let go of, still closing, stay as they are.)
   jackClient_ = nullptr;
@@ -773,7 +786,7 @@ void DeviceOutput::CloseLetGo(void* client, JackLink& link) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   while (link.inside.load() > 0) std::this_thread::yield();
-  jack_client_close(static_cast<jack_client_t*>(client));
+  Jack().jack_client_close(static_cast<jack_client_t*>(client));
 }
 
 }  // namespace platform::media

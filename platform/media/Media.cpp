@@ -3,6 +3,7 @@
 #include "platform/WorkQueue.h"
 #include "platform/media/FFmpegLibrary.h"
 #include "platform/media/FluidSynthLibrary.h"
+#include "platform/media/SoundLibraries.h"
 
 namespace platform::media {
 
@@ -16,6 +17,8 @@ void LoadLibrariesInBackground() {
   loading.Post([] {
     ffmpeg::Get();
     fluidsynth::Get();
+    jacklib::Get();
+    portaudiolib::Get();
   });
 }
 

@@ -6,8 +6,9 @@ namespace platform::media {
 // program, so it is there whenever the program runs.
 bool MediaLayerPresent();
 
-// Loads the decoding and synthesizer libraries (FFmpeg, FluidSynth), which
-// the program does not load at its start, on a thread of their own, so that
+// Loads the decoding, synthesizer and sound output libraries (FFmpeg,
+// FluidSynth, PortAudio, JACK), which the program does not load at its
+// start, on a thread of their own, so that
 // the first song does not wait for them; returns at once. A program that
 // ends meanwhile waits for the load rather than end under it.
 void LoadLibrariesInBackground();

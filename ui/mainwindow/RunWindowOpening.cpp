@@ -182,6 +182,11 @@ bool RunWindow::EnoughRoomForPreferences() {
 void RunWindow::OfferFirstRunChoices() {
   // The song database's check runs while the splash stands.
   DatabaseModule::PrepareDatabaseAhead();
+  // So are the window's own tables and pictures made (they tell nothing and
+  // read no setting a first-run question sets): the window is up sooner once
+  // the splash has gone.
+  MIDIPlayer::CreateAllChordDictionaries();
+  makeAlternateButtonStates();
   // 6.-8. Splash, the mailing-list offer (once per preferences file), the audio folder.
   aboutDlog::ShowSplash();
   if (OpeningRules::OffersMailingList(PrefsStore::GetPrefBoolean(QStringLiteral("UserChoseElistOption"), false),
@@ -268,7 +273,6 @@ void RunWindow::OpenShowData() {
   DatabaseModule::CreateNewDatabase();
   DatabaseModule::OpenDatabase();
   MP3Info::CreateGenreArray();
-  MIDIPlayer::CreateAllChordDictionaries();
 
   // 18. An unconfigured light channel n has DMX address n. The devices come
   // along, so that the show sends each channel the way its device takes
@@ -281,7 +285,6 @@ void RunWindow::OpenTransportAndMenus() {
   // 19. The transport's start look lasts only until DisableTransport below.
   WindowNeedsSaving = false;
   PlaylistFileExists = false;
-  makeAlternateButtonStates();
   PlayButtonEnabledState = false;
   PlayButtonState = 3;
   StopButtonState = 1;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QMainWindow>
 
 #include "app/ui/AboutBox.h"
@@ -10,8 +12,10 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/ui/MainEvents.h"
+#include "app/util/SystemFacts.h"
 #include "app/PrefsStore.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
+#include "lyrics/ChordNames.h"
 #include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
@@ -154,8 +158,12 @@ class ShowStartup : public Startup {
 };
 
 // What the user sees first, in the order it comes: the splash is drawn
-// before the main window is built (which takes a while), and the main
-// window's opening shows that same box as its modal splash, once.
+// before the main window is built (which takes a while), and before the
+// work only the window needs (the system mixer's test, which opens the
+// sound system, the help pages written into the document tree, the stand-ins
+// for the window's fonts); the window's own tables are made while the splash
+// stands, not after it has gone; the main window's opening shows that same
+// box as its modal splash, once.
 TEST_F(ShowStartup, TheSplashIsDrawnBeforeTheMainWindowIsBuilt) {
   struct Order : QObject {
     QStringList seen;
@@ -163,20 +171,56 @@ TEST_F(ShowStartup, TheSplashIsDrawnBeforeTheMainWindowIsBuilt) {
       if (!seen.contains(what)) seen << what;
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Paint && qobject_cast<aboutDlog*>(watched)) See(QStringLiteral("splash drawn"));
+      if (event->type() == QEvent::Paint && qobject_cast<aboutDlog*>(watched)) {
+        // The help pages are in the tree once their engine is made: are
+        // they there when the splash is first drawn?
+        if (!seen.contains(QStringLiteral("splash drawn")) &&
+            !QDir(TreeRoot() + QStringLiteral("/Help")).isEmpty(QDir::Files))
+          See(QStringLiteral("help pages written"));
+        if (!seen.contains(QStringLiteral("splash drawn")) && !QFont::substitutes(QStringLiteral("Geneva")).isEmpty())
+          See(QStringLiteral("font stand-ins set"));
+        See(QStringLiteral("splash drawn"));
+      }
+      if (event->type() == QEvent::Hide && qobject_cast<aboutDlog*>(watched) && !seen.contains("splash closed")) {
+        if (MIDIPlayer::ChordDictionary[1]) See(QStringLiteral("chord names made"));
+        See(QStringLiteral("splash closed"));
+      }
       // A window's children are added while it is built.
       if (event->type() == QEvent::ChildAdded && qobject_cast<QMainWindow*>(watched))
         See(QStringLiteral("main window built"));
       return false;
     }
   } order;
+  // The system mixer, which tells when the start reads it.
+  struct Mixer : GlobalMethods::SystemMixer {
+    explicit Mixer(Order& o) : order(o) {}
+    std::optional<double> Read() override {
+      order.See(QStringLiteral("mixer tested"));
+      return 0.5;
+    }
+    bool Write(double) override { return true; }
+    std::optional<bool> GetMute() override { return false; }
+    bool SetMute(bool) override { return true; }
+    Order& order;
+  };
+  GlobalMethods::SetSystemMixer(std::make_shared<Mixer>(order));
+  // This test system has none of the window's fonts (the stand-ins are
+  // looked for afresh).
+  ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Geneva")));
+  QFont::removeSubstitutions(QStringLiteral("Geneva"));
   qApp->installEventFilter(&order);
   Main app;
   const Main::Startup state = MainEvents::Event_Open(app);
   qApp->removeEventFilter(&order);
+  GlobalMethods::ResetSystemMixer();
 
   ASSERT_EQ(state, Main::Startup::Running);
-  EXPECT_EQ(order.seen, QStringList({"splash drawn", "main window built"}));
+  EXPECT_EQ(order.seen,
+            QStringList({"splash drawn", "mixer tested", "main window built", "chord names made", "splash closed"}));
+  EXPECT_FALSE(QFont::substitutes(QStringLiteral("Geneva")).isEmpty());
+  // Tested, the mixer serves the window's volume controls.
+  EXPECT_TRUE(GlobalMethods::SystemVolumeIsObtainable);
+  EXPECT_FALSE(QDir(TreeRoot() + QStringLiteral("/Help")).isEmpty(QDir::Files));
   QStringList splashes;
   for (const auto& shown : responder->shown)
     if (shown.window == "aboutDlog") splashes << (shown.modal ? "modal" : "modeless");

@@ -1,9 +1,9 @@
-// FFmpeg's decoding libraries and FluidSynth come in when the decoder or the
-// synthesizer first needs them, not with the program: every function they
-// call is found, the first call from any number of threads loads them once,
-// and the program itself does not name them among the libraries it needs at
-// its start (they and the hundred libraries they bring were most of its
-// start-up time).
+// FFmpeg's decoding libraries, FluidSynth, PortAudio and JACK come in when
+// the decoder, the synthesizer or the sound output first needs them, not
+// with the program: every function they call is found, the first call from
+// any number of threads loads them once, and the program itself does not
+// name them among the libraries it needs at its start (they and the
+// libraries they bring were most of its start-up time).
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "platform/media/FFmpegLibrary.h"
 #include "platform/media/FluidSynthLibrary.h"
+#include "platform/media/SoundLibraries.h"
 
 namespace {
 
@@ -72,11 +73,28 @@ TEST(MediaLibraries, EveryFunctionTheDecoderAndTheSynthesizerCallIsFoundAndTheLi
   fluid->delete_fluid_settings(settings);
 }
 
-TEST(MediaLibraries, TheProgramDoesNotLoadTheDecodingAndSynthesizerLibrariesAtItsStart) {
+TEST(MediaLibraries, EveryFunctionTheSoundOutputCallsIsFoundAndTheLibrariesLoadOnce) {
+  const auto* jack = FromManyThreads(&platform::media::jacklib::Get);
+  ASSERT_NE(jack, nullptr);
+#define EXPECT_FOUND(name) EXPECT_NE(jack->name, nullptr) << #name;
+  QUORVANE_JACK_FUNCTIONS(EXPECT_FOUND)
+#undef EXPECT_FOUND
+  const auto* portaudio = FromManyThreads(&platform::media::portaudiolib::Get);
+  ASSERT_NE(portaudio, nullptr);
+#define EXPECT_FOUND(name) EXPECT_NE(portaudio->name, nullptr) << #name;
+  QUORVANE_PORTAUDIO_FUNCTIONS(EXPECT_FOUND)
+#undef EXPECT_FOUND
+  // PortAudio's own: it sets up (with or without a card) and ends as PortAudio does.
+  ASSERT_EQ(portaudio->Pa_Initialize(), paNoError);
+  EXPECT_EQ(portaudio->Pa_Terminate(), paNoError);
+  EXPECT_EQ(portaudio->Pa_Terminate(), paNotInitialized);
+}
+
+TEST(MediaLibraries, TheProgramDoesNotLoadTheDecodingSynthesizerAndSoundOutputLibrariesAtItsStart) {
   const QStringList needed = NeededLibraries(QStringLiteral(QUORVANE_PROGRAM));
   ASSERT_FALSE(needed.isEmpty()) << "cannot read " << QUORVANE_PROGRAM;
   EXPECT_TRUE(needed.contains(QStringLiteral("libQt6Core.so.6"))) << needed.join(' ').toStdString();
-  for (const char* library : {"libavformat", "libavcodec", "libswresample", "libfluidsynth"})
+  for (const char* library : {"libavformat", "libavcodec", "libswresample", "libfluidsynth", "libportaudio", "libjack"})
     EXPECT_FALSE(needed.join(' ').contains(QLatin1String(library))) << library << " in " << needed.join(' ').toStdString();
 }
 
