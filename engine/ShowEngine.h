@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/PlayCommands.h"
-#include "engine/ReadAheadLooks.h"
 #include "engine/PlayerRoles.h"
+#include "engine/ReadAheadLooks.h"
 
 // How a show (or a song of it) comes to sound.
 enum class StartReason {
