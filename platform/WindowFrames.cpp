@@ -68,14 +68,14 @@ bool AnswersRequests(xcb_connection_t* c) {
 void SetSourceForTests(Source source) { state->source = std::move(source); }
 
 std::optional<QMargins> Told(const QWindow* window) {
-  if (state->source) return state->source(window, false);
+  if (state->source) return state->source(window, -1);
   xcb_connection_t* c = Connection();
   if (!c || !window || !window->handle()) return std::nullopt;
   return Extents(c, static_cast<xcb_window_t>(window->winId()));
 }
 
 std::optional<QMargins> Ask(const QWindow* window, int boundMs) {
-  if (state->source) return state->source(window, true);
+  if (state->source) return state->source(window, boundMs);
   xcb_connection_t* c = Connection();
   if (!c || !window || !window->handle() || !AnswersRequests(c)) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window->winId());

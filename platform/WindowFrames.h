@@ -27,8 +27,9 @@ std::optional<QMargins> Told(const QWindow* window);
 std::optional<QMargins> Ask(const QWindow* window, int boundMs);
 
 // The tests' stand-in for the window manager: what it tells of a window,
-// asked (true) or not. Empty restores the real one; the reset does too.
-using Source = std::function<std::optional<QMargins>(const QWindow* window, bool asked)>;
+// asked with the wait Ask was given (milliseconds), or only read (-1). Empty
+// restores the real one; the reset does too.
+using Source = std::function<std::optional<QMargins>(const QWindow* window, int askedWaitMs)>;
 void SetSourceForTests(Source source);
 
 }  // namespace platform::WindowFrames

@@ -1,5 +1,7 @@
 // Wires the players, the show's timers, the transport, the header and the
 // cue lists to the main window's handlers.
+#include <QPointer>
+
 #include "engine/AudioEndingTimer.h"
 #include "engine/ShowCueList.h"
 #include "engine/SoundLooper.h"
@@ -11,6 +13,7 @@
 #include "platform/PreciseWake.h"
 #include "platform/Timer.h"
 #include "platform/widgets/MoviePlayer.h"
+#include "platform/widgets/ScreenFit.h"
 #include "ui/mainwindow/RunWindow.h"
 
 QString PlaylistCellOf(const RunWindowShowEngine& window, int row, int column) {
@@ -19,6 +22,10 @@ QString PlaylistCellOf(const RunWindowShowEngine& window, int row, int column) {
 
 void ShowHandlers::Install(RunWindowShowEngine& w) {
   w.MainEventLoop->Action = [&w] { w.MainEventLoop_Action(); };
+  // The cues are fired on this thread: a notice shown while a show plays is
+  // placed without waiting for the window manager's answer.
+  platform::ScreenFit::SetNoWaitWhile(
+      [window = QPointer<RunWindowShowEngine>(&w)] { return window && window->Show.Running(); });
   w.CueWake = new platform::PreciseWake(&w);
   w.CueWake->OnWake = [&w] { w.MainEventLoop_Action(); };
   w.CueLoop.Follow(w.PLLyricList, w.LightShowSequence, w.MIDIEventSequence, w.HotkeySequence);

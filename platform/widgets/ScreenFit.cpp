@@ -26,6 +26,7 @@ namespace {
 
 struct State {
   QMargins lastFrame;
+  std::function<bool()> noWaitWhile;
 };
 ModuleState<State> state("platform.ScreenFit");
 
@@ -96,7 +97,8 @@ class Watch : public QObject {
       // tips and windows it does not manage are not asked about).
       if (Fits(w) && !(w->windowFlags() & (Qt::FramelessWindowHint | Qt::BypassWindowManagerHint)) &&
           w->windowHandle())
-        (void)WindowFrames::Ask(w->windowHandle(), kAskBoundMs);
+        (void)WindowFrames::Ask(w->windowHandle(),
+                                state->noWaitWhile && state->noWaitWhile() ? 0 : kAskBoundMs);
       ScrollWhenTooLarge(w);
       FitToScreen(w);
       if (!(w->windowFlags() & Qt::FramelessWindowHint)) {
@@ -280,6 +282,8 @@ void FitToScreen(QWidget* window) {
   const QRect fitted = FitWithin(own, frame, window->minimumSize(), area);
   if (fitted != own) window->setGeometry(fitted);
 }
+
+void SetNoWaitWhile(std::function<bool()> busy) { state->noWaitWhile = std::move(busy); }
 
 void Install() {
   if (Installed() || !QCoreApplication::instance()) return;

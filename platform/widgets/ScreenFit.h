@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QScrollArea;
 class QWidget;
@@ -53,6 +54,12 @@ bool ScrollWhenTooLarge(QWidget* window);
 // Fits a top-level window to the free area of its screen now (nothing for a
 // maximised or full-screen one: the window manager sizes those).
 void FitToScreen(QWidget* window);
+
+// While `busy` says true, a window's showing does not wait for the window
+// manager to tell its frame: the window is placed with the frame guessed and
+// fitted again once framed. The main window gives whether a show plays (its
+// cues are fired on this thread). Empty, as after the reset: it waits.
+void SetNoWaitWhile(std::function<bool()> busy);
 
 // The application-wide watch that fits each window as it is shown; installed
 // with the application object. Called again it does nothing.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/ModuleState.h"
 #include "platform/WindowFrames.h"
@@ -35,8 +36,8 @@ const QMargins kTold(1, 20, 1, 5);
 
 TEST(ScreenFit, AWindowIsFittedWithTheFrameTheWindowManagerTellsAsItIsShown) {
   std::set<const QWindow*> asked;
-  const auto windowManager = [&asked](const QWindow* window, bool asking) -> std::optional<QMargins> {
-    if (asking) asked.insert(window);
+  const auto windowManager = [&asked](const QWindow* window, int askedWaitMs) -> std::optional<QMargins> {
+    if (askedWaitMs >= 0) asked.insert(window);
     if (!asked.count(window)) return std::nullopt;
     return kTold;
   };
@@ -79,4 +80,31 @@ TEST(ScreenFit, AWindowIsFittedWithTheFrameTheWindowManagerTellsAsItIsShown) {
     EXPECT_TRUE(area.contains(outer)) << Text(outer) << " on " << Text(area);
   }
   platform::WindowFrames::SetSourceForTests(nullptr);
+}
+
+// A window shown while the program says it is busy (a show plays, and its
+// cues are fired on this thread) asks for its frame without waiting for the
+// answer; otherwise the showing waits, within its bound, for the answer.
+TEST(ScreenFit, AWindowShownWhileBusyDoesNotWaitForTheWindowManager) {
+  std::vector<int> waits;
+  const auto windowManager = [&waits](const QWindow*, int askedWaitMs) -> std::optional<QMargins> {
+    if (askedWaitMs >= 0) waits.push_back(askedWaitMs);
+    return std::nullopt;
+  };
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "busy" : "not busy");
+    platform::ResetAllModules();
+    platform::WindowFrames::SetSourceForTests(windowManager);
+    platform::ScreenFit::SetNoWaitWhile([busy] { return busy; });
+    waits.clear();
+    QWidget w;
+    w.setGeometry(100, 100, 300, 200);
+    w.show();
+    ASSERT_EQ(waits.size(), 1u);
+    if (busy)
+      EXPECT_EQ(waits[0], 0);
+    else
+      EXPECT_GT(waits[0], 0);
+  }
+  platform::ResetAllModules();
 }
