@@ -314,6 +314,9 @@ TEST_F(NoticesUnderWindowManager, TheAudioFolderBoxsFileDialogsOpenOverIt) {
   } cases[] = {{"Choose Folder...", box.ChooseButton}, {"Create Folder...", box.CreateButton}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The box is in front again, as when the user clicks its button (the
+    // window manager gives it back the focus a moment after a dialog closed).
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
     QRect seen;
     QRect area;
     QRect boxSeen;  // where the box stands while its dialog is up
