@@ -6,8 +6,9 @@
 // it is idle). Prints, for each size, the longest gap, the 99th percentile, the
 // gaps over 50 ms and the time until every row stood; then the same view
 // built again, every song now known. The same source builds against an
-// earlier tree, to run side by side with it.
-// Run: bench_library_scan_turns [--songs=N,N,...] [--runs=N]
+// earlier tree, to run side by side with it. --stalls prints what the
+// window's thread was doing in each turn of 12 ms or more (bench/StallFinder.h).
+// Run: bench_library_scan_turns [--songs=N,N,...] [--runs=N] [--stalls]
 #include <time.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "app/Main.h"
 #include "bench/QuietResponder.h"
 #include "bench/ShowPlaylist.h"
+#include "bench/StallFinder.h"
 #include "platform/FolderItem.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/ListBox.h"
@@ -98,7 +101,12 @@ void Print(const char* what, const Turns& t) {
               t.total);
 }
 
-void Measure(int songs, int runs) {
+int64_t SteadyMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void Measure(int songs, int runs, bool findStalls) {
   std::printf("%d songs new to the song database (WAV files), %d runs:\n", songs, runs);
   for (int run = 0; run < runs; ++run) {
     QTemporaryDir home;
@@ -118,9 +126,24 @@ void Measure(int songs, int runs) {
       GlobalMethods::PlayListEditor = window.get();
       window->show();
       QCoreApplication::processEvents();
+      std::unique_ptr<benchsupport::StallFinder> stalls;
+      if (findStalls) stalls = std::make_unique<benchsupport::StallFinder>(12);
+      const int64_t firstStart = SteadyMicroseconds();
       Print("first start", BuildAndStamp(*window));
       DatabaseModule::FlushSongWrites();
+      const int64_t knownStart = SteadyMicroseconds();
       Print("known songs", BuildAndStamp(*window));
+      if (stalls) {
+        stalls->Stop();
+        stalls->Print(12, [&](int64_t at) {
+          char text[80];
+          if (at >= knownStart)
+            std::snprintf(text, sizeof text, "at +%.1f ms of the known songs' build", double(at - knownStart) / 1000);
+          else
+            std::snprintf(text, sizeof text, "at +%.1f ms of the first start", double(at - firstStart) / 1000);
+          return std::string(text);
+        });
+      }
       GlobalMethods::PlayListEditor = nullptr;
       window.reset();
       DatabaseModule::CloseDatabase();
@@ -136,6 +159,7 @@ int main(int argc, char** argv) {
   platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
   std::vector<int> sizes{2000, 20000};
   int runs = 3;
+  bool findStalls = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--songs=", 0) == 0) {
@@ -143,8 +167,9 @@ int main(int argc, char** argv) {
       for (const QString& n : QString::fromStdString(arg.substr(8)).split(QLatin1Char(','))) sizes.push_back(n.toInt());
     }
     if (arg.rfind("--runs=", 0) == 0) runs = std::stoi(arg.substr(7));
+    if (arg == "--stalls") findStalls = true;
   }
-  for (const int songs : sizes) Measure(songs, runs);
+  for (const int songs : sizes) Measure(songs, runs, findStalls);
   platform::Dialogs::SetResponder(nullptr);
   return 0;
 }

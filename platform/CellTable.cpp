@@ -1,12 +1,25 @@
 #include "platform/CellTable.h"
 
 #include <QPointer>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <memory>
 
 #include "platform/EventGuard.h"
 
 namespace platform {
+
+namespace {
+
+// Revisions are never reused, not even by a table made where another stood,
+// so that a reader that keeps one can tell any table's content apart.
+std::atomic<quint64> lastRevision{0};
+
+quint64 NewRevision() { return lastRevision.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+}  // namespace
 
 namespace {
 
@@ -89,7 +102,7 @@ void CellTableRowStates::Clear() {
 
 // --- the table's own plumbing --------------------------------------------------
 
-CellTable::CellTable(int columnCount, QObject* parent) : QObject(parent) {
+CellTable::CellTable(int columnCount, QObject* parent) : QObject(parent), revision_(NewRevision()) {
   columns_.resize(static_cast<size_t>(std::clamp(columnCount, 1, MaxColumns)));
 }
 
@@ -133,6 +146,38 @@ void CellTable::SetText(int row, int column, const QString& text) {
 
 // --- cells -------------------------------------------------------------------
 
+void CellTable::NoteChange(int firstRow) {
+  const quint64 previous = revision_;
+  revision_ = NewRevision();
+  // The oldest two become one, that tells the lower of their rows: a reader
+  // of a revision between them reads a row or two more than it must, never
+  // fewer.
+  if (changes_.size() >= kChangesKept) {
+    changes_[1].previous = changes_[0].previous;
+    changes_[1].firstRow = std::min(changes_[1].firstRow, changes_[0].firstRow);
+    changes_.erase(changes_.begin());
+  }
+  changes_.push_back(ContentChange{previous, revision_, std::max(firstRow, 0)});
+}
+
+void CellTable::ContentWasChanged(int firstRow) {
+  NoteChange(firstRow);
+  emit ContentChanged();
+}
+
+int CellTable::FirstRowChangedSince(quint64 revision) const {
+  if (revision == revision_) return RowCount();
+  int first = RowCount();
+  for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
+    // Revisions only grow, in every table: one older than this table's
+    // first change is not this table's.
+    if (change->revision <= revision) break;
+    first = std::min(first, change->firstRow);
+    if (change->previous <= revision) return first;
+  }
+  return 0;
+}
+
 void CellTable::SetColumnCount(int count) {
   count = std::clamp(count, 1, MaxColumns);
   if (count == ColumnCount()) return;
@@ -144,7 +189,7 @@ void CellTable::SetColumnCount(int count) {
   if (sortedColumn_ >= count) sortedColumn_ = -1;
   if (display_) display_->WasReset();
   if (display_) display_->ColumnsChanged();
-  emit ContentChanged();
+  ContentWasChanged(0);
 }
 
 void CellTable::AddRow(const QStringList& cells) { InsertRow(RowCount(), cells); }
@@ -169,7 +214,7 @@ void CellTable::InsertRow(int row, const QStringList& cells) {
   if (anchor_ >= row) ++anchor_;
   lastIndex_ = row;
   if (display_) display_->RowsInserted(row, 1);
-  emit ContentChanged();
+  ContentWasChanged(row);
 }
 
 void CellTable::RemoveRow(int row) {
@@ -190,7 +235,7 @@ void CellTable::RemoveRow(int row) {
   if (lastIndex_ == row) lastIndex_ = -1;
   else if (lastIndex_ > row) --lastIndex_;
   if (display_) display_->RowsRemoved(row, 1);
-  emit ContentChanged();
+  ContentWasChanged(row);
   if (wasSelected) SelectionChanged();
 }
 
@@ -206,13 +251,22 @@ void CellTable::DeleteAllRows() {
   const bool hadSelection = SelCount() > 0;
   if (RowCount() == 0 && !hadSelection) return;
   if (display_) display_->Resetting();
-  cells_.clear();
+  // A long table's text is freed on another thread: tens of thousands of
+  // rows would hold the window's thread for tens of milliseconds. Its
+  // strings may be shared with copies elsewhere, whose counts are atomic.
+  if (cells_.size() >= kRowsFreedAside) {
+    auto text = std::make_shared<std::vector<std::vector<QString>>>(std::move(cells_));
+    cells_ = {};
+    QThreadPool::globalInstance()->start([text]() mutable { text.reset(); });
+  } else {
+    cells_.clear();
+  }
   rowCount_ = 0;
   states_.Clear();
   anchor_ = -1;
   lastIndex_ = -1;
   if (display_) display_->WasReset();
-  emit ContentChanged();
+  ContentWasChanged(0);
   if (hadSelection) SelectionChanged();
 }
 
@@ -223,7 +277,7 @@ void CellTable::SetCell(int row, int column, const QString& text) {
   SetText(row, column, text);
   if (edit_ && edit_->row == row && edit_->column == column && display_) display_->EditedCellSet(text);
   if (display_) display_->CellChanged(row, column);
-  emit ContentChanged();
+  ContentWasChanged(row);
 }
 
 QStringList CellTable::RowCells(int row) const {
@@ -475,7 +529,7 @@ void CellTable::SourceReset() {
   anchor_ = -1;
   lastIndex_ = -1;
   if (display_) display_->WasReset();
-  emit ContentChanged();
+  ContentWasChanged(0);
   if (hadSelection) SelectionChanged();
 }
 
@@ -491,7 +545,7 @@ void CellTable::SourceRowsInserted(int first, int count) {
   if (anchor_ >= first) anchor_ += count;
   lastIndex_ = first + count - 1;
   if (display_) display_->RowsInserted(first, count);
-  emit ContentChanged();
+  ContentWasChanged(first);
 }
 
 void CellTable::SourceRowsRemoved(int first, int count) {
@@ -510,7 +564,7 @@ void CellTable::SourceRowsRemoved(int first, int count) {
   if (lastIndex_ >= end) lastIndex_ -= count;
   else if (lastIndex_ >= first) lastIndex_ = -1;
   if (display_) display_->RowsRemoved(first, count);
-  emit ContentChanged();
+  ContentWasChanged(first);
   if (selectedGone > 0) SelectionChanged(false);
 }
 
@@ -520,7 +574,7 @@ void CellTable::SourceRowsChanged(int first, int last) {
   last = std::min(last, RowCount() - 1);
   if (first > last) return;
   if (display_) display_->RowsChanged(first, last);
-  emit ContentChanged();
+  ContentWasChanged(first);
 }
 
 // --- sorting and moving rows ---------------------------------------------------
@@ -617,7 +671,7 @@ void CellTable::Sort() {
   }
   anchor_ = -1;
   if (display_) display_->Reordered();
-  emit ContentChanged();
+  ContentWasChanged(0);
 }
 
 void CellTable::MoveRows(const std::vector<int>& rows, int newPosition) {
@@ -641,7 +695,7 @@ void CellTable::MoveRows(const std::vector<int>& rows, int newPosition) {
   Reorder(from);
   anchor_ = newPosition;
   if (display_) display_->Reordered();
-  emit ContentChanged();
+  ContentWasChanged(0);
 }
 
 // --- the cell under editing --------------------------------------------------------
@@ -658,7 +712,7 @@ void CellTable::SetEditText(const QString& text) {
   const int column = edit_->column;
   SetText(row, column, text);
   if (display_) display_->CellChanged(row, column);
-  emit ContentChanged();
+  ContentWasChanged(row);
 }
 
 CellTable::EditedCell CellTable::TakeEdit() {
@@ -669,6 +723,8 @@ CellTable::EditedCell CellTable::TakeEdit() {
   edited.original = edit_->original;
   edited.text = edit_->text;
   edit_.reset();
+  // A sourced table's cell reads its source again.
+  if (source_) NoteChange(edited.row);
   return edited;
 }
 
@@ -679,12 +735,12 @@ void CellTable::SettleEdit(const EditedCell& edited, bool commit) {
     // The source takes the finished text; a cancelled editing shows the source's again.
     if (commit && source_->setCell) source_->setCell(row, column, edited.text);
     if (display_) display_->CellChanged(row, column);
-    emit ContentChanged();
+    ContentWasChanged(row);
   } else if (!source_ && !commit && ValidCell(row, column) &&
              cells_[static_cast<size_t>(row)][static_cast<size_t>(column)] != edited.original) {
     cells_[static_cast<size_t>(row)][static_cast<size_t>(column)] = edited.original;
     if (display_) display_->CellChanged(row, column);
-    emit ContentChanged();
+    ContentWasChanged(row);
   }
 }
 

@@ -170,6 +170,17 @@ class CellTable : public QObject {
 
   QString Heading(int column) const;
   void SetHeading(int column, const QString& text);
+  // Changes with every change of the rows or their cells' text (each time
+  // ContentChanged is raised, and when a sourced table's edited cell reads
+  // its source again), never twice the same, in any table: what is read
+  // from the rows and kept holds while the revision stands.
+  quint64 ContentRevision() const { return revision_; }
+  // The lowest row whose text may differ from what it was at `revision` of
+  // this table (rows that came since included): RowCount() when nothing
+  // changed, 0 for a revision that is not this table's. The rows above it
+  // kept their text and their places. Past the last few changes it may
+  // name a row lower than the lowest changed, never a higher one.
+  int FirstRowChangedSince(quint64 revision) const;
 
   // --- cells from a source ------------------------------------------------
   // A table that shows rows kept elsewhere: it reads every cell's text from
@@ -344,6 +355,10 @@ class CellTable : public QObject {
   // The edited cell's row moves or goes (`delta` -1 at `fromRow`).
   void ShiftEditing(int fromRow, int delta);
   void CancelEditing();
+  // A new revision, the rows from `firstRow` on having changed.
+  void NoteChange(int firstRow);
+  // NoteChange, then ContentChanged.
+  void ContentWasChanged(int firstRow);
 
   struct Column {
     QString heading;
@@ -353,6 +368,18 @@ class CellTable : public QObject {
   };
 
   int rowCount_ = 0;
+  quint64 revision_;
+  // The last changes, oldest first: each one's revision, the one before it
+  // and the lowest row it touched.
+  struct ContentChange {
+    quint64 previous = 0;
+    quint64 revision = 0;
+    int firstRow = 0;
+  };
+  static constexpr size_t kChangesKept = 32;
+  // From this many rows DeleteAllRows frees their text on another thread.
+  static constexpr size_t kRowsFreedAside = 1000;
+  std::vector<ContentChange> changes_;
   // Each row's cells' text, on a table without a source.
   std::vector<std::vector<QString>> cells_;
   // Selection, tags, cell types and looks.

@@ -44,8 +44,10 @@ struct Found {
 };
 
 // How long one turn of the view's building holds the event loop, in
-// platform::Clock time.
-constexpr qint64 kTurnMicroseconds = 8000;
+// platform::Clock time. The list's paint of the rows a turn made (5-8 ms
+// on a loaded machine) follows in the same pass of the event loop: both
+// together stay within a frame.
+constexpr qint64 kTurnMicroseconds = 5000;
 
 // Runs `step` until it returns false (nothing is left) or kTurnMicroseconds
 // have gone, one step at least; true when steps are left for another turn.

@@ -124,8 +124,13 @@ bool TitleBegins(const QString& title, const QString& text) {
 }
 
 int FindTitle(const QStringList& titlesInOrder, const QString& text, int startIndex) {
-  for (int i = std::max(0, startIndex); i < titlesInOrder.size(); ++i)
-    if (TitleBegins(titlesInOrder.at(i), text)) return i;
+  return FindTitle(
+      static_cast<int>(titlesInOrder.size()), [&](int i) { return titlesInOrder.at(i); }, text, startIndex);
+}
+
+int FindTitle(int count, const std::function<QString(int)>& titleAt, const QString& text, int startIndex) {
+  for (int i = std::max(0, startIndex); i < count; ++i)
+    if (TitleBegins(titleAt(i), text)) return i;
   return -1;
 }
 

@@ -92,5 +92,8 @@ bool TitleBegins(const QString& title, const QString& text);
 // Where a search in the shown view's order goes: the index, from
 // startIndex on, of the first title that begins with the text; -1 when none.
 int FindTitle(const QStringList& titlesInOrder, const QString& text, int startIndex);
+// The same over `count` titles read one by one, as far as the first that
+// fits: a key typed into a long list copies none of them.
+int FindTitle(int count, const std::function<QString(int)>& titleAt, const QString& text, int startIndex);
 
 }  // namespace SongStepping

@@ -1,18 +1,24 @@
 // The table of cells without a window: the Change rules that the cue lists
 // depend on, rows, cells and tags, sorting and moving rows with what travels
-// with them, the notifications a view follows, and the cell under editing.
+// with them, the notifications a view follows, the cell under editing, and a
+// column's sum kept between changes.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/CellTable.h"
+#include "platform/ColumnSum.h"
+#include "platform/NumberText.h"
 #include "platform/EventGuard.h"
 #include "tests/support/TableRows.h"
 
@@ -255,6 +261,23 @@ TEST(CellTableCells, RowsCellsAndTags) {
   list.SetColumnCount(4);
   EXPECT_EQ(list.RowCells(1), (QStringList{"b", "b1", "", ""}));
   EXPECT_EQ(list.CellTag(1, 1).toString(), QStringLiteral("tag"));
+}
+
+TEST(CellTableCells, ALongTableIsEmptiedAtOnceAndTextSharedElsewhereStays) {
+  CellTable list(2);
+  FillRows(list, 5000);
+  const QString kept = list.Cell(4321, 0);
+  list.SetListIndex(10);
+  QSignalSpy content(&list, &CellTable::ContentChanged);
+  list.DeleteAllRows();
+  EXPECT_EQ(list.RowCount(), 0);
+  EXPECT_EQ(list.Cell(0, 0), "");
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(content.count(), 1);
+  list.AddRow(QStringList{"new", "1"});
+  EXPECT_EQ(Column0Of(list), (QStringList{"new"}));
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(kept, "r4321");
 }
 
 TEST(CellTableCells, OutOfRangeAccessIsHarmless) {
@@ -722,3 +745,132 @@ TEST(CellTableEdit, ASourceSeesOnlyTheFinishedText) {
 }
 
 }  // namespace
+
+// --- the sum of a column kept between changes -------------------------------------
+
+namespace {
+
+// The sum the cache stands for, read the plain way.
+double PlainSum(const CellTable& table, int column, int first) {
+  double sum = 0;
+  for (int row = std::max(first, 0); row < table.RowCount(); ++row) sum += platform::Val(table.Cell(row, column));
+  return sum;
+}
+
+}  // namespace
+
+TEST(ColumnSum, FollowsEveryChangeOfTheRows) {
+  CellTable list(3);
+  for (const char* length : {"60", "120.5", "", "abc", "30.25"}) list.AddRow(QStringList{"song", length, "0"});
+  platform::ColumnSum sum(1);
+  struct Edit {
+    const char* name;
+    std::function<void()> apply;
+  } edits[] = {
+      {"as filled", [] {}},
+      {"a row added", [&] { list.AddRow(QStringList{"song", "45"}); }},
+      {"a row put in the middle", [&] { list.InsertRow(2, {"song", "200"}); }},
+      {"a length changed", [&] { list.SetCell(0, 1, "75.5"); }},
+      {"a length emptied", [&] { list.SetCell(2, 1, ""); }},
+      {"another column changed", [&] { list.SetCell(1, 2, "played"); }},
+      {"the first row removed", [&] { list.RemoveRow(0); }},
+      {"the last row removed", [&] { list.RemoveRow(list.RowCount() - 1); }},
+      {"rows moved down", [&] { list.MoveRows({0, 1}, 3); }},
+      {"rows moved up", [&] { list.MoveRows({3}, 0); }},
+      {"sorted on the length", [&] {
+         list.SetSortedColumn(1);
+         list.Sort();
+       }},
+      {"sorted the other way", [&] {
+         list.ChooseSortColumn(1);
+         list.Sort();
+       }},
+      {"a selection moved", [&] { list.SetListIndex(2); }},
+      {"a length typed in", [&] {
+         list.BeginEdit(1, 1);
+         list.SetEditText("999");
+       }},
+      {"the typing cancelled", [&] { list.SettleEdit(list.TakeEdit(), false); }},
+      {"the column dropped", [&] { list.SetColumnCount(1); }},
+      {"the column back, empty", [&] { list.SetColumnCount(3); }},
+      {"lengths written again", [&] {
+         for (int row = 0; row < list.RowCount(); ++row) list.SetCell(row, 1, QString::number(row * 10 + 0.5));
+       }},
+      {"rows added one by one", [&] {
+         for (int i = 0; i < 40; ++i) list.AddRow(QStringList{"song", QString::number(i % 7 + 0.25)});
+       }},
+      {"more changes than the table tells apart, from the bottom up", [&] {
+         for (int row = list.RowCount() - 1; row >= 0; row -= 2) list.SetCell(row, 1, QString::number(row + 0.5));
+       }},
+      {"a row near the top changed among changes far below it", [&] {
+         for (int i = 0; i < 40; ++i) list.SetCell(list.RowCount() - 1, 1, QString::number(i));
+         list.SetCell(1, 1, "1000");
+         for (int i = 0; i < 40; ++i) list.SetCell(list.RowCount() - 2, 1, QString::number(i));
+       }},
+      {"every row deleted", [&] { list.DeleteAllRows(); }},
+      {"rows after the clearing", [&] { list.AddRow(QStringList{"song", "12"}); }},
+  };
+  for (const Edit& edit : edits) {
+    edit.apply();
+    for (int first = -1; first <= list.RowCount() + 1; ++first)
+      EXPECT_DOUBLE_EQ(sum.From(list, first), PlainSum(list, 1, first)) << edit.name << ", from row " << first;
+  }
+}
+
+TEST(ColumnSum, FollowsASourcedTableAsItsOwnerTellsAndEachTableApart) {
+  QStringList lengths{"10", "20", "30"};
+  CellTable sourced(2);
+  sourced.SetCellSource({[&] { return static_cast<int>(lengths.size()); },
+                         [&](int row, int column) { return column == 1 ? lengths[row] : QString(); },
+                         [&](int row, int, const QString& text) { lengths[row] = text; }});
+  CellTable other(2);
+  other.AddRow(QStringList{"song", "1000"});
+  platform::ColumnSum sum(1);
+  struct Edit {
+    const char* name;
+    std::function<void()> apply;
+  } edits[] = {
+      {"as given", [] {}},
+      {"a row told inserted", [&] {
+         lengths.insert(1, "5");
+         sourced.SourceRowsInserted(1, 1);
+       }},
+      {"a row told changed", [&] {
+         lengths[0] = "11";
+         sourced.SourceRowsChanged(0, 0);
+       }},
+      {"a row told removed", [&] {
+         lengths.removeAt(2);
+         sourced.SourceRowsRemoved(2, 1);
+       }},
+      {"a length typed and kept", [&] {
+         sourced.BeginEdit(0, 1);
+         sourced.SetEditText("7");
+         sourced.SettleEdit(sourced.TakeEdit(), true);
+       }},
+      {"a length typed and dropped", [&] {
+         sourced.BeginEdit(1, 1);
+         sourced.SetEditText("700");
+         sourced.SettleEdit(sourced.TakeEdit(), false);
+       }},
+      {"everything anew", [&] {
+         lengths = QStringList{"1", "2"};
+         sourced.SourceReset();
+       }},
+  };
+  for (const Edit& edit : edits) {
+    edit.apply();
+    // The same cache asked of another table in between answers for each.
+    EXPECT_DOUBLE_EQ(sum.From(other, 0), 1000) << edit.name;
+    for (int first = 0; first <= sourced.RowCount(); ++first)
+      EXPECT_DOUBLE_EQ(sum.From(sourced, first), PlainSum(sourced, 1, first)) << edit.name << ", from row " << first;
+  }
+  // A table made where an old one stood is read anew.
+  auto first = std::make_unique<CellTable>(2);
+  first->AddRow(QStringList{"song", "1"});
+  EXPECT_DOUBLE_EQ(sum.From(*first, 0), 1);
+  first.reset();
+  auto second = std::make_unique<CellTable>(2);
+  second->AddRow(QStringList{"song", "2"});
+  EXPECT_DOUBLE_EQ(sum.From(*second, 0), 2);
+}

@@ -78,23 +78,24 @@ bool RunWindowButtonView::HandlePlayListKeypress(const QString& key) {
 
 void RunWindowButtonView::MovePlayListToSong(const QString& searchText, int startIndex) {
   if (!Playlist) return;
+  if (!ShowingButtonView) {
+    // The list's own order: its rows are read in place.
+    const int found = SongStepping::FindTitle(
+        Playlist->ListCount(), [this](int row) { return Playlist->Cell(row, PlaylistRow::Song); }, searchText,
+        startIndex);
+    if (found >= 0) Playlist->SetListIndex(found);  // else the selection stays; the next key extends the text
+    return;
+  }
   QStringList titles;
   QList<int> rows;
-  if (ShowingButtonView) {
-    for (const ButtonViewGrid::DirectoryEntry& entry : PositionOrderOf(ButtonViewDirectory)) {
-      titles << entry.title;
-      rows << entry.playlistRow;
-    }
-  } else {
-    for (int row = 0; row < Playlist->ListCount(); ++row) {
-      titles << Playlist->Cell(row, PlaylistRow::Song);
-      rows << row;
-    }
+  for (const ButtonViewGrid::DirectoryEntry& entry : PositionOrderOf(ButtonViewDirectory)) {
+    titles << entry.title;
+    rows << entry.playlistRow;
   }
   const int found = SongStepping::FindTitle(titles, searchText, startIndex);
   if (found < 0) return;  // the selection stays; the next key extends the text
   Playlist->SetListIndex(rows.at(found));
-  if (ShowingButtonView) MarkSelectedButton();
+  MarkSelectedButton();
 }
 
 void RunWindowButtonView::SelectFirstItemOnPage_Action() {

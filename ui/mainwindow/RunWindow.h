@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/ColumnSum.h"
+#include "playlist/PlaylistRow.h"
 #include "ui/playlistview/RunWindowPlaylistView.h"
 
 class QPainter;
@@ -232,7 +234,13 @@ class RunWindow : public RunWindowPlaylistView {
   void UpdateTimeRemaining();
   void PaintTimeRemaining(QPainter& g);
   QImage TimeRemainingPicture(int width, int height);
+  // The toolbar readout's words, as drawn when it is shown.
+  QString TimeRemainingText();
   double TimeInNextSongs = 0;
+  // The playlist's song lengths summed from each row on: a selection or a
+  // paint of the readout reads one number, the rows are read again only
+  // after they changed.
+  platform::ColumnSum NextSongLengths{PlaylistRow::SongLength};
   // Repaint the readout on its button (composed in the button's paint).
   void DrawVolumeSetting();
   void DrawTuningSetting();

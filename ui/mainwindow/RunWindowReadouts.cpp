@@ -13,6 +13,8 @@
 #include "engine/ui/SongVolumePopups.h"
 #include "engine/SoundLooper.h"
 #include "midi/MIDISongPlayerState.h"
+#include "platform/CellTable.h"
+#include "platform/ColumnSum.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
@@ -45,19 +47,11 @@ QString TimeDisplay(const PlayState& s, bool reversed) {
   return text;
 }
 
-double LengthOfNextSongs(const QStringList& lengthCells, int selectedRow, bool showIsRunning) {
-  int first = 0;
-  if (!showIsRunning) {
-    first = selectedRow + 1;  // row 0 when nothing is selected
-  } else {
-    if (selectedRow == -1) return 0;
-    first = selectedRow;
-  }
-  const int last = static_cast<int>(lengthCells.size()) - 1;
-  if (first < 0 || first > last) return 0;
-  double sum = 0;
-  for (int row = first; row <= last; ++row) sum += platform::Val(lengthCells[row]);
-  return sum;
+double LengthOfNextSongs(const platform::CellTable& rows, platform::ColumnSum& lengths, int selectedRow,
+                         bool showIsRunning) {
+  if (showIsRunning && selectedRow == -1) return 0;
+  // Row 0 when nothing is selected and no show runs.
+  return lengths.From(rows, showIsRunning ? selectedRow : selectedRow + 1);
 }
 
 double TimeRemaining(const PlayState& s, int rowCount, int selectedRow, bool showIsRunning,
@@ -162,20 +156,21 @@ QString RunWindow::GetTimeDisplay() const {
 
 void RunWindow::UpdateTimeRemaining() {
   if (!Playlist) return;
-  QStringList lengths;
-  const int count = Playlist->ListCount();
-  lengths.reserve(count);
-  for (int row = 0; row < count; ++row) lengths << Playlist->Cell(row, PlaylistRow::SongLength);
-  TimeInNextSongs = ShellRules::LengthOfNextSongs(lengths, Playlist->ListIndex(), ShowIsRunning);
+  TimeInNextSongs =
+      ShellRules::LengthOfNextSongs(Playlist->Table(), NextSongLengths, Playlist->ListIndex(), ShowIsRunning);
+}
+
+QString RunWindow::TimeRemainingText() {
+  const int rows = Playlist ? Playlist->ListCount() : 0;
+  if (rows > 0) UpdateTimeRemaining();
+  const double total = ShellRules::TimeRemaining(CurrentPlayState(), rows, Playlist ? Playlist->ListIndex() : -1,
+                                                 ShowIsRunning, TimeInNextSongs);
+  return QStringLiteral("Time Remaining: ") + GlobalMethods::TimeCode(total);
 }
 
 QImage RunWindow::TimeRemainingPicture(int width, int height) {
-  const ShellRules::PlayState s = CurrentPlayState();
-  const int rows = Playlist ? Playlist->ListCount() : 0;
-  if (rows > 0) UpdateTimeRemaining();
-  const double total =
-      ShellRules::TimeRemaining(s, rows, Playlist ? Playlist->ListIndex() : -1, ShowIsRunning, TimeInNextSongs);
-
+  // Computed on every paint, drawn or not.
+  const QString text = TimeRemainingText();
   QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::transparent);
   QPainter g(&picture);
@@ -191,7 +186,7 @@ QImage RunWindow::TimeRemainingPicture(int width, int height) {
     font.setPixelSize(12);
     g.setFont(font);
     g.setPen(ShellRules::ReadableInk(QColor(0x40, 0x40, 0x40), picture, QRect(width - 186, 4, 180, 14)));
-    g.drawText(QPoint(width - 186, 16), QStringLiteral("Time Remaining: ") + GlobalMethods::TimeCode(total));
+    g.drawText(QPoint(width - 186, 16), text);
   }
   return picture;
 }

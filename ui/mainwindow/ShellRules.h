@@ -7,6 +7,11 @@
 #include <QStringList>
 
 class Main;
+
+namespace platform {
+class CellTable;
+class ColumnSum;
+}  // namespace platform
 class QImage;
 class QRect;
 
@@ -86,8 +91,10 @@ QString TimeDisplay(const PlayState& s, bool reversed);
 
 // Sum of the lengths (column 24, decimal text) of the songs still to come:
 // from the row after the selected one when no show runs, from the selected
-// (next) row while one runs (0 with no selection then).
-double LengthOfNextSongs(const QStringList& lengthCells, int selectedRow, bool showIsRunning);
+// (next) row while one runs (0 with no selection then). `lengths` sums the
+// length column of `rows` and keeps its sums until they change.
+double LengthOfNextSongs(const platform::CellTable& rows, platform::ColumnSum& lengths, int selectedRow,
+                         bool showIsRunning);
 // Seconds the set still runs, as the toolbar readout shows them.
 double TimeRemaining(const PlayState& s, int rowCount, int selectedRow, bool showIsRunning,
                      double timeInNextSongs);

@@ -361,6 +361,12 @@ TEST_F(ButtonViewShow, KeysStepThroughTheGridAndTypedTitlesFindSongsInPositionOr
   clock->Advance(2'000'000);
   Type("al");
   EXPECT_EQ(selected(), 1) << "the list view searches in row order";
+  Key(platform::Keys::Tab);
+  EXPECT_EQ(selected(), 2) << "Tab finds the next match below the selected row";
+  Key(platform::Keys::Tab);
+  EXPECT_EQ(selected(), 2) << "none below the last row: the selection stays";
+  Type("x");
+  EXPECT_EQ(selected(), 2) << "no match: the selection stays";
   EXPECT_EQ(window->ButtonViewDirectory->Cell(0, 3), "0") << "the directory is back in row order";
 }
 

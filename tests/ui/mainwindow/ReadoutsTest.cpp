@@ -3,10 +3,16 @@
 #include <QImage>
 #include <QPainter>
 #include <QSlider>
+#include <functional>
 
 #include "app/GlobalState.h"
 #include "app/ShowSettings.h"
+#include "app/util/TextRoutines.h"
 #include "engine/ui/SongVolumePopups.h"
+#include "engine/ShowEngine.h"
+#include "platform/CellTable.h"
+#include "platform/ColumnSum.h"
+#include "platform/NumberText.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ListBox.h"
 #include "playlist/PlaylistRow.h"
@@ -65,7 +71,14 @@ TEST(HeaderTime, TextByPlayerStateAndDirection) {
 }
 
 TEST(TimeRemaining, SumOfTheSongsStillToCome) {
-  const QStringList lengths = {"100", "", "50.5", "abc", "30"};
+  platform::CellTable rows(PlaylistRow::ColumnCount);
+  for (const char* length : {"100", "", "50.5", "abc", "30"}) {
+    QStringList cells;
+    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+    cells[PlaylistRow::SongLength] = length;
+    rows.AddRow(cells);
+  }
+  platform::ColumnSum lengths(PlaylistRow::SongLength);
   struct Case {
     int selected;
     bool show;
@@ -80,9 +93,10 @@ TEST(TimeRemaining, SumOfTheSongsStillToCome) {
       {0, true, 180.5},
   };
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(ShellRules::LengthOfNextSongs(lengths, c.selected, c.show), c.sum)
+    EXPECT_DOUBLE_EQ(ShellRules::LengthOfNextSongs(rows, lengths, c.selected, c.show), c.sum)
         << c.selected << " show " << c.show;
-  EXPECT_DOUBLE_EQ(ShellRules::LengthOfNextSongs({}, -1, false), 0);
+  platform::CellTable empty(PlaylistRow::ColumnCount);
+  EXPECT_DOUBLE_EQ(ShellRules::LengthOfNextSongs(empty, lengths, -1, false), 0);
 }
 
 TEST(TimeRemaining, TotalByState) {
@@ -249,6 +263,60 @@ TEST_F(Readouts, ReadoutShowsTheTotalOfTheSet) {
   const QImage afterFirst = window->TimeRemainingPicture(418, 22);
   EXPECT_DOUBLE_EQ(window->TimeInNextSongs, 120);
   EXPECT_NE(allRows, afterFirst);  // 00:03:00:000 against 00:02:00:000
+}
+
+// The readout as the musician reads it, against the plain sum of the lengths
+// still to come, after each kind of change of the playlist: the sum it shows
+// is kept between changes and must never lag one.
+TEST_F(Readouts, ReadoutTextFollowsEveryChangeOfThePlaylist) {
+  AddSongs({"183.4", "241.07", "", "95.5", "300"});
+  platform::ListBox& list = *window->Playlist;
+  const auto expected = [&] {
+    const int selected = list.ListIndex();
+    const bool show = window->ShowIsRunning;
+    double sum = 0;
+    if (!(show && selected == -1))
+      for (int row = show ? selected : selected + 1; row < list.ListCount(); ++row)
+        sum += platform::Val(list.Cell(row, PlaylistRow::SongLength));
+    return QStringLiteral("Time Remaining: ") + GlobalMethods::TimeCode(sum);
+  };
+  struct Edit {
+    const char* name;
+    std::function<void()> apply;
+  } edits[] = {
+      {"nothing selected", [] {}},
+      {"the first song selected", [&] { list.SetListIndex(0); }},
+      {"the selection moved down", [&] { list.SetListIndex(3); }},
+      {"a song added", [&] { AddSongs({"61.25"}); }},
+      {"a song put above the selection", [&] {
+         QStringList cells;
+         for (int c = 0; c < PlaylistRow::ColumnCount; ++c) cells << QString();
+         cells[PlaylistRow::SongLength] = "17";
+         list.InsertRow(1, cells);
+       }},
+      {"a length below the selection changed", [&] { list.SetCell(list.ListCount() - 1, PlaylistRow::SongLength, "62"); }},
+      {"a song counted played", [&] { list.SetCell(5, PlaylistRow::Count, "1"); }},
+      {"songs moved above the selection", [&] { list.Table().MoveRows({5, 6}, 0); }},
+      {"songs moved below it", [&] { list.Table().MoveRows({0}, list.ListCount() - 1); }},
+      {"sorted on the length", [&] {
+         list.SetSortedColumn(PlaylistRow::SongLength);
+         list.Sort();
+       }},
+      {"a show started", [&] { window->Show.Start(StartReason::Play); }},
+      {"the next song chosen during it", [&] { list.SetListIndex(1); }},
+      {"the selection cleared during it", [&] { list.SetListIndex(-1); }},
+      {"the show stopped", [&] { window->Show.Stop(StopReason::User); }},
+      {"the selected song removed", [&] {
+         list.SetListIndex(2);
+         window->RemoveFromPlaylist();
+       }},
+      {"every song removed", [&] { list.DeleteAllRows(); }},
+      {"a new set", [&] { AddSongs({"10", "20"}); }},
+  };
+  for (const Edit& edit : edits) {
+    edit.apply();
+    EXPECT_EQ(window->TimeRemainingText(), expected()) << edit.name;
+  }
 }
 
 TEST_F(Readouts, ZeroWidthFillerComputesNothing) {
