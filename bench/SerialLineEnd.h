@@ -75,6 +75,9 @@ class SerialLineEnd {
     return frames_;
   }
   int64_t Bytes() const { return bytes_.load(); }
+  // Whether the frames read are kept for Frames() (on by default); a long
+  // run that only counts bytes lets them go.
+  void KeepFrames(bool keep) { keep_.store(keep); }
 
  private:
   void Run() {
@@ -93,7 +96,7 @@ class SerialLineEnd {
       if (n <= 0) continue;
       const int64_t now = SteadyMicroseconds();
       bytes_ += n;
-      pending.append(buffer, int(n));
+      if (keep_.load()) pending.append(buffer, int(n));
       {
         std::lock_guard<std::mutex> lock(mutex_);
         for (; twoByteFrames_ && pending.size() >= 2; pending.remove(0, 2))
@@ -123,6 +126,7 @@ class SerialLineEnd {
   QString name_;
   std::atomic<bool> quit_{false};
   std::atomic<int64_t> bytes_{0};
+  std::atomic<bool> keep_{true};
   std::thread thread_;
   std::mutex mutex_;
   std::vector<Frame> frames_;

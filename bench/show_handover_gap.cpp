@@ -69,6 +69,10 @@
 //                              [--no-start-cue] [--seconds S] [--show-cues] [--lock K M] [--stalls]
 // A 45-minute show, every cue timed against the sound heard: --songs 12 --seconds 193 --ending Mix --show-cues
 // --stalls (two of the songs loop: 14 passes of 193 s).
+// Its own memory is not the program's: it holds the recording (sized up
+// front for the whole show) and keeps every frame the light line carried and
+// every cue's moment, which grow with the show; bench_long_show_memory
+// measures the program's memory over a long show.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
