@@ -54,10 +54,14 @@ void WorkQueue::Enqueue(Entry entry) {
     // Only marked here: the worker lets them go, so that what they hold is
     // not destroyed on the poster's thread.
     if (entry.key != kNoKey) {
-      for (Entry& older : waiting_)
-        if (older.key == entry.key) older.superseded = true;
-      for (Entry& older : parked_)
-        if (older.key == entry.key) older.superseded = true;
+      const auto supersede = [&](Entry& older) {
+        if (older.key == entry.key && !older.superseded) {
+          older.superseded = true;
+          ++superseded_;
+        }
+      };
+      for (Entry& older : waiting_) supersede(older);
+      for (Entry& older : parked_) supersede(older);
     }
     waiting_.push_back(std::move(entry));
     StartIfNeeded();
@@ -83,7 +87,8 @@ void WorkQueue::RetryNow() {
 
 bool WorkQueue::Settled(std::uint64_t through) const {
   if (running_ != 0 && running_ <= through) return false;
-  return std::none_of(waiting_.begin(), waiting_.end(), [&](const Entry& e) { return e.sequence <= through; });
+  // The waiting jobs are in the order they were posted.
+  return waiting_.empty() || waiting_.front().sequence > through;
 }
 
 void WorkQueue::WaitUntilIdle() {
@@ -143,6 +148,7 @@ void WorkQueue::Shutdown(Leftover leftover) {
       std::move(parked_.begin(), parked_.end(), std::back_inserter(dropped));
       waiting_.clear();
       parked_.clear();
+      superseded_ = 0;
     } else if (!waiting_.empty() || !parked_.empty()) {
       StartIfNeeded();
     }
@@ -157,9 +163,14 @@ std::optional<WorkQueue::Entry> WorkQueue::TakeNext(std::vector<Entry>& dropped)
     std::move(kept, entries.end(), std::back_inserter(dropped));
     entries.erase(kept, entries.end());
   };
+  // Swept only when there is something to drop: a look along a long queue
+  // at every job made a backlog of n jobs cost n * n.
   const bool dropAll = quit_ && leftover_ == Leftover::Drop;
-  drop(waiting_, [&](const Entry& e) { return dropAll || e.superseded; });
-  drop(parked_, [&](const Entry& e) { return dropAll || e.superseded; });
+  if (dropAll || superseded_ > 0) {
+    drop(waiting_, [&](const Entry& e) { return dropAll || e.superseded; });
+    drop(parked_, [&](const Entry& e) { return dropAll || e.superseded; });
+    superseded_ = 0;
+  }
   if (!dropped.empty()) return std::nullopt;  // let them go first, outside the lock
   // An end overrides a hold: what is left runs now.
   if (held_ && !quit_) return std::nullopt;

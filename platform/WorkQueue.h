@@ -114,6 +114,7 @@ class WorkQueue {
   std::condition_variable wake_, idle_;
   std::deque<Entry> waiting_;
   std::vector<Entry> parked_;
+  std::size_t superseded_ = 0;  // of the entries above, those marked superseded
   std::uint64_t posted_ = 0;
   std::uint64_t running_ = 0;  // the sequence of the job under way, 0: none
   bool held_ = false;
