@@ -594,10 +594,14 @@ TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
   window->HotkeySequence->AddRow(HotkeyCueRowOf(QStringList{"Key", "", "0", "Program", "a", "No", ""}));
   window->PLLyricList->AddRow(QStringList{"{\\rtf1 first line}", "", "0"});
   std::map<QString, int64_t> firedAt;  // list -> frames handed over when its cue fired
+  QStringList order;                   // the lists in the order their cues fired
   auto note = [&](auto* list, const QString& name) {
     using List = std::remove_pointer_t<decltype(list)>;
     QObject::connect(list, &List::SelectedRowsChanged, [&, list, name] {
-      if (list->ListIndex() == 0 && !firedAt.count(name)) firedAt[name] = output.FramesOutput();
+      if (list->ListIndex() == 0 && !firedAt.count(name)) {
+        firedAt[name] = output.FramesOutput();
+        order << name;
+      }
     });
   };
   note(window->HotkeySequence, "hotkey");
@@ -612,14 +616,16 @@ TEST_F(LateSoundTest, CuesAtTheStartFireWhenTheSongsFirstSoundIsHeard) {
   }
   const double heardAt = LateSoundOutput::kLatency * platform::media::kSampleRate;  // 441 frames
   // Due 0.5 ms (22 frames) before its time, at most one tick after; the
-  // lyric line due with the hotkey waits for its keys to be out: one more.
+  // lyric line due with the hotkey waits for its keys to be out: in the
+  // hotkey's own tick when the key worker has sent them by then (a quick
+  // worker beside a slow window thread), else at the next.
   for (const auto& [name, ticks] : {std::pair{QString("hotkey"), 1}, std::pair{QString("lyric"), 2}}) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(firedAt.count(name)) << "the cue never fired";
     EXPECT_GE(double(firedAt[name]), heardAt - 22.05) << "fired before its sound was heard";
     EXPECT_LE(double(firedAt[name]), heardAt + 4 * ticks) << "fired late";
   }
-  EXPECT_GT(firedAt["lyric"], firedAt["hotkey"]) << "the lyric line went up before the hotkey due with it";
+  EXPECT_EQ(order, QStringList({"hotkey", "lyric"})) << "the lyric line went up before the hotkey due with it";
 }
 
 // A Play that loads the song puts its lyric of 0 s up when the song's first
