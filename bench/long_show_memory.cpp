@@ -216,7 +216,9 @@ int main(int argc, char** argv) {
     if (!window->ShowIsRunning) loop.quit();
   });
   check.start(100);
-  const double showLength = songs * (songSeconds + 0.5);
+  // Each song a little longer than the one before (see its frames above).
+  double showLength = 0;
+  for (int k = 0; k < songs; ++k) showLength += songSeconds + 1237.0 * k / kSampleRate + 0.5;
   QTimer::singleShot(int((showLength + 120) * 1000), &loop, &QEventLoop::quit);
   loop.exec();
   done.store(true);
