@@ -42,31 +42,35 @@ inline QByteArray SmallWav() {
   return bytes;
 }
 
+// Writes song i (the WAV file `wav`) into its set's folder, a hundred songs a
+// folder, below `audioFolder`, and returns its playlist row.
+inline QStringList WriteSong(const QString& audioFolder, int i, const QByteArray& wav) {
+  const QString folder = audioFolder + QStringLiteral("/Set %1").arg(i / 100);
+  QDir().mkpath(folder);
+  const QString path = folder + QStringLiteral("/Song %1.wav").arg(i);
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(wav);
+  QStringList row;
+  for (int c = 0; c < PlaylistRow::ColumnCount; ++c) row << QString();
+  row[PlaylistRow::Song] = QStringLiteral("Song %1").arg(i);
+  row[PlaylistRow::Vol] = QStringLiteral("100");
+  row[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
+  row[PlaylistRow::Tun] = QStringLiteral("+0");
+  row[PlaylistRow::StopOnOff] = QStringLiteral("On");
+  row[PlaylistRow::TrackforLyricText] = QStringLiteral("0");
+  row[PlaylistRow::TrackforChordText] = QStringLiteral("0");
+  row[PlaylistRow::MIDIChannelVolumes] = PlaylistRow::DefaultChannelVolumes();
+  row[PlaylistRow::ButtonViewConfig] = QStringLiteral("42,3,%1,0").arg(i + 1);
+  return row;
+}
+
 // Writes the songs and the playlist; false when the playlist could not be
 // written.
 inline bool WriteShow(const platform::FolderItem& audioFolder, const platform::FolderItem& playlist, int songs) {
   const QByteArray wav = SmallWav();
   std::vector<QStringList> rows;
   rows.reserve(size_t(songs));
-  for (int i = 0; i < songs; ++i) {
-    const QString folder = audioFolder.Path() + QStringLiteral("/Set %1").arg(i / 100);
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/Song %1.wav").arg(i);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(wav);
-    QStringList row;
-    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) row << QString();
-    row[PlaylistRow::Song] = QStringLiteral("Song %1").arg(i);
-    row[PlaylistRow::Vol] = QStringLiteral("100");
-    row[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
-    row[PlaylistRow::Tun] = QStringLiteral("+0");
-    row[PlaylistRow::StopOnOff] = QStringLiteral("On");
-    row[PlaylistRow::TrackforLyricText] = QStringLiteral("0");
-    row[PlaylistRow::TrackforChordText] = QStringLiteral("0");
-    row[PlaylistRow::MIDIChannelVolumes] = PlaylistRow::DefaultChannelVolumes();
-    row[PlaylistRow::ButtonViewConfig] = QStringLiteral("42,3,%1,0").arg(i + 1);
-    rows.push_back(std::move(row));
-  }
+  for (int i = 0; i < songs; ++i) rows.push_back(WriteSong(audioFolder.Path(), i, wav));
   return PlaylistFile::Write(playlist, rows, 4);
 }
 

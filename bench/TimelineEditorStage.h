@@ -22,6 +22,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/util/TextRoutines.h"
+#include "bench/FreshHome.h"
 #include "bench/QuietResponder.h"
 #include "platform/FolderItem.h"
 #include "platform/widgets/ListBox.h"
@@ -128,10 +129,7 @@ class Stage {
  public:
   // Call once the application exists.
   Stage() {
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/.config")).toUtf8());
-    QDir(home_.path()).mkpath(QStringLiteral("Documents"));
-    QDir(home_.path()).mkpath(QStringLiteral(".config"));
+    benchhome::Use(home_.path());
     platform::Dialogs::SetResponder(responder_);
     app_ = std::make_unique<Main>();
     window_ = std::make_unique<RunWindow>();

@@ -26,6 +26,7 @@
 
 #include "app/GlobalState.h"
 #include "app/Main.h"
+#include "bench/FreshHome.h"
 #include "bench/QuietResponder.h"
 #include "bench/ShowPlaylist.h"
 #include "bench/StallFinder.h"
@@ -110,10 +111,7 @@ void Measure(int songs, int runs, bool findStalls) {
   std::printf("%d songs new to the song database (WAV files), %d runs:\n", songs, runs);
   for (int run = 0; run < runs; ++run) {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("Documents"));
-    QDir(home.path()).mkpath(QStringLiteral(".config"));
+    benchhome::Use(home.path());
     const platform::FolderItem audio(home.path() + QStringLiteral("/Music"));
     audio.CreateAsFolder();
     GlobalMethods::TheAudioFolder = audio;

@@ -44,6 +44,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "bench/FreshHome.h"
 #include "bench/JackOutputRun.h"
 #include "bench/SerialLineEnd.h"
 #include "bench/ShowCueFiles.h"
@@ -111,8 +112,7 @@ int main(int argc, char** argv) {
   const int period = benchsupport::JackOutputRun::kPeriodFrames;
 
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  benchhome::Use(home.path());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   QApplication qapp(argc, argv);

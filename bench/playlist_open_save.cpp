@@ -14,6 +14,7 @@
 #include <malloc.h>
 #include <memory>
 
+#include "bench/FreshHome.h"
 #include "bench/QuietResponder.h"
 #include "bench/ShowPlaylist.h"
 #include "app/ui/AudioFolderWindow.h"
@@ -66,10 +67,7 @@ struct Scene {
   std::unique_ptr<RunWindow> window;
 
   Scene() {
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("Documents"));
-    QDir(home.path()).mkpath(QStringLiteral(".config"));
+    benchhome::Use(home.path());
     platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
     const platform::FolderItem audio(home.path() + QStringLiteral("/Music"));
     audio.CreateAsFolder();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/FreshHome.h"
 #include "bench/QuietResponder.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -107,10 +108,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
-  QDir(home.path()).mkpath(QStringLiteral(".config"));
+  benchhome::Use(home.path());
   platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
   {
     auto app = std::make_unique<Main>();

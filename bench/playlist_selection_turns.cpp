@@ -6,8 +6,7 @@
 // follows 100 ms later), a title typed letter by letter and Tab searching
 // again. For each kind, the longest gap between two stamps from its key up
 // to the next one is its turn: a time the window could neither draw nor
-// answer. Prints p50, p99 and the longest turn of each kind and size. The same
-// source builds against an earlier tree, to run side by side with it.
+// answer. Prints p50, p99 and the longest turn of each kind and size.
 // Run: bench_playlist_selection_turns [--songs=N,N,...] [--steps=N]
 #include <time.h>
 
@@ -29,6 +28,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/ShowSettings.h"
+#include "bench/FreshHome.h"
 #include "bench/QuietResponder.h"
 #include "bench/ShowPlaylist.h"
 #include "platform/FolderItem.h"
@@ -96,33 +96,15 @@ void Click(QTableView* view, int row) {
 
 void Measure(int songs, int steps) {
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
-  QDir(home.path()).mkpath(QStringLiteral(".config"));
+  benchhome::Use(home.path());
   const QByteArray wav = benchshow::SmallWav();
   auto app = std::make_unique<Main>();
   auto window = std::make_unique<RunWindow>();
   GlobalMethods::PlayListEditor = window.get();
   RunWindow& w = *window;
   for (int i = 0; i < songs; ++i) {
-    const QString folder = home.path() + QStringLiteral("/Music/Set %1").arg(i / 100);
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/Song %1.wav").arg(i);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(wav);
-    QStringList row;
-    for (int c = 0; c < PlaylistRow::ColumnCount; ++c) row << QString();
+    QStringList row = benchshow::WriteSong(home.path() + QStringLiteral("/Music"), i, wav);
     row[PlaylistRow::RowNumber] = QString::number(i + 1);
-    row[PlaylistRow::Song] = QStringLiteral("Song %1").arg(i);
-    row[PlaylistRow::Vol] = QStringLiteral("100");
-    row[PlaylistRow::SongFilename] = MakeSavedFileReference(platform::FolderItem(path));
-    row[PlaylistRow::Tun] = QStringLiteral("+0");
-    row[PlaylistRow::StopOnOff] = QStringLiteral("On");
-    row[PlaylistRow::TrackforLyricText] = QStringLiteral("0");
-    row[PlaylistRow::TrackforChordText] = QStringLiteral("0");
-    row[PlaylistRow::MIDIChannelVolumes] = PlaylistRow::DefaultChannelVolumes();
-    row[PlaylistRow::ButtonViewConfig] = QStringLiteral("42,3,%1,0").arg(i + 1);
     row[PlaylistRow::SongLength] = QStringLiteral("0.1");
     row[PlaylistRow::Length] = QStringLiteral("0:00");
     w.Playlist->AddRow(row);

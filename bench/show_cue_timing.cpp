@@ -99,6 +99,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "bench/FreshHome.h"
 #include "bench/JackOutputRun.h"
 #include "bench/SerialLineEnd.h"
 #include "engine/ui/SongVolumePopups.h"
@@ -860,8 +861,7 @@ int main(int argc, char** argv) {
   using platform::media::kSampleRate;
 
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  benchhome::Use(home.path());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   TracingApplication qapp(argc, argv);

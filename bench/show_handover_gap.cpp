@@ -100,6 +100,7 @@
 #include "app/PrefsStore.h"
 #include "app/ui/AlertWindows.h"
 #include "app/util/TextRoutines.h"
+#include "bench/FreshHome.h"
 #include "bench/JackOutputRun.h"
 #include "bench/SerialLineEnd.h"
 #include "bench/ShowCueFiles.h"
@@ -326,8 +327,7 @@ int main(int argc, char** argv) {
   };
 
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  benchhome::Use(home.path());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   QApplication qapp(argc, argv);

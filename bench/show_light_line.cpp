@@ -63,6 +63,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/SerialPort.h"
 #include "ui/mainwindow/RunWindow.h"
+#include "bench/FreshHome.h"
 #include "bench/SerialLineEnd.h"
 
 namespace {
@@ -114,8 +115,7 @@ double Mean(const std::vector<double>& v, size_t from, size_t to) {
 
 int RunOne(int argc, char** argv, const std::string& show, bool card, bool atLineSpeed, double seconds) {
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  benchhome::Use(home.path());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   QApplication qapp(argc, argv);

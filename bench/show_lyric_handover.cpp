@@ -31,6 +31,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "bench/FreshHome.h"
 #include "bench/QuietResponder.h"
 #include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
@@ -99,8 +100,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--lines") == 0) lines = std::max(1, std::atoi(argv[i + 1]));
   }
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  benchhome::Use(home.path());
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);

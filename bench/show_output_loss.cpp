@@ -31,6 +31,7 @@
 #include "app/Main.h"
 #include "app/PrefsStore.h"
 #include "app/ui/AlertWindows.h"
+#include "bench/FreshHome.h"
 #include "bench/StereoWav.h"
 #include "engine/ui/SongVolumePopups.h"
 #include "platform/FolderItem.h"
@@ -112,8 +113,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  benchhome::Use(home.path());
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   qunsetenv("QUORVANE_NULL_AUDIO");
   QApplication qapp(argc, argv);

@@ -50,6 +50,7 @@
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "app/PrefsStore.h"
+#include "bench/FreshHome.h"
 #include "bench/JackOutputRun.h"
 #include "bench/ShowCueFiles.h"
 #include "bench/StallFinder.h"
@@ -159,8 +160,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) showCues = showCues || std::strcmp(argv[i], "--show-cues") == 0;
   for (int i = 1; i < argc; ++i) findStalls = findStalls || std::strcmp(argv[i], "--stalls") == 0;
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  benchhome::Use(home.path());
   qputenv("QUORVANE_MIDI_BACKEND", "virtual");
   QApplication qapp(argc, argv);
   Display* dpy = XOpenDisplay(nullptr);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/FreshHome.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
 #include "platform/FolderItem.h"
@@ -32,10 +33,7 @@ int main(int argc, char** argv) {
   if (atStart) arguments.removeFirst();
   const int seconds = arguments.isEmpty() ? 140 : arguments.front().toInt();
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-  QDir(home.path()).mkpath(QStringLiteral("Documents"));
-  QDir(home.path()).mkpath(QStringLiteral(".config"));
+  benchhome::Use(home.path());
   const platform::FolderItem audio(home.path() + QStringLiteral("/Music"));
   audio.CreateAsFolder();
   GlobalMethods::TheAudioFolder = audio;
