@@ -7,6 +7,7 @@
 #include "platform/media/Movie.h"
 
 void IdleSong::Hold(const QString& key, const platform::FolderItem& file, bool parsed) {
+  if (looked_ && looked_->key != key) DropLook();
   key_ = key;
   file_ = file;
   parsed_ = parsed;
@@ -48,9 +49,15 @@ bool IdleSong::IsCopy(const Movie& movie, const QString& copyFileName) {
   return platform::FolderItem(movie.Path()).Name() == copyFileName;
 }
 
+void IdleSong::Forget() {
+  key_.clear();
+  DropLook();
+}
+
 void IdleSong::ReadAhead(const SongReadAhead::Request& request, const QString& key) {
   DropWaiting();
-  key_.clear();
+  Forget();
+  openingRequest_ = request;
   auto found = std::make_shared<SongReadAhead::Result>();
   opening_ = std::make_shared<platform::media::MovieOpening>(
       [request, found] { return SongReadAhead::Prepare(request, *found); });
@@ -91,11 +98,60 @@ IdleSong::Opened IdleSong::TakeOpening() {
   if (!opening_) return opened;
   opened.movie = opening_->Take();
   opened.key = openingKey_;
+  std::optional<Looked> looked;
   if (found_) {
     opened.file = found_->file;
     opened.parse = std::move(found_->parse);
+    if (opened.movie) looked = Looked{opened.key, openingRequest_, std::move(found_->asRead), opened.movie};
   }
   DropWaiting();
+  DropLook();
+  looked_ = std::move(looked);
+  return opened;
+}
+
+void IdleSong::DropLook() {
+  looked_.reset();
+  reopening_.reset();
+  reopened_.reset();
+}
+
+void IdleSong::LookAgain(bool fresh) {
+  // A look begun earlier may have found the file as it was before a write.
+  if (fresh) {
+    reopening_.reset();
+    reopened_.reset();
+  }
+  if (!looked_ || reopening_ || opening_ || !Holds(looked_->key)) return;
+  SongReadAhead::Request request = looked_->request;
+  // A MIDI song's copy from before is what its new writing replaces.
+  request.takeWrittenCopy = false;
+  auto found = std::make_shared<SongReadAhead::Result>();
+  reopening_ = std::make_shared<platform::media::MovieOpening>([request, files = looked_->files, found] {
+    return files.Changed() ? SongReadAhead::Prepare(request, *found) : QString();
+  });
+  reopened_ = std::move(found);
+}
+
+bool IdleSong::ReopenedReady() const { return reopening_ && reopening_->Ready(); }
+
+std::optional<IdleSong::Opened> IdleSong::TakeReopened(const std::shared_ptr<Movie>& inPlayer, bool wait) {
+  if (!reopening_ || (!wait && !reopening_->Ready())) return std::nullopt;
+  Opened opened;
+  opened.movie = reopening_->Take();
+  const std::shared_ptr<SongReadAhead::Result> found = std::exchange(reopened_, nullptr);
+  reopening_.reset();
+  if (!looked_ || !Holds(looked_->key) || !inPlayer || looked_->movie.lock() != inPlayer) {
+    // Handed over to, or replaced: nothing is left to look at.
+    DropLook();
+    return std::nullopt;
+  }
+  if (!opened.movie) return std::nullopt;
+  opened.key = looked_->key;
+  opened.file = found->file;
+  opened.parse = std::move(found->parse);
+  looked_->files = std::move(found->asRead);
+  looked_->movie = opened.movie;
   return opened;
 }
 

@@ -32,7 +32,7 @@ class IdleSong {
   // A MIDI song's parse was made the module's with it.
   bool Parsed() const { return parsed_; }
   void Hold(const QString& key, const platform::FolderItem& file, bool parsed);
-  void Forget() { key_.clear(); }
+  void Forget();
 
   // A movie for the idle player `idle`: kept for later while that player
   // still plays the song before (`idlePlays`), else to be put into it now.
@@ -83,6 +83,27 @@ class IdleSong {
   // no longer than opening it here, and the show's thread still goes to no
   // disk, whose stalls are unbounded.
   static Opened OpenNow(const SongReadAhead::Request& request, const QString& key);
+
+  // --- its file changed since the worker opened it ---------------------------
+  // The media worker looks at the file the song the worker opened came from
+  // (platform::FilesAsRead) and, when another program or this one wrote it
+  // since, makes it ready anew beside the opening the idle player holds,
+  // which stays until the new one is taken. Never waits; nothing while an
+  // opening is under way, or for a song the worker did not open, nor while a
+  // look is, unless `fresh` (a Play's: that one is dropped for a new one).
+  void LookAgain(bool fresh = false);
+  bool ReopenedReady() const;
+  // What the look made ready anew, to go into the idle player in place of
+  // `inPlayer` (the movie it holds, or keeps for later): none while the look
+  // runs (unless `wait`, which waits for it), when nothing changed, when the
+  // new writing cannot be opened (the opening held plays), or when the idle
+  // player no longer holds the song looked at (it was handed over to).
+  std::optional<Opened> TakeReopened(const std::shared_ptr<Movie>& inPlayer, bool wait);
+  // How long before the hand-over into it at least a song made ready anew
+  // may still replace the opening held: far more than its decoder takes to
+  // fill its first blocks on a busy machine, so that the hand-over stays
+  // exact. Later, the opening held plays.
+  static constexpr double kReopenMarginSeconds = 0.5;
 
   // A load of the song `key` (a Play, a hand-over, a choice while no show
   // runs): what it does first with the idle player. `onWorker`: the show
@@ -161,6 +182,18 @@ class IdleSong {
   std::shared_ptr<platform::media::MovieOpening> opening_;
   std::shared_ptr<SongReadAhead::Result> found_;
   QString openingKey_;
+  SongReadAhead::Request openingRequest_;
+  // The song the worker opened last, as the looks need it.
+  struct Looked {
+    QString key;
+    SongReadAhead::Request request;
+    platform::FilesAsRead files;
+    std::weak_ptr<Movie> movie;
+  };
+  std::optional<Looked> looked_;
+  std::shared_ptr<platform::media::MovieOpening> reopening_;
+  std::shared_ptr<SongReadAhead::Result> reopened_;
+  void DropLook();
   bool deferPreload_ = false;
   bool preloadPending_ = false;
 };

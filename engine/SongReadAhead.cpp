@@ -14,8 +14,10 @@ bool EndsWith(const QString& name, const char* ending) {
 }  // namespace
 
 QString Prepare(const Request& request, Result& result) {
+  result.asRead = platform::FilesAsRead::Begin();
   result.file = ResolveSavedFileReference(request.reference);
   if (!result.file) return {};
+  result.asRead.Add(result.file.Path());
   result.played = result.file;
   // As the selection tells a MIDI song: by the referenced file itself, not
   // by a path the reference fell back to.

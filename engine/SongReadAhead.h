@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "midi/MIDIPlayer.h"
+#include "platform/FileWrites.h"
 #include "platform/FolderItem.h"
 
 namespace SongReadAhead {
@@ -28,6 +29,7 @@ struct Result {
   platform::FolderItem file;                  // the song's own file; none when it is missing
   std::optional<MIDIPlayer::RowParse> parse;  // a MIDI song's parse, for the owner to adopt
   platform::FolderItem played;                // what the movie is opened from
+  platform::FilesAsRead asRead;               // the song's own file as it was then
 };
 
 // On the worker: fills `result` and gives the path to open ("" for none).

@@ -561,6 +561,21 @@ bool RunWindowShowEngine::IdleSongUnopened(int row) const {
   return row >= 0 && row < Playlist->ListCount() && Idle.OpeningOf(SongKeyOf(row)) && !Idle.OpeningReady();
 }
 
+bool RunWindowShowEngine::AdoptReopenedIdleSong(bool wait) {
+  if (!wait && !Idle.ReopenedReady()) return false;
+  platform::media::MoviePlayer* idle = IdlePlayer();
+  const platform::media::MoviePlayer* sounding = SoundingPlayer();
+  if (!wait && sounding != idle && sounding->isPlaying() &&
+      sounding->Duration() - sounding->Position() < IdleSong::kReopenMarginSeconds)
+    return false;
+  std::optional<IdleSong::Opened> opened =
+      Idle.TakeReopened(Idle.WaitsFor(PartOf(idle)) ? Idle.Waiting() : idle->GetMovie(), wait);
+  if (!opened) return false;
+  const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
+  if (Playlist->ListCount() == 0 || SongKeyOf(row) != opened->key) return false;
+  return PutOpenedIntoIdlePlayer(row, std::move(*opened));
+}
+
 bool RunWindowShowEngine::PutOpenedIntoIdlePlayer(int row, IdleSong::Opened opened) {
   // A MIDI song's parse becomes the module's here, on the thread that reads
   // it (the external player, the lyrics); its lyrics are made ready from it.

@@ -48,7 +48,9 @@ void RunWindowShowEngine::MainEventLoop_Action() {
     if (Show.LookAgainDue(platform::Clock::NowMicroseconds())) {
       ExternalMIDISongs.LookAgainSoon();
       Cues.Ahead.LookAgainSoon();
+      Idle.LookAgain();
     }
+    AdoptReopenedIdleSong(false);
     // Between two periods, wake when the next cue falls due.
     if (us >= 0) CueWake->ArmIn(us);
   });

@@ -107,7 +107,12 @@ void RunWindowShowEngine::StartSongAfterWait(int R, const QDate& today) {
   if (Playlist->ListIndex() == -1) Playlist->SetListIndex(R);
   if (Playlist->ListIndex() != R) Playlist->SetListIndex(R);
   Cues.PlayRecord.reset();  // only this Play's load gives one
-  if (!Loaded.Holds(SongKeyOf(R))) {
+  // The song made ready in the idle player plays as its file is now: the
+  // worker looks at it (a Play waits for that look), and one written since
+  // it was opened is made ready anew there and loaded from it.
+  Idle.LookAgain(true);
+  const bool reopened = AdoptReopenedIdleSong(true);
+  if (reopened || !Loaded.Holds(SongKeyOf(R))) {
     const ShowEngine::Held loading = Show.BeginLoadToPlay();
     if (!LoadSong()) return;  // LoadSong has told the musician why; nothing starts
   } else if (Cues.LoadedCuesChanged(R)) {

@@ -202,6 +202,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // The row's song as the worker opened it, into the idle player: a MIDI
   // song's parse made the module's and its lyrics made ready. False: none.
   bool PutOpenedIntoIdlePlayer(int row, IdleSong::Opened opened);
+  // What the idle song's look made ready anew (its file changed since it was
+  // opened) goes into the idle player, while the hand-over into it is far
+  // enough off; `wait`: a Play's, which waits for the look (the show's
+  // thread itself touches no file). Whether it went in.
+  bool AdoptReopenedIdleSong(bool wait);
   // The worker is still opening the row's song for the idle player: a Play
   // of it waits for that opening (the screen going on) rather than open it.
   bool IdleSongUnopened(int row) const;

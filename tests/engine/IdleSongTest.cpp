@@ -349,3 +349,79 @@ TEST(IdleSongTest, ThePreloadOfTheSongAfterWaitsForTheStartingSongToBeHeardOnce)
     EXPECT_EQ(said, c.said);
   }
 }
+
+// The song held in the idle player, its file written again by another
+// program after the worker opened it: a look opens it anew from what the
+// file holds now, for the player that still holds the song as it was
+// opened; the opening held stays otherwise.
+TEST(IdleSongTest, ASongWrittenSinceItsOpeningIsOpenedAnewOnlyWhileTheIdlePlayerHoldsIt) {
+  const Songs songs;
+  struct State {
+    IdleSong idle;
+    std::shared_ptr<platform::media::Movie> held;  // the idle player's movie
+    int64_t reopened = -1;                         // the frames of the last movie opened anew; -1: none
+  };
+  using Step = std::function<void(State&)>;
+  const auto choose = [&](int song) {
+    return Step([&, song](State& s) {
+      s.idle.ReadAhead(songs.RequestOf(song), songs.keys[song]);
+      std::shared_ptr<platform::media::Movie> movie;
+      TakeForSelected(s.idle, songs.keys[song], false, &movie);
+      if (song == 0) s.held = movie;
+    });
+  };
+  // Written in place with `frames` frames; 0: with bytes that are no sound.
+  const auto write = [&](int64_t frames) {
+    return Step([&, frames](State&) {
+      QFile file(songs.paths[0]);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(frames > 0 ? mediatest::MakeWav(frames, 44100, 2) : QByteArray("no sound at all"));
+    });
+  };
+  const auto look = [](bool fresh) { return Step([fresh](State& s) { s.idle.LookAgain(fresh); }); };
+  // As the window takes it: into the idle player, which then holds it.
+  const auto take = [&](bool handedOver) {
+    return Step([&, handedOver](State& s) {
+      const std::shared_ptr<platform::media::Movie> other = platform::media::Movie::Open(songs.paths[1]);
+      std::optional<IdleSong::Opened> opened = s.idle.TakeReopened(handedOver ? other : s.held, true);
+      s.reopened = opened && opened->movie ? opened->movie->FrameCount() : -1;
+      if (!opened) return;
+      s.held = opened->movie;
+      s.idle.PutInto(Player::Looper, opened->movie, opened->key, opened->file, false, false);
+    });
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    int64_t reopened;  // -1: nothing opened anew at the last take
+    int64_t held;      // the frames of the idle player's movie after them
+  } cases[] = {
+      {"not written: nothing is opened anew", {choose(0), look(false), take(false)}, -1, 4410},
+      {"written: opened anew from what it holds now", {choose(0), write(8820), look(false), take(false)}, 8820, 8820},
+      {"written twice: each writing is found",
+       {choose(0), write(8820), look(false), take(false), write(13230), look(false), take(false)}, 13230, 13230},
+      {"once taken, nothing new until written again",
+       {choose(0), write(8820), look(false), take(false), look(false), take(false)}, -1, 8820},
+      {"a look begun before the writing gives way to a fresh one",
+       {choose(0), look(false), write(8820), look(true), take(false)}, 8820, 8820},
+      {"a writing that is no sound: the opening held stays", {choose(0), write(0), look(false), take(false)}, -1, 4410},
+      {"... and its next writing is found",
+       {choose(0), write(0), look(false), take(false), write(8820), look(false), take(false)}, 8820, 8820},
+      {"handed over: the player holds another song, none is opened for it",
+       {choose(0), write(8820), look(false), take(true)}, -1, 4410},
+      {"... nor later", {choose(0), write(8820), look(false), take(true), look(false), take(false)}, -1, 4410},
+      {"another song chosen: the first is not looked at", {choose(0), choose(1), write(8820), look(false), take(false)},
+       -1, 4410},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case from the song as it was first written.
+    QFile::remove(songs.paths[0]);
+    mediatest::WriteTestFile(QStringLiteral("Idle/Song0.wav"), mediatest::MakeWav(4410, 44100, 2));
+    State state;
+    for (const Step& step : c.steps) step(state);
+    EXPECT_EQ(state.reopened, c.reopened);
+    ASSERT_TRUE(state.held);
+    EXPECT_EQ(state.held->FrameCount(), c.held);
+  }
+}
