@@ -82,6 +82,17 @@ class IdleSongRewrittenTest : public ShowFixture {
       platform::media::OpeningJobs().WaitUntilIdle();
     }
   }
+  // The first row plays for `ms` (with the show's looks), the second made
+  // ready in the idle player meanwhile.
+  void PlayTheFirstSong(int ms) {
+    window->Playlist->SetListIndex(0);
+    Play(200);
+    window->PlayButtonPressed();
+    PlayWithLooks(ms);
+    ASSERT_TRUE(window->ShowIsRunning);
+    ASSERT_EQ(window->Playlist->ListIndex(), 1);
+    ASSERT_TRUE(window->Idle.Holds(window->SongKeyOf(1))) << "the song was not made ready in the idle player";
+  }
   bool PlayUntil(int row, int limitMs) {
     for (int ms = 0; ms < limitMs && window->IndexOfPlayingSong != row; ++ms) Play(1);
     return window->IndexOfPlayingSong == row;
@@ -144,13 +155,7 @@ TEST_F(IdleSongRewrittenTest, AnAudioSongWrittenAgainBeforeItsHandOverSoundsItsN
         AddLevelSong("Before", way.ending, kBefore, 2.0);
       }
       const QString song = AddLevelSong("Watched", "On", kOld, 1.0);
-      window->Playlist->SetListIndex(0);
-      Play(200);
-      window->PlayButtonPressed();
-      PlayWithLooks(200);
-      ASSERT_TRUE(window->ShowIsRunning);
-      ASSERT_EQ(window->Playlist->ListIndex(), 1);
-      ASSERT_TRUE(window->Idle.Holds(window->SongKeyOf(1))) << "the song was not made ready in the idle player";
+      ASSERT_NO_FATAL_FAILURE(PlayTheFirstSong(200));
       WriteAgain(song, Level(kNew, 2.0), how);
       testsupport::FileCalls calls;
       // The show's look and the worker's answer come while the song before plays.
@@ -202,11 +207,7 @@ TEST_F(IdleSongRewrittenTest, AMIDISongWrittenAgainBeforeItsHandOverSoundsItsNew
     AddLevelSong("Before", "Off", kBefore, 2.0);
     // Four notes an eighth of a second apart: over in well under a second.
     const QString song = AddMIDISong("Keys", "On", testsupport::FourNotes(60, 120));
-    window->Playlist->SetListIndex(0);
-    Play(200);
-    window->PlayButtonPressed();
-    PlayWithLooks(200);
-    ASSERT_TRUE(window->Idle.Holds(window->SongKeyOf(1))) << "the song was not made ready in the idle player";
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstSong(200));
     const double oldLength = window->IdlePlayer()->Duration();
     // Half a second apart: two seconds of notes.
     WriteAgain(song, testsupport::FourNotes(72, 480), how);
@@ -247,11 +248,7 @@ TEST_F(IdleSongRewrittenTest, AWritingTooLateForTheHandOverKeepsItExact) {
     window->Playlist->DeleteAllRows();
     AddLevelSong("Before", "Off", kBefore, 1.0);
     const QString song = AddLevelSong("Watched", "On", kOld, 2.0);
-    window->Playlist->SetListIndex(0);
-    Play(200);
-    window->PlayButtonPressed();
-    PlayWithLooks(600);
-    ASSERT_TRUE(window->Idle.Holds(window->SongKeyOf(1)));
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstSong(600));
     ASSERT_EQ(window->IndexOfPlayingSong, 0);
     if (workerBusy) platform::media::OpeningJobs().SetHeld(true);
     WriteAgain(song, Level(kNew, 1.0), Rewrite::MovedOver);
@@ -304,11 +301,7 @@ TEST_F(IdleSongRewrittenTest, APlayOfTheSongMadeReadySoundsItsNewWriting) {
       window->Playlist->DeleteAllRows();
       AddLevelSong("Before", c.ending, kBefore, 1.0);
       const QString song = AddLevelSong("Watched", "On", kOld, 1.0);
-      window->Playlist->SetListIndex(0);
-      Play(200);
-      window->PlayButtonPressed();
-      PlayWithLooks(400);
-      ASSERT_TRUE(window->Idle.Holds(window->SongKeyOf(1)));
+      ASSERT_NO_FATAL_FAILURE(PlayTheFirstSong(400));
       if (c.before == Before::Stopped) window->StopButtonPressed();
       if (c.before != Before::Playing) {
         for (int ms = 0; ms < 3000 && window->ShowIsRunning; ms += 10) Play(10);
