@@ -374,12 +374,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // song is loaded, during a show it waits in the idle player.
   void Playlist_Change();
   void PlayListRowChanged();
-  // The selected song into the idle player, so that it is ready to follow on.
+  // The selected song to the media worker for the idle player, so that it is
+  // ready to follow on or to be loaded (LoadSong takes it).
   void PreloadSelectedSong();
   // The song after the one that starts is loaded once that one is heard
   // (Idle.DeferPreload, Idle.PreloadDue).
   platform::Timer* IdlePreloadTimer = nullptr;
-  bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.
   platform::FolderItem WriteTemporaryMIDIFile(int row);
   platform::FolderItem TemporaryMIDIFileOf(int row) const;

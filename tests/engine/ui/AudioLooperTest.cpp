@@ -168,7 +168,7 @@ TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsRightAf
   EXPECT_EQ(window->MostRecentSongTitle, "A");
   EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), a);
   EXPECT_EQ(Counts(), QStringList({"1", "1"}));
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join("|").toStdString();
 }
 
 // What was heard where `passes` passes of `first` hand over to `second`:
