@@ -182,10 +182,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // it, else its own; the kept one is let go (not a song still being opened).
   std::shared_ptr<platform::media::Movie> TakeFollowingMovie(platform::media::MoviePlayer* idle);
   platform::Timer* IdleLoadTimer = nullptr;
-  // While a show plays the song for the idle player is opened on the media
-  // worker (reading through its file would hold up the cues of the song
+  // The song for the idle player is opened on the media worker, in a show
+  // or not (reading through its file would hold up the cues of the song
   // that sounds); it goes into the idle player once opened, or at the
-  // hand-over to it at the latest.
+  // hand-over to it (or the load of it) at the latest.
   // `parse`: a MIDI song is parsed and its copy written too (not for a song
   // taken in place of no selection).
   void ReadAheadForIdlePlayer(int row, bool parse);
