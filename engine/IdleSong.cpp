@@ -78,18 +78,34 @@ bool IdleSong::PreloadDue(bool heard) {
   return true;
 }
 
-IdleSong::LoadStart IdleSong::StartOfLoad(const QString& key, bool onWorker) const {
+IdleSong::LoadStart IdleSong::StartOfLoad(const QString& key, bool playsExternally, bool showRunning) const {
   LoadStart start;
-  start.readAhead = onWorker && !Holds(key) && !OpeningOf(key);
-  start.takeOpening = start.readAhead || (OpeningOf(key) && (onWorker || OpeningReady()));
+  if (Holds(key) && ReadyPath(playsExternally, showRunning)) return start;
+  start.readAhead = !OpeningOf(key);
+  start.takeOpening = true;
   return start;
 }
 
-std::optional<QString> IdleSong::ReadyPath(bool playsExternally, bool onWorker) const {
+bool IdleSong::ReadyForLoad(const QString& key, bool playsExternally, bool showRunning, const LoadSteps& steps) {
+  for (int ask = 0; ask < 2; ++ask) {
+    LoadStart start = StartOfLoad(key, playsExternally, showRunning);
+    if (!start.takeOpening) {
+      if (steps.inPlayer()) return true;
+      Forget();
+      start = StartOfLoad(key, playsExternally, showRunning);
+    }
+    if (start.readAhead) steps.readAhead();
+    // What the worker was asked for just now is all there is to take.
+    if (!steps.takeOpening() || start.readAhead) break;
+  }
+  return !StartOfLoad(key, playsExternally, showRunning).takeOpening && steps.inPlayer();
+}
+
+std::optional<QString> IdleSong::ReadyPath(bool playsExternally, bool showRunning) const {
   if (!file_) return std::nullopt;
-  if (!SongReadAhead::IsMIDISongName(file_)) return file_.Path();
-  if (parsed_ && !playsExternally) return QString();
-  if (onWorker) return file_.Path();
+  if (!SongReadAhead::IsMIDISongName(file_) || playsExternally) return file_.Path();
+  if (parsed_) return QString();
+  if (showRunning) return file_.Path();
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // moments of the song before), taken at the hand-over or by a Play.
 // The window moves the movies into its players; this decides which.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -106,25 +107,42 @@ class IdleSong {
   static constexpr double kReopenMarginSeconds = 0.5;
 
   // A load of the song `key` (a Play, a hand-over, a choice while no show
-  // runs): what it does first with the idle player. `onWorker`: the show
-  // runs, so the show's thread opens no song itself (nor the movie of a
-  // MIDI song for the MIDI song destination): one not asked for yet is asked
-  // for now, and one the worker is opening is waited for there; otherwise an
-  // opening is taken only once it is done.
+  // runs) takes it from the media worker, whether a show runs or not: the
+  // loading thread opens no song itself. What the load does first with the
+  // idle player: a song it holds as the load needs it is taken as it is; one
+  // on its way is waited for; any other is asked for now and waited for.
+  // `playsExternally`: the row's MIDI song goes to the MIDI song
+  // destination; `showRunning`: a MIDI song the worker did not parse may
+  // play from its own file (ReadyPath).
   struct LoadStart {
     bool readAhead = false;    // ask the worker for the song now
     bool takeOpening = false;  // then take what the worker opened for it
     bool operator==(const LoadStart&) const = default;
   };
-  LoadStart StartOfLoad(const QString& key, bool onWorker) const;
+  LoadStart StartOfLoad(const QString& key, bool playsExternally, bool showRunning) const;
+  // The window's steps of a load's start: the worker asked for the row's
+  // song (a MIDI song parsed and copied there), what it opened taken into
+  // the idle player (false: it could not be opened), and whether that
+  // player (or the movie kept for it) still has the song held.
+  struct LoadSteps {
+    std::function<void()> readAhead;
+    std::function<bool()> takeOpening;
+    std::function<bool()> inPlayer;
+  };
+  // Carries out StartOfLoad; an opening taken that is not what the load
+  // needs (a MIDI song made ready unparsed, in place of no selection) is
+  // asked for once more, parsed, and so is a song held that the player no
+  // longer has (a show's end left another there). Returns whether the idle
+  // player holds the song as the load needs it.
+  bool ReadyForLoad(const QString& key, bool playsExternally, bool showRunning, const LoadSteps& steps);
   // Where the load takes the song made ready in the idle player from: its
   // own file ("" for a MIDI song's copy with its parse adopted); none when
   // nothing is ready for it. A song that is no MIDI song is taken as it was
-  // found; a MIDI song's copy only when its parse was made the module's and
-  // it does not go to the MIDI song destination (`playsExternally`); during
-  // a show (`onWorker`) a MIDI song the worker did not parse plays from its
-  // own file.
-  std::optional<QString> ReadyPath(bool playsExternally, bool onWorker) const;
+  // found, and so is a MIDI song for the MIDI song destination (its parse
+  // comes from its own read-ahead); a MIDI song played here from its copy
+  // once its parse was made the module's, during a show (`showRunning`)
+  // from its own file when the worker did not parse it.
+  std::optional<QString> ReadyPath(bool playsExternally, bool showRunning) const;
 
   // --- the song after the one that starts -----------------------------------
   // A hand-over or a Play moves the selection on while the next song starts:

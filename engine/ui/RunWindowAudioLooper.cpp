@@ -578,11 +578,13 @@ bool RunWindowShowEngine::AdoptReopenedIdleSong(bool wait) {
 
 bool RunWindowShowEngine::PutOpenedIntoIdlePlayer(int row, IdleSong::Opened opened) {
   // A MIDI song's parse becomes the module's here, on the thread that reads
-  // it (the external player, the lyrics); its lyrics are made ready from it.
+  // it (the external player, the lyrics); its lyrics are made ready from it
+  // for a hand-over (with no show the load fills them itself).
   const bool parsed = opened.parse.has_value();
   if (opened.parse) {
     MIDIPlayer::AdoptMIDIFileOfRow(std::move(*opened.parse));
-    if (Playlist->ListIndex() >= 0) Self().PrepareFollowingLyrics(row, opened.file.Name());
+    if (Playlist->ListIndex() >= 0 && (ShowIsRunning || LoopPlaying))
+      Self().PrepareFollowingLyrics(row, opened.file.Name());
   }
   const bool isOpen = opened.movie != nullptr;
   PutIntoIdlePlayer(IdlePlayer(), std::move(opened.movie), opened.key, opened.file, parsed);

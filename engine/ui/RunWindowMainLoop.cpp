@@ -36,7 +36,6 @@ void RunWindowShowEngine::MainEventLoop_Action() {
           // A show that has ended meanwhile loads its selection itself.
           if (!ShowIsRunning) return;
           PreloadSelectedSong();
-          MIDIFileParsed = false;
         };
       }
       IdlePreloadTimer->SetPeriod(IdleSong::kPreloadDelayMs);

@@ -182,10 +182,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // it, else its own; the kept one is let go (not a song still being opened).
   std::shared_ptr<platform::media::Movie> TakeFollowingMovie(platform::media::MoviePlayer* idle);
   platform::Timer* IdleLoadTimer = nullptr;
-  // While a show plays the song for the idle player is opened on the media
-  // worker (reading through its file would hold up the cues of the song
+  // The song for the idle player is opened on the media worker, in a show
+  // or not (reading through its file would hold up the cues of the song
   // that sounds); it goes into the idle player once opened, or at the
-  // hand-over to it at the latest.
+  // hand-over to it (or the load of it) at the latest.
   // `parse`: a MIDI song is parsed and its copy written too (not for a song
   // taken in place of no selection).
   void ReadAheadForIdlePlayer(int row, bool parse);
@@ -379,12 +379,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // song is loaded, during a show it waits in the idle player.
   void Playlist_Change();
   void PlayListRowChanged();
-  // The selected song into the idle player, so that it is ready to follow on.
+  // The selected song to the media worker for the idle player, so that it is
+  // ready to follow on or to be loaded (LoadSong takes it).
   void PreloadSelectedSong();
   // The song after the one that starts is loaded once that one is heard
   // (Idle.DeferPreload, Idle.PreloadDue).
   platform::Timer* IdlePreloadTimer = nullptr;
-  bool MIDIFileParsed = false;   // the selection change parsed and wrote the song already
   // The row's MIDI song written with its channel settings for the media layer.
   platform::FolderItem WriteTemporaryMIDIFile(int row);
   platform::FolderItem TemporaryMIDIFileOf(int row) const;

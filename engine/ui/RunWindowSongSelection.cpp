@@ -62,47 +62,31 @@ void RunWindowShowEngine::PlayListRowChanged() {
       LoadSong();
     }
   }
-  MIDIFileParsed = false;
   // The button view marks the selected song's button and shows its page.
   w.MarkSelectedButton();
 }
 
 void RunWindowShowEngine::PreloadSelectedSong() {
   const int row = Playlist->ListIndex();
+  // No selection: the first row stands for it.
+  const int chosen = row == -1 ? 0 : row;
   // Its cue files and lyrics are read meanwhile too, for its start.
-  Cues.AskCuesOf(row == -1 ? 0 : row);
+  Cues.AskCuesOf(chosen);
   // So is a MIDI song for the MIDI song destination, whole; while no show
   // runs the chosen row's is read by its load, at once, once.
-  if (ShowIsRunning || row == -1) AskExternalMIDISong(row == -1 ? 0 : row);
-  // While the looper plays, and all through a show (also between a song's
-  // end and the next one's start, when neither player runs it), the song
-  // goes to the media worker whole: found, parsed, its copy written and
-  // opened there, adopted once ready.
-  if ((LoopPlaying || ShowIsRunning) && Playlist->ListCount() > 0) {
-    // The sounding player is never the one refilled.
-    if (!Show.Players().MayRefillIdle(LoopPlaying)) return;
-    ReadAheadForIdlePlayer(row == -1 ? 0 : row, row != -1);
+  if (ShowIsRunning || row == -1) AskExternalMIDISong(chosen);
+  if (Playlist->ListCount() == 0) {
+    Idle.DropWaiting();
+    Idle.Forget();
     return;
   }
-  // No show runs: the selected song waits in the player the looper is not
-  // sounding, so that a Play finds it ready.
-  platform::FolderItem file;
-  if (row == -1) {
-    if (Playlist->ListCount() > 0) file = ResolveSavedFileReference(Playlist->Cell(0, PlaylistRow::SongFilename));
-  } else {
-    file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename));
-  }
-  const platform::FolderItem songFile = file;  // a MIDI song's own, before its copy takes its place
-  // (A MIDI song for the destination is parsed by its reading alone.)
-  if (row != -1 && file && IsFileMIDI() && !PlaysMIDIExternally(row)) {
-    MIDIPlayer::ParseMIDIFileOfRow(file, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
-    if (!PlayMIDIExternally()) file = WriteTemporaryMIDIFile(row);
-    MIDIFileParsed = true;
-  }
-  const QString key = SongKeyOf(row == -1 ? 0 : row);
-  Idle.DropWaiting();
-  PutIntoIdlePlayer(IdlePlayer(), file ? platform::media::Movie::Open(file.Path()) : nullptr, key, songFile,
-                    MIDIFileParsed);
+  // The sounding player is never the one refilled.
+  if (!Show.Players().MayRefillIdle(LoopPlaying)) return;
+  // The song goes to the media worker whole, whether a show runs or not:
+  // found, parsed, its copy written and opened there, and put into the idle
+  // player once ready (a load takes it there at once). A song taken in place
+  // of no selection is not parsed.
+  ReadAheadForIdlePlayer(chosen, row != -1);
 }
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
@@ -171,113 +155,78 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   LoadedSongTuning = platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun));
 
   const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
-  // The worker has opened the row's song for the idle player: it goes in
-  // first. During a show the show's thread opens no song itself: one the
-  // worker is still opening is waited for there (as at the looper's
-  // hand-over), one not asked for is asked for now. A MIDI song for the
-  // destination too: its parse comes from its own reading, the player's
-  // movie of it (the position and length the show follows) from the worker.
+  // The row's song comes from the media worker, in a show or not: the one
+  // the idle player holds, one still being opened waited for (as the cue
+  // reading is), or one asked for now. This thread opens no song itself. A
+  // MIDI song for the destination too: its parse comes from its own
+  // reading, the player's movie of it (the position and length the show
+  // follows) from the worker.
   const QString key = SongKeyOf(row);
-  const bool onWorker = ShowIsRunning && !PlaysMIDIExternally(row);
-  const IdleSong::LoadStart start = Idle.StartOfLoad(key, ShowIsRunning);
-  if (start.readAhead) ReadAheadForIdlePlayer(row, true);
-  if (start.takeOpening) TakeIdleOpening();
+  const bool external = PlaysMIDIExternally(row);
   platform::media::MoviePlayer* idle = IdlePlayer();
-  // A song made ready in the idle player beside the show (chosen while one
-  // played) is taken as the worker found and opened it: a Play that goes on
-  // with the show, as a double press on its button does, looks at no disk
-  // for it.
-  std::shared_ptr<platform::media::Movie> ready;
-  if (const std::optional<QString> path = Idle.ReadyPath(PlaysMIDIExternally(row), onWorker))
-    ready = IdleMovieOf(row, idle, *path);
+  const auto readyMovie = [&]() -> std::shared_ptr<platform::media::Movie> {
+    const std::optional<QString> path = Idle.ReadyPath(external, ShowIsRunning);
+    return path ? IdleMovieOf(row, idle, *path) : nullptr;
+  };
+  Idle.ReadyForLoad(key, external, ShowIsRunning,
+                    {[&] { ReadAheadForIdlePlayer(row, true); }, [&] { return TakeIdleOpening(); },
+                     [&] { return readyMovie() != nullptr; }});
+  const std::shared_ptr<platform::media::Movie> movie = readyMovie();
   // A MIDI song for the MIDI song destination handed over to during a show,
   // or played (a Play waits for its reading), was found and parsed by the
   // read-ahead when it was chosen.
   // Chosen while no show runs, it is read here, once: the Play takes that
   // reading (a file gone is looked for under the cue reading's rules).
   std::optional<MIDISongReadAhead::Song> readAhead;
-  if ((ShowIsRunning || LoadingToPlay) && PlaysMIDIExternally(row))
+  if ((ShowIsRunning || LoadingToPlay) && external)
     readAhead = ExternalMIDISongs.Take(SongRows.ExternalMIDICellsOf(row), Show.StartLook());
-  else if (PlaysMIDIExternally(row))
+  else if (external)
     if (MIDISongReadAhead::Song song = ExternalMIDISongs.TakeOrRead(SongRows.ExternalMIDICellsOf(row)); song.file)
       readAhead = std::move(song);
+  if (readAhead && readAhead->file) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
   // Otherwise the song file is the one the cue read-ahead resolved (and
   // looked at again for the Take above).
-  const platform::FolderItem songFile = ready ? Idle.File() : readAhead ? readAhead->file : cues.songFile;
-  platform::FolderItem file = ready ? platform::FolderItem(ready->Path()) : songFile;
-  bool parsedHere = false;
-  if (readAhead) {
-    if (songFile) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
-  } else if (!ready && !onWorker && cues.songIsMIDI && songFile) {
-    // The parse feeds the lyrics and the external player; the media layer
-    // plays the row's own copy with its channel settings.
-    parsedHere = true;
-    if (!MIDIFileParsed)
-      MIDIPlayer::ParseMIDIFileOfRow(songFile, Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
-    if (!PlayMIDIExternally()) {
-      if (MIDIFileParsed) {
-        file = TemporaryMIDIFileOf(row);
-        if (!file.Exists()) file = WriteTemporaryMIDIFile(row);
-      } else {
-        file = WriteTemporaryMIDIFile(row);
-      }
-    }
-  }
+  const platform::FolderItem songFile = movie ? Idle.File() : readAhead ? readAhead->file : cues.songFile;
 
-  // The worker could not open it: nor can this thread.
-  if (onWorker && !ready) file = platform::FolderItem();
   bool loaded = false;
-  auto alert = [&] {
+  if (!movie) {
+    // The worker could not open it: nor could this thread.
     const QString path = songFile ? songFile.Path() : ReferencedPath(reference);
     if (report)
       report(QStringLiteral("Could not open the file ") + path + QStringLiteral("."),
              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-  };
-  if (!file) {
-    alert();
   } else {
-    // The selected song usually waits in the idle player already: its opened
-    // movie is taken rather than the file probed again, which would hold a
-    // Play up by the time of a whole probe.
-    std::shared_ptr<platform::media::Movie> movie = ready ? ready : IdleMovieOf(row, idle, file.Path());
-    // During a show what the worker could not open this thread does not try.
-    if (!movie && !ShowIsRunning) movie = platform::media::Movie::Open(file.Path());
-    if (!movie) {
-      alert();
-    } else {
-      GlobalMethods::CheckEndingMenu();
-      // While a loop ending plays, the next song goes into the player that is silent.
-      platform::media::MoviePlayer* player = PlayerOf(Show.Players().LoadsInto(LoopPlaying));
-      // What this loads supersedes a song still being opened for that player.
-      if (LoopPlaying) Idle.DropOpening();
-      // A Play takes the idle player's song with what it has decoded ahead,
-      // so that the song sounds at the output's next block.
-      if (LoadingToPlay && !LoopPlaying && player != idle && idle->GetMovie() == movie && !idle->isPlaying() &&
-          player->TakeMovieOf(*idle))
-        Idle.Forget();
-      else
-        player->SetMovie(movie);
-      if (LoopPlaying) Idle.Hold(SongKeyOf(row), songFile, ready ? Idle.Parsed() : parsedHere);
-      MovieLength = player->Duration();
-      player->setEnabled(true);
-      if (w.VolumeControlWindow)
-        w.VolumeControlWindow->Slider1->setValue(100 - platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol)));
-      if (w.TuningControlWindow)
-        w.TuningControlWindow->Slider1->setValue(-platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun)));
-      // A Play fills its lists once the player has started (PlayCues).
-      if (!LoadingToPlay) {
-        w.FillLyricList(false, &cues);
-        w.DisplayTimeZeroLyric();
-      }
-      MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
-      Loaded.key = SongKeyOf(row);
-      TuningLoopLeftPosition = 0;
-      TuningLoopRightPosition = MovieLength;
-      HeaderControlsBackground->update();
-      loaded = true;
+    GlobalMethods::CheckEndingMenu();
+    // While a loop ending plays, the next song goes into the player that is silent.
+    platform::media::MoviePlayer* player = PlayerOf(Show.Players().LoadsInto(LoopPlaying));
+    // What this loads supersedes a song still being opened for that player.
+    if (LoopPlaying) Idle.DropOpening();
+    // A Play takes the idle player's song with what it has decoded ahead,
+    // so that the song sounds at the output's next block.
+    if (LoadingToPlay && !LoopPlaying && player != idle && idle->GetMovie() == movie && !idle->isPlaying() &&
+        player->TakeMovieOf(*idle))
+      Idle.Forget();
+    else
+      player->SetMovie(movie);
+    MovieLength = player->Duration();
+    player->setEnabled(true);
+    if (w.VolumeControlWindow)
+      w.VolumeControlWindow->Slider1->setValue(100 - platform::ValInt(Playlist->Cell(row, PlaylistRow::Vol)));
+    if (w.TuningControlWindow)
+      w.TuningControlWindow->Slider1->setValue(-platform::ValInt(Playlist->Cell(row, PlaylistRow::Tun)));
+    // A Play fills its lists once the player has started (PlayCues).
+    if (!LoadingToPlay) {
+      w.FillLyricList(false, &cues);
+      w.DisplayTimeZeroLyric();
     }
-    w.CureKaraokeBug(file);
+    MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
+    Loaded.key = SongKeyOf(row);
+    TuningLoopLeftPosition = 0;
+    TuningLoopRightPosition = MovieLength;
+    HeaderControlsBackground->update();
+    loaded = true;
   }
+  if (const platform::FolderItem file = movie ? platform::FolderItem(movie->Path()) : songFile) w.CureKaraokeBug(file);
   // A cue file gone is looked for (or asked for) here, before any sound.
   RepairMissingCueFiles(cues);
   // Its record, read with its cues, is taken once the song sounds and its

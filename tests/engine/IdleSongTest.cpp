@@ -7,6 +7,7 @@
 #include <QFile>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/IdleSong.h"
@@ -219,60 +220,116 @@ TEST(IdleSongTest, TheShowHandsOverAtARunOutOnlyAtTheEndOfASongThatGoesOn) {
   }
 }
 
-// A load of a song first asks the worker for it when the show's thread may
-// open none itself and the idle player neither holds it nor has it on its
-// way; it takes an opening of that song at once on the worker's side (the
-// take waits there), else only once the worker is done.
-TEST(IdleSongTest, ALoadAsksForItsSongAndTakesItsOpeningOnlyWhereTheShowsThreadMayNotOpenIt) {
+// A load takes its song from the worker whether a show runs or not: a song
+// held as the load needs it is taken as it is, one on its way is taken
+// (the take waits for the worker), any other is asked for and taken; a MIDI
+// song made ready unparsed is asked for once more, parsed, where no show
+// runs, and played from its own file in a show or on the destination; a
+// song held that the player no longer has is asked for again.
+TEST(IdleSongTest, ALoadTakesItsSongFromTheWorkerAskingForItWhereNothingReadyFits) {
   const Songs songs;
-  using Step = std::function<void(IdleSong&)>;
-  const auto hold = [&](int song) { return Step([&, song](IdleSong& i) { i.Hold(songs.keys[song], {}, false); }); };
-  const auto choose = [&](int song) {
-    return Step([&, song](IdleSong& i) { i.ReadAhead(songs.RequestOf(song), songs.keys[song]); });
+  const QString gone = mediatest::WriteTestFile(QStringLiteral("Idle/Lost.wav"), mediatest::MakeWav(441, 44100, 2));
+  const QString goneReference = platform::MakePersistentReference(platform::FolderItem(gone));
+  ASSERT_TRUE(QFile::remove(gone));
+  const platform::FolderItem midi(QStringLiteral("/songs/Tune.mid"));
+  // What the worker is asked for and gives: the row's song (song 0, or one
+  // that is gone), as a MIDI song's when `midiSong` (its file named so),
+  // parsed when the ask was the load's own.
+  struct Row {
+    bool midiSong = false;
+    bool lost = false;
   };
-  const Step nothing = [](IdleSong&) {};
+  enum class State { Nothing, Held, HeldNotInPlayer, HeldUnparsed, OtherHeld, OnItsWay, OnItsWayUnparsed, OtherOnItsWay };
   const struct {
     const char* name;
-    Step state;
-    bool onWorker;
-    bool workerDone;
-    IdleSong::LoadStart start;
+    State state;
+    Row row;
+    bool playsExternally, showRunning;
+    const char* steps;  // the load's asks and takes, in order
+    bool ready;
   } cases[] = {
-      {"nothing ready, on the worker", nothing, true, true, {true, true}},
-      {"nothing ready, the thread opens it itself", nothing, false, true, {false, false}},
-      {"it is held, on the worker", hold(0), true, true, {false, false}},
-      {"it is held, the thread opens it", hold(0), false, true, {false, false}},
-      {"another song held, on the worker", hold(1), true, true, {true, true}},
-      {"it is on its way, on the worker, not done", choose(0), true, false, {false, true}},
-      {"it is on its way, on the worker, done", choose(0), true, true, {false, true}},
-      {"it is on its way, not yet done, the thread opens it", choose(0), false, false, {false, false}},
-      {"it is on its way and done, the thread opens it", choose(0), false, true, {false, true}},
-      {"another song on its way, on the worker", choose(1), true, true, {true, true}},
-      {"another song on its way and done, the thread opens it", choose(1), false, true, {false, false}},
+      {"held, no show", State::Held, {}, false, false, "", true},
+      {"held, in a show", State::Held, {}, false, true, "", true},
+      {"on its way, no show", State::OnItsWay, {}, false, false, "take", true},
+      {"on its way, in a show", State::OnItsWay, {}, false, true, "take", true},
+      {"nothing ready, no show", State::Nothing, {}, false, false, "ask take", true},
+      {"nothing ready, in a show", State::Nothing, {}, false, true, "ask take", true},
+      {"another song held", State::OtherHeld, {}, false, false, "ask take", true},
+      {"held, but the player has another song now", State::HeldNotInPlayer, {}, false, false, "ask take", true},
+      {"held, but the player has another song now, in a show", State::HeldNotInPlayer, {}, false, true, "ask take",
+       true},
+      {"another song on its way", State::OtherOnItsWay, {}, false, false, "ask take", true},
+      {"a MIDI song held unparsed, no show", State::HeldUnparsed, {true}, false, false, "ask take", true},
+      {"a MIDI song held unparsed, in a show", State::HeldUnparsed, {true}, false, true, "", true},
+      {"a MIDI song held unparsed, for the destination", State::HeldUnparsed, {true}, true, false, "", true},
+      {"a MIDI song on its way unparsed, no show", State::OnItsWayUnparsed, {true}, false, false, "take ask take", true},
+      {"a MIDI song on its way unparsed, in a show", State::OnItsWayUnparsed, {true}, false, true, "take", true},
+      {"a MIDI song held parsed, no show", State::Held, {true}, false, false, "", true},
+      {"it cannot be opened", State::Nothing, {false, true}, false, false, "ask take", false},
+      {"on its way, it cannot be opened", State::OnItsWay, {false, true}, false, false, "take", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::media::OpeningJobs().SetHeld(!c.workerDone);
     IdleSong idle;
-    c.state(idle);
-    if (c.workerDone) platform::media::OpeningJobs().WaitUntilIdle();
-    EXPECT_EQ(idle.StartOfLoad(songs.keys[0], c.onWorker), c.start);
-    platform::media::OpeningJobs().SetHeld(false);
+    const QString& key = songs.keys[0];
+    SongReadAhead::Request request = songs.RequestOf(0);
+    if (c.row.lost) request.reference = goneReference;
+    bool asksParse = true;
+    // The player has the song held unless the case gave it another.
+    bool inPlayer = true;
+    std::string steps;
+    const IdleSong::LoadSteps load{
+        [&] {
+          steps += steps.empty() ? "ask" : " ask";
+          asksParse = true;
+          idle.ReadAhead(request, key);
+        },
+        [&] {
+          steps += steps.empty() ? "take" : " take";
+          IdleSong::Opened opened = idle.TakeOpening();
+          const bool isOpen = opened.movie != nullptr;
+          idle.PutInto(Player::Looper, std::move(opened.movie), opened.key, c.row.midiSong ? midi : opened.file,
+                       c.row.midiSong && asksParse, false);
+          inPlayer = isOpen;
+          return isOpen;
+        },
+        [&] { return inPlayer && idle.Holds(key); }};
+    switch (c.state) {
+      case State::Nothing: break;
+      case State::Held: idle.Hold(key, c.row.midiSong ? midi : platform::FolderItem(songs.paths[0]), c.row.midiSong); break;
+      case State::HeldNotInPlayer:
+        idle.Hold(key, platform::FolderItem(songs.paths[0]), false);
+        inPlayer = false;
+        break;
+      case State::HeldUnparsed: idle.Hold(key, midi, false); break;
+      case State::OtherHeld: idle.Hold(songs.keys[1], platform::FolderItem(songs.paths[1]), false); break;
+      case State::OnItsWay: idle.ReadAhead(request, key); break;
+      case State::OnItsWayUnparsed:
+        idle.ReadAhead(request, key);
+        asksParse = false;
+        break;
+      case State::OtherOnItsWay: idle.ReadAhead(songs.RequestOf(1), songs.keys[1]); break;
+    }
+    EXPECT_EQ(idle.ReadyForLoad(key, c.playsExternally, c.showRunning, load), c.ready);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_FALSE(idle.Opening()) << "an opening was left behind";
+    EXPECT_EQ(idle.Holds(key), c.ready);
     idle.DropOpening();
   }
 }
 
 // Where a load takes the song made ready in the idle player from: a song
-// that is no MIDI song from its file; a MIDI song from its copy when its
-// parse was adopted and it plays here, during a show from its own file when
-// the worker did not parse it; nothing when nothing was made ready.
+// that is no MIDI song, or one for the destination, from its file; a MIDI
+// song from its copy when its parse was adopted and it plays here, during a
+// show from its own file when the worker did not parse it; nothing when
+// nothing was made ready.
 TEST(IdleSongTest, ALoadTakesTheReadySongFromItsFileOrItsCopyByWhatWasMadeReady) {
   const platform::FolderItem audio(QStringLiteral("/songs/Tune.wav"));
   const platform::FolderItem midi(QStringLiteral("/songs/Tune.mid"));
   const struct {
     const char* name;
     platform::FolderItem file;
-    bool parsed, playsExternally, onWorker;
+    bool parsed, playsExternally, showRunning;
     std::optional<QString> path;
   } cases[] = {
       {"an audio song", audio, false, false, false, audio.Path()},
@@ -280,7 +337,8 @@ TEST(IdleSongTest, ALoadTakesTheReadySongFromItsFileOrItsCopyByWhatWasMadeReady)
       {"an audio song, the row set to the destination", audio, false, true, false, audio.Path()},
       {"a MIDI song parsed, played here", midi, true, false, false, QString()},
       {"a MIDI song parsed, played here, in a show", midi, true, false, true, QString()},
-      {"a MIDI song parsed, for the destination", midi, true, true, false, std::nullopt},
+      {"a MIDI song parsed, for the destination", midi, true, true, false, midi.Path()},
+      {"a MIDI song not parsed, for the destination", midi, false, true, false, midi.Path()},
       {"a MIDI song parsed, for the destination, in a show", midi, true, true, true, midi.Path()},
       {"a MIDI song not parsed", midi, false, false, false, std::nullopt},
       {"a MIDI song not parsed, in a show", midi, false, false, true, midi.Path()},
@@ -290,7 +348,7 @@ TEST(IdleSongTest, ALoadTakesTheReadySongFromItsFileOrItsCopyByWhatWasMadeReady)
     SCOPED_TRACE(c.name);
     IdleSong idle;
     idle.Hold(QStringLiteral("key"), c.file, c.parsed);
-    EXPECT_EQ(idle.ReadyPath(c.playsExternally, c.onWorker), c.path);
+    EXPECT_EQ(idle.ReadyPath(c.playsExternally, c.showRunning), c.path);
   }
 }
 

@@ -126,4 +126,8 @@ class FileCalls {
   std::string Report(const std::function<bool(const std::string& path)>& only) const;
 };
 
+// How many of the calls a FileCalls report names opened `path` with `frame`
+// among their callers ("" for any caller).
+int OpensWithin(const std::string& report, const std::string& path, const std::string& frame = std::string());
+
 }  // namespace testsupport

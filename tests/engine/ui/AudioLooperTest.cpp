@@ -157,8 +157,13 @@ TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsRightAf
   EXPECT_FALSE(window->StopLoopedAudio);
   EXPECT_FALSE(window->LoopEndWait);
 
-  // B ends ("On"): the looper lets go and the show stops with A made ready.
+  // B ends ("On"): the looper lets go and the show stops with A made ready
+  // (by the media worker: the window's thread opens no song).
+  testsupport::FileCalls calls;
   Run(0.5);
+  calls.Stop();
+  EXPECT_EQ(testsupport::OpensWithin(calls.Report(), a.toStdString()), 0)
+      << "the window's thread opened the song made ready:\n" << calls.Report();
   EXPECT_FALSE(window->LoopPlaying);
   EXPECT_FALSE(window->ShowIsRunning);
   EXPECT_EQ(window->IndexOfPlayingSong, -2);
@@ -168,7 +173,7 @@ TEST_F(AudioLooperTest, AWholeSongLoopWrapsSeamlesslyAndTheNextSongStartsRightAf
   EXPECT_EQ(window->MostRecentSongTitle, "A");
   EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), a);
   EXPECT_EQ(Counts(), QStringList({"1", "1"}));
-  EXPECT_TRUE(responder->shown.empty());
+  EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join("|").toStdString();
 }
 
 // What was heard where `passes` passes of `first` hand over to `second`:

@@ -406,26 +406,6 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnce) {
 }
 
 
-namespace {
-
-// How many times the calls recorded parsed the song at `path` as a row's MIDI song.
-int RowParsesOf(const std::string& report, const std::string& path) {
-  int parses = 0;
-  size_t at = 0;
-  const std::string head = " x open " + path + "\n";
-  while ((at = report.find(head, at)) != std::string::npos) {
-    const size_t start = report.rfind('\n', at);
-    const int times = std::stoi(report.substr(start == std::string::npos ? 0 : start + 1));
-    const size_t end = report.find(" x ", at + head.size());
-    if (report.substr(at, end == std::string::npos ? std::string::npos : end - at).find("ReadMIDIFileOfRow") !=
-        std::string::npos)
-      parses += times;
-    at += head.size();
-  }
-  return parses;
-}
-
-}  // namespace
 
 // While a MIDI song plays on the destination, and in the moment between its
 // end and the start of the song after it (the MIDI song player has stopped,
@@ -632,7 +612,7 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenDuringAShowIsParsedOnceByItsRea
       ASSERT_TRUE(PlayUntilExternal(2, 5000)) << "the show never went on with the chosen song";
       queue.WaitUntilIdle();
       calls->Stop();
-      EXPECT_EQ(RowParsesOf(calls->Report(), seq), worker.parses) << calls->Report();
+      EXPECT_EQ(testsupport::OpensWithin(calls->Report(), seq, "ReadMIDIFileOfRow"), worker.parses) << calls->Report();
       EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63})) << "the song that sounded is not the row's";
     }
 }

@@ -3,13 +3,15 @@
 // before the worker has opened the song chosen, the song player's hand-over
 // to a song the worker is still opening, and the looper's hand-over to a
 // MIDI song it has to open then. The show's thread makes no file call for
-// any of them.
+// any of them. While no show runs a chosen song takes the same way: the
+// window's thread opens none and writes no copy.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -193,4 +195,139 @@ TEST_F(IdlePlayerFilesTest, AMIDISongTheLooperOpensAtTheHandOverKeepsItsParse) {
   EXPECT_TRUE(window->Idle.Parsed());
   window->StopButtonPressed();
   Run(0.05);
+}
+
+// A song chosen while no show runs (or loaded again once its settings have
+// changed) is found, parsed, copied and opened on the media worker as in a
+// show: the window's thread opens neither the song nor its copy and writes
+// no copy, a MIDI song played here is parsed once, there (one for the
+// destination by its own read-ahead), the song player holds the row's song
+// with its length and title, and a Play sounds it at once, opening nothing.
+// A song that cannot be opened is told at the stage's foot, as before.
+TEST_F(IdlePlayerFilesTest, ASongChosenWhileNoShowRunsIsMadeReadyOnTheMediaWorkerAndPlaysAtOnce) {
+  const bool synthesizer = !platform::media::SoundFontPath().isEmpty();
+  enum class Kind { Audio, MIDIHere, Damaged, MIDIForTheDestination };
+  enum class Way { Chosen, SettingsChanged };
+  const struct {
+    const char* name;
+    Kind kind;
+    Way way;
+  } cases[] = {
+      {"an audio song chosen", Kind::Audio, Way::Chosen},
+      {"an audio song whose volume changed", Kind::Audio, Way::SettingsChanged},
+      {"a MIDI song chosen", Kind::MIDIHere, Way::Chosen},
+      {"a MIDI song whose channel volumes changed", Kind::MIDIHere, Way::SettingsChanged},
+      {"a damaged song chosen", Kind::Damaged, Way::Chosen},
+      // Last: the destination stays chosen.
+      {"a MIDI song for the destination chosen", Kind::MIDIForTheDestination, Way::Chosen},
+  };
+  // One thread's calls are recorded at a time: the media worker's in a run
+  // of the way before the window's.
+  for (const auto& c : cases)
+    for (const bool onWorker : {true, false}) {
+      const bool midi = c.kind == Kind::MIDIHere || c.kind == Kind::MIDIForTheDestination;
+      if (midi && !synthesizer) continue;
+      SCOPED_TRACE(std::string(c.name) + (onWorker ? ", the media worker's calls" : ", the window's calls"));
+      if (c.kind == Kind::MIDIForTheDestination) SendMIDISongsToASynthesizer();
+      window->Playlist->DeleteAllRows();
+      AddWavSong("Before", "On", 0.5);
+      QString song;
+      if (c.kind == Kind::Damaged) {
+        song = mediatest::WriteTestFile(QStringLiteral("Music/Damaged.wav"), "This is no sound file, only text.");
+        AddFileSong("Chosen", "On", song);
+      } else {
+        song = midi ? AddMIDISong("Chosen", "On") : AddWavSong("Chosen", "On", 0.5);
+      }
+      window->Playlist->SetListIndex(0);
+      Run(0.2);
+      if (c.way == Way::SettingsChanged) {
+        window->Playlist->SetListIndex(1);
+        Run(0.2);
+        QStringList volumes(16, QStringLiteral("100"));
+        volumes[0] = QStringLiteral("40");
+        window->Playlist->SetCell(1, c.kind == Kind::Audio ? PlaylistRow::Vol : PlaylistRow::MIDIChannelVolumes,
+                                  c.kind == Kind::Audio ? QStringLiteral("80") : volumes.join(','));
+      }
+      responder->shown.clear();
+      const QString copy = window->TemporaryMIDIFileOf(1).Path();
+      const auto takeTheWay = [&] {
+        if (c.way == Way::Chosen)
+          window->Playlist->SetListIndex(1);
+        else
+          window->LoadSong();
+      };
+      if (onWorker) {
+        std::optional<testsupport::FileCalls> calls;
+        platform::media::OpeningJobs().Post([&] { calls.emplace(); });
+        platform::media::OpeningJobs().WaitUntilIdle();
+        ASSERT_TRUE(calls);
+        takeTheWay();
+        platform::media::OpeningJobs().WaitUntilIdle();
+        calls->Stop();
+        EXPECT_EQ(testsupport::OpensWithin(calls->Report(), song.toStdString(), "ReadMIDIFileOfRow"),
+                  c.kind == Kind::MIDIHere ? 1 : 0)
+            << calls->Report();
+        calls.reset();
+        Run(0.05);
+        continue;
+      }
+      {
+        testsupport::FileCalls calls;
+        takeTheWay();
+        calls.Stop();
+        const std::string report = calls.Report();
+        EXPECT_EQ(testsupport::OpensWithin(report, copy.toStdString()), 0) << report;
+        EXPECT_EQ(report.find("CreateMIDIFile"), std::string::npos) << "the window's thread wrote the copy:\n" << report;
+        // A song for the destination is read for it on the window's thread
+        // while no show runs (its own read-ahead); no other opening of it.
+        const int songOpens = testsupport::OpensWithin(report, song.toStdString());
+        const int destinationReads = testsupport::OpensWithin(report, song.toStdString(), "MIDISongReadAhead");
+        EXPECT_EQ(songOpens, destinationReads) << "the window's thread opened the song:\n" << report;
+      }
+      Run(0.05);
+
+      if (c.kind == Kind::Damaged) {
+        EXPECT_EQ(responder->ShownTexts().join("|"),
+                  QStringLiteral("Could not open the file ") + platform::FolderItem(song).Path() +
+                      QStringLiteral(".|The file is either damaged, missing, or of the wrong format."));
+        ASSERT_FALSE(responder->shown.empty());
+        EXPECT_FALSE(responder->shown.back().modal);
+        EXPECT_NE(window->MostRecentSongTitle, "Chosen");
+        window->PlayButtonPressed();
+        Run(0.05);
+        EXPECT_FALSE(window->ShowIsRunning) << "a song that cannot be opened started";
+        continue;
+      }
+      EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join("|").toStdString();
+      const QString played = c.kind == Kind::MIDIHere ? copy : song;
+      EXPECT_TRUE(Holds(window->WaveformPlayer1, played)) << "the song player does not hold the row's song";
+      EXPECT_EQ(window->MostRecentSongTitle, "Chosen");
+      EXPECT_GT(window->MovieLength, 0.4);
+      if (c.kind == Kind::MIDIHere) {
+        EXPECT_EQ(MIDIPlayer::CurrentParsedMIDIFile, window->Playlist->Cell(1, PlaylistRow::SongFilename));
+        if (c.way == Way::SettingsChanged) {
+          EXPECT_EQ(MIDIPlayer::ChannelVolumeBuffered[0], 40);
+        }
+      }
+
+      testsupport::FileCalls calls;
+      window->PlayButtonPressed();
+      calls.Stop();
+      if (c.kind == Kind::MIDIForTheDestination) {
+        // Its start waits for the MIDI song player's reading, off the screen.
+        for (int ms = 0; ms < 2000 && !window->ShowIsRunning; ms += 5) Play(5);
+      }
+      EXPECT_EQ(testsupport::OpensWithin(calls.Report(), song.toStdString()) +
+                    testsupport::OpensWithin(calls.Report(), copy.toStdString()),
+                0)
+          << calls.Report();
+      ASSERT_TRUE(window->ShowIsRunning) << "the Play did not start the song at once";
+      EXPECT_EQ(window->IndexOfPlayingSong, 1);
+      if (c.kind != Kind::MIDIForTheDestination) {
+        EXPECT_TRUE(Holds(window->SoundingPlayer(), played));
+        EXPECT_TRUE(window->SoundingPlayer()->isPlaying());
+      }
+      window->StopButtonPressed();
+      Run(0.3);
+    }
 }

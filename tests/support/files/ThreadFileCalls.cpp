@@ -617,4 +617,18 @@ std::string FileCalls::Report(const std::function<bool(const std::string& path)>
   return report;
 }
 
+int OpensWithin(const std::string& report, const std::string& path, const std::string& frame) {
+  int opens = 0;
+  const std::string head = " x open " + path + "\n";
+  for (size_t at = 0; (at = report.find(head, at)) != std::string::npos; at += head.size()) {
+    // Each group: "<times> x <kind> <path>" and its callers, up to the next group.
+    const size_t start = report.rfind('\n', at);
+    const int times = std::stoi(report.substr(start == std::string::npos ? 0 : start + 1));
+    const size_t end = report.find(" x ", at + head.size());
+    const std::string callers = report.substr(at + head.size(), end == std::string::npos ? std::string::npos : end - at - head.size());
+    if (frame.empty() || callers.find(frame) != std::string::npos) opens += times;
+  }
+  return opens;
+}
+
 }  // namespace testsupport
