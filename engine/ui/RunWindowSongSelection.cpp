@@ -101,8 +101,11 @@ void RunWindowShowEngine::PreloadSelectedSong() {
   }
   const QString key = SongKeyOf(row == -1 ? 0 : row);
   Idle.DropWaiting();
-  PutIntoIdlePlayer(IdlePlayer(), file ? platform::media::Movie::Open(file.Path()) : nullptr, key, songFile,
-                    MIDIFileParsed);
+  // A song opened ahead for this selection is not opened again here: an
+  // MP3's length is read through the whole file.
+  std::shared_ptr<platform::media::Movie> movie = Idle.TakeOpenedAhead(key, file ? file.Path() : QString());
+  if (!movie && file) movie = platform::media::Movie::Open(file.Path());
+  PutIntoIdlePlayer(IdlePlayer(), std::move(movie), key, songFile, MIDIFileParsed);
 }
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
