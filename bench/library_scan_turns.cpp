@@ -34,6 +34,7 @@
 #include "bench/ShowPlaylist.h"
 #include "bench/StallFinder.h"
 #include "platform/FolderItem.h"
+#include "platform/media/Media.h"
 #include "platform/media/Movie.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/ListBox.h"
@@ -147,6 +148,10 @@ void Measure(int songs, int runs, bool findStalls, const SongFiles& kind) {
       auto app = std::make_unique<Main>();
       DatabaseModule::CreateNewDatabase();
       DatabaseModule::OpenDatabase();
+      // As the program starts: the media libraries load on their own thread
+      // 200 ms in.
+      static bool loading = false;
+      if (!std::exchange(loading, true)) QTimer::singleShot(200, [] { platform::media::LoadLibrariesInBackground(); });
       auto window = std::make_unique<RunWindow>();
       GlobalMethods::PlayListEditor = window.get();
       window->show();
