@@ -12,11 +12,9 @@
 #include "playlist/LibraryScan.h"
 #include "platform/NumberText.h"
 #include "playlist/AddSongsReport.h"
-#include "playlist/ButtonViewGrid.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongStepping.h"
 #include "platform/media/Movie.h"
-#include "ui/buttonview/ButtonViewDir.h"
 #include "playlist/EventFileValidation.h"
 #include "playlist/ui/MainWindowFileRepair.h"
 #include "playlist/PlaylistRow.h"
@@ -160,8 +158,7 @@ void TakeScannedSongs(RunWindow& window);
 int FirstSongRow(RunWindow& window) {
   const int rows = window.Playlist->ListCount();
   if (!window.ShowingButtonView) return rows > 0 ? 0 : -1;
-  if (!window.ButtonViewDirectory) return -1;
-  const int row = SongStepping::FirstButtonRow(ButtonViewGrid::ReadDirectory(*window.ButtonViewDirectory), rows);
+  const int row = SongStepping::FirstButtonRow(window.ButtonDirectory(), rows);
   return row == SongStepping::kNoRow ? -1 : row;
 }
 
