@@ -8,7 +8,9 @@
 // built again, every song now known. The same source builds against an
 // earlier tree, to run side by side with it. --stalls prints what the
 // window's thread was doing in each turn of 12 ms or more (bench/StallFinder.h).
-// Run: bench_library_scan_turns [--songs=N,N,...] [--runs=N] [--stalls]
+// --mp3 writes five-minute MP3s of silence instead (4.8 MB each), and first
+// checks that the program reads such a song's length right.
+// Run: bench_library_scan_turns [--songs=N,N,...] [--runs=N] [--stalls] [--mp3]
 #include <time.h>
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,6 +34,8 @@
 #include "bench/ShowPlaylist.h"
 #include "bench/StallFinder.h"
 #include "platform/FolderItem.h"
+#include "platform/media/Media.h"
+#include "platform/media/Movie.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
@@ -107,19 +112,46 @@ int64_t SteadyMicroseconds() {
       .count();
 }
 
-void Measure(int songs, int runs, bool findStalls) {
-  std::printf("%d songs new to the song database (WAV files), %d runs:\n", songs, runs);
+struct SongFiles {
+  QByteArray bytes = benchshow::SmallWav();
+  QString suffix = QStringLiteral("wav");
+  const char* name = "WAV files";
+};
+
+constexpr int kMp3Seconds = 300;
+
+// The length the program reads of one of the MP3s, against what it holds.
+bool Mp3LengthIsRight(const QByteArray& mp3) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/Song.mp3");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(mp3) != mp3.size()) return false;
+  file.close();
+  const auto movie = platform::media::Movie::Open(path);
+  const double seconds = movie ? movie->Duration() : -1;
+  std::printf("The program reads a %d s MP3 of this benchmark as %.4f s long.\n", kMp3Seconds, seconds);
+  // Within one frame: a decoder may drop its delay at the start.
+  return movie && std::abs(seconds - kMp3Seconds) <= 1152.0 / 48000;
+}
+
+void Measure(int songs, int runs, bool findStalls, const SongFiles& kind) {
+  std::printf("%d songs new to the song database (%s), %d runs:\n", songs, kind.name, runs);
   for (int run = 0; run < runs; ++run) {
     QTemporaryDir home;
     benchhome::Use(home.path());
     const platform::FolderItem audio(home.path() + QStringLiteral("/Music"));
     audio.CreateAsFolder();
     GlobalMethods::TheAudioFolder = audio;
-    benchshow::WriteShow(audio, platform::FolderItem(home.path() + QStringLiteral("/Show.pls")), songs);
+    benchshow::WriteShow(audio, platform::FolderItem(home.path() + QStringLiteral("/Show.pls")), songs, kind.bytes,
+                         kind.suffix);
     {
       auto app = std::make_unique<Main>();
       DatabaseModule::CreateNewDatabase();
       DatabaseModule::OpenDatabase();
+      // As the program starts: the media libraries load on their own thread
+      // 200 ms in.
+      static bool loading = false;
+      if (!std::exchange(loading, true)) QTimer::singleShot(200, [] { platform::media::LoadLibrariesInBackground(); });
       auto window = std::make_unique<RunWindow>();
       GlobalMethods::PlayListEditor = window.get();
       window->show();
@@ -158,6 +190,7 @@ int main(int argc, char** argv) {
   std::vector<int> sizes{2000, 20000};
   int runs = 3;
   bool findStalls = false;
+  SongFiles kind;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--songs=", 0) == 0) {
@@ -166,8 +199,17 @@ int main(int argc, char** argv) {
     }
     if (arg.rfind("--runs=", 0) == 0) runs = std::stoi(arg.substr(7));
     if (arg == "--stalls") findStalls = true;
+    if (arg == "--mp3") {
+      kind.bytes = benchshow::SilentMp3(kMp3Seconds);
+      kind.suffix = QStringLiteral("mp3");
+      kind.name = "five-minute MP3 files";
+    }
   }
-  for (const int songs : sizes) Measure(songs, runs, findStalls);
+  if (kind.suffix == QLatin1String("mp3") && !Mp3LengthIsRight(kind.bytes)) {
+    std::fprintf(stderr, "The MP3s are not read as %d s long: not measured.\n", kMp3Seconds);
+    return 1;
+  }
+  for (const int songs : sizes) Measure(songs, runs, findStalls, kind);
   platform::Dialogs::SetResponder(nullptr);
   return 0;
 }

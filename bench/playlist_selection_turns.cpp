@@ -7,7 +7,9 @@
 // again. For each kind, the longest gap between two stamps from its key up
 // to the next one is its turn: a time the window could neither draw nor
 // answer. Prints p50, p99 and the longest turn of each kind and size.
-// Run: bench_playlist_selection_turns [--songs=N,N,...] [--steps=N]
+// --button-view steps through the button view instead: the arrow keys down
+// and right, Page Down and a press on a button.
+// Run: bench_playlist_selection_turns [--songs=N,N,...] [--steps=N] [--button-view]
 #include <time.h>
 
 #include <QApplication>
@@ -94,7 +96,7 @@ void Click(QTableView* view, int row) {
   QCoreApplication::sendEvent(view->viewport(), &release);
 }
 
-void Measure(int songs, int steps) {
+void Measure(int songs, int steps, bool buttonView) {
   QTemporaryDir home;
   benchhome::Use(home.path());
   const QByteArray wav = benchshow::SmallWav();
@@ -122,7 +124,19 @@ void Measure(int songs, int steps) {
     const char* name;
     std::function<void(int step)> act;
     double after;  // the event loop's time given to one step
-  } kinds[] = {
+  };
+  // The button view takes its keys at the window.
+  const std::vector<Kind> buttonKinds = {
+      {"arrow down", [&](int) { Key(&w, Qt::Key_Down); }, 40},
+      {"arrow right", [&](int) { Key(&w, Qt::Key_Right); }, 40},
+      {"page down", [&](int) { Key(&w, Qt::Key_PageDown); }, 160},
+      {"button", [&](int step) { w.ButtonViewCanvas1_SongButtonPressed((step * 7919) % songs + 1); }, 40},
+  };
+  if (buttonView) {
+    w.ShowButtonView();
+    LongestGapWithin(200);
+  }
+  const std::vector<Kind> listKinds = {
       {"arrow down", [&](int) { Key(view, Qt::Key_Down); }, 40},
       {"click", [&](int step) { Click(view, (step * 7919) % songs); }, 40},
       {"page down", [&](int) { Key(view, Qt::Key_PageDown); }, 160},
@@ -132,8 +146,8 @@ void Measure(int songs, int steps) {
        }, 40},
       {"tab again", [&](int) { Key(view, Qt::Key_Tab, QStringLiteral("\t")); }, 40},
   };
-  std::printf("%d songs, %d steps of each kind:\n", songs, steps);
-  for (const Kind& kind : kinds) {
+  std::printf("%d songs, %d steps of each kind%s:\n", songs, steps, buttonView ? " in the button view" : "");
+  for (const Kind& kind : buttonView ? buttonKinds : listKinds) {
     w.Playlist->SetListIndex(0);
     LongestGapWithin(60);
     std::vector<double> turns;
@@ -160,6 +174,7 @@ int main(int argc, char** argv) {
   platform::Dialogs::SetResponder(std::make_shared<QuietResponder>());
   std::vector<int> sizes{2000, 20000};
   int steps = 100;
+  bool buttonView = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--songs=", 0) == 0) {
@@ -167,8 +182,9 @@ int main(int argc, char** argv) {
       for (const QString& n : QString::fromStdString(arg.substr(8)).split(QLatin1Char(','))) sizes.push_back(n.toInt());
     }
     if (arg.rfind("--steps=", 0) == 0) steps = std::stoi(arg.substr(8));
+    if (arg == "--button-view") buttonView = true;
   }
-  for (const int songs : sizes) Measure(songs, steps);
+  for (const int songs : sizes) Measure(songs, steps, buttonView);
   platform::Dialogs::SetResponder(nullptr);
   return 0;
 }

@@ -36,6 +36,18 @@ void IdleSong::DropWaiting() {
   DropOpening();
 }
 
+void IdleSong::KeepOpenedAhead(const QString& key, std::shared_ptr<Movie> movie) {
+  openedAheadKey_ = movie ? key : QString();
+  openedAhead_ = std::move(movie);
+}
+
+std::shared_ptr<IdleSong::Movie> IdleSong::TakeOpenedAhead(const QString& key, const QString& path) {
+  std::shared_ptr<Movie> movie = std::exchange(openedAhead_, nullptr);
+  const QString keptKey = std::exchange(openedAheadKey_, QString());
+  if (!movie || key.isEmpty() || keptKey != key || movie->Path() != path) return nullptr;
+  return movie;
+}
+
 std::shared_ptr<IdleSong::Movie> IdleSong::MovieOf(const QString& key, const std::shared_ptr<Movie>& inPlayer,
                                                    const QString& path, const QString& copyFileName) const {
   if (key_ != key) return nullptr;

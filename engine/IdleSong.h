@@ -52,6 +52,13 @@ class IdleSong {
   // The kept movie alone.
   void DropWaitingMovie() { pending_.reset(); }
 
+  // A song opened off the window's thread for a selection about to be made
+  // (the song a library view chooses at its end): the selection's load takes
+  // it for that song and file instead of opening the file on the window's
+  // thread. Kept for the next selection only, whichever song it chooses.
+  void KeepOpenedAhead(const QString& key, std::shared_ptr<Movie> movie);
+  std::shared_ptr<Movie> TakeOpenedAhead(const QString& key, const QString& path);
+
   // The row's song (by `key`) as the idle player holds it or will: the
   // movie opened from `path`, or with no path the MIDI copy named
   // `copyFileName`; `inPlayer` is what the player holds now. None when it
@@ -196,6 +203,8 @@ class IdleSong {
   platform::FolderItem file_;
   bool parsed_ = false;
   std::shared_ptr<Movie> pending_;
+  QString openedAheadKey_;
+  std::shared_ptr<Movie> openedAhead_;
   Player pendingPlayer_ = Player::Song;
   std::shared_ptr<platform::media::MovieOpening> opening_;
   std::shared_ptr<SongReadAhead::Result> found_;

@@ -351,6 +351,22 @@ QList<DirectoryEntry> ReadDirectory(const platform::CellTable& directory) {
   return entries;
 }
 
+QList<DirectoryEntry> DirectoryReading::Of(const platform::CellTable& directory) {
+  if (revision_ != directory.ContentRevision()) {
+    entries_ = ReadDirectory(directory);
+    revision_ = directory.ContentRevision();
+  }
+  return entries_;
+}
+
+QList<DirectoryEntry> DirectoryReading::InPositionOrder(const platform::CellTable& directory) {
+  if (orderedRevision_ != directory.ContentRevision()) {
+    ordered_ = PositionOrder(Of(directory));
+    orderedRevision_ = directory.ContentRevision();
+  }
+  return ordered_;
+}
+
 void WriteDirectory(platform::CellTable& directory, const QList<DirectoryEntry>& entries) {
   directory.DeleteAllRows();
   for (const DirectoryEntry& entry : entries) {

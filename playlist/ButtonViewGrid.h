@@ -202,4 +202,20 @@ qint32 HighestPosition(const QList<DirectoryEntry>& entries);
 QList<DirectoryEntry> ReadDirectory(const platform::CellTable& directory);
 void WriteDirectory(platform::CellTable& directory, const QList<DirectoryEntry>& entries);
 
+// The directory's rows as ReadDirectory gives them (and in position order),
+// read again only once the table's text has changed (its content revision,
+// never the same twice in any table): every step of the button view asks
+// for them, and reading 20,000 rows takes milliseconds.
+class DirectoryReading {
+ public:
+  QList<DirectoryEntry> Of(const platform::CellTable& directory);
+  QList<DirectoryEntry> InPositionOrder(const platform::CellTable& directory);
+
+ private:
+  quint64 revision_ = 0;  // none: revisions start at 1
+  QList<DirectoryEntry> entries_;
+  quint64 orderedRevision_ = 0;
+  QList<DirectoryEntry> ordered_;
+};
+
 }  // namespace ButtonViewGrid

@@ -281,6 +281,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   ShowRowCells SongRows{[this](int row, int column) { return PlaylistCellOf(*this, row, column); }};
   // What identifies the loaded song: its file and the row's settings.
   QString SongKeyOf(int row) const { return SongRows.SongKeyOf(row); }
+  // The song of `row`, opened off the window's thread, for the selection
+  // about to be made (none: let go of one kept).
+  void KeepSongOpenedAhead(int row, std::shared_ptr<platform::media::Movie> movie) {
+    Idle.KeepOpenedAhead(row >= 0 ? SongKeyOf(row) : QString(), std::move(movie));
+  }
 
   // --- header, system volume, global tuning, tuner and song buttons ----------
   void HeaderControlsBackground_Open();

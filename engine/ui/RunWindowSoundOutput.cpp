@@ -33,7 +33,10 @@ void ShowHandlers::InstallSoundOutputWatch(RunWindowShowEngine& w) {
 }
 
 void RunWindowShowEngine::SoundOutputTimer_Action() {
-  platform::media::Output* output = platform::media::DefaultOutput();
+  // While the output makes its first search elsewhere, the next look comes
+  // in a quarter of a second.
+  platform::media::Output* output = platform::media::DefaultOutputUnlessBeingMade();
+  if (!output) return;
   const platform::media::SoundOutputChange change = SoundOutput.Look(*output);
   if (change == platform::media::SoundOutputChange::None) return;
   // A stall stops nothing: the players stand where the sound stopped and go

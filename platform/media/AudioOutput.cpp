@@ -401,7 +401,8 @@ void PortAudioOutput::SetMixObserver(MixObserver* observer) {
 
 namespace {
 std::atomic<Output*> overrideOutput{nullptr};
-}
+std::atomic<bool> beingMade{false};
+}  // namespace
 
 Output* DefaultOutput() {
   if (Output* o = overrideOutput.load()) return o;
@@ -419,5 +420,17 @@ Output* DefaultOutput() {
 }
 
 void SetDefaultOutput(Output* output) { overrideOutput.store(output); }
+
+void DefaultOutputMadeElsewhere() { beingMade.store(true); }
+
+void MakeDefaultOutput() {
+  DefaultOutput();
+  beingMade.store(false);
+}
+
+Output* DefaultOutputUnlessBeingMade() {
+  if (Output* o = overrideOutput.load()) return o;
+  return beingMade.load() ? nullptr : DefaultOutput();
+}
 
 }  // namespace platform::media

@@ -277,5 +277,16 @@ bool AudioDevicePresent();
 Output* DefaultOutput();
 // Replaces the default output (tests); nullptr restores automatic choice.
 void SetDefaultOutput(Output* output);
+// The default output is being made on another thread from now on
+// (LoadLibrariesInBackground): its first search for a server or a card reads
+// the sound system's configuration and asks for a server, tens of
+// milliseconds that the window's thread does not wait for.
+void DefaultOutputMadeElsewhere();
+// Makes the default output on this thread (the one DefaultOutputMadeElsewhere
+// announced).
+void MakeDefaultOutput();
+// The default output, or none while another thread is still making it: for a
+// look that may as well come again later.
+Output* DefaultOutputUnlessBeingMade();
 
 }  // namespace platform::media

@@ -12,6 +12,9 @@
 #include "playlist/LibraryScan.h"
 #include "platform/NumberText.h"
 #include "playlist/AddSongsReport.h"
+#include "playlist/SavedFileReference.h"
+#include "playlist/SongStepping.h"
+#include "platform/media/Movie.h"
 #include "playlist/EventFileValidation.h"
 #include "playlist/ui/MainWindowFileRepair.h"
 #include "playlist/PlaylistRow.h"
@@ -120,12 +123,16 @@ struct RunWindowPlaylist::LibraryViewBuild {
   bool defaultsNeeded = false;
   // Once every row stands, the layouts and the buttons are made in turns as
   // the rows were: the missing layouts filled, each row's button read, the
-  // canvas made, the directory's rows added.
-  enum class Finishing { Layouts, Buttons, Directory, Done };
+  // canvas made, the directory's rows added, and the song the view chooses
+  // at its end opened on the media worker (an MP3's length is read through
+  // the whole file: not on the window's thread).
+  enum class Finishing { Layouts, Buttons, Directory, FirstSong, Done };
   Finishing finishing = Finishing::Layouts;
   std::optional<ButtonViewLayout::MissingLayoutFill> fill;
   RunWindow::ButtonViewRows buttons;
   int finishingRow = 0;
+  std::unique_ptr<platform::media::MovieOpening> firstSong;
+  int firstSongRow = -1;
   // Changes of the playlist's rows made elsewhere (the user's edits) start
   // the finishing over: the build's own writes are not counted.
   quint64 edits = 0;
@@ -147,13 +154,21 @@ namespace {
 
 void TakeScannedSongs(RunWindow& window);
 
+// The row the view chooses at its end (SelectFirstSong), -1 for none.
+int FirstSongRow(RunWindow& window) {
+  const int rows = window.Playlist->ListCount();
+  if (!window.ShowingButtonView) return rows > 0 ? 0 : -1;
+  const int row = SongStepping::FirstButtonRow(window.ButtonDirectory(), rows);
+  return row == SongStepping::kNoRow ? -1 : row;
+}
+
 // Rows are made in a turn of their own, once the event loop has drawn and
 // answered what came before: the scan's batches, however many come at once,
 // only ask for it.
-void AskForTurn(RunWindow& window, const std::shared_ptr<RunWindow::LibraryViewBuild>& build) {
+void AskForTurn(RunWindow& window, const std::shared_ptr<RunWindow::LibraryViewBuild>& build, int afterMs = 0) {
   if (build->turnAsked) return;
   build->turnAsked = true;
-  QTimer::singleShot(0, &window, [&window, weak = std::weak_ptr<RunWindow::LibraryViewBuild>(build)] {
+  QTimer::singleShot(afterMs, &window, [&window, weak = std::weak_ptr<RunWindow::LibraryViewBuild>(build)] {
     if (const auto b = weak.lock()) b->turnAsked = false;
     TakeScannedSongs(window);
   });
@@ -172,6 +187,7 @@ bool FinishInTurns(RunWindow& window, RunWindow::LibraryViewBuild& build) {
     if (build.finishingRow > 0 || build.fill) build.defaultsNeeded = true;
     build.fill.reset();
     build.finishingRow = 0;
+    build.firstSong.reset();
   }
   platform::ListBox& playlist = *window.Playlist;
   LibraryScan::TakeTimedTurn([&] {
@@ -207,7 +223,26 @@ bool FinishInTurns(RunWindow& window, RunWindow::LibraryViewBuild& build) {
           window.AddButtonViewDirectoryRow(build.finishingRow++);
           return true;
         }
-        build.finishing = Finishing::Done;
+        build.finishing = Finishing::FirstSong;
+        return true;
+      case Finishing::FirstSong:
+        if (!build.firstSong) {
+          // A song the user chose meanwhile stays chosen: nothing to open.
+          build.firstSongRow = playlist.ListIndex() < 0 ? FirstSongRow(window) : -1;
+          if (build.firstSongRow < 0) {
+            build.finishing = Finishing::Done;
+            return false;
+          }
+          // Its reference is resolved on the worker too; a MIDI song (made
+          // ready by its parse and copy) is opened by the selection.
+          const QString reference = playlist.Cell(build.firstSongRow, PlaylistRow::SongFilename);
+          build.firstSong = std::make_unique<platform::media::MovieOpening>([reference] {
+            const FolderItem file = ResolveSavedFileReference(reference);
+            return file && !GlobalMethods::IsLibraryFileMIDI(file) ? file.Path() : QString();
+          });
+        }
+        // Looked at again in a later turn until the worker has opened it.
+        if (build.firstSong->Ready()) build.finishing = Finishing::Done;
         return false;
       case Finishing::Done:
         break;
@@ -243,13 +278,23 @@ void TakeScannedSongs(RunWindow& window) {
   }
   if (!build->finishedWith) return;
   if (FinishInTurns(window, *build)) {
-    AskForTurn(window, build);
+    // While the worker opens the first song the event loop waits a little.
+    const bool opening = build->finishing == RunWindow::LibraryViewBuild::Finishing::FirstSong;
+    AskForTurn(window, build, opening ? 1 : 0);
     return;
   }
   const int unreadableNames = *build->finishedWith;
+  std::shared_ptr<platform::media::Movie> firstSong;
+  if (build->firstSong && build->firstSong->Ready()) firstSong = build->firstSong->Take();
+  const int firstSongRow = build->firstSongRow;
   window.EndLibraryViewBuild();
   // A song the user chose while the view was built stays chosen.
-  EndView(window, unreadableNames, nullptr, window.Playlist->ListIndex() >= 0);
+  const bool keepSelection = window.Playlist->ListIndex() >= 0;
+  if (!keepSelection && firstSong && firstSongRow == FirstSongRow(window))
+    window.KeepSongOpenedAhead(firstSongRow, std::move(firstSong));
+  EndView(window, unreadableNames, nullptr, keepSelection);
+  // Kept for that selection alone.
+  window.KeepSongOpenedAhead(-1, nullptr);
 }
 
 void StartScannedView(RunWindow& window, ScannedView view) {

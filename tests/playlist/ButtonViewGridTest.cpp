@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <limits>
 
 #include "platform/widgets/ListBox.h"
@@ -405,6 +406,41 @@ TEST(ButtonGridDirectory, ListControlRoundTrip) {
 
   list.AddRow(QStringList{"2x", "", "t", "abc"});  // cells read as the number they start with
   EXPECT_EQ(ReadDirectory(list), (QList<DirectoryEntry>{{2, 0, "t", 0}}));
+}
+
+// The directory as the button view reads it at every step follows each kind
+// of change of its rows: after each edit the kept reading (and its position
+// order) is what a fresh reading of the table gives, and two tables never
+// share one.
+TEST(ButtonGridDirectory, AKeptReadingFollowsEveryChangeOfTheRows) {
+  platform::ListBox list(nullptr, 4);
+  WriteDirectory(list, {{1, 3, "a", 0}, {2, 1, "b", 1}, {3, 2, "c", 2}});
+  DirectoryReading reading;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } edits[] = {
+      {"nothing", [] {}},
+      {"a position set", [&] { list.SetCell(1, 1, QStringLiteral("7")); }},
+      {"a title set", [&] { list.SetCell(2, 2, QStringLiteral("renamed")); }},
+      {"a row added", [&] { list.AddRow(QStringList{"4", "0", "d", "3"}); }},
+      {"a row put in first", [&] { list.InsertRow(0, QStringList{"9", "5", "e", "4"}); }},
+      {"a row removed", [&] { list.RemoveRow(1); }},
+      {"the directory written again", [&] { WriteDirectory(list, {{1, 2, "x", 0}, {2, 2, "y", 1}}); }},
+      {"every row gone", [&] { list.DeleteAllRows(); }},
+      {"rows after none", [&] { WriteDirectory(list, {{1, 1, "z", 0}}); }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    e.edit();
+    EXPECT_EQ(reading.Of(list), ReadDirectory(list));
+    EXPECT_EQ(reading.InPositionOrder(list), PositionOrder(ReadDirectory(list)));
+    EXPECT_EQ(reading.Of(list), ReadDirectory(list)) << "asked twice";
+  }
+  platform::ListBox other(nullptr, 4);
+  WriteDirectory(other, {{1, 8, "other", 0}});
+  EXPECT_EQ(reading.Of(other), ReadDirectory(other));
+  EXPECT_EQ(reading.InPositionOrder(other), ReadDirectory(other));
 }
 
 }  // namespace

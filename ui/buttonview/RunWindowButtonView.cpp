@@ -183,10 +183,19 @@ void RunWindowButtonView::SetupButtonViewDirectory() {
   if (ButtonViewDirectory && Playlist) ButtonViewLayout::FillDirectory(*ButtonViewDirectory, *Playlist);
 }
 
+QList<ButtonViewGrid::DirectoryEntry> RunWindowButtonView::ButtonDirectory() {
+  return ButtonViewDirectory ? ButtonDirectoryReading.Of(*ButtonViewDirectory) : QList<ButtonViewGrid::DirectoryEntry>{};
+}
+
+QList<ButtonViewGrid::DirectoryEntry> RunWindowButtonView::ButtonDirectoryInPositionOrder() {
+  return ButtonViewDirectory ? ButtonDirectoryReading.InPositionOrder(*ButtonViewDirectory)
+                             : QList<ButtonViewGrid::DirectoryEntry>{};
+}
+
 qint32 RunWindowButtonView::GetButtonIndexForPlaylistRow(int row) {
   if (!ButtonViewDirectory || !Playlist) return -1;
   if (ButtonViewDirectory->RowCount() != Playlist->RowCount()) SetupButtonViewButtons();
-  return ButtonViewGrid::ButtonOfPlaylistRow(ButtonViewGrid::ReadDirectory(*ButtonViewDirectory), row);
+  return ButtonViewGrid::ButtonOfPlaylistRow(ButtonDirectory(), row);
 }
 
 void RunWindowButtonView::MarkSelectedButton() {
@@ -204,7 +213,7 @@ void RunWindowButtonView::MarkSelectedButton() {
 void RunWindowButtonView::ButtonViewCanvas1_SongButtonPressed(qint32 buttonNumber) {
   if (!Playlist || !ButtonViewDirectory) return;
   int row = -1;
-  for (const ButtonViewGrid::DirectoryEntry& entry : ButtonViewGrid::ReadDirectory(*ButtonViewDirectory)) {
+  for (const ButtonViewGrid::DirectoryEntry& entry : ButtonDirectory()) {
     if (entry.button == buttonNumber) {
       row = entry.playlistRow;
       break;
@@ -255,7 +264,7 @@ void RunWindowButtonView::LockBtn_Action() {
   if (!w.LockBtn || !ButtonViewCanvas1) return;
   qint32 selectedButton = 0;
   if (Playlist && ButtonViewDirectory) {
-    const qint32 n = ButtonViewGrid::ButtonOfPlaylistRow(ButtonViewGrid::ReadDirectory(*ButtonViewDirectory),
+    const qint32 n = ButtonViewGrid::ButtonOfPlaylistRow(ButtonDirectory(),
                                                          Playlist->ListIndex());
     if (n > 0) selectedButton = n;
   }

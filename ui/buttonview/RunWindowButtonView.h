@@ -8,12 +8,17 @@
 class QPainter;
 
 #include "lyrics/ui/RunWindowLyrics.h"
+#include "playlist/ButtonViewGrid.h"
 
 class RunWindowButtonView : public RunWindowLyrics {
  public:
   using RunWindowLyrics::RunWindowLyrics;
 
   bool ShowingButtonView = false;
+  // The hidden directory's rows as last read (ButtonViewDirectory).
+  QList<ButtonViewGrid::DirectoryEntry> ButtonDirectory();
+  QList<ButtonViewGrid::DirectoryEntry> ButtonDirectoryInPositionOrder();
+  ButtonViewGrid::DirectoryReading ButtonDirectoryReading;
   void ShowButtonView();
   void ShowPlaylistView();
   void HandlePageUpKeypress();

@@ -11,15 +11,6 @@
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
 
-namespace {
-
-QList<ButtonViewGrid::DirectoryEntry> PositionOrderOf(const ButtonViewDir* directory) {
-  return directory ? ButtonViewGrid::PositionOrder(ButtonViewGrid::ReadDirectory(*directory))
-                   : QList<ButtonViewGrid::DirectoryEntry>{};
-}
-
-}  // namespace
-
 bool RunWindowButtonView::HandlePlayListKeypress(const QString& key) {
   if (key.isEmpty()) return true;
   const int code = key.at(0).unicode();
@@ -30,7 +21,7 @@ bool RunWindowButtonView::HandlePlayListKeypress(const QString& key) {
     case Keys::Left:
     case Keys::Right: {
       if (!ShowingButtonView || !Playlist || !ButtonViewCanvas1 || !ButtonViewDirectory) return true;
-      const int row = SongStepping::ButtonRowBeside(ButtonViewGrid::ReadDirectory(*ButtonViewDirectory),
+      const int row = SongStepping::ButtonRowBeside(ButtonDirectory(),
                                                     Playlist->ListIndex(), ButtonViewCanvas1->Grid().RowCount,
                                                     code == Keys::Left ? -1 : +1);
       if (row == SongStepping::kNoRow) return true;
@@ -67,7 +58,7 @@ bool RunWindowButtonView::HandlePlayListKeypress(const QString& key) {
     MovePlayListToSong(SongSearchString, selected + 1);
     return true;
   }
-  const QList<ButtonViewGrid::DirectoryEntry> order = PositionOrderOf(ButtonViewDirectory);
+  const QList<ButtonViewGrid::DirectoryEntry> order = ButtonDirectoryInPositionOrder();
   int place = -1;
   for (int i = 0; i < order.size(); ++i)
     if (order.at(i).playlistRow == selected) place = i;
@@ -88,7 +79,7 @@ void RunWindowButtonView::MovePlayListToSong(const QString& searchText, int star
   }
   QStringList titles;
   QList<int> rows;
-  for (const ButtonViewGrid::DirectoryEntry& entry : PositionOrderOf(ButtonViewDirectory)) {
+  for (const ButtonViewGrid::DirectoryEntry& entry : ButtonDirectoryInPositionOrder()) {
     titles << entry.title;
     rows << entry.playlistRow;
   }
@@ -106,7 +97,7 @@ void RunWindowButtonView::SelectFirstItemOnPage_Action() {
   }
   if (!ButtonViewCanvas1 || !ButtonViewDirectory) return;
   const ButtonViewGrid::ButtonGrid& grid = ButtonViewCanvas1->Grid();
-  const int row = SongStepping::FirstRowOnPage(ButtonViewGrid::ReadDirectory(*ButtonViewDirectory),
+  const int row = SongStepping::FirstRowOnPage(ButtonDirectory(),
                                                grid.DisplayedPage, grid.RowCount, grid.ColumnCount,
                                                Playlist->ListCount());
   if (row == SongStepping::kNoRow) return;

@@ -8,13 +8,8 @@
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/SongStepping.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
-#include "ui/buttonview/ButtonViewDir.h"
 
 namespace {
-
-QList<ButtonViewGrid::DirectoryEntry> DirectoryOfWindow(const ButtonViewDir* directory) {
-  return directory ? ButtonViewGrid::ReadDirectory(*directory) : QList<ButtonViewGrid::DirectoryEntry>{};
-}
 
 SongStepping::PageOfButton PagesOf(const ButtonViewCanvas* canvas) {
   return [canvas](qint32 button) -> qint32 {
@@ -45,7 +40,7 @@ void RunWindowButtonView::FollowSelectedButtonPage() {
   // After the change event: when its handling was skipped (auto-scroll,
   // ignored change) this is what brings the button's page up.
   if (!ButtonViewCanvas1) return;
-  DisplayButtonPage(SongStepping::PageToFollow(DirectoryOfWindow(ButtonViewDirectory), SelectedSongRow(),
+  DisplayButtonPage(SongStepping::PageToFollow(ButtonDirectory(), SelectedSongRow(),
                                                ButtonViewCanvas1->Grid().DisplayedPage, PagesOf(ButtonViewCanvas1)));
 }
 
@@ -60,7 +55,7 @@ void RunWindowButtonView::MoveSelectionDown() {
     SongSteppingSelectFirstButton();
     return;
   }
-  SelectSongRow(SongStepping::ButtonRowBelow(DirectoryOfWindow(ButtonViewDirectory), selected, rows));
+  SelectSongRow(SongStepping::ButtonRowBelow(ButtonDirectory(), selected, rows));
   FollowSelectedButtonPage();
 }
 
@@ -75,13 +70,13 @@ void RunWindowButtonView::MoveSelectionUp() {
     SongSteppingSelectFirstButton();
     return;
   }
-  SelectSongRow(SongStepping::ButtonRowAbove(DirectoryOfWindow(ButtonViewDirectory), selected, rows));
+  SelectSongRow(SongStepping::ButtonRowAbove(ButtonDirectory(), selected, rows));
   FollowSelectedButtonPage();
 }
 
 void RunWindowButtonView::SelectNextSongInButtonView() {
   const int selected = SelectedSongRow();
-  const int next = SongStepping::NextButtonRow(DirectoryOfWindow(ButtonViewDirectory), selected, SongRowCount());
+  const int next = SongStepping::NextButtonRow(ButtonDirectory(), selected, SongRowCount());
   SelectSongRow(next);
   // With no selection the lowest position is chosen and the change event
   // shows its page; after a started song the next button's page is shown.
@@ -90,7 +85,7 @@ void RunWindowButtonView::SelectNextSongInButtonView() {
 
 void RunWindowButtonView::SongSteppingSelectFirstButton() {
   // The change event's handling turns the canvas to the button's page.
-  SelectSongRow(SongStepping::FirstButtonRow(DirectoryOfWindow(ButtonViewDirectory), SongRowCount()));
+  SelectSongRow(SongStepping::FirstButtonRow(ButtonDirectory(), SongRowCount()));
 }
 
 void RunWindowButtonView::HandleHomeKeypress() {
@@ -99,7 +94,7 @@ void RunWindowButtonView::HandleHomeKeypress() {
     SelectSongRow(SongStepping::ListFirstRow(rows));
     return;
   }
-  const QList<ButtonViewGrid::DirectoryEntry> directory = DirectoryOfWindow(ButtonViewDirectory);
+  const QList<ButtonViewGrid::DirectoryEntry> directory = ButtonDirectory();
   const int row = SongStepping::FirstButtonRow(directory, rows);
   if (row == SongStepping::kNoRow) return;
   SelectSongRow(row);
@@ -112,7 +107,7 @@ void RunWindowButtonView::HandleEndKeypress() {
     SelectSongRow(SongStepping::ListLastRow(rows));
     return;
   }
-  const QList<ButtonViewGrid::DirectoryEntry> directory = DirectoryOfWindow(ButtonViewDirectory);
+  const QList<ButtonViewGrid::DirectoryEntry> directory = ButtonDirectory();
   const int row = SongStepping::LastButtonRow(directory, rows);
   if (row == SongStepping::kNoRow) return;
   SelectSongRow(row);

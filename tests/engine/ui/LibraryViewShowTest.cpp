@@ -18,8 +18,10 @@
 #include "platform/widgets/ListBox.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/SongWrites.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/TestSupport.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
 #include "ui/buttonview/ButtonViewLayout.h"
@@ -190,6 +192,47 @@ TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
     }
     clock->MoveOnEachReading(0);
   }
+}
+
+// The song the view chooses at its end is opened on the media worker: the
+// window's thread opens no song file for it (an MP3's length is read through
+// the whole file, 16 ms for five minutes), on the first start and when the
+// view is built again with every song known, in the list and in the button
+// view; the song is loaded all the same.
+TEST_F(LibraryViewShow, TheSongChosenAtTheViewsEndIsOpenedOffTheWindowsThread) {
+  const struct {
+    const char* name;
+    bool buttonView;
+  } cases[] = {
+      {"first start, the list", false},
+      {"songs known, the list", false},
+      {"songs known, the buttons", true},
+  };
+  const std::string songs = GlobalMethods::TheAudioFolder.Path().toStdString();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.buttonView) window->ShowButtonView();
+    DatabaseModule::FlushSongWrites();
+    window->MovieLength = 0;
+    testsupport::FileCalls calls;
+    StartView();
+    ASSERT_TRUE(TurnUntil([&] { return !window->LibraryViewBeingBuilt(); }));
+    calls.Stop();
+    // The opens and reads of the song files (a look at a file's state is no
+    // reading of it); each group of the report starts with its count.
+    QStringList opened;
+    const QString report = QString::fromStdString(calls.Report([&](const std::string& path) {
+      return path.rfind(songs, 0) == 0;
+    }));
+    for (const QString& line : report.split(QLatin1Char('\n')))
+      if (!line.startsWith(QLatin1Char(' ')) && (line.contains(QLatin1String(" x open ")) || line.contains(QLatin1String(" x read "))))
+        opened << line;
+    EXPECT_EQ(opened, QStringList()) << "the window's thread read a song file";
+    EXPECT_EQ(Playlist().ListIndex(), 0);
+    EXPECT_EQ(window->MostRecentSongTitle, "Song 000");
+    EXPECT_DOUBLE_EQ(window->MovieLength, 1.0) << "the chosen song was not loaded";
+  }
+  window->ShowPlaylistView();
 }
 
 }  // namespace

@@ -9,15 +9,19 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/ui/AlertWindows.h"
 #include "app/util/TextRoutines.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/Media.h"
 #include "platform/widgets/MoviePlayer.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/engine/ui/LightLineShow.h"
 #include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/TestSupport.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -370,4 +374,23 @@ TEST_F(SoundOutputTest, AHungServerIsToldAtOnceTheShowStandsAndGoesOnWhereItStoo
   EXPECT_TRUE(Notice().startsWith(QStringLiteral("The sound output was lost: the audio server (JACK) has not answered")))
       << Notice().toStdString();
   EXPECT_TRUE(Notice().contains(QStringLiteral("The show has stopped where it was"))) << Notice().toStdString();
+}
+
+// The sound output's first search (the sound system's configuration read, a
+// server asked for: tens of milliseconds) is made with the media libraries
+// on their own thread at the start: the window's looks at the output
+// meanwhile neither make it nor wait for it, and then find it made.
+TEST(SoundOutputStart, TheFirstSearchIsNotMadeOnTheWindowsThread) {
+  platform::media::Output* const testOutput = platform::media::DefaultOutput();
+  platform::media::SetDefaultOutput(nullptr);
+  testsupport::FileCalls calls;
+  platform::media::LoadLibrariesInBackground();
+  platform::media::Output* output = nullptr;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(output = platform::media::DefaultOutputUnlessBeingMade()) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  calls.Stop();
+  platform::media::SetDefaultOutput(testOutput);
+  ASSERT_NE(output, nullptr) << "the output was never made";
+  EXPECT_EQ(calls.OnDisk(), 0) << calls.Report();
 }
