@@ -15,10 +15,11 @@ batch. This reads those names from every file and packs the files
 first-fit, in the order given, into batches of at most <size> files none of
 which names a name that another one keeps to itself (in its own text, or
 unqualified outside the namespaces of a project header it includes that the
-other does not); files with using-directives of different namespaces stay
-apart too, and so do a file with a using-directive and a file that declares
-in the global namespace a name the directive's namespace declares (in the
-first file's text or its headers), which batched would be ambiguous. A file that includes the X11 headers (whose macros and type names,
+other does not); a file with a using-directive stays apart from a file
+without it that uses unqualified a name the directive's namespace declares
+(in any header or file of the target), and from one that declares in the
+global namespace a name the directive's namespace declares (in the first
+file's text or its headers), which batched would be ambiguous. A file that includes the X11 headers (whose macros and type names,
 `Window`, `None`, `Bool`, would reach the files after it) or declares `using
 enum` (whose enumerators the packer does not list) is compiled alone.
 
@@ -251,15 +252,51 @@ class Declarations:
         self.kept = {}  # name: the named namespaces around it (each a tuple)
         self.aliases = {}
         self.unknown = False  # a `using enum`: names the packer cannot list
+        # The kept classes with no constructor of their own (aggregates), and
+        # the kept functions with the type of each one's first parameter
+        # (None where it is none of those): see bind_overloads.
+        self.classes = set()
+        self.functions = {}
+        self.not_functions = set()
 
-    def keep(self, names, scopes):
+    def keep(self, names, scopes, first_parameter=False):
         named = tuple(part for scope in scopes if scope for part in scope.split("::"))
         for name in names:
             self.kept.setdefault(name, set()).add(named)
+            if first_parameter is False:
+                self.not_functions.add(name)
+            else:
+                self.functions.setdefault(name, []).append((named, first_parameter))
 
     def alias(self, name, statement, scopes):
         key = ("::".join(scopes), " ".join(statement.split()))
         self.aliases.setdefault(name, set()).add(key)
+
+    def bind_overloads(self, text):
+        """Lets go a kept function each of whose declarations takes first a
+        class the file keeps that has no constructor: a call in another file
+        can choose it only for an argument of that class, which no other file
+        can name without meeting the class itself (the gtest printers, a
+        `PrintTo(const Case&, std::ostream*)` in every file of tables)."""
+        aggregates = {(scope, name) for scope, name in self.classes if is_aggregate(text, name)}
+        for name, declarations in self.functions.items():
+            if name in self.not_functions:
+                continue
+            if all(parameter is not None and (scope, parameter) in aggregates
+                   for scope, parameter in declarations):
+                del self.kept[name]
+
+
+def is_aggregate(text, name):
+    """Whether every definition of the class in the text declares no
+    constructor (nor inherits one): nothing else converts to it."""
+    for m in re.finditer(r"\b(?:struct|class)\s+" + name + r"\b[^;{()]*\{", text):
+        end = closing(text, m.end(), "{", "}")
+        body = text[m.end():end]
+        if (end is None or re.search(r"(?<![\w~])" + name + r"\s*\(", body)
+                or re.search(r"\busing\s+[\w:]*?(\w+)\s*::\s*\1\s*;", body)):
+            return False
+    return True
 
 
 def add_declarations(found, statement, scopes):
@@ -294,6 +331,9 @@ def add_declarations(found, statement, scopes):
     if m:
         if anonymous and m.group(1):
             found.keep([m.group(1)], scopes)
+            if re.match(r"(?:struct|class)\b", flat) and "{" in flat:
+                named = tuple(part for scope in scopes if scope for part in scope.split("::"))
+                found.classes.add((named, m.group(1)))
         return
     if "operator" in flat.split("(")[0]:
         return
@@ -304,9 +344,20 @@ def add_declarations(found, statement, scopes):
     if len(WORD.findall(head)) < 2 or re.search(r"::\s*~?\w+\s*$", head):
         return
     if name or anonymous or re.search(r"\bstatic\b", head):
-        found.keep(declarator_names(flat), scopes)
+        names = declarator_names(flat)
+        if name or len(names) != 1:
+            found.keep(names, scopes)
+        else:
+            found.keep(names, scopes, first_parameter_class(flat, names[0]))
         if name:
             found.keep([name], scopes)
+
+
+def first_parameter_class(statement, name):
+    """The class a function declaration takes first, by value or reference
+    (`void f(const Case& c, ...)`: Case), else None."""
+    m = re.search(r"\b" + name + r"\s*\(\s*(?:const\s+)?(\w+)\s*(?:const\s*)?&?\s*\w*\s*[,)]", statement)
+    return m.group(1) if m else None
 
 
 def declarations(text):
@@ -314,6 +365,7 @@ def declarations(text):
     found = Declarations()
     for statement, scopes in namespace_scope_statements(text):
         add_declarations(found, statement, scopes)
+    found.bind_overloads(text)
     return found
 
 
@@ -451,6 +503,21 @@ class Header:
         # class brought in by `using a::Type;` looks its names up in `a`).
         self.reaching = set(WORD.findall(" ".join(
             re.findall(r"\b(?:using|typedef)\b[^;]*;", text))))
+        self.directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
+                           if not HARMLESS_DIRECTIVES.match(d)}
+        self._global = None
+
+    def global_names(self):
+        """The names it declares in the global namespace, or brings there
+        with a using-directive."""
+        if self._global is None:
+            self._global = set()
+            for statement, scopes in self.statements:
+                if not scopes:
+                    self._global.update(declared_names(statement))
+            for directive in self.directives:
+                self._global |= namespace_names(directive)
+        return self._global
 
 
 def header(path):
@@ -492,7 +559,8 @@ class Source:
         # two of them could bring the same name.
         self.directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
                            if not HARMLESS_DIRECTIVES.match(d)}
-        statements = namespace_scope_statements(text)
+        self._global = None
+        statements = self.statements = namespace_scope_statements(text)
         # What this file declares in the global namespace, which another
         # file's using-directive would make ambiguous with a name of its own.
         self.global_names = set()
@@ -545,11 +613,43 @@ class Source:
         return name in other.words and (bool(other.directives) or scope[0] in other.words
                                         or scope[0] in other.header_reaching)
 
+    def directs_into(self, other):
+        """Whether a using-directive of this file's that other lacks brings
+        into the global namespace a name that other uses unqualified and finds
+        there (declared at file scope in other or its headers, or brought by
+        other's own directives): batched, its uses would be ambiguous, or one
+        overload a better match than the one meant. The directive's namespace
+        counts its names in every header and file of the target, as a third
+        file of the batch may bring more of them."""
+        brought = set().union(*(namespace_names(d) for d in self.directives - other.directives))
+        return bool(brought & other.unqualified & other.found_globally())
+
+    def found_globally(self):
+        """The names this file's unqualified lookup may find in the global
+        namespace."""
+        if self._global is None:
+            self._global = self.global_names.union(*(header(h).global_names() for h in self.headers),
+                                                   *(namespace_names(d) for d in self.directives))
+        return self._global
+
     def meets(self, other):
         """Whether the two files must not share a batch."""
-        return bool((self.directives and other.directives and self.directives != other.directives)
+        return bool(self.directs_into(other) or other.directs_into(self)
                     or self.directed & other.global_names or other.directed & self.global_names
                     or self.captures(other) or other.captures(self))
+
+
+SOURCES = []  # every Source of the target
+NAMESPACE_NAMES = {}  # namespace: the names its declarations in SOURCES and HEADERS give
+
+
+def namespace_names(namespace):
+    if namespace not in NAMESPACE_NAMES:
+        found = set()
+        for statements in [h.statements for h in HEADERS.values()] + [s.statements for s in SOURCES]:
+            found |= names_in_namespace(statements, namespace)
+        NAMESPACE_NAMES[namespace] = found
+    return NAMESPACE_NAMES[namespace]
 
 
 def main():
@@ -562,6 +662,10 @@ def main():
         if re.search(r"^\s*#\s*include\s*<X11/", raw, flags=re.M) or source.unknown:
             print("-", path)
             continue
+        SOURCES.append(source)
+    # Every file is read before any is packed: a namespace's names are those
+    # of every header of the target (see Source.directs_into).
+    for source in SOURCES:
         for batch in batches:
             if len(batch) < size and not any(source.meets(other) for other in batch):
                 break
