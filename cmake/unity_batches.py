@@ -24,7 +24,9 @@ file's text or its headers), which batched would be ambiguous. A file that inclu
 enum` (whose enumerators the packer does not list) is compiled alone.
 
 Usage: unity_batches.py <size> <file>...   prints "<group> <file>" lines, the
-group "-" for a file compiled alone.
+group "-" for a file compiled alone; unity_batches.py <size> --targets <list>
+packs the files of every "<target> <file>" line of the list, target by target
+(the headers read once for all), and prints "<target> <group> <file>" lines.
 """
 import os
 import re
@@ -299,6 +301,11 @@ def is_aggregate(text, name):
     return True
 
 
+CLASS_HEAD = re.compile(r"\b(?:struct|class)\s+(\w+)\b[^;{()]*\{")
+CALL = re.compile(r"\s*\(")
+INHERITED_CONSTRUCTORS = re.compile(r"\busing\s+[\w:]*?(\w+)\s*::\s*\1\s*;")
+
+
 def add_declarations(found, statement, scopes):
     """Adds the names one namespace-scope declaration gives."""
     anonymous = "" in scopes
@@ -353,17 +360,33 @@ def add_declarations(found, statement, scopes):
             found.keep([name], scopes)
 
 
+FIRST_PARAMETER = re.compile(r"\s*\(\s*(?:const\s+)?(\w+)\s*(?:const\s*)?&?\s*\w*\s*[,)]")
+
+
+def occurrences(text, name):
+    """Where the word stands in the text (not inside a longer word before it)."""
+    at = text.find(name)
+    while at >= 0:
+        if at == 0 or not (text[at - 1].isalnum() or text[at - 1] == "_"):
+            yield at
+        at = text.find(name, at + 1)
+
+
 def first_parameter_class(statement, name):
     """The class a function declaration takes first, by value or reference
     (`void f(const Case& c, ...)`: Case), else None."""
-    m = re.search(r"\b" + name + r"\s*\(\s*(?:const\s+)?(\w+)\s*(?:const\s*)?&?\s*\w*\s*[,)]", statement)
-    return m.group(1) if m else None
+    for at in occurrences(statement, name):
+        m = FIRST_PARAMETER.match(statement, at + len(name))
+        if m:
+            return m.group(1)
+    return None
 
 
-def declarations(text):
-    """The namespace-scope declarations of a file (its text stripped)."""
+def declarations(text, statements=None):
+    """The namespace-scope declarations of a file (its text stripped, and
+    its namespace_scope_statements when read already)."""
     found = Declarations()
-    for statement, scopes in namespace_scope_statements(text):
+    for statement, scopes in statements if statements is not None else namespace_scope_statements(text):
         add_declarations(found, statement, scopes)
     found.bind_overloads(text)
     return found
@@ -503,21 +526,14 @@ class Header:
         # class brought in by `using a::Type;` looks its names up in `a`).
         self.reaching = set(WORD.findall(" ".join(
             re.findall(r"\b(?:using|typedef)\b[^;]*;", text))))
+        # What it declares in the global namespace, and the namespaces its
+        # using-directives bring there.
         self.directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
                            if not HARMLESS_DIRECTIVES.match(d)}
-        self._global = None
-
-    def global_names(self):
-        """The names it declares in the global namespace, or brings there
-        with a using-directive."""
-        if self._global is None:
-            self._global = set()
-            for statement, scopes in self.statements:
-                if not scopes:
-                    self._global.update(declared_names(statement))
-            for directive in self.directives:
-                self._global |= namespace_names(directive)
-        return self._global
+        self.global_names = set()
+        for statement, scopes in self.statements:
+            if not scopes:
+                self.global_names.update(declared_names(statement))
 
 
 def header(path):
@@ -544,7 +560,8 @@ class Source:
     def __init__(self, path, raw):
         self.path = path
         text = strip(raw)
-        found = declarations(text)
+        statements = self.statements = namespace_scope_statements(text)
+        found = declarations(text, statements)
         self.unknown = found.unknown
         self.kept, self.aliases, self.macros = found.kept, found.aliases, macros(text)
         self.headers = project_headers(path, raw)
@@ -560,7 +577,6 @@ class Source:
         self.directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
                            if not HARMLESS_DIRECTIVES.match(d)}
         self._global = None
-        statements = self.statements = namespace_scope_statements(text)
         # What this file declares in the global namespace, which another
         # file's using-directive would make ambiguous with a name of its own.
         self.global_names = set()
@@ -628,8 +644,9 @@ class Source:
         """The names this file's unqualified lookup may find in the global
         namespace."""
         if self._global is None:
-            self._global = self.global_names.union(*(header(h).global_names() for h in self.headers),
-                                                   *(namespace_names(d) for d in self.directives))
+            directives = self.directives.union(*(header(h).directives for h in self.headers))
+            self._global = self.global_names.union(*(header(h).global_names for h in self.headers),
+                                                   *(namespace_names(d) for d in directives))
         return self._global
 
     def meets(self, other):
@@ -639,28 +656,32 @@ class Source:
                     or self.captures(other) or other.captures(self))
 
 
-SOURCES = []  # every Source of the target
-NAMESPACE_NAMES = {}  # namespace: the names its declarations in SOURCES and HEADERS give
+SOURCES = []  # every Source of the target being packed
+NAMESPACE_NAMES = {}  # namespace: the names its declarations in SOURCES and their headers give
 
 
 def namespace_names(namespace):
     if namespace not in NAMESPACE_NAMES:
         found = set()
-        for statements in [h.statements for h in HEADERS.values()] + [s.statements for s in SOURCES]:
+        headers = set().union(*(s.headers for s in SOURCES))
+        for statements in [header(h).statements for h in sorted(headers)] + [s.statements for s in SOURCES]:
             found |= names_in_namespace(statements, namespace)
         NAMESPACE_NAMES[namespace] = found
     return NAMESPACE_NAMES[namespace]
 
 
-def main():
-    size = int(sys.argv[1])
-    batches = []
-    for path in sys.argv[2:]:
+def pack(size, paths):
+    """The batches of one target's files: (group, path) pairs in the order
+    given, the group None for a file compiled alone."""
+    SOURCES.clear()
+    NAMESPACE_NAMES.clear()
+    out, batches = [], []
+    for path in paths:
         with open(path, encoding="utf-8", errors="replace") as f:
             raw = f.read()
         source = Source(path, raw)
         if re.search(r"^\s*#\s*include\s*<X11/", raw, flags=re.M) or source.unknown:
-            print("-", path)
+            out.append((None, path))
             continue
         SOURCES.append(source)
     # Every file is read before any is packed: a namespace's names are those
@@ -674,8 +695,27 @@ def main():
             batches.append(batch)
         batch.append(source)
     for number, batch in enumerate(batches):
-        for source in batch:
-            print(number, source.path)
+        out.extend((number, source.path) for source in batch)
+    return out
+
+
+def main():
+    size = int(sys.argv[1])
+    if sys.argv[2:3] == ["--targets"]:
+        # "<target> <file>" lines: every target packed in this one run (the
+        # project's headers read once), "<target> <group> <file>" printed.
+        targets = {}
+        with open(sys.argv[3], encoding="utf-8") as f:
+            for line in f.read().splitlines():
+                if line:
+                    target, path = line.split(" ", 1)
+                    targets.setdefault(target, []).append(path)
+        for target, paths in targets.items():
+            for group, path in pack(size, paths):
+                print(target, "-" if group is None else group, path)
+        return
+    for group, path in pack(size, sys.argv[2:]):
+        print("-" if group is None else group, path)
 
 
 if __name__ == "__main__":
