@@ -89,18 +89,17 @@ function(quorvane_unity_batches target)
   if(NOT files)
     return()
   endif()
-  execute_process(
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_batches.py ${QUORVANE_UNITY_BATCH_SIZE} ${files}
-    OUTPUT_VARIABLE batches RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "cmake/unity_batches.py failed for ${target}")
-  endif()
-  string(REPLACE "\n" ";" batches "${batches}")
-  foreach(line IN LISTS batches)
-    if(line MATCHES "^([0-9]+) (.*)$")
-      set_property(SOURCE ${CMAKE_MATCH_2} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP ${target}_${CMAKE_MATCH_1})
-    endif()
+  # Every target's files are packed in one run of the packer, at the end of
+  # the configuration (quorvane_pack_unity_batches): a run a target read the
+  # project's headers again each time, for most of the configuration's time.
+  foreach(file IN LISTS files)
+    set_property(GLOBAL APPEND PROPERTY QUORVANE_UNITY_FILES "${target} ${file}")
   endforeach()
+  get_property(deferred GLOBAL PROPERTY QUORVANE_UNITY_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY QUORVANE_UNITY_DEFERRED ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quorvane_pack_unity_batches)
+  endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # gcc warns of a class with a base or member from an anonymous namespace
   # when the class is in an included file, there for a header that gives each
@@ -111,6 +110,26 @@ function(quorvane_unity_batches target)
   # batch keeps to itself fails to compile ("redefinition", "ambiguous") until
   # cmake is run again on the build folder and packs the batches anew.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity_batches.py)
+endfunction()
+
+function(quorvane_pack_unity_batches)
+  get_property(requests GLOBAL PROPERTY QUORVANE_UNITY_FILES)
+  string(REPLACE ";" "\n" requests "${requests}")
+  file(WRITE ${CMAKE_BINARY_DIR}/unity_batches.txt "${requests}\n")
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_batches.py ${QUORVANE_UNITY_BATCH_SIZE}
+            --targets ${CMAKE_BINARY_DIR}/unity_batches.txt
+    OUTPUT_VARIABLE batches RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cmake/unity_batches.py failed")
+  endif()
+  string(REPLACE "\n" ";" batches "${batches}")
+  foreach(line IN LISTS batches)
+    if(line MATCHES "^([^ ]+) ([0-9]+) (.*)$")
+      set_property(SOURCE ${CMAKE_MATCH_3} TARGET_DIRECTORY ${CMAKE_MATCH_1}
+                   PROPERTY UNITY_GROUP ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
+    endif()
+  endforeach()
 endfunction()
 
 set(QUORVANE_MODEL_LIBRARIES "")

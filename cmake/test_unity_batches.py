@@ -170,6 +170,25 @@ class Packer(unittest.TestCase):
                 self.assertEqual(batches(declaration, directive, headers=headers),
                                  [{"f0.cpp"}, {"f1.cpp"}] if apart else [{"f0.cpp", "f1.cpp"}])
 
+    def test_files_with_other_using_directives_meet_only_over_a_name_brought(self):
+        headers = {"x.h": "#pragma once\nnamespace X {\nint Limit();\n}\n",
+                   "x2.h": "#pragma once\nnamespace X {\nint Late();\n}\n",
+                   "y.h": "#pragma once\nnamespace Y {\nint Other();\n}\n"}
+        x = '#include "x.h"\nusing namespace X;\nint a() { return Limit(); }\n'
+        # A third file brings more of X's names into the batch.
+        third = '#include "x2.h"\nint c() { return X::Late(); }\n'
+        for case, y, apart in (
+                ("names of their own", '#include "y.h"\nusing namespace Y;\nint b() { return Other(); }\n', False),
+                ("a name the other directive brings",
+                 '#include "y.h"\nusing namespace Y;\nint Limit(int);\nint b() { return Limit(1) + Other(); }\n', True),
+                ("a name a third file's header gives the namespace",
+                 '#include "y.h"\nusing namespace Y;\nint Late(int);\nint b() { return Late(1); }\n', True),
+                ("without a directive, a name the directive brings", "int Late(int);\nint b() { return Late(1); }\n",
+                 True)):
+            with self.subTest(case):
+                expected = [{"f0.cpp", "f1.cpp"}, {"f2.cpp"}] if apart else [{"f0.cpp", "f1.cpp", "f2.cpp"}]
+                self.assertEqual(batches(x, third, y, headers=headers), expected)
+
     def test_a_name_kept_in_a_namespace_meets_only_files_that_enter_it(self):
         kept = "namespace a::b {\nnamespace {\nint kLimit() { return 1; }\n}\n}\n"
         headers = {"brings.h": "#pragma once\nnamespace a::b {\nstruct Type { int f(); };\n}\nusing a::b::Type;\n",
@@ -204,6 +223,35 @@ class Packer(unittest.TestCase):
                 other = f'#include "s.h"\nint use(c::S s, c::S* p) {{ return {access}; }}\n'
                 expected = [{"f0.cpp"}, {"f1.cpp"}] if apart else [{"f0.cpp", "f1.cpp"}]
                 self.assertEqual(batches(kept, other, headers=headers), expected)
+
+    def test_a_kept_function_bound_to_a_kept_aggregate_shares_a_batch(self):
+        # The other file prints a class of its own with a printer of its own.
+        other = "namespace {\nstruct Row {\n  int y;\n};\nvoid PrintTo(const Row& r, std::ostream* os) {}\n}\n"
+        for case, text, apart in (
+                ("a printer of a kept class", "namespace {\nstruct Case {\n  int x;\n};\n"
+                 "void PrintTo(const Case& c, std::ostream* os) {}\n}\n", False),
+                ("a kept class in a named namespace", "namespace a {\nnamespace {\nstruct Case {\n  int x;\n};\n"
+                 "void PrintTo(const Case& c, std::ostream* os) {}\n}\n}\n", False),
+                ("taken by value", "namespace {\nstruct Case {\n  int x;\n};\nint PrintTo(Case c) { return c.x; }\n}\n",
+                 False),
+                ("a static function", "struct Case {\n  int x;\n};\nstatic void PrintTo(Case& c, std::ostream*) {}\n",
+                 True),
+                ("a class with a constructor", "namespace {\nstruct Case {\n  Case(int v) : x(v) {}\n  int x;\n};\n"
+                 "void PrintTo(const Case& c, std::ostream* os) {}\n}\n", True),
+                ("a class with inherited constructors", "namespace {\nstruct Case : QString {\n  using QString::QString;\n};\n"
+                 "void PrintTo(const Case& c, std::ostream* os) {}\n}\n", True),
+                ("a class of the program", "namespace {\nvoid PrintTo(const QString& s, std::ostream* os) {}\n}\n", True),
+                ("a template parameter", "namespace {\ntemplate <class T>\nvoid PrintTo(const T& t, std::ostream* os) {}\n}\n",
+                 True),
+                ("an overload for another class", "namespace {\nstruct Case {\n  int x;\n};\n"
+                 "void PrintTo(const Case& c, std::ostream* os) {}\nvoid PrintTo(const QString& s, std::ostream* os) {}\n}\n",
+                 True),
+                ("the class's name met too", "namespace {\nstruct Row {\n  int x;\n};\n"
+                 "void PrintTo(const Row& c, std::ostream* os) {}\n}\n", True)):
+            with self.subTest(case):
+                expected = [{"f0.cpp"}, {"f1.cpp"}] if apart else [{"f0.cpp", "f1.cpp"}]
+                self.assertEqual(batches(text, other), expected)
+                self.assertEqual(batches(other, text), expected)
 
     def test_unrelated_constants_share_a_batch(self):
         self.assertEqual(batches("constexpr int kA = 1;\n", "constexpr int kB = 2;\n"),

@@ -15,15 +15,18 @@ batch. This reads those names from every file and packs the files
 first-fit, in the order given, into batches of at most <size> files none of
 which names a name that another one keeps to itself (in its own text, or
 unqualified outside the namespaces of a project header it includes that the
-other does not); files with using-directives of different namespaces stay
-apart too, and so do a file with a using-directive and a file that declares
-in the global namespace a name the directive's namespace declares (in the
-first file's text or its headers), which batched would be ambiguous. A file that includes the X11 headers (whose macros and type names,
+other does not); a file with a using-directive stays apart from a file
+without it that uses unqualified a name the directive's namespace declares
+(in any header or file of the target), and from one that declares in the
+global namespace a name the directive's namespace declares (in the first
+file's text or its headers), which batched would be ambiguous. A file that includes the X11 headers (whose macros and type names,
 `Window`, `None`, `Bool`, would reach the files after it) or declares `using
 enum` (whose enumerators the packer does not list) is compiled alone.
 
 Usage: unity_batches.py <size> <file>...   prints "<group> <file>" lines, the
-group "-" for a file compiled alone.
+group "-" for a file compiled alone; unity_batches.py <size> --targets <list>
+packs the files of every "<target> <file>" line of the list, target by target
+(the headers read once for all), and prints "<target> <group> <file>" lines.
 """
 import os
 import re
@@ -251,15 +254,56 @@ class Declarations:
         self.kept = {}  # name: the named namespaces around it (each a tuple)
         self.aliases = {}
         self.unknown = False  # a `using enum`: names the packer cannot list
+        # The kept classes with no constructor of their own (aggregates), and
+        # the kept functions with the type of each one's first parameter
+        # (None where it is none of those): see bind_overloads.
+        self.classes = set()
+        self.functions = {}
+        self.not_functions = set()
 
-    def keep(self, names, scopes):
+    def keep(self, names, scopes, first_parameter=False):
         named = tuple(part for scope in scopes if scope for part in scope.split("::"))
         for name in names:
             self.kept.setdefault(name, set()).add(named)
+            if first_parameter is False:
+                self.not_functions.add(name)
+            else:
+                self.functions.setdefault(name, []).append((named, first_parameter))
 
     def alias(self, name, statement, scopes):
         key = ("::".join(scopes), " ".join(statement.split()))
         self.aliases.setdefault(name, set()).add(key)
+
+    def bind_overloads(self, text):
+        """Lets go a kept function each of whose declarations takes first a
+        class the file keeps that has no constructor: a call in another file
+        can choose it only for an argument of that class, which no other file
+        can name without meeting the class itself (the gtest printers, a
+        `PrintTo(const Case&, std::ostream*)` in every file of tables)."""
+        aggregates = {(scope, name) for scope, name in self.classes if is_aggregate(text, name)}
+        for name, declarations in self.functions.items():
+            if name in self.not_functions:
+                continue
+            if all(parameter is not None and (scope, parameter) in aggregates
+                   for scope, parameter in declarations):
+                del self.kept[name]
+
+
+def is_aggregate(text, name):
+    """Whether every definition of the class in the text declares no
+    constructor (nor inherits one): nothing else converts to it."""
+    for m in re.finditer(r"\b(?:struct|class)\s+" + name + r"\b[^;{()]*\{", text):
+        end = closing(text, m.end(), "{", "}")
+        body = text[m.end():end]
+        if (end is None or re.search(r"(?<![\w~])" + name + r"\s*\(", body)
+                or re.search(r"\busing\s+[\w:]*?(\w+)\s*::\s*\1\s*;", body)):
+            return False
+    return True
+
+
+CLASS_HEAD = re.compile(r"\b(?:struct|class)\s+(\w+)\b[^;{()]*\{")
+CALL = re.compile(r"\s*\(")
+INHERITED_CONSTRUCTORS = re.compile(r"\busing\s+[\w:]*?(\w+)\s*::\s*\1\s*;")
 
 
 def add_declarations(found, statement, scopes):
@@ -294,6 +338,9 @@ def add_declarations(found, statement, scopes):
     if m:
         if anonymous and m.group(1):
             found.keep([m.group(1)], scopes)
+            if re.match(r"(?:struct|class)\b", flat) and "{" in flat:
+                named = tuple(part for scope in scopes if scope for part in scope.split("::"))
+                found.classes.add((named, m.group(1)))
         return
     if "operator" in flat.split("(")[0]:
         return
@@ -304,16 +351,44 @@ def add_declarations(found, statement, scopes):
     if len(WORD.findall(head)) < 2 or re.search(r"::\s*~?\w+\s*$", head):
         return
     if name or anonymous or re.search(r"\bstatic\b", head):
-        found.keep(declarator_names(flat), scopes)
+        names = declarator_names(flat)
+        if name or len(names) != 1:
+            found.keep(names, scopes)
+        else:
+            found.keep(names, scopes, first_parameter_class(flat, names[0]))
         if name:
             found.keep([name], scopes)
 
 
-def declarations(text):
-    """The namespace-scope declarations of a file (its text stripped)."""
+FIRST_PARAMETER = re.compile(r"\s*\(\s*(?:const\s+)?(\w+)\s*(?:const\s*)?&?\s*\w*\s*[,)]")
+
+
+def occurrences(text, name):
+    """Where the word stands in the text (not inside a longer word before it)."""
+    at = text.find(name)
+    while at >= 0:
+        if at == 0 or not (text[at - 1].isalnum() or text[at - 1] == "_"):
+            yield at
+        at = text.find(name, at + 1)
+
+
+def first_parameter_class(statement, name):
+    """The class a function declaration takes first, by value or reference
+    (`void f(const Case& c, ...)`: Case), else None."""
+    for at in occurrences(statement, name):
+        m = FIRST_PARAMETER.match(statement, at + len(name))
+        if m:
+            return m.group(1)
+    return None
+
+
+def declarations(text, statements=None):
+    """The namespace-scope declarations of a file (its text stripped, and
+    its namespace_scope_statements when read already)."""
     found = Declarations()
-    for statement, scopes in namespace_scope_statements(text):
+    for statement, scopes in statements if statements is not None else namespace_scope_statements(text):
         add_declarations(found, statement, scopes)
+    found.bind_overloads(text)
     return found
 
 
@@ -451,6 +526,14 @@ class Header:
         # class brought in by `using a::Type;` looks its names up in `a`).
         self.reaching = set(WORD.findall(" ".join(
             re.findall(r"\b(?:using|typedef)\b[^;]*;", text))))
+        # What it declares in the global namespace, and the namespaces its
+        # using-directives bring there.
+        self.directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
+                           if not HARMLESS_DIRECTIVES.match(d)}
+        self.global_names = set()
+        for statement, scopes in self.statements:
+            if not scopes:
+                self.global_names.update(declared_names(statement))
 
 
 def header(path):
@@ -477,7 +560,8 @@ class Source:
     def __init__(self, path, raw):
         self.path = path
         text = strip(raw)
-        found = declarations(text)
+        statements = self.statements = namespace_scope_statements(text)
+        found = declarations(text, statements)
         self.unknown = found.unknown
         self.kept, self.aliases, self.macros = found.kept, found.aliases, macros(text)
         self.headers = project_headers(path, raw)
@@ -492,7 +576,7 @@ class Source:
         # two of them could bring the same name.
         self.directives = {d for d in re.findall(r"\busing\s+namespace\s+([\w:]+)\s*;", text)
                            if not HARMLESS_DIRECTIVES.match(d)}
-        statements = namespace_scope_statements(text)
+        self._global = None
         # What this file declares in the global namespace, which another
         # file's using-directive would make ambiguous with a name of its own.
         self.global_names = set()
@@ -545,23 +629,64 @@ class Source:
         return name in other.words and (bool(other.directives) or scope[0] in other.words
                                         or scope[0] in other.header_reaching)
 
+    def directs_into(self, other):
+        """Whether a using-directive of this file's that other lacks brings
+        into the global namespace a name that other uses unqualified and finds
+        there (declared at file scope in other or its headers, or brought by
+        other's own directives): batched, its uses would be ambiguous, or one
+        overload a better match than the one meant. The directive's namespace
+        counts its names in every header and file of the target, as a third
+        file of the batch may bring more of them."""
+        brought = set().union(*(namespace_names(d) for d in self.directives - other.directives))
+        return bool(brought & other.unqualified & other.found_globally())
+
+    def found_globally(self):
+        """The names this file's unqualified lookup may find in the global
+        namespace."""
+        if self._global is None:
+            directives = self.directives.union(*(header(h).directives for h in self.headers))
+            self._global = self.global_names.union(*(header(h).global_names for h in self.headers),
+                                                   *(namespace_names(d) for d in directives))
+        return self._global
+
     def meets(self, other):
         """Whether the two files must not share a batch."""
-        return bool((self.directives and other.directives and self.directives != other.directives)
+        return bool(self.directs_into(other) or other.directs_into(self)
                     or self.directed & other.global_names or other.directed & self.global_names
                     or self.captures(other) or other.captures(self))
 
 
-def main():
-    size = int(sys.argv[1])
-    batches = []
-    for path in sys.argv[2:]:
+SOURCES = []  # every Source of the target being packed
+NAMESPACE_NAMES = {}  # namespace: the names its declarations in SOURCES and their headers give
+
+
+def namespace_names(namespace):
+    if namespace not in NAMESPACE_NAMES:
+        found = set()
+        headers = set().union(*(s.headers for s in SOURCES))
+        for statements in [header(h).statements for h in sorted(headers)] + [s.statements for s in SOURCES]:
+            found |= names_in_namespace(statements, namespace)
+        NAMESPACE_NAMES[namespace] = found
+    return NAMESPACE_NAMES[namespace]
+
+
+def pack(size, paths):
+    """The batches of one target's files: (group, path) pairs in the order
+    given, the group None for a file compiled alone."""
+    SOURCES.clear()
+    NAMESPACE_NAMES.clear()
+    out, batches = [], []
+    for path in paths:
         with open(path, encoding="utf-8", errors="replace") as f:
             raw = f.read()
         source = Source(path, raw)
         if re.search(r"^\s*#\s*include\s*<X11/", raw, flags=re.M) or source.unknown:
-            print("-", path)
+            out.append((None, path))
             continue
+        SOURCES.append(source)
+    # Every file is read before any is packed: a namespace's names are those
+    # of every header of the target (see Source.directs_into).
+    for source in SOURCES:
         for batch in batches:
             if len(batch) < size and not any(source.meets(other) for other in batch):
                 break
@@ -570,8 +695,27 @@ def main():
             batches.append(batch)
         batch.append(source)
     for number, batch in enumerate(batches):
-        for source in batch:
-            print(number, source.path)
+        out.extend((number, source.path) for source in batch)
+    return out
+
+
+def main():
+    size = int(sys.argv[1])
+    if sys.argv[2:3] == ["--targets"]:
+        # "<target> <file>" lines: every target packed in this one run (the
+        # project's headers read once), "<target> <group> <file>" printed.
+        targets = {}
+        with open(sys.argv[3], encoding="utf-8") as f:
+            for line in f.read().splitlines():
+                if line:
+                    target, path = line.split(" ", 1)
+                    targets.setdefault(target, []).append(path)
+        for target, paths in targets.items():
+            for group, path in pack(size, paths):
+                print(target, "-" if group is None else group, path)
+        return
+    for group, path in pack(size, sys.argv[2:]):
+        print("-" if group is None else group, path)
 
 
 if __name__ == "__main__":
