@@ -48,6 +48,8 @@ struct LoaderCase {
   std::vector<std::string> closed;
 };
 
+void PrintTo(const LoaderCase& c, std::ostream* out) { *out << c.what; }
+
 class LibraryLoaderCases : public testing::TestWithParam<LoaderCase> {};
 
 TEST_P(LibraryLoaderCases, GivesTheTableCompleteOrNothingAndClosesWhatItDoesNotKeep) {
