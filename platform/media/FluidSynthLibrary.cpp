@@ -1,7 +1,6 @@
 #include "platform/media/FluidSynthLibrary.h"
 
-#include <dlfcn.h>
-
+#include "platform/media/LibraryLoader.h"
 
 // The library's file name changed with 2.2 (its third interface version) and
 // names the interface, not the release.
@@ -15,29 +14,18 @@ namespace platform::media::fluidsynth {
 
 namespace {
 
-// Opened once for the life of the program: it is never closed.
-Functions* Load() {
-  void* library = dlopen(QUORVANE_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
-  static Functions functions;
-  bool complete = true;
-#define QUORVANE_FLUIDSYNTH_RESOLVE(name)                                         \
-  functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-  complete = complete && functions.name != nullptr;
-  QUORVANE_FLUIDSYNTH_FUNCTIONS(QUORVANE_FLUIDSYNTH_RESOLVE)
-#undef QUORVANE_FLUIDSYNTH_RESOLVE
-  // Not the library's own: looked up in what it brought with it, which a
-  // look-up through its handle searches too.
-  functions.omp_set_num_threads = reinterpret_cast<void (*)(int)>(dlsym(library, "omp_set_num_threads"));
-  return complete ? &functions : nullptr;
-}
+constexpr const char* kFluidSynthFiles[] = {QUORVANE_FLUIDSYNTH_LIBRARY};
+#define QUORVANE_FLUIDSYNTH_ENTRY(name) QUORVANE_LIBRARY_FUNCTION(Functions, 0, name),
+constexpr LibraryFunction kFluidSynthFunctions[] = {
+    QUORVANE_FLUIDSYNTH_FUNCTIONS(QUORVANE_FLUIDSYNTH_ENTRY)
+    // Not the library's own: looked up in what it brought with it.
+    QUORVANE_LIBRARY_OPTIONAL_FUNCTION(Functions, 0, omp_set_num_threads),
+};
+#undef QUORVANE_FLUIDSYNTH_ENTRY
+constinit LibraryTable<Functions> library(kFluidSynthFiles, kFluidSynthFunctions);
 
 }  // namespace
 
-const Functions* Get() {
-  // A local static is set up once, and callers on other threads wait for it.
-  static const Functions* const functions = Load();
-  return functions;
-}
+const Functions* Get() { return library.Get(); }
 
 }  // namespace platform::media::fluidsynth

@@ -1,6 +1,6 @@
 #include "platform/media/SoundLibraries.h"
 
-#include <dlfcn.h>
+#include "platform/media/LibraryLoader.h"
 
 // The file names name the libraries' interfaces (JACK's has been 0 for both
 // of its implementations, PortAudio's v19 is 2).
@@ -13,27 +13,15 @@ namespace jacklib {
 
 namespace {
 
-// Opened once for the life of the program: it is never closed.
-Functions* Load() {
-  void* library = dlopen(QUORVANE_JACK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
-  static Functions functions;
-  bool complete = true;
-#define QUORVANE_JACK_RESOLVE(name)                                                \
-  functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-  complete = complete && functions.name != nullptr;
-  QUORVANE_JACK_FUNCTIONS(QUORVANE_JACK_RESOLVE)
-#undef QUORVANE_JACK_RESOLVE
-  return complete ? &functions : nullptr;
-}
+constexpr const char* kJackFiles[] = {QUORVANE_JACK_LIBRARY};
+#define QUORVANE_JACK_ENTRY(name) QUORVANE_LIBRARY_FUNCTION(Functions, 0, name),
+constexpr LibraryFunction kJackFunctions[] = {QUORVANE_JACK_FUNCTIONS(QUORVANE_JACK_ENTRY)};
+#undef QUORVANE_JACK_ENTRY
+constinit LibraryTable<Functions> library(kJackFiles, kJackFunctions);
 
 }  // namespace
 
-const Functions* Get() {
-  // A local static is set up once, and callers on other threads wait for it.
-  static const Functions* const functions = Load();
-  return functions;
-}
+const Functions* Get() { return library.Get(); }
 
 }  // namespace jacklib
 
@@ -41,25 +29,15 @@ namespace portaudiolib {
 
 namespace {
 
-Functions* Load() {
-  void* library = dlopen(QUORVANE_PORTAUDIO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
-  static Functions functions;
-  bool complete = true;
-#define QUORVANE_PORTAUDIO_RESOLVE(name)                                           \
-  functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-  complete = complete && functions.name != nullptr;
-  QUORVANE_PORTAUDIO_FUNCTIONS(QUORVANE_PORTAUDIO_RESOLVE)
-#undef QUORVANE_PORTAUDIO_RESOLVE
-  return complete ? &functions : nullptr;
-}
+constexpr const char* kPortAudioFiles[] = {QUORVANE_PORTAUDIO_LIBRARY};
+#define QUORVANE_PORTAUDIO_ENTRY(name) QUORVANE_LIBRARY_FUNCTION(Functions, 0, name),
+constexpr LibraryFunction kPortAudioFunctions[] = {QUORVANE_PORTAUDIO_FUNCTIONS(QUORVANE_PORTAUDIO_ENTRY)};
+#undef QUORVANE_PORTAUDIO_ENTRY
+constinit LibraryTable<Functions> library(kPortAudioFiles, kPortAudioFunctions);
 
 }  // namespace
 
-const Functions* Get() {
-  static const Functions* const functions = Load();
-  return functions;
-}
+const Functions* Get() { return library.Get(); }
 
 }  // namespace portaudiolib
 
