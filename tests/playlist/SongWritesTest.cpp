@@ -32,6 +32,7 @@
 #include "playlist/SongWrites.h"
 #include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -243,7 +244,7 @@ TEST_F(SongWritesTest, WritesHandedOverAreKeptThroughALockMergedAndWrittenOnceTh
     QFile::remove(db::SongDatabaseFile().Path());
     SetUp();
     if (c.stored) {
-      ASSERT_TRUE(db::SaveSongRow(row));
+      ASSERT_TRUE(testsupport::WriteSongRow(row));
     }
     RecordedLockNotices told;
     {
@@ -293,7 +294,7 @@ TEST_F(SongWritesTest, WritesHandedOverAreKeptThroughALockMergedAndWrittenOnceTh
 
 // A lock that stays is told once; a later lock is told again.
 TEST_F(SongWritesTest, EachLockThatStaysIsToldOnce) {
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   RecordedLockNotices told;
   OtherProgram other;
   for (int lock = 1; lock <= 2; ++lock) {
@@ -362,7 +363,7 @@ TEST_F(SongWritesTest, ALayoutAndAWholeRowOfOneRecordWaitingTogetherAreBothWritt
     SetUp();
     if (c.stored) {
       row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("7");
-      ASSERT_TRUE(db::SaveSongRow(row));
+      ASSERT_TRUE(testsupport::WriteSongRow(row));
     }
     row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("3");
     row[db::RowColumnForPosition(db::ColCategory)] = QStringLiteral("Rock");
@@ -412,7 +413,7 @@ TEST_F(SongWritesTest, ALayoutAndAWholeRowOfOneRecordWaitingTogetherAreBothWritt
 TEST_F(SongWritesTest, CountsOfARowMadeUnreadAddToTheKeptRecordUntilItsRowsAreToldItsCount) {
   row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("7");
   row[db::RowColumnForPosition(db::ColLast)] = QStringLiteral("4/1/26");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   std::vector<db::StoredCounts> told;
   struct Restored {
     std::function<void(const db::StoredCounts&)> previous;
@@ -443,7 +444,7 @@ TEST_F(SongWritesTest, CountsOfARowMadeUnreadAddToTheKeptRecordUntilItsRowsAreTo
 // What reads the records on the user interface's thread, outside a show,
 // finds the writes handed over just before.
 TEST_F(SongWritesTest, ALookupRightAfterAHandedWriteFindsIt) {
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   OtherProgram other;
   ASSERT_TRUE(other.Lock());
   Hand({{db::ColCount, "3"}, {db::ColLast, "5/1/26"}});
@@ -474,7 +475,7 @@ TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWritten
     SCOPED_TRACE(c.name);
     std::optional<SmallDisk> disk;
     if (!StartAfresh(c.name, c.fault == Fault::FullDisk, disk)) continue;
-    ASSERT_TRUE(db::SaveSongRow(row));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
     RecordedLockNotices told;
     Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
     ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
@@ -561,7 +562,7 @@ TEST_F(SongWritesTest, WritesThatCannotBeKeptAtTheEndAreToldAndAnEarlierKeptFile
     SCOPED_TRACE(c.name);
     std::optional<SmallDisk> disk;
     if (!StartAfresh(c.name, c.fault == Fault::FullDisk, disk)) continue;
-    ASSERT_TRUE(db::SaveSongRow(row));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
     const QString kept = db::SongDatabaseFile().Path() + QStringLiteral(".unwritten");
     QFile::remove(kept);
     QByteArray earlier;
@@ -647,7 +648,7 @@ TEST_F(SongWritesTest, AMoveOfTheAudioFolderIsWrittenInOrderWithTheWritesWaiting
     if (!StartAfresh(c.name, c.keeps == Keeps::FullDisk, disk)) continue;
     // Its kind as a reading of the file names it.
     row[31] = GlobalMethods::GetFileType(db::ResolveSongReference(row[6]));
-    ASSERT_TRUE(db::SaveSongRow(row));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
     const platform::FolderItem music = GlobalMethods::TheAudioFolder;
     const platform::FolderItem home(testsupport::TestHome());
     QStringList unstored = row;
@@ -722,7 +723,7 @@ TEST_F(SongWritesTest, AMoveOfTheAudioFolderIsWrittenInOrderWithTheWritesWaiting
 // the writes around it, in their order, and done there once: a later start
 // does not move the names again.
 TEST_F(SongWritesTest, AMoveKeptAtTheEndIsWrittenOnceAtTheNextStart) {
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   const platform::FolderItem music = GlobalMethods::TheAudioFolder;
   const platform::FolderItem home(testsupport::TestHome());
   const QString kept = db::SongDatabaseFile().Path() + QStringLiteral(".unwritten");
