@@ -310,6 +310,50 @@ TEST_F(SongWritesTest, EachLockThatStaysIsToldOnce) {
   }
 }
 
+// A library view's layout handed while another program holds the file, then
+// the view saved again: once the lock ends the column describes the songs of
+// the last save alone (a song no longer in the view has none there), each
+// with its latest layout, and the other views' columns are as they were.
+// Kept across a quit, the same holds once the next start has written them.
+TEST_F(SongWritesTest, AViewsLayoutEmptiesItsColumnInItsPlaceAmongTheWritesAndAcrossAQuit) {
+  QStringList other(db::kPlaylistColumnCount, QString());
+  other[2] = QStringLiteral("The Other");
+  other[6] = MakeSavedFileReference(platform::FolderItem(testsupport::WriteFile("Music/The Other.wav", "RIFF")));
+  other[31] = QStringLiteral("Audio");
+  for (const bool acrossAQuit : {false, true}) {
+    SCOPED_TRACE(acrossAQuit ? "kept across a quit" : "in one run");
+    std::optional<SmallDisk> none;
+    ASSERT_TRUE(StartAfresh("layout", false, none));
+    for (QStringList* song : {&row, &other}) ASSERT_TRUE(testsupport::WriteSongRow(*song));
+    row[22] = QStringLiteral("1,1,1,1");
+    other[22] = QStringLiteral("2,2,2,2");
+    ASSERT_TRUE(testsupport::WriteViewLayout(1, {row, other}));  // another view's
+    OtherProgram program;
+    ASSERT_TRUE(program.Lock());
+    row[22] = QStringLiteral("3,3,3,3");
+    db::KeepViewLayout(0, {row, other});
+    // Saved again: the other song has left the view, this one moved.
+    row[22] = QStringLiteral("4,4,4,4");
+    db::KeepViewLayout(0, {row});
+    LetTheWriterRun();
+    EXPECT_TRUE(db::SongWritesPending());
+    if (acrossAQuit) {
+      const db::WritesLeft left = db::StopSongWriter();
+      EXPECT_FALSE(left.Lost());
+      EXPECT_FALSE(db::SongWritesPending());
+      program.Release();
+      db::CloseDatabase();
+      db::OpenDatabase();
+    } else {
+      program.Release();
+    }
+    ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
+    EXPECT_EQ(program.Stored("AllSongsBVConfig"), (QStringList{"4,4,4,4", ""}));
+    EXPECT_EQ(program.Stored("AllAudioBVConfig"), (QStringList{"1,1,1,1", "2,2,2,2"}));
+    EXPECT_FALSE(QFileInfo::exists(db::SongDatabaseFile().Path() + QStringLiteral(".unwritten")));
+  }
+}
+
 // A whole row handed over (a setting changed during a show) adds the record
 // of a song that has none, and a count handed over after it while both wait
 // goes into the same record.
