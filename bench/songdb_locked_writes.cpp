@@ -52,9 +52,11 @@ int main(int argc, char** argv) {
     row[6] = MakeSavedFileReference(platform::FolderItem(path));
     row[31] = QStringLiteral("Wave");
     row[DatabaseModule::RowColumnForPosition(DatabaseModule::ColCount)] = QStringLiteral("0");
-    if (!DatabaseModule::SaveSongRow(row)) return 1;
+    // Through the writer, as the program writes every record.
+    DatabaseModule::KeepSongRow(row);
     rows.push_back(row);
   }
+  if (!DatabaseModule::FlushSongWrites()) return 1;
 
   QProcess locker;
   locker.start(QStringLiteral("python3"),

@@ -608,33 +608,6 @@ bool Equal(const platform::FolderItem& a, const platform::FolderItem& b) {
   return a.Name().compare(b.Name(), Qt::CaseInsensitive) == 0 && a.Parent().Path() == b.Parent().Path();
 }
 
-// --- rows ---------------------------------------------------------------------------
-
-namespace {
-QString Cell(const QStringList& row, int column) { return column >= 0 && column < row.size() ? row.at(column) : QString(); }
-constexpr int kSongFilenameColumn = 6;
-constexpr int kFileTypeColumn = 31;
-constexpr int kButtonViewConfigColumn = 22;
-}  // namespace
-
-bool SaveSongRow(const QStringList& row) {
-  const std::shared_ptr<SongStore> store = SongDatabase();
-  if (!store || AudioFolder().IsNull()) return false;
-  const platform::FolderItem file = ResolveSongReference(Cell(row, kSongFilenameColumn));
-  if (file.IsNull()) return false;
-  return store->SaveSong(RecordValuesFromRow(row, SongKeyOf(file)));
-}
-
-Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> positions) {
-  const std::shared_ptr<SongStore> store = SongDatabase();
-  if (!store || AudioFolder().IsNull()) return Lookup::NotFound;
-  const platform::FolderItem file = ResolveSongReference(Cell(row, kSongFilenameColumn));
-  if (file.IsNull()) return Lookup::NotFound;
-  std::vector<std::pair<int, QString>> columns;
-  for (int position : positions) columns.emplace_back(position, Cell(row, RowColumnForPosition(position)));
-  return store->UpdateSong(SongKeyOf(file), Cell(row, kFileTypeColumn), columns);
-}
-
 SongLookups::SongLookups(qsizetype expectedLookups, const std::vector<int>& positions) {
   SeeHandedWrites();
   const std::shared_ptr<SongStore> store = SongDatabase();
@@ -682,23 +655,6 @@ bool WriteBatch::Flush() {
 }
 
 bool WriteBatch::FlushIfDue() { return !store_ || store_->FlushBatchIfDue(); }
-
-// --- button-view layouts ----------------------------------------------------------
-
-bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows) {
-  // The records the songs' writes handed over make come first.
-  SeeHandedWrites();
-  const std::shared_ptr<SongStore> store = SongDatabase();
-  if (!store || AudioFolder().IsNull() || libraryRow < 0 || libraryRow > 3) return false;
-  std::vector<std::pair<QString, QString>> layouts;
-  layouts.reserve(rows.size());
-  for (const QStringList& row : rows) {
-    const platform::FolderItem file = ResolveSongReference(Cell(row, kSongFilenameColumn));
-    if (file.IsNull()) continue;
-    layouts.emplace_back(SongKeyOf(file), Cell(row, kButtonViewConfigColumn));
-  }
-  return store->SaveButtonViewConfigs(ColAllSongsBVConfig + libraryRow, layouts);
-}
 
 // --- re-basing ------------------------------------------------------------------------
 

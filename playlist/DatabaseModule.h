@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <atomic>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -139,17 +138,9 @@ Lookup FindSongRecord(const platform::FolderItem& file, const QString& type, Son
 // regard to letter case, in the same folder (Linux has one volume).
 bool Equal(const platform::FolderItem& a, const platform::FolderItem& b);
 
-// --- writers ----------------------------------------------------------------
-// They take a playlist row's cells (the forms that take a row number of the
-// main window's list are in playlist/ui/MainWindowDatabase.h).
-
-// Writes the per-song settings of the row: updates its record or adds one;
-// false when nothing was written.
-bool SaveSongRow(const QStringList& row);
-
-// Single-column updates of an existing record, never adding one: copies the
-// row's cells of the given table positions.
-Lookup UpdateSongColumns(const QStringList& row, std::initializer_list<int> positions);
+// Every write of a record goes to the song writer (playlist/SongWrites.h);
+// the forms that take a row number of the main window's list are in
+// playlist/ui/MainWindowDatabase.h.
 
 // The lookups of many songs in a row (opening a playlist), for callers that
 // need only some positions of each record. When the table is not much larger
@@ -192,13 +183,6 @@ class WriteBatch {
  private:
   std::shared_ptr<SongStore> store_;
 };
-
-// --- button-view layouts ---------------------------------------------------
-
-// Saves the layout of a library view: the library row (0-3) and the
-// playlist's rows (the forms that read the main window are in
-// playlist/ui/MainWindowDatabase.h).
-bool SaveButtonViewConfig(int libraryRow, const std::vector<QStringList>& rows);
 
 // --- re-basing --------------------------------------------------------------
 

@@ -864,28 +864,6 @@ Lookup SongStore::UpdateSong(const QString& key, const QString& type,
   return Commit() ? Lookup::Found : Lookup::Failed;
 }
 
-bool SongStore::SaveButtonViewConfigs(int position, const std::vector<std::pair<QString, QString>>& layouts) const {
-  if (position < ColAllSongsBVConfig || position > ColTopSongsBVConfig || !Connect()) return false;
-  WriteLock writing(InBatch());
-  if (!Begin()) return false;
-  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
-  QSqlQuery clear(db);
-  // A failed clearing skips only itself; the rows are still stored.
-  if (!clear.exec(QStringLiteral("update songinfo set %1 = ''").arg(Quoted(ColumnName(position)))))
-    qWarning("Song database %s: %s", qPrintable(path_), qPrintable(Reason(clear)));
-  for (const auto& [key, layout] : layouts) {
-    SongRecord record;
-    if (Find(key, nullptr, &record) != Lookup::Found) continue;
-    QString reason;
-    if (!UpdateRecord(db, record.rowId, {{position, layout}}, &reason)) {
-      Rollback();
-      WriteFailed(reason);
-      return false;
-    }
-  }
-  return Commit();
-}
-
 namespace {
 // Sets the calling thread's busy timeout for the length of a call.
 class ThreadBusyTimeout {
@@ -1061,7 +1039,9 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     QString failure;
     QSqlError error;
     bool busy = false;
-    const Lookup found = write.IsRebase() ? Lookup::NotFound : Find(write.key, &write.type, &record, &failure, &busy);
+    const Lookup found = write.IsRebase() || write.clearColumn != 0
+                             ? Lookup::NotFound
+                             : Find(write.key, &write.type, &record, &failure, &busy);
     if (found == Lookup::Failed) {
       QSqlQuery(db).exec(QStringLiteral("rollback"));
       if (busy) {
@@ -1073,6 +1053,17 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     bool written = true;
     if (write.IsRebase()) {
       written = RebaseRecords(db, write.rebaseFrom, write.rebaseTo, &failure, &error);
+    } else if (write.clearColumn != 0) {
+      // A table of an older file that lacks the column has nothing to empty.
+      const QString column = ColumnName(write.clearColumn);
+      if (!column.isEmpty() && FieldNames().contains(column, Qt::CaseInsensitive)) {
+        QSqlQuery clear(db);
+        written = clear.exec(QStringLiteral("update songinfo set %1 = ''").arg(Quoted(column)));
+        if (!written) {
+          failure = Reason(clear);
+          error = clear.lastError();
+        }
+      }
     } else if (found == Lookup::Found) {
       std::vector<std::pair<int, QString>> columns = write.columns;
       if (write.wholeRow && !write.keepStored) {

@@ -127,6 +127,9 @@ struct KeptWrite {
   QString rebaseFrom;
   QString rebaseTo;
   bool IsRebase() const { return !rebaseTo.isEmpty(); }
+  // The emptying of a library view's layout column (27-30) in every record,
+  // before the layouts of the songs now in the view are written (0: none).
+  int clearColumn = 0;
   // The id of the kept writes' file an earlier run left it in (0: this
   // run's write); see WriteKept.
   qint32 keptFileId = 0;
@@ -212,10 +215,6 @@ class SongStore {
   // Lookup::Found when written.
   Lookup UpdateSong(const QString& key, const QString& type,
                     const std::vector<std::pair<int, QString>>& columns) const;
-  // Empties the button-view column `position` (27-30) in every record, then
-  // stores each (key, layout) in the first record of that key, any type;
-  // one commit.
-  bool SaveButtonViewConfigs(int position, const std::vector<std::pair<QString, QString>>& layouts) const;
   // Writes the kept writes in one transaction, each as UpdateSong or SaveSong
   // would (one lookup, then one update or insert). A write its record alone
   // is refused (a rule of the file's own) is given up, reported and its index

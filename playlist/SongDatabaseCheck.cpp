@@ -314,6 +314,19 @@ bool BuildFrom(const QString& path, const QString& fresh, Rebuild* result) {
                qPrintable(EngineText(statement.lastError())));
   }
   if (!songIndex) statement.exec(CreateIndexStatement());
+  // The header's user version is the id of the kept writes' file whose
+  // writes the file took last (SongStore::WriteKept). Without it a kept file
+  // that could not be removed would be written again at the next start, over
+  // the newer counts the records carried here hold.
+  {
+    QSqlQuery version(source);
+    if (version.exec(QStringLiteral("pragma user_version")) && version.next()) {
+      const qint64 taken = version.value(0).toLongLong();
+      if (taken != 0 && !statement.exec(QStringLiteral("pragma user_version = %1").arg(taken)))
+        qWarning("Song database %s: the rebuilt file could not keep the id of the writes it took last: %s",
+                 qPrintable(path), qPrintable(EngineText(statement.lastError())));
+    }
+  }
   if (!statement.exec(QStringLiteral("commit"))) {
     result->reason = EngineText(statement.lastError());
     return false;

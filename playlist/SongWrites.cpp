@@ -84,9 +84,14 @@ struct Handed {
   QString rebaseFrom;
   QString rebaseTo;
   bool IsRebase() const { return !rebaseTo.isEmpty(); }
+  // The emptying of a library view's layout column (27-30) in every record
+  // (KeptWrite::clearColumn); 0 for none.
+  int clearsColumn = 0;
+  // A write of every record, not of one: nothing is merged across it.
+  bool IsWholeFile() const { return IsRebase() || clearsColumn != 0; }
 
   bool SameRecord(const Handed& other) const {
-    if (IsRebase() || other.IsRebase()) return false;
+    if (IsWholeFile() || other.IsWholeFile()) return false;
     return store == other.store && fileOnly == other.fileOnly && carried == other.carried &&
            reference == other.reference && type == other.type && audioFolder.Path() == other.audioFolder.Path();
   }
@@ -154,10 +159,11 @@ void AddCountLead(Handed& write, qint64 lead) {
 }
 
 void Append(std::deque<Handed>& queue, Handed write) {
-  // Never into a write made before a move of the names: this one names its
-  // record as the file holds it after the move.
+  // Never into a write made before a move of the names (this one names its
+  // record as the file holds it after the move), nor before a view's column
+  // is emptied (it would be emptied with it).
   for (auto kept = queue.rbegin(); kept != queue.rend(); ++kept) {
-    if (kept->IsRebase() && kept->store == write.store) break;
+    if (kept->IsWholeFile() && kept->store == write.store) break;
     if (kept->SameRecord(write)) {
       kept->Merge(write);
       return;
@@ -322,6 +328,9 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   for (Handed& handed : taken) {
     if (handed.fileOnly) continue;
     if (handed.carried) w.passingCarried = true;
+    // A view's column emptied changes no record's settings or counts: what
+    // is read of them meanwhile is not behind for it.
+    if (handed.clearsColumn != 0) continue;
     if (handed.IsRebase()) {
       // It may change any record's name.
       w.passingUnresolved = true;
@@ -358,7 +367,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   std::deque<Handed> kept;
   for (Handed& handed : taken) {
     if (!handed.store) continue;
-    if (!handed.fileOnly && !handed.IsRebase()) {
+    if (!handed.fileOnly && !handed.IsWholeFile()) {
       if (handed.audioFolder.IsNull()) continue;
       if (!handed.resolved) {
         const platform::FolderItem file = ResolveSongReference(handed.reference);
@@ -380,6 +389,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
       write.countBase = handed.countBase;
       write.rebaseFrom = handed.rebaseFrom;
       write.rebaseTo = handed.rebaseTo;
+      write.clearColumn = handed.clearsColumn;
       write.keptFileId = handed.keptFileId;
       if (handed.wholeRow) write.values = RecordValuesFromRow(handed.rowCells, write.key);
       write.columns = handed.columns;
@@ -485,7 +495,7 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
   // Counted with the end of the pass, under the same lock: a reading that no
   // longer finds the write handed over finds its pass.
   for (const Handed& handed : kept)
-    if (!handed.fileOnly && !handed.IsRebase()) ++w.recordPasses[SongStore::FoldedKey(handed.key, handed.type)];
+    if (!handed.fileOnly && !handed.IsWholeFile()) ++w.recordPasses[SongStore::FoldedKey(handed.key, handed.type)];
   // A move of the names changes every record.
   if (fileWritten || rebasesWritten > 0) ++w.filePasses;
   w.rebasesDone += rebasesWritten;
@@ -688,6 +698,18 @@ void KeepSongRow(const QStringList& row, bool keepStored) {
   Hand(std::move(write));
 }
 
+void KeepViewLayout(int libraryRow, const std::vector<QStringList>& rows) {
+  constexpr int kButtonViewConfigColumn = 22;
+  if (libraryRow < 0 || libraryRow > 3 || GlobalMethods::TheAudioFolder.IsNull()) return;
+  const int position = ColAllSongsBVConfig + libraryRow;
+  Handed clear;
+  clear.store = SongDatabase();
+  if (!clear.store) return;
+  clear.clearsColumn = position;
+  Hand(std::move(clear));
+  for (const QStringList& row : rows) KeepSongCells(row, {{position, RowCell(row, kButtonViewConfigColumn)}});
+}
+
 void KeepPathRebase(const QString& oldBase, const QString& newBase) {
   Handed write;
   write.store = SongDatabase();
@@ -767,7 +789,7 @@ bool QueueMayWrite(const Writer& w, const QString& key, const QString* type, boo
       if (matches(record)) return true;
   }
   for (const Handed& handed : w.queue) {
-    if (handed.fileOnly || (carriedOnly && !handed.carried)) continue;
+    if (handed.fileOnly || handed.clearsColumn != 0 || (carriedOnly && !handed.carried)) continue;
     if (!handed.resolved || matches(SongStore::FoldedKey(handed.key, handed.type))) return true;
   }
   return false;
@@ -815,6 +837,7 @@ namespace {
 // end of the evening) does not cost the evening's play counts.
 
 QJsonObject ToJson(const Handed& h) {
+  if (h.clearsColumn != 0) return QJsonObject{{QStringLiteral("clearsColumn"), h.clearsColumn}};
   if (h.IsRebase())
     return QJsonObject{{QStringLiteral("rebaseFrom"), h.rebaseFrom}, {QStringLiteral("rebaseTo"), h.rebaseTo}};
   QJsonArray columns;
@@ -836,6 +859,12 @@ QJsonObject ToJson(const Handed& h) {
 std::optional<Handed> FromJson(const QJsonValue& entry) {
   if (!entry.isObject()) return std::nullopt;
   const QJsonObject o = entry.toObject();
+  if (o.contains(QStringLiteral("clearsColumn"))) {
+    Handed h;
+    h.clearsColumn = o.value(QStringLiteral("clearsColumn")).toInt();
+    if (h.clearsColumn < ColAllSongsBVConfig || h.clearsColumn > ColTopSongsBVConfig) return std::nullopt;
+    return h;
+  }
   if (o.contains(QStringLiteral("rebaseTo"))) {
     Handed h;
     h.rebaseFrom = o.value(QStringLiteral("rebaseFrom")).toString();
@@ -1012,6 +1041,7 @@ platform::SaveOutcome KeepForNextStart(Writer& w, QString* keptFile) {
 
 // The name of a kept write's song file, as the user knows it.
 QString SongFileName(const Handed& write) {
+  if (write.clearsColumn != 0) return QStringLiteral("(a library view's layout)");
   if (write.IsRebase()) return QStringLiteral("(the song names' move to the audio folder ") + write.rebaseTo + QLatin1Char(')');
   const platform::FolderItem file = ResolveSongReference(write.reference);
   if (!file.IsNull()) return file.Name();
@@ -1031,7 +1061,7 @@ WritesLeft TellUnwritten(Writer& w) {
     std::lock_guard<std::mutex> lock(w.mutex);
     for (const Handed& kept : w.queue)
       if (!kept.fileOnly) {
-        songs.append(kept.IsRebase() ? SongFileName(kept) : kept.key.isEmpty() ? kept.reference : kept.key);
+        songs.append(kept.IsWholeFile() ? SongFileName(kept) : kept.key.isEmpty() ? kept.reference : kept.key);
         unwritten.push_back(kept);
       }
     left.locked = w.lockedSinceMs.has_value();
@@ -1044,16 +1074,50 @@ WritesLeft TellUnwritten(Writer& w) {
     }
   }
   if (songs.isEmpty()) return left;
+  // Nothing new kept: the writes taken from an earlier run's file that could
+  // not be removed are still in it, as it was, for the next start.
+  std::vector<Writer::TakenFile> stillThere;
+  if (left.kept.IsFailed()) {
+    {
+      std::lock_guard<std::mutex> lock(w.mutex);
+      stillThere = w.takenFiles;
+    }
+    stillThere.erase(std::remove_if(stillThere.begin(), stillThere.end(),
+                                    [](const Writer::TakenFile& t) {
+                                      return !QFileInfo::exists(t.path) || ReadKeptFile(t.path).id != t.id;
+                                    }),
+                     stillThere.end());
+  }
   for (const Handed& write : unwritten) {
     const QString name = SongFileName(write);
-    if (!left.songs.contains(name)) left.songs.append(name);
+    const auto file = std::find_if(stillThere.begin(), stillThere.end(), [&](const Writer::TakenFile& t) {
+      return write.keptFileId != 0 && t.id == write.keptFileId;
+    });
+    if (file == stillThere.end()) {
+      if (!left.songs.contains(name)) left.songs.append(name);
+      continue;
+    }
+    if (!left.stillKeptSongs.contains(name)) left.stillKeptSongs.append(name);
+    left.stillKeptFile = file->path;
   }
-  const QString kept = left.kept.IsWritten()
-                          ? QStringLiteral("; they are written at the next start")
-                          : QStringLiteral("; nor kept for the next start in %1 (%2)").arg(left.keptFile, left.kept.reason);
-  qWarning("Song database: the play counts and settings of %lld song(s) were not written (%s)%s: %s",
-           static_cast<long long>(songs.size()), left.locked ? "locked by another program" : "the file cannot be written",
-           qPrintable(kept), qPrintable(songs.join(QStringLiteral("; "))));
+  const char* cause = left.locked ? "locked by another program" : "the file cannot be written";
+  if (left.kept.IsWritten()) {
+    qWarning("Song database: the play counts and settings of %lld song(s) were not written (%s); they are written at "
+             "the next start: %s",
+             static_cast<long long>(songs.size()), cause, qPrintable(songs.join(QStringLiteral("; "))));
+    return left;
+  }
+  const QString lost = left.songs.isEmpty()
+                           ? QStringLiteral("; none of this run's is lost")
+                           : QStringLiteral("; those of %1 are lost").arg(left.songs.join(QStringLiteral("; ")));
+  const QString still = left.stillKeptSongs.isEmpty()
+                            ? QString()
+                            : QStringLiteral("; those an earlier run left of %1 are still kept in %2 for the next start")
+                                  .arg(left.stillKeptSongs.join(QStringLiteral("; ")), left.stillKeptFile);
+  qWarning("Song database: the play counts and settings of %lld song(s) were not written (%s), nor kept for the next "
+           "start in %s (%s)%s%s",
+           static_cast<long long>(songs.size()), cause, qPrintable(left.keptFile), qPrintable(left.kept.reason),
+           qPrintable(lost), qPrintable(still));
   return left;
 }
 }  // namespace

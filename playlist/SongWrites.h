@@ -37,8 +37,8 @@ void KeepSongColumns(const QStringList& row, const std::vector<int>& positions);
 // The same with the values given for the positions (a value the row keeps in
 // no column of its own, such as a view's button layout).
 void KeepSongCells(const QStringList& row, std::vector<std::pair<int, QString>> cells);
-// Hands over the whole row's write, as SaveSongRow makes it (the record added
-// when it is missing). `keepStored`: the row was made while the file could not
+// Hands over the whole row's write: positions 1-26 from its cells (the record
+// added when it is missing). `keepStored`: the row was made while the file could not
 // be read, so a record found when it is written keeps its values (only the
 // column writes handed since go into it).
 void KeepSongRow(const QStringList& row, bool keepStored = false);
@@ -58,6 +58,14 @@ struct StoredCounts {
 };
 // Installed once by the window layer; returns the handler it replaces.
 std::function<void(const StoredCounts&)> InstallStoredCountsNotice(std::function<void(const StoredCounts&)> notice);
+
+// Hands over a library view's layout (library row 0-3: All Songs, All Audio,
+// All MIDI, Top 25) from the rows of its playlist: the view's column emptied
+// in every record, then each row's layout cell (column 22) written into its
+// song's record; in their place among the writes handed before and after, so
+// that the column describes only the songs in the view when it was saved.
+// Nothing is handed when no database is open or no audio folder is set.
+void KeepViewLayout(int libraryRow, const std::vector<QStringList>& rows);
 
 // Hands over a move of every record's name from one folder base to another
 // (FolderBasePath forms: the audio folder changed), written in its place
@@ -111,6 +119,12 @@ struct WritesLeft {
   bool locked = false;  // another program held the file
   QString keptFile;     // where they were to be kept
   platform::SaveOutcome kept = platform::SaveOutcome::Written();
+  // When not kept: the songs whose writes an earlier run left in a file that
+  // could not be removed once taken, and that file, which still holds them:
+  // they are not lost but written at the next start. A song also named in
+  // `songs` has writes of this run that are.
+  QStringList stillKeptSongs;
+  QString stillKeptFile;
   bool Lost() const { return !songs.isEmpty() && kept.IsFailed(); }
 };
 // Flushes, then ends the writer's thread (and its connection); the next

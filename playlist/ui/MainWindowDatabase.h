@@ -1,9 +1,8 @@
 #pragma once
 // The song database's forms that name a row of the main window's Playlist or
 // the view its library shows. They read the main window's list and so run on
-// the user-interface thread; another thread passes the row's cells to the
-// plain-data forms of playlist/DatabaseModule.h (SaveSongRow,
-// UpdateSongColumns, SaveButtonViewConfig) instead.
+// the user-interface thread; another thread hands the row's cells to the
+// song writer (playlist/SongWrites.h) instead.
 #include <QStringList>
 #include <QtGlobal>
 

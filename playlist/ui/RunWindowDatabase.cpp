@@ -1,5 +1,7 @@
 // The song database's forms that name a row of the main window's playlist
 // or the view its library shows.
+#include <vector>
+
 #include "app/GlobalState.h"
 #include "platform/widgets/ListBox.h"
 #include "playlist/DatabaseModule.h"
@@ -70,18 +72,17 @@ void SaveMIDIVolumeToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColMIDITrac
 void SaveSongRatingToDatabase(qint32 row) { UpdateFromPlaylist(row, {ColSongRating}); }
 
 namespace {
-// Each song's layout in the view goes to the song writer with the song's
-// other writes: the window's thread resolves no song and writes no record,
-// in a show and out.
+// The view's layout goes to the song writer with the songs' other writes:
+// the window's thread resolves no song and writes no record, in a show and
+// out.
 void SaveViewFromPlaylist(int libraryRow) {
   const RunWindow* window = GlobalMethods::PlayListEditor.data();
   if (!SongDatabase() || !window || !window->Playlist || AudioFolder().IsNull()) return;
-  const int position = ColAllSongsBVConfig + libraryRow;
+  std::vector<QStringList> rows;
   const int count = window->Playlist->RowCount();
-  for (int row = 0; row < count; ++row) {
-    const QStringList cells = PlaylistRowCells(row);
-    if (!cells.isEmpty()) KeepSongCells(cells, {{position, cells.at(PlaylistRow::ButtonViewConfig)}});
-  }
+  rows.reserve(size_t(count));
+  for (int row = 0; row < count; ++row) rows.push_back(PlaylistRowCells(row));
+  KeepViewLayout(libraryRow, rows);
 }
 }  // namespace
 

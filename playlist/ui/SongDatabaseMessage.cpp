@@ -19,14 +19,27 @@ void SongDatabaseMessage::Install() {
   DatabaseModule::InstallStoredCountsNotice(&DatabaseModule::ShowStoredCounts);
 }
 
-SongDatabaseMessage::Texts SongDatabaseMessage::LostAtQuitTexts(const DatabaseModule::WritesLeft& left) {
+namespace {
+// A few songs named, and the number of the rest.
+QString NamedSongs(const QStringList& names) {
   constexpr qsizetype kNamed = 4;
   QStringList quoted;
-  for (const QString& song : left.songs.mid(0, left.songs.size() > kNamed + 1 ? kNamed : kNamed + 1))
+  for (const QString& song : names.mid(0, names.size() > kNamed + 1 ? kNamed : kNamed + 1))
     quoted.append(QStringLiteral("\u201C%1\u201D").arg(song));
   QString songs = quoted.join(QStringLiteral(", "));
-  if (left.songs.size() > quoted.size())
-    songs += QStringLiteral(" and %1 other songs").arg(left.songs.size() - quoted.size());
+  if (names.size() > quoted.size()) songs += QStringLiteral(" and %1 other songs").arg(names.size() - quoted.size());
+  return songs;
+}
+}  // namespace
+
+SongDatabaseMessage::Texts SongDatabaseMessage::LostAtQuitTexts(const DatabaseModule::WritesLeft& left) {
+  const QString songs = NamedSongs(left.songs);
+  // What an earlier run left in a file that stays is not lost with this run.
+  const QString stillKept =
+      left.stillKeptSongs.isEmpty()
+          ? QString()
+          : QStringLiteral(" Those an earlier run left of %1 are still kept in %2 and are written at the next start.")
+                .arg(NamedSongs(left.stillKeptSongs), left.stillKeptFile);
   const QString cause = left.locked ? QStringLiteral("The song database is locked by another program, and the file "
                                                      "that keeps them for the next start cannot be written.")
                                     : QStringLiteral("Neither the song database nor the file that keeps them for "
@@ -36,7 +49,7 @@ SongDatabaseMessage::Texts SongDatabaseMessage::LostAtQuitTexts(const DatabaseMo
   return {QStringLiteral("Play counts and song settings could not be saved."),
           platform::WithReason(cause + QStringLiteral(" Unless there is room for them when you press OK, the play "
                                                       "counts and settings of ") +
-                                   songs + QStringLiteral(" are lost."),
+                                   songs + QStringLiteral(" are lost.") + stillKept,
                                where)};
 }
 

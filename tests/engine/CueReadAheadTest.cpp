@@ -21,6 +21,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "tests/support/LockingProgram.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/lyrics/LyricFolder.h"
 
@@ -391,7 +392,7 @@ TEST_F(CueReadAheadTest, TheSongsRecordIsReadWithTheRowAndAwaitedThroughALock) {
   row[PlaylistRow::SongFilename] = Reference(testsupport::WriteFile(QStringLiteral("Songs/Stored.wav"), "RIFF"));
   row[PlaylistRow::FileTypeString] = QStringLiteral("Wave");
   row[PlaylistRow::Count] = QStringLiteral("3");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
 
   CueRowCells cells = Cells(QStringLiteral("Stored"));
   cells.songReference = row[PlaylistRow::SongFilename];
@@ -412,7 +413,7 @@ TEST_F(CueReadAheadTest, TheSongsRecordIsReadWithTheRowAndAwaitedThroughALock) {
     // system's clock can tell apart).
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     row[PlaylistRow::Count] = QStringLiteral("4");
-    ASSERT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
+    ASSERT_EQ(testsupport::WriteSongColumns(row, {db::ColCount}), db::Lookup::Found);
     EXPECT_EQ(countOf(ahead.Take(QStringLiteral("k"), cells).record), QStringLiteral("4"));
   }
   {

@@ -32,6 +32,7 @@
 #include "playlist/SongWrites.h"
 #include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -243,7 +244,7 @@ TEST_F(SongWritesTest, WritesHandedOverAreKeptThroughALockMergedAndWrittenOnceTh
     QFile::remove(db::SongDatabaseFile().Path());
     SetUp();
     if (c.stored) {
-      ASSERT_TRUE(db::SaveSongRow(row));
+      ASSERT_TRUE(testsupport::WriteSongRow(row));
     }
     RecordedLockNotices told;
     {
@@ -293,7 +294,7 @@ TEST_F(SongWritesTest, WritesHandedOverAreKeptThroughALockMergedAndWrittenOnceTh
 
 // A lock that stays is told once; a later lock is told again.
 TEST_F(SongWritesTest, EachLockThatStaysIsToldOnce) {
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   RecordedLockNotices told;
   OtherProgram other;
   for (int lock = 1; lock <= 2; ++lock) {
@@ -306,6 +307,50 @@ TEST_F(SongWritesTest, EachLockThatStaysIsToldOnce) {
     other.Release();
     ASSERT_TRUE(mediatest::Eventually([&] { return !db::SongWritesPending(); }));
     EXPECT_EQ(other.Stored("Count"), QStringList{QString::number(lock)});
+  }
+}
+
+// A library view's layout handed while another program holds the file, then
+// the view saved again: once the lock ends the column describes the songs of
+// the last save alone (a song no longer in the view has none there), each
+// with its latest layout, and the other views' columns are as they were.
+// Kept across a quit, the same holds once the next start has written them.
+TEST_F(SongWritesTest, AViewsLayoutEmptiesItsColumnInItsPlaceAmongTheWritesAndAcrossAQuit) {
+  QStringList other(db::kPlaylistColumnCount, QString());
+  other[2] = QStringLiteral("The Other");
+  other[6] = MakeSavedFileReference(platform::FolderItem(testsupport::WriteFile("Music/The Other.wav", "RIFF")));
+  other[31] = QStringLiteral("Audio");
+  for (const bool acrossAQuit : {false, true}) {
+    SCOPED_TRACE(acrossAQuit ? "kept across a quit" : "in one run");
+    std::optional<SmallDisk> none;
+    ASSERT_TRUE(StartAfresh("layout", false, none));
+    for (QStringList* song : {&row, &other}) ASSERT_TRUE(testsupport::WriteSongRow(*song));
+    row[22] = QStringLiteral("1,1,1,1");
+    other[22] = QStringLiteral("2,2,2,2");
+    ASSERT_TRUE(testsupport::WriteViewLayout(1, {row, other}));  // another view's
+    OtherProgram program;
+    ASSERT_TRUE(program.Lock());
+    row[22] = QStringLiteral("3,3,3,3");
+    db::KeepViewLayout(0, {row, other});
+    // Saved again: the other song has left the view, this one moved.
+    row[22] = QStringLiteral("4,4,4,4");
+    db::KeepViewLayout(0, {row});
+    LetTheWriterRun();
+    EXPECT_TRUE(db::SongWritesPending());
+    if (acrossAQuit) {
+      const db::WritesLeft left = db::StopSongWriter();
+      EXPECT_FALSE(left.Lost());
+      EXPECT_FALSE(db::SongWritesPending());
+      program.Release();
+      db::CloseDatabase();
+      db::OpenDatabase();
+    } else {
+      program.Release();
+    }
+    ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
+    EXPECT_EQ(program.Stored("AllSongsBVConfig"), (QStringList{"4,4,4,4", ""}));
+    EXPECT_EQ(program.Stored("AllAudioBVConfig"), (QStringList{"1,1,1,1", "2,2,2,2"}));
+    EXPECT_FALSE(QFileInfo::exists(db::SongDatabaseFile().Path() + QStringLiteral(".unwritten")));
   }
 }
 
@@ -362,7 +407,7 @@ TEST_F(SongWritesTest, ALayoutAndAWholeRowOfOneRecordWaitingTogetherAreBothWritt
     SetUp();
     if (c.stored) {
       row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("7");
-      ASSERT_TRUE(db::SaveSongRow(row));
+      ASSERT_TRUE(testsupport::WriteSongRow(row));
     }
     row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("3");
     row[db::RowColumnForPosition(db::ColCategory)] = QStringLiteral("Rock");
@@ -412,7 +457,7 @@ TEST_F(SongWritesTest, ALayoutAndAWholeRowOfOneRecordWaitingTogetherAreBothWritt
 TEST_F(SongWritesTest, CountsOfARowMadeUnreadAddToTheKeptRecordUntilItsRowsAreToldItsCount) {
   row[db::RowColumnForPosition(db::ColCount)] = QStringLiteral("7");
   row[db::RowColumnForPosition(db::ColLast)] = QStringLiteral("4/1/26");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   std::vector<db::StoredCounts> told;
   struct Restored {
     std::function<void(const db::StoredCounts&)> previous;
@@ -443,7 +488,7 @@ TEST_F(SongWritesTest, CountsOfARowMadeUnreadAddToTheKeptRecordUntilItsRowsAreTo
 // What reads the records on the user interface's thread, outside a show,
 // finds the writes handed over just before.
 TEST_F(SongWritesTest, ALookupRightAfterAHandedWriteFindsIt) {
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   OtherProgram other;
   ASSERT_TRUE(other.Lock());
   Hand({{db::ColCount, "3"}, {db::ColLast, "5/1/26"}});
@@ -474,7 +519,7 @@ TEST_F(SongWritesTest, WritesKeptThroughAFullDiskOrAFileMovedOrDeletedAreWritten
     SCOPED_TRACE(c.name);
     std::optional<SmallDisk> disk;
     if (!StartAfresh(c.name, c.fault == Fault::FullDisk, disk)) continue;
-    ASSERT_TRUE(db::SaveSongRow(row));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
     RecordedLockNotices told;
     Hand({{db::ColCount, "1"}, {db::ColLast, "5/1/26"}});
     ASSERT_TRUE(Until([] { return !db::SongWritesPending(); }));
@@ -561,7 +606,7 @@ TEST_F(SongWritesTest, WritesThatCannotBeKeptAtTheEndAreToldAndAnEarlierKeptFile
     SCOPED_TRACE(c.name);
     std::optional<SmallDisk> disk;
     if (!StartAfresh(c.name, c.fault == Fault::FullDisk, disk)) continue;
-    ASSERT_TRUE(db::SaveSongRow(row));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
     const QString kept = db::SongDatabaseFile().Path() + QStringLiteral(".unwritten");
     QFile::remove(kept);
     QByteArray earlier;
@@ -647,7 +692,7 @@ TEST_F(SongWritesTest, AMoveOfTheAudioFolderIsWrittenInOrderWithTheWritesWaiting
     if (!StartAfresh(c.name, c.keeps == Keeps::FullDisk, disk)) continue;
     // Its kind as a reading of the file names it.
     row[31] = GlobalMethods::GetFileType(db::ResolveSongReference(row[6]));
-    ASSERT_TRUE(db::SaveSongRow(row));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
     const platform::FolderItem music = GlobalMethods::TheAudioFolder;
     const platform::FolderItem home(testsupport::TestHome());
     QStringList unstored = row;
@@ -722,7 +767,7 @@ TEST_F(SongWritesTest, AMoveOfTheAudioFolderIsWrittenInOrderWithTheWritesWaiting
 // the writes around it, in their order, and done there once: a later start
 // does not move the names again.
 TEST_F(SongWritesTest, AMoveKeptAtTheEndIsWrittenOnceAtTheNextStart) {
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   const platform::FolderItem music = GlobalMethods::TheAudioFolder;
   const platform::FolderItem home(testsupport::TestHome());
   const QString kept = db::SongDatabaseFile().Path() + QStringLiteral(".unwritten");

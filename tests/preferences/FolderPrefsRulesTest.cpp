@@ -17,6 +17,7 @@
 #include "playlist/SongWrites.h"
 #include "preferences/FolderPrefsRules.h"
 #include "tests/support/LockingProgram.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -80,7 +81,7 @@ class FolderPrefs : public ::testing::Test {
       row[2] = song.NameWithoutExtension();
       row[6] = platform::MakePersistentReference(song);
       row[31] = QStringLiteral("MP3");
-      ASSERT_TRUE(db::SaveSongRow(row)) << song.Path().toStdString();
+      ASSERT_TRUE(testsupport::WriteSongRow(row)) << song.Path().toStdString();
     }
   }
 

@@ -16,6 +16,7 @@
 #include "playlist/SavedFileReference.h"
 #include "songinfo/SongFacts.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 
 using platform::FolderItem;
@@ -230,7 +231,7 @@ TEST(SongFactsKept, FromTheRecordElseFromTheRow) {
   row[col::Category] = QStringLiteral("Rock");
   row[col::Artist] = QStringLiteral("The Band");
   row[col::FileTypeString] = QStringLiteral("Wave");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
 
   struct Case {
     const char* what;

@@ -34,6 +34,7 @@
 #include "playlist/LibraryScan.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistRow.h"
+#include "playlist/SongDatabaseCheck.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongWrites.h"
 #include "playlist/ui/MainWindowDatabase.h"
@@ -112,6 +113,44 @@ class SongDatabaseLockShow : public ShowFixture {
     const bool stored = db::FlushSongWrites() && StoredCount(0) == QStringLiteral("7");
     window->Playlist->DeleteAllRows();
     return stored ? song : platform::FolderItem();
+  }
+
+  // Plays the row's song to its end; a moment more lets the player go back
+  // to its start (a Play counts from the song's start).
+  void PlayToItsEnd(int row) {
+    window->Playlist->SetListIndex(row);
+    window->PlayButtonPressed();
+    for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
+    ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
+    Run(0.2);
+    QCoreApplication::processEvents();
+  }
+
+  // The musician quits and the program ends: what it says on stderr.
+  QString QuitToTheEnd() {
+    RunWindow::QuitApplication = [] {};
+    const QString said = Stderr([&] {
+      window->QuitProgram();
+      // What the application runs as its event loop ends.
+      MainEvents::Event_Close(app);
+    });
+    RunWindow::QuitApplication = nullptr;
+    return said;
+  }
+
+  // The songs' play counts as the file holds them, read apart from the
+  // program (whose writer would write what it still keeps first).
+  static QStringList CountsInTheFile() {
+    QStringList counts;
+    {
+      QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("read apart"));
+      file.setDatabaseName(db::SongDatabaseFile().Path());
+      QSqlQuery query(file);
+      if (file.open() && query.exec(QStringLiteral("select Count from songinfo order by rowid")))
+        while (query.next()) counts << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("read apart"));
+    return counts;
   }
 
   // Waits (within 20 s of real time) for `done`, the show's clock and the
@@ -524,14 +563,7 @@ TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsT
           break;
       }
       for (int play = 0; play < r.plays; ++play) {
-        window->Playlist->SetListIndex(0);
-        window->PlayButtonPressed();
-        for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Run(0.001);
-        ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
-        // A Play counts from the song's start: the player is back there a
-        // moment after the end.
-        Run(0.2);
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(PlayToItsEnd(0));
         ++played;
         if (r.quit == QuitMeets::FileSizeLimit || r.quit == QuitMeets::FileMoved) other.reset();
       }
@@ -566,6 +598,266 @@ TEST_F(SongDatabaseLockShow, PlayCountsKeptAtAQuitAreWrittenOnceWhateverTheRunsT
     ASSERT_EQ(db::FindSongRecord(song, GlobalMethods::GetFileType(song), &record), db::Lookup::Found);
     EXPECT_EQ(record.Value(db::ColCount).toInt(), 7 + played) << "plays lost, counted twice or set back";
     EXPECT_FALSE(QFileInfo::exists(kept));
+  }
+}
+
+// --- a kept writes' file that stays, and a database made anew --------------
+//
+// A quit under another program's lock keeps two plays beside the database;
+// the next start takes them but cannot remove the file (it is unchangeable
+// from then on), so every later start finds it again. Before the third start
+// the database is made anew, as a start makes it: rebuilt from a damaged
+// file (found before the opening, or by the check that ends after it), or
+// new, the file there being no database or gone. Whatever way, the file left
+// in place is written once: the record the rebuilt file carries keeps the
+// plays counted since, and no start after the file was taken changes a count.
+enum class MadeAnew { Damaged, DamagedFoundLate, NotADatabase, Missing };
+
+// A damage that leaves every record readable: one page more than the file's
+// pages, which nothing uses (the header's page count takes it in).
+bool AddAPageNothingUses(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  QByteArray bytes = file.readAll();
+  if (bytes.size() < 100 || !bytes.startsWith(QByteArray("SQLite format 3\0", 16))) return false;
+  const int pageSize = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+  const quint32 pages = (quint32(quint8(bytes[28])) << 24) | (quint32(quint8(bytes[29])) << 16) |
+                        (quint32(quint8(bytes[30])) << 8) | quint32(quint8(bytes[31]));
+  const quint32 more = pages + 1;
+  for (int i = 0; i < 4; ++i) bytes[28 + i] = char((more >> (8 * (3 - i))) & 0xff);
+  bytes.append(QByteArray(pageSize, '\0'));
+  return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+TEST_F(SongDatabaseLockShow, AKeptFileThatStaysIsWrittenOnceWhenTheDatabaseIsMadeAnew) {
+  const struct {
+    const char* name;
+    MadeAnew made;
+    RowMade firstRow;  // as the first run made the song's row
+  } cases[] = {
+      {"damaged, the row read from its record", MadeAnew::Damaged, RowMade::FromRecord},
+      {"damaged, the row made unread", MadeAnew::Damaged, RowMade::Unread},
+      {"damaged, found by the check after the opening", MadeAnew::DamagedFoundLate, RowMade::FromRecord},
+      {"damaged, found late, the row made unread", MadeAnew::DamagedFoundLate, RowMade::Unread},
+      {"no database, the row read from its record", MadeAnew::NotADatabase, RowMade::FromRecord},
+      {"no database, the row made unread", MadeAnew::NotADatabase, RowMade::Unread},
+      {"gone, the row read from its record", MadeAnew::Missing, RowMade::FromRecord},
+      {"gone, the row made unread", MadeAnew::Missing, RowMade::Unread},
+  };
+  const QString database = db::SongDatabaseFile().Path();
+  const QString kept = database + QStringLiteral(".unwritten");
+  const QString folder = QFileInfo(database).absolutePath();
+  const QByteArray notADatabase = testsupport::ReadFile(
+      testsupport::TestFixture(QStringLiteral("reproducers/songdb/song-database-not-a-database-random-bytes.sdb")));
+  ASSERT_FALSE(notADatabase.isEmpty());
+  // The start's own calls (the main window's opening).
+  const auto start = [] {
+    db::PrepareDatabaseAhead();
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+  };
+  const auto quit = [&] {
+    RunWindow::QuitApplication = [] {};
+    Stderr([&] {
+      window->QuitProgram();
+      db::CloseDatabase();
+    });
+    RunWindow::QuitApplication = nullptr;
+  };
+  // The song's row made again and played `plays` times to its end.
+  const auto rowAndPlays = [&](const platform::FolderItem& song, int plays) {
+    window->Playlist->DeleteAllRows();
+    window->OpenSongToPlayList(song);
+    ASSERT_EQ(window->Playlist->ListCount(), 1);
+    for (int play = 0; play < plays; ++play) ASSERT_NO_FATAL_FAILURE(PlayToItsEnd(0));
+  };
+  const auto removeLeftovers = [&] {
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("Song Database*")}, QDir::Files))
+      QFile::remove(QDir(folder).filePath(name));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::CloseDatabase();
+    removeLeftovers();
+    ASSERT_NO_FATAL_FAILURE(StartWithANewDatabase());
+    const platform::FolderItem song = StoreSongPlayedSevenTimes(QStringLiteral("On"));
+    ASSERT_FALSE(song.IsNull());
+    const QString type = GlobalMethods::GetFileType(song);
+    // What the file holds of the song once everything handed is written.
+    const auto stored = [&] {
+      EXPECT_TRUE(db::FlushSongWrites());
+      db::SongRecord record;
+      return db::FindSongRecord(song, type, &record) == db::Lookup::Found ? record.Value(db::ColCount).toInt() : -1;
+    };
+    // Run 1: two plays under the lock, kept at the quit.
+    {
+      std::optional<LockingProgram> other;
+      if (c.firstRow == RowMade::Unread) {
+        other.emplace();
+        ASSERT_TRUE(other->Locked()) << "python3 with its sqlite3 module is needed";
+      }
+      db::CloseDatabase();
+      start();
+      ASSERT_TRUE(db::SongDatabase());
+      ASSERT_NO_FATAL_FAILURE(rowAndPlays(song, 0));
+      if (!other) other.emplace();
+      ASSERT_TRUE(other->Locked());
+      ASSERT_NO_FATAL_FAILURE(rowAndPlays(song, 2));
+      quit();
+    }
+    ASSERT_TRUE(QFileInfo::exists(kept)) << "the plays were not kept at the quit";
+    testsupport::ImmutableFolder stuck(kept);
+    if (!stuck.Held()) {
+      std::cout << "[  SKIPPED ] " << c.name << ": the immutable attribute cannot be set here\n";
+      continue;
+    }
+    // Run 2: the kept plays written, the file left where it is; one play more.
+    start();
+    ASSERT_TRUE(db::SongDatabase());
+    EXPECT_EQ(stored(), 9) << "the kept plays";
+    ASSERT_NO_FATAL_FAILURE(rowAndPlays(song, 1));
+    EXPECT_EQ(stored(), 10);
+    quit();
+    ASSERT_TRUE(QFileInfo::exists(kept));
+    // The database made anew at the third start.
+    const bool carried = c.made == MadeAnew::Damaged || c.made == MadeAnew::DamagedFoundLate;
+    switch (c.made) {
+      case MadeAnew::Damaged:
+      case MadeAnew::DamagedFoundLate:
+        ASSERT_TRUE(AddAPageNothingUses(database));
+        ASSERT_EQ(db::CheckFile(database).kind, db::FileHealth::Kind::Damaged);
+        break;
+      case MadeAnew::NotADatabase: {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(notADatabase), notADatabase.size());
+        break;
+      }
+      case MadeAnew::Missing:
+        ASSERT_TRUE(QFile::remove(database));
+        break;
+    }
+    if (c.made == MadeAnew::DamagedFoundLate) {
+      // The check waits for another program's lock; the opening does not.
+      LockingProgram other;
+      ASSERT_TRUE(other.Locked());
+      start();
+      ASSERT_TRUE(db::SongDatabase());
+      ASSERT_TRUE(db::IsPreparedAhead(database)) << "the opening waited for the check";
+      other.Release();
+      ASSERT_TRUE(Until([&] { return !db::IsPreparedAhead(database); }));
+    } else {
+      start();
+    }
+    const auto damagedCopies = [&] {
+      return QDir(folder).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files).size();
+    };
+    if (c.made != MadeAnew::Missing) {
+      ASSERT_TRUE(Until([&] { return damagedCopies() == 1 && db::SongDatabase(); })) << "the file was not made anew";
+    }
+    ASSERT_EQ(db::CheckFile(database).kind, db::FileHealth::Kind::Sound);
+    // Run 3: what the start left, then one play more.
+    ASSERT_NO_FATAL_FAILURE(rowAndPlays(song, 0));
+    const int afterThirdStart = stored();
+    if (carried) {
+      EXPECT_EQ(afterThirdStart, 10) << "the rebuilt file's count was set back or counted twice";
+    }
+    ASSERT_NO_FATAL_FAILURE(rowAndPlays(song, 1));
+    EXPECT_EQ(stored(), afterThirdStart + 1);
+    quit();
+    // Run 4: the kept file is still there, and nothing of it is written again.
+    start();
+    ASSERT_NO_FATAL_FAILURE(rowAndPlays(song, 0));
+    EXPECT_EQ(stored(), afterThirdStart + 1) << "the kept file was written once more";
+    quit();
+  }
+  removeLeftovers();
+}
+
+// The program quitting while it can write neither the database (another
+// program holds it) nor a new file for the next start (the one there cannot
+// be changed), an earlier run's plays still in that file: what it says is
+// true. The plays of this run are lost and named; those the earlier run left
+// are not lost, as the next start shows, and are said to be still kept there.
+TEST_F(SongDatabaseLockShow, AQuitThatCanKeepNothingNewSaysWhichPlaysAreLostAndWhichAreStillKept) {
+  const QString kLost = QStringLiteral("Play counts and song settings could not be saved.");
+  const struct {
+    const char* name;
+    bool earlierPlays;  // the first song's play kept by the run before, in the file that stays
+    bool playsNow;      // the second song played in this run
+  } cases[] = {
+      {"an earlier run's play still kept, one of this run lost", true, true},
+      {"only an earlier run's play, still kept", true, false},
+      {"only this run's play, nothing kept before", false, true},
+  };
+  const QString database = db::SongDatabaseFile().Path();
+  const QString kept = database + QStringLiteral(".unwritten");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StartWithANewDatabase());
+    AddStoredSongs(2);
+    const QString first = ResolveSavedFileReference(window->Playlist->Cell(0, PlaylistRow::SongFilename), false).Name();
+    const QString second = ResolveSavedFileReference(window->Playlist->Cell(1, PlaylistRow::SongFilename), false).Name();
+    if (c.earlierPlays) {
+      // The run before: the first song played under the lock, kept at its quit.
+      LockingProgram other;
+      ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
+      ASSERT_NO_FATAL_FAILURE(PlayToItsEnd(0));
+      QuitToTheEnd();
+      ASSERT_TRUE(QFileInfo::exists(kept));
+    } else {
+      // A file that holds nothing of it, there to stay.
+      QFile file(kept);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("[]") == 2);
+    }
+    const QByteArray keptBefore = testsupport::ReadFile(kept);
+    // This run: the file kept beside the database cannot be changed from the
+    // start, and another program holds the database to the end.
+    std::optional<testsupport::ImmutableFolder> stuck(std::in_place, kept);
+    if (!stuck->Held()) {
+      std::cout << "[  SKIPPED ] " << c.name << ": the immutable attribute cannot be set here\n";
+      continue;
+    }
+    std::optional<LockingProgram> other(std::in_place);
+    ASSERT_TRUE(other->Locked());
+    db::CloseDatabase();
+    db::OpenDatabase();
+    ASSERT_TRUE(db::SongDatabase());
+    if (c.playsNow) {
+      ASSERT_NO_FATAL_FAILURE(PlayToItsEnd(1));
+    }
+    responder->shown.clear();
+    const QString said = QuitToTheEnd();
+    const platform::Dialogs::Shown* told = nullptr;
+    for (const platform::Dialogs::Shown& shown : responder->shown)
+      if (shown.texts.value(0) == kLost) told = &shown;
+    const QString detail = told ? told->texts.value(1) : QString();
+    if (c.playsNow) {
+      ASSERT_TRUE(told) << "the play lost at the quit was not told: " << said.toStdString();
+      EXPECT_TRUE(detail.contains(QStringLiteral("\u201C%1\u201D are lost").arg(second))) << detail.toStdString();
+    } else {
+      EXPECT_FALSE(told) << "a loss was told where nothing is lost: " << detail.toStdString();
+    }
+    if (c.earlierPlays) {
+      EXPECT_FALSE(detail.contains(QStringLiteral("\u201C%1\u201D are lost").arg(first)) ||
+                   detail.contains(QStringLiteral("\u201C%1\u201D, ").arg(first)))
+          << "the earlier run's play, still kept, is said to be lost: " << detail.toStdString();
+      if (told) {
+        EXPECT_TRUE(detail.contains(first) && detail.contains(kept) && detail.contains(QLatin1String("still kept")))
+            << "not said where the earlier run's play is still kept: " << detail.toStdString();
+      }
+      EXPECT_TRUE(said.contains(QLatin1String("still kept in ") + kept) && said.contains(first))
+          << said.toStdString();
+    }
+    EXPECT_EQ(testsupport::ReadFile(kept), keptBefore) << "the file that stays was changed";
+    // What the program leaves as it ends: the file that stays holds what was
+    // said to be kept in it (the next start writes it), and neither it nor
+    // the database holds the play said to be lost.
+    other.reset();
+    EXPECT_EQ(CountsInTheFile(), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(keptBefore.contains(first.toUtf8()), c.earlierPlays);
+    EXPECT_FALSE(keptBefore.contains(second.toUtf8()));
+    stuck.reset();
   }
 }
 
@@ -692,20 +984,6 @@ TEST_F(SongDatabaseLockShow, APlayThatCannotBeKeptAtAQuitIsToldAndRoomMadeBefore
   };
   const QString database = db::SongDatabaseFile().Path();
   const QString kept = database + QStringLiteral(".unwritten");
-  // The song's count as the file holds it, read apart from the program
-  // (whose writer would write what it still keeps first).
-  const auto countInTheFile = [&database] {
-    QStringList counts;
-    {
-      QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("after the end"));
-      file.setDatabaseName(database);
-      QSqlQuery query(file);
-      if (file.open() && query.exec(QStringLiteral("select Count from songinfo")))
-        while (query.next()) counts << query.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("after the end"));
-    return counts;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(StartWithANewDatabase());
@@ -723,13 +1001,7 @@ TEST_F(SongDatabaseLockShow, APlayThatCannotBeKeptAtAQuitIsToldAndRoomMadeBefore
     ASSERT_FALSE(window->ShowIsRunning) << "the song never ended";
     ASSERT_TRUE(db::SongWritesPending());
 
-    RunWindow::QuitApplication = [] {};
-    const QString said = Stderr([&] {
-      window->QuitProgram();
-      // What the application runs as its event loop ends.
-      MainEvents::Event_Close(app);
-    });
-    RunWindow::QuitApplication = nullptr;
+    const QString said = QuitToTheEnd();
     full.reset();
     platform::Dialogs::SetResponder(responder);
     const platform::Dialogs::Shown* told = nullptr;
@@ -742,7 +1014,7 @@ TEST_F(SongDatabaseLockShow, APlayThatCannotBeKeptAtAQuitIsToldAndRoomMadeBefore
     EXPECT_TRUE(detail.contains(songFile)) << detail.toStdString();
     EXPECT_TRUE(detail.contains(kept + QStringLiteral(": File too large"))) << detail.toStdString();
     EXPECT_FALSE(QFileInfo::exists(kept)) << "a part of the kept writes' file was left";
-    EXPECT_EQ(countInTheFile(), QStringList{c.storedAfter});
+    EXPECT_EQ(CountsInTheFile(), QStringList{c.storedAfter});
   }
 }
 

@@ -25,6 +25,7 @@
 #include "playlist/SongWrites.h"
 #include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -41,7 +42,7 @@ class SongRecordAwait : public ::testing::Test {
     db::OpenDatabase();
     ASSERT_TRUE(db::SongDatabase());
     rows = {Song(QStringLiteral("Stored"), QStringLiteral("3")), Song(QStringLiteral("Other"), QStringLiteral("7"))};
-    for (const QStringList& row : rows) ASSERT_TRUE(db::SaveSongRow(row));
+    for (const QStringList& row : rows) ASSERT_TRUE(testsupport::WriteSongRow(row));
     files.SetRows({[this] { return int(rows.size()); }, [this](int row) { return CellsOf(row); },
                    [this](int row) { return rows[size_t(row)][PlaylistRow::SongFilename]; }});
   }

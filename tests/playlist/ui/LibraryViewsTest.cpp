@@ -25,6 +25,7 @@
 #include "tests/playlist/ui/SongLibraryFixture.h"
 #include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/buttonview/ButtonViewLayout.h"
@@ -178,7 +179,7 @@ TEST_F(LibraryViews, StoredLayoutsComeBackAndAClaimedPositionGoesToTheFirst) {
     Playlist().SetCell(row, col::ButtonViewConfig, stored[row]);
     rows.push_back(Playlist().RowCells(row));
   }
-  ASSERT_TRUE(db::SaveButtonViewConfig(0, rows));
+  ASSERT_TRUE(testsupport::WriteViewLayout(0, rows));
 
   Build(0);
   EXPECT_EQ(Column(col::ButtonViewConfig), (QStringList{"65,4,3,2", "65,4,8,0", "65,4,7,5", "65,4,9,0"}));
@@ -192,7 +193,7 @@ TEST_F(LibraryViews, FileThatGivesNoRowLeavesTheRowBeforeItAlone) {
   Build(0);
   ASSERT_EQ(Playlist().ListCount(), 1);
   Playlist().SetCell(0, col::ButtonViewConfig, QStringLiteral("42,3,7,0"));
-  ASSERT_TRUE(db::SaveButtonViewConfig(0, {Playlist().RowCells(0)}));
+  ASSERT_TRUE(testsupport::WriteViewLayout(0, {Playlist().RowCells(0)}));
   testsupport::WriteFile(QStringLiteral("Music/b.wav"), "not audio");
   Build(0);
   ASSERT_EQ(Playlist().ListCount(), 1);

@@ -30,6 +30,7 @@
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongDatabase.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
@@ -330,7 +331,7 @@ TEST_F(WriteBatches, AnotherThreadsWriteWaitsForTheCommitAndThenSucceeds) {
   std::atomic<bool> written{false};
   std::atomic<bool> finished{false};
   std::thread player([&] {
-    written = db::SaveSongRow(row);
+    written = testsupport::WriteSongRow(row);
     finished = true;
     db::SongDatabase()->CloseThisThread();
   });
@@ -436,7 +437,7 @@ TEST_F(OpeningWithDatabase, KnownSongsTakeTheirOwnRecordsAlsoWhenNamedByPath) {
     row[PlaylistRow::SongLength] = QStringLiteral("7.25");
     row[PlaylistRow::Length] = QStringLiteral("0:07");
     row[PlaylistRow::Count] = QStringLiteral("4");
-    ASSERT_TRUE(db::SaveSongRow(row));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
   }
   // The second song's cell holds its plain path, as an edited file may.
   window->OpenPlaylist(Playlist(Line(QStringLiteral("A"), MakeSavedFileReference(first)) +

@@ -39,6 +39,7 @@
 #include "platform/Clock.h"
 #include "platform/ModuleState.h"
 #include "tests/support/LockingProgram.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -171,7 +172,7 @@ TEST_F(SongDatabase, FirstStartCreatesFolderFileTableAndIndexAndTheSecondOpenAdd
 
 TEST_F(SongDatabase, AnExistingFileIsNeverRecreatedOrEmptied) {
   CreateAndOpen();
-  ASSERT_TRUE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
+  ASSERT_TRUE(testsupport::WriteSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
   db::CreateNewDatabase();
   db::OpenDatabase();
   RawFile raw(DatabasePath());
@@ -185,7 +186,7 @@ TEST_F(SongDatabase, TextColumnsKeepNumberLikeTextsAsWritten) {
   row[8] = QStringLiteral("+3");
   row[24] = QStringLiteral("1.50");
   row[5] = QStringLiteral("1e3");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   db::GetDatabaseInfo(row[6]);
   EXPECT_EQ(db::Count, QStringLiteral("007"));
   EXPECT_EQ(db::Tuning, QStringLiteral("+3"));
@@ -244,7 +245,7 @@ TEST_F(SongDatabase, EveryReadOfARecordGoesByColumnNameInATableWithAnExtraColumn
     ASSERT_TRUE(db::SongDatabase());
     const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
     QStringList row = Row(song);
-    ASSERT_TRUE(db::SaveSongRow(row));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
 
     // What the file holds under each name, read by our own connection.
     RawFile raw(DatabasePath());
@@ -402,7 +403,7 @@ TEST_F(SongDatabase, IsSongInDatabaseUsesTheFilesKeyAndType) {
   EXPECT_FALSE(db::IsSongInDatabase(Song(QStringLiteral("Music/Audio/A_B.mp3"))));  // no database
   CreateAndOpen();
   const FolderItem stored = Song(QStringLiteral("Music/Audio/Sub/AxB.mp3"));
-  ASSERT_TRUE(db::SaveSongRow(Row(stored)));
+  ASSERT_TRUE(testsupport::WriteSongRow(Row(stored)));
   EXPECT_TRUE(db::IsSongInDatabase(stored));
   EXPECT_FALSE(db::IsSongInDatabase(Song(QStringLiteral("Music/Audio/Sub/A_B.mp3"))));
   EXPECT_FALSE(db::IsSongInDatabase(Song(QStringLiteral("Music/Audio/AxB.mp3"))));  // same name, other folder
@@ -419,7 +420,7 @@ TEST_F(SongDatabase, EveryColumnWrittenFromARowReadsBackIntoItsRecordValue) {
   QStringList row = Row(song);
   row[16] = QStringLiteral("3");
   row[17] = QStringLiteral("12 chords");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
 
   db::GetDatabaseInfo(row[6]);
   EXPECT_FALSE(db::LastError);
@@ -451,15 +452,15 @@ TEST_F(SongDatabase, SavingAgainUpdatesTheOneRecordKeepsLayoutsAndTakesTheRowsLe
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
   QStringList row = Row(song);
-  ASSERT_TRUE(db::SaveSongRow(row));
-  ASSERT_TRUE(db::SaveButtonViewConfig(0, {row}));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
+  ASSERT_TRUE(testsupport::WriteViewLayout(0, {row}));
   {
     RawFile raw(DatabasePath());
     raw.Exec(QStringLiteral("update songinfo set SongFileName = 'SONG.MP3', Type = 'mp3'"));
   }
   row[2] = QStringLiteral("New title");
   row[27] = QString();
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Count(), 1);
   EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName || '|' || Type || '|' || SongName || '|' || Count || '|' "
@@ -470,8 +471,8 @@ TEST_F(SongDatabase, SavingAgainUpdatesTheOneRecordKeepsLayoutsAndTakesTheRowsLe
 TEST_F(SongDatabase, ARowOfAnotherTypeAddsASecondRecord) {
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mid"));
-  ASSERT_TRUE(db::SaveSongRow(Row(song, QStringLiteral("MIDI"))));
-  ASSERT_TRUE(db::SaveSongRow(Row(song, QStringLiteral("Unknown"))));
+  ASSERT_TRUE(testsupport::WriteSongRow(Row(song, QStringLiteral("MIDI"))));
+  ASSERT_TRUE(testsupport::WriteSongRow(Row(song, QStringLiteral("Unknown"))));
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Count(), 2);
 }
@@ -479,7 +480,7 @@ TEST_F(SongDatabase, ARowOfAnotherTypeAddsASecondRecord) {
 TEST_F(SongDatabase, GetDatabaseInfoKeepsOrEmptiesTheValuesByOutcome) {
   CreateAndOpen();
   const FolderItem stored = Song(QStringLiteral("Music/Audio/Stored.mp3"));
-  ASSERT_TRUE(db::SaveSongRow(Row(stored)));
+  ASSERT_TRUE(testsupport::WriteSongRow(Row(stored)));
   db::GetDatabaseInfo(platform::MakePersistentReference(stored));
   ASSERT_EQ(db::SongName, QStringLiteral("cell2"));
 
@@ -525,7 +526,7 @@ TEST_F(SongDatabase, EachSingleColumnUpdateChangesOnlyItsColumns) {
   window.Playlist->InsertRow(0, original);
 
   for (const auto& update : updates) {
-    ASSERT_TRUE(db::SaveSongRow(original));
+    ASSERT_TRUE(testsupport::WriteSongRow(original));
     QStringList changed = original;
     for (int column = 0; column < changed.size(); ++column)
       if (column != 6 && column != 31) window.Playlist->SetCell(0, column, QStringLiteral("it's new %1").arg(column));
@@ -553,22 +554,22 @@ TEST_F(SongDatabase, SingleColumnUpdatesNeverAddARecordAndFollowTheRowsType) {
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/A_B.mp3"));
   const FolderItem other = Song(QStringLiteral("Music/Audio/AxB.mp3"));
-  ASSERT_TRUE(db::SaveSongRow(Row(other)));
+  ASSERT_TRUE(testsupport::WriteSongRow(Row(other)));
   QStringList row = Row(song);
   row[29] = QStringLiteral("Rock");
-  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
-  ASSERT_TRUE(db::SaveSongRow(Row(song)));
+  EXPECT_EQ(testsupport::WriteSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
+  ASSERT_TRUE(testsupport::WriteSongRow(Row(song)));
   row[31] = QStringLiteral("MIDI");  // the row's type, not the file's
-  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
+  EXPECT_EQ(testsupport::WriteSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
   row[31] = QStringLiteral("mp3");
-  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCategory}), db::Lookup::Found);
+  EXPECT_EQ(testsupport::WriteSongColumns(row, {db::ColCategory}), db::Lookup::Found);
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName || '=' || Category from songinfo order by rowid")),
             (QStringList{QStringLiteral("AxB.mp3=cell29"), QStringLiteral("A_B.mp3=Rock")}));
   // A vanished file changes nothing.
   QFile::remove(song.Path());
   row[29] = QStringLiteral("Jazz");
-  EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
+  EXPECT_EQ(testsupport::WriteSongColumns(row, {db::ColCategory}), db::Lookup::NotFound);
 }
 
 // --- button-view layouts -----------------------------------------------------------
@@ -579,15 +580,15 @@ TEST_F(SongDatabase, AViewsLayoutReplacesItsColumnAndLeavesTheOtherViews) {
   const FolderItem b = Song(QStringLiteral("Music/Audio/B.mid"));
   const FolderItem gone = Song(QStringLiteral("Music/Audio/Gone.mp3"));
   QStringList rowA = Row(a), rowB = Row(b, QStringLiteral("MIDI")), rowGone = Row(gone);
-  for (const QStringList& row : {rowA, rowB, rowGone}) ASSERT_TRUE(db::SaveSongRow(row));
-  ASSERT_TRUE(db::SaveSongRow(Row(b, QStringLiteral("Unknown"))));  // same key, second record
+  for (const QStringList& row : {rowA, rowB, rowGone}) ASSERT_TRUE(testsupport::WriteSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(Row(b, QStringLiteral("Unknown"))));  // same key, second record
   for (int view = 0; view < 4; ++view) {
     rowA[22] = QStringLiteral("42,3,%1,0").arg(view);
-    ASSERT_TRUE(db::SaveButtonViewConfig(view, {rowA, rowB, rowGone}));
+    ASSERT_TRUE(testsupport::WriteViewLayout(view, {rowA, rowB, rowGone}));
   }
   rowA[22] = QStringLiteral("50,4,2,1");
   rowB[22] = QString();
-  ASSERT_TRUE(db::SaveButtonViewConfig(0, {rowA, rowB}));
+  ASSERT_TRUE(testsupport::WriteViewLayout(0, {rowA, rowB}));
   QFile::remove(gone.Path());
 
   RawFile raw(DatabasePath());
@@ -596,9 +597,9 @@ TEST_F(SongDatabase, AViewsLayoutReplacesItsColumnAndLeavesTheOtherViews) {
             (QStringList{QStringLiteral("A.mp3|MP3|50,4,2,1|42,3,1,0"), QStringLiteral("B.mid|MIDI||cell22"),
                          QStringLiteral("Gone.mp3|MP3||cell22"), QStringLiteral("B.mid|Unknown||")}));
   // An empty playlist empties the view's column everywhere.
-  ASSERT_TRUE(db::SaveButtonViewConfig(3, {}));
+  ASSERT_TRUE(testsupport::WriteViewLayout(3, {}));
   EXPECT_EQ(raw.Column(QStringLiteral("select distinct TopSongsBVConfig from songinfo")), QStringList{QString()});
-  EXPECT_FALSE(db::SaveButtonViewConfig(4, {rowA}));
+  EXPECT_FALSE(testsupport::WriteViewLayout(4, {rowA}));
 }
 
 TEST_F(SongDatabase, TheDispatcherSavesOnlyTheBuiltInViews) {
@@ -610,7 +611,7 @@ TEST_F(SongDatabase, TheDispatcherSavesOnlyTheBuiltInViews) {
   GlobalMethods::PlayListEditor = &window;
   const FolderItem a = Song(QStringLiteral("Music/Audio/A.mp3"));
   QStringList row = Row(a);
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   window.Playlist->InsertRow(0, row);
   for (const char* name : {"All Songs in Library", "All Audio in Library", "All MIDI in Library",
                            "Top 25 Most Played", "My Set.pls"})
@@ -626,10 +627,14 @@ TEST_F(SongDatabase, TheDispatcherSavesOnlyTheBuiltInViews) {
     ASSERT_TRUE(db::FlushSongWrites());
     EXPECT_EQ(raw.Column(columns), QStringList{QStringLiteral("----")}) << selected;
   }
+  // A song that is no longer in the view had a layout in it: it goes.
+  raw.Exec(QStringLiteral("insert into songinfo (SongFileName, Type, AllMIDIBVConfig) values ('Gone.mid', 'MIDI', "
+                          "'1,2,3,4')"));
   window.PlayListLibraryList->SetListIndex(2);
   db::UpdateButtonViewConfigInDatabase();
   ASSERT_TRUE(db::FlushSongWrites());
-  EXPECT_EQ(raw.Column(columns), QStringList{QStringLiteral("--cell22-")});
+  EXPECT_EQ(raw.Column(columns + QStringLiteral(" order by rowid")),
+            (QStringList{QStringLiteral("--cell22-"), QStringLiteral("---")}));
 }
 
 // --- re-basing ---------------------------------------------------------------------------
@@ -669,7 +674,7 @@ TEST_F(SongDatabase, ReBasingRealFoldersLetsTheLookupFindTheSameFilesAgain) {
   CreateAndOpen();
   const QStringList songs = {QStringLiteral("Music/Audio/Set 1/It's.mp3"), QStringLiteral("Music/Audio/Top.mp3"),
                              QStringLiteral("Music/Other/Out.mp3")};
-  for (const QString& song : songs) ASSERT_TRUE(db::SaveSongRow(Row(Song(song))));
+  for (const QString& song : songs) ASSERT_TRUE(testsupport::WriteSongRow(Row(Song(song))));
   const FolderItem live(QDir(testsupport::TestHome()).filePath(QStringLiteral("Music/Live")));
   live.CreateAsFolder();
   db::ChangeDatabasePathReferences(audio, live);
@@ -685,8 +690,8 @@ TEST_F(SongDatabase, AMissingFileIsReportedOnceAndEverythingElseDoesNothing) {
   db::OpenDatabase();
   EXPECT_FALSE(db::SongDatabase());
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
-  EXPECT_FALSE(db::SaveSongRow(Row(song)));
-  EXPECT_EQ(db::UpdateSongColumns(Row(song), {db::ColCount}), db::Lookup::NotFound);
+  EXPECT_FALSE(testsupport::WriteSongRow(Row(song)));
+  EXPECT_EQ(testsupport::WriteSongColumns(Row(song), {db::ColCount}), db::Lookup::NotFound);
   db::ChangeDatabasePathReferences(QStringLiteral("a:"), QStringLiteral("b:"));
   DeliverReports();
   EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Song Database file is missing.") + Reason(ENOENT)});
@@ -836,7 +841,7 @@ TEST_F(SongDatabase, ADamagedFileIsKeptAsideRebuiltAndToldOnceAndEverySavedSetti
       QStringList row = Row(Song(QStringLiteral("Music/Audio/Set 1/Song %1.mp3").arg(match.captured(1))), type);
       ASSERT_EQ(db::SongKeyOf(db::ResolveSongReference(row[6])), key);
       row[27] = QStringLiteral("played %1").arg(match.captured(1));
-      EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount, db::ColLast}), db::Lookup::Found) << key.toStdString();
+      EXPECT_EQ(testsupport::WriteSongColumns(row, {db::ColCount, db::ColLast}), db::Lookup::Found) << key.toStdString();
       db::SongRecord found;
       ASSERT_EQ(db::FindSong(key, &type, &found), db::Lookup::Found) << key.toStdString();
       EXPECT_EQ(found.Value(db::ColCount), row[27]) << key.toStdString();
@@ -858,7 +863,7 @@ TEST_F(SongDatabase, ADamagedFileIsKeptAsideRebuiltAndToldOnceAndEverySavedSetti
 
 TEST_F(SongDatabase, ASoundFileIsNotFlaggedAndAnEarlierKeptCopyIsNeverOverwritten) {
   CreateAndOpen();
-  for (int i = 0; i < 30; ++i) ASSERT_TRUE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/S%1.mp3").arg(i)))));
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(testsupport::WriteSongRow(Row(Song(QStringLiteral("Music/Audio/S%1.mp3").arg(i)))));
   db::OpenDatabase();
   DeliverReports();
   EXPECT_TRUE(responder->shown.empty());
@@ -1030,7 +1035,7 @@ TEST_F(SongDatabase, AFileThatIsNoDatabaseIsKeptAsideAndANewOneMade) {
   EXPECT_TRUE(responder->ShownTexts().join(' ').contains("not a database"));
   // The new file takes and gives back a song's settings.
   QStringList row = Row(Song(QStringLiteral("Music/Audio/Song.mp3")));
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   EXPECT_TRUE(db::IsSongInDatabase(db::ResolveSongReference(row[6])));
   // A second start finds it sound: nothing more is told or kept.
   db::OpenDatabase();
@@ -1047,7 +1052,7 @@ TEST_F(SongDatabase, ALockAtStartShowsNoBoxAndThatRunsCountsAreWrittenOnceItEnds
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
   QStringList row = Row(song);
   row[27] = QStringLiteral("0");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   db::CloseDatabase();
   platform::ResetAllModules();
   responder = testsupport::ScriptedResponder::Install();
@@ -1098,7 +1103,7 @@ TEST_F(SongDatabase, APlayFromStoppedWithTheFileLockedShowsNothingEveryTime) {
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
   QStringList row = Row(song);
   row[27] = QStringLiteral("0");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   // A thread connected afresh (the writer's, the MIDI player's) meets the lock
   // in its first statement.
   db::StopSongWriter();
@@ -1150,11 +1155,17 @@ TEST_F(SongDatabase, AFileReplacedByNoDatabaseWhileOpenIsNeverOverwritten) {
   CreateAndOpen();
   const QString path = DatabasePath();
   testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), QByteArray(4096, 'Z'));
-  // Writes into it fail without a crash and are reported once.
-  EXPECT_FALSE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
-  EXPECT_FALSE(db::SaveSongRow(Row(Song(QStringLiteral("Music/Audio/Song.mp3")))));
+  // Writes into it fail without a crash, are kept, and are told once.
+  const QStringList row = Row(Song(QStringLiteral("Music/Audio/Song.mp3")));
+  for (int write = 0; write < 2; ++write) {
+    db::KeepSongRow(row);
+    EXPECT_FALSE(db::FlushSongWrites());
+  }
+  EXPECT_TRUE(db::SongWritesPending());
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unable to write to ") + path + ".\nfile is not a database"}));
+  EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("The song database cannot be written. Play counts and song "
+                                                      "settings are kept and written once it can be.\nfile is not a "
+                                                      "database")}));
   EXPECT_EQ(testsupport::ReadFile(path), QByteArray(4096, 'Z'));  // never overwritten
 }
 
@@ -1162,7 +1173,7 @@ TEST_F(SongDatabase, AReadOnlyDatabaseStillReadsAndReportsTheFailedWriteOnce) {
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
   QStringList row = Row(song);
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   db::SongStore readOnly(DatabasePath(), db::SongStore::Access::ReadOnly);
   row[29] = QStringLiteral("Changed");
   const QStringList values = db::RecordValuesFromRow(row, QStringLiteral("Song.mp3"));
@@ -1187,6 +1198,9 @@ TEST_F(SongDatabase, AReadOnlyDatabaseStillReadsAndReportsTheFailedWriteOnce) {
   db::PerformanceIsRunning = nullptr;
 }
 
+// A lock that ends soon: the write waits it out up to the busy timeout and is
+// kept meanwhile, then written; a lock shorter than the notice's time is not
+// told (such a lock often ends by itself).
 TEST_F(SongDatabase, ALockedDatabaseGivesUpAfterTheBusyTimeoutAndWorksAgainAfterwards) {
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
@@ -1194,46 +1208,60 @@ TEST_F(SongDatabase, ALockedDatabaseGivesUpAfterTheBusyTimeoutAndWorksAgainAfter
   {
     RawFile other(DatabasePath());
     other.Exec(QStringLiteral("begin exclusive"));
-    EXPECT_FALSE(db::SaveSongRow(row));
+    EXPECT_FALSE(testsupport::WriteSongRow(row));
+    EXPECT_TRUE(db::SongWritesPending());
     other.Exec(QStringLiteral("rollback"));
   }
-  EXPECT_TRUE(db::SaveSongRow(row));
+  EXPECT_TRUE(testsupport::WriteSongRow(row));
+  EXPECT_FALSE(db::SongWritesPending());
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Count(), 1);
   DeliverReports();
-  EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\ndatabase is locked"});
+  EXPECT_EQ(ShownTexts(), QStringList());
 }
 
-// Another program holds the file's lock for a moment. The user interface's
-// thread (which runs the show, and answers Play and Quit outside one) never
-// waits for it: a write made there directly fails at once and is told in the
-// stage notice, in a show and out; once the lock is gone, writes are made
-// again. (The playlist's writes go to the song writer, which keeps them.)
+// Another program holds the file's lock. The writes the user interface's
+// thread hands over (it runs the show, and answers Play and Quit outside one)
+// are kept, in a show and out; the lock is told once in the stage notice,
+// which does not wait, when it has stood the notice's time; once it is gone
+// the writes are made.
 TEST_F(SongDatabase, AnotherProcesssLockMakesTheWindowsThreadWaitForNothingAndIsTold) {
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
   QStringList row = Row(song);
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   const QString type = QStringLiteral("MP3");
   for (const bool show : {false, true}) {
     SCOPED_TRACE(show ? "during a show" : "outside a show");
     responder->shown.clear();
     db::ForgetReportedProblems();
     db::PerformanceIsRunning = [show] { return show; };
+    platform::HandClock& clock = platform::Clock::InstallHandClock();
     {
       LockingProgram other(DatabasePath());
       ASSERT_TRUE(other.Locked()) << "python3 with its sqlite3 module is needed";
       row[27] = QStringLiteral("7");
-      EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Failed);
-      EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Failed);
+      EXPECT_EQ(testsupport::WriteSongColumns(row, {db::ColCount}), db::Lookup::Failed);
+      EXPECT_EQ(testsupport::WriteSongColumns(row, {db::ColCount}), db::Lookup::Failed);
+      EXPECT_TRUE(db::SongWritesPending());
+      // The lock stands past the notice's time, the writer trying again.
+      for (int ms = 0; ms < 2 * db::kLockNoticeMs; ms += 250) {
+        clock.AdvanceMilliseconds(250);
+        std::this_thread::sleep_for(std::chrono::milliseconds(db::kLockRetryMs / 4));
+      }
+      EXPECT_TRUE(Until([&] { return !responder->shown.empty(); })) << "the lock was never told";
     }
     DeliverReports();
     ASSERT_EQ(responder->shown.size(), 1u);
     EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
     EXPECT_FALSE(responder->shown[0].modal);
-    EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
-    EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("database is locked")));
-    CloseStageNotice();
+    EXPECT_TRUE(responder->shown[0].texts.join(' ').contains(QStringLiteral("locked by another program")))
+        << responder->shown[0].texts.join(' ').toStdString();
+    ASSERT_TRUE(db::FlushSongWrites());
+    EXPECT_TRUE(Until([] { return !StageNotice::Open(); })) << "the notice stayed after the lock ended";
+    platform::Clock::UseRealClock();
     row[27] = show ? QStringLiteral("9") : QStringLiteral("8");
-    EXPECT_EQ(db::UpdateSongColumns(row, {db::ColCount}), db::Lookup::Found);
+    EXPECT_EQ(testsupport::WriteSongColumns(row, {db::ColCount}), db::Lookup::Found);
   }
   db::PerformanceIsRunning = nullptr;
   db::SongRecord record;
@@ -1267,14 +1295,14 @@ TEST_F(SongDatabase, AnotherThreadReadsAndWritesOverItsOwnConnection) {
       for (const QStringList& row : rows) {
         QStringList counted = row;
         counted[27] = QString::number(pass);
-        if (!db::SaveSongRow(counted)) ++threadFailures;
+        if (!testsupport::WriteSongRow(counted)) ++threadFailures;
       }
     db::SongDatabase()->CloseThisThread();
   });
   int uiFailures = 0;
   for (int pass = 0; pass < 5; ++pass)
     for (const QStringList& row : rows)
-      if (db::UpdateSongColumns(row, {db::ColCategory}) == db::Lookup::Failed) ++uiFailures;
+      if (testsupport::WriteSongColumns(row, {db::ColCategory}) == db::Lookup::Failed) ++uiFailures;
   player.join();
   EXPECT_EQ(threadFailures, 0);
   EXPECT_EQ(uiFailures, 0);
@@ -1293,6 +1321,8 @@ TEST(SongDatabaseMessageTexts, ThePlaysLostAtAQuitNameTheCauseAFewSongsAndTheRea
     QStringList songs;
     bool locked;
     std::vector<const char*> said, unsaid;
+    // An earlier run's writes still in the file that could not be removed.
+    QStringList stillKept = {};
   } cases[] = {
       {"one song, the file cannot be written", {"Ballad.wav"}, false,
        {"\u201CBallad.wav\u201D are lost", "Neither the song database nor", "/db.unwritten: No space left on device"},
@@ -1302,6 +1332,15 @@ TEST(SongDatabaseMessageTexts, ThePlaysLostAtAQuitNameTheCauseAFewSongsAndTheRea
       {"six songs: four named and the number of the rest", six, false,
        {"\u201CD.wav\u201D and 2 other songs are lost"}, {"E.wav", "F.wav"}},
       {"another program's lock", {"Ballad.wav"}, true, {"locked by another program"}, {"Neither"}},
+      {"nothing of an earlier run still kept", {"Ballad.wav"}, false, {"\u201CBallad.wav\u201D are lost"},
+       {"still kept", "earlier run"}},
+      {"an earlier run's song still kept beside this run's lost", {"Ballad.wav"}, true,
+       {"\u201CBallad.wav\u201D are lost.",
+        "Those an earlier run left of \u201COlder.wav\u201D are still kept in /old.unwritten and are written at the "
+        "next start."},
+       {"\u201COlder.wav\u201D are lost", "\u201COlder.wav\u201D, "}, {"Older.wav"}},
+      {"six songs of an earlier run still kept: four named and the number of the rest", {"Ballad.wav"}, false,
+       {"\u201CD.wav\u201D and 2 other songs are still kept in /old.unwritten"}, {"E.wav", "F.wav"}, six},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1310,6 +1349,8 @@ TEST(SongDatabaseMessageTexts, ThePlaysLostAtAQuitNameTheCauseAFewSongsAndTheRea
     left.locked = c.locked;
     left.keptFile = QStringLiteral("/db.unwritten");
     left.kept = platform::SaveOutcome::Failed(QStringLiteral("No space left on device"));
+    left.stillKeptSongs = c.stillKept;
+    if (!c.stillKept.isEmpty()) left.stillKeptFile = QStringLiteral("/old.unwritten");
     ASSERT_TRUE(left.Lost());
     const SongDatabaseMessage::Texts texts = SongDatabaseMessage::LostAtQuitTexts(left);
     EXPECT_EQ(texts.text, QStringLiteral("Play counts and song settings could not be saved."));

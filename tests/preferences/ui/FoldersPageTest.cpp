@@ -20,6 +20,7 @@
 #include "playlist/DatabaseModule.h"
 #include "playlist/SongDatabase.h"
 #include "preferences/ui/FoldersPage.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
 
@@ -224,7 +225,7 @@ TEST_F(FoldersPageTest, TheAudioFolderIsAppliedAtOnceToTheSongDatabase) {
   QStringList row(db::kPlaylistColumnCount, QString());
   row[6] = platform::MakePersistentReference(song);
   row[31] = QStringLiteral("MP3");
-  ASSERT_TRUE(db::SaveSongRow(row));
+  ASSERT_TRUE(testsupport::WriteSongRow(row));
   page.Load();
   EXPECT_EQ(page.AudioFileBox->text(), QStringLiteral("Music"));
 

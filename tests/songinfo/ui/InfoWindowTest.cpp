@@ -37,6 +37,7 @@
 #include "songinfo/ui/InfoWindow.h"
 #include "songinfo/SongFacts.h"
 #include "tests/support/MediaTestAudio.h"
+#include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/mainwindow/OpenedMainWindow.h"
 
@@ -137,7 +138,7 @@ class InfoWindowTest : public OpenedMainWindow {
       stored[col::LastDate] = QStringLiteral("5/6/24");
       stored[col::Category] = QStringLiteral("Rock");
       stored[col::Artist] = QStringLiteral("The Band");
-      EXPECT_TRUE(db::SaveSongRow(stored));
+      EXPECT_TRUE(testsupport::WriteSongRow(stored));
     }
     window->Playlist->AddRow(row);
     return window->Playlist->ListCount() - 1;
