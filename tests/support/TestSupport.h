@@ -120,6 +120,10 @@ class FileCalls {
   // The calls that reach the disk: all but the sleeps (a test's own pauses
   // for another thread are no wait of the show's).
   int OnDisk() const;
+  // The calls a sanitizer's runtime made on the thread (its symbolizer
+  // reading the program's debug information for a report): passed on, never
+  // noted.
+  int SanitizerCalls() const;
   // The first calls noted, each with its path and its caller's stack.
   std::string Report() const;
   // The same of the calls whose path `only` takes ("" when there is none).

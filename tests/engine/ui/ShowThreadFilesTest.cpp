@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <dirent.h>
+#include <fcntl.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -715,6 +716,31 @@ TEST(FileCallsTest, EachCallOfTheRecordedThreadThatReachesTheDiskOrWaitsIsNoted)
 }
 
 }  // namespace
+
+// A sanitizer's runtime, where the program is built with one.
+extern "C" void __sanitizer_symbolize_pc(void* pc, const char* format, char* out, size_t size) __attribute__((weak));
+
+// A sanitizer symbolizes a stack on whichever thread it reports a race from
+// (or matches one against a suppression), and its first symbolization opens
+// the program, each library and their debug files: those calls are the
+// runtime's, not the recorded thread's, and the record notes only the
+// thread's own calls made beside them.
+TEST(FileCallsTest, ASanitizersOwnCallsOnTheRecordedThreadAreNotNoted) {
+  if (!__sanitizer_symbolize_pc) GTEST_SKIP() << "built without a sanitizer";
+  const QString path = testsupport::WriteFile(QStringLiteral("Noted/song.txt"), "some bytes");
+  testsupport::FileCalls calls;
+  char where[512] = {};
+  __sanitizer_symbolize_pc(__builtin_return_address(0), "%F %L", where, sizeof where);
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  calls.Stop();
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) ::close(fd);
+  if (calls.SanitizerCalls() == 0) GTEST_SKIP() << "the runtime had symbolized a stack before the record";
+  EXPECT_EQ(calls.OnDisk(), 1) << calls.Report();
+  EXPECT_EQ(calls.Count(testsupport::FileCalls::Open), 1) << calls.Report();
+  EXPECT_NE(calls.Report().find("open " + QFile::encodeName(path).toStdString()), std::string::npos)
+      << calls.Report();
+}
 
 // What the record is for: a timer of the show's thread that reads a cue file
 // through the C library's streams and lists its folder while a song plays

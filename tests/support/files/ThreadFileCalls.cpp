@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <link.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,7 +84,75 @@ thread_local bool noting = false;
 
 bool Recording() { return IsArmed(recordThread) && !noting; }
 
-void Note(testsupport::FileCalls::Kind kind, const char* path) {
+// A sanitizer's runtime makes calls of its own on whichever thread it
+// reports from: the first stack it symbolizes (a race it reports, or only
+// matches against a suppression) opens the program, each library and their
+// debug files. Those are the runtime's, not the thread's: a call whose caller
+// lies in the runtime's code is passed on unnoted, and only counted. The
+// runtime's code is found once, before anything is recorded, as the loaded
+// object that holds one of its functions (none in a program built without a
+// sanitizer, nor one whose runtime is linked into the program itself). Only
+// the objects' segments are read, never their names: another thread's
+// dlopen writes those where the sanitizer cannot see the loader's lock.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
+struct Span {
+  uintptr_t from, to;
+};
+struct RuntimeCode {
+  Span spans[8];
+  int count = 0;
+};
+
+const RuntimeCode& SanitizerRuntime() {
+  static const RuntimeCode code = [] {
+    struct Search {
+      uintptr_t runtime, program;
+      RuntimeCode found;
+    } search{reinterpret_cast<uintptr_t>(&__sanitizer_print_stack_trace), reinterpret_cast<uintptr_t>(&Recording), {}};
+    if (search.runtime == 0) return search.found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+          auto& search = *static_cast<Search*>(data);
+          RuntimeCode code;
+          bool runtime = false, program = false;
+          for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+            if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+            const Span span{info->dlpi_addr + segment.p_vaddr, info->dlpi_addr + segment.p_vaddr + segment.p_memsz};
+            runtime = runtime || (search.runtime >= span.from && search.runtime < span.to);
+            program = program || (search.program >= span.from && search.program < span.to);
+            if (code.count < 8) code.spans[code.count++] = span;
+          }
+          if (!runtime) return 0;
+          if (!program) search.found = code;
+          return 1;
+        },
+        &search);
+    return search.found;
+  }();
+  return code;
+}
+
+bool InSanitizerRuntime(const void* caller) {
+  const auto at = reinterpret_cast<uintptr_t>(caller);
+  const RuntimeCode& code = SanitizerRuntime();
+  for (int i = 0; i < code.count; ++i)
+    if (at >= code.spans[i].from && at < code.spans[i].to) return true;
+  return false;
+}
+
+int sanitizerCalls = 0;
+
+// Each call below hands over its own return address: the caller of the
+// call, whose code tells whether the program or a sanitizer's runtime made it.
+#define CALLER __builtin_return_address(0)
+
+void Note(const void* caller, testsupport::FileCalls::Kind kind, const char* path) {
+  if (InSanitizerRuntime(caller)) {
+    __atomic_add_fetch(&sanitizerCalls, 1, __ATOMIC_RELAXED);
+    return;
+  }
   noting = true;
   __atomic_add_fetch(&kindCounts[kind], 1, __ATOMIC_RELAXED);
   const int at = __atomic_fetch_add(&notedCount, 1, __ATOMIC_RELAXED);
@@ -96,7 +166,7 @@ void Note(testsupport::FileCalls::Kind kind, const char* path) {
 }
 
 // A call on `fd` is noted when it names a regular file.
-void NoteOnFile(testsupport::FileCalls::Kind kind, int fd) {
+void NoteOnFile(const void* caller, testsupport::FileCalls::Kind kind, int fd) {
   if (!Recording()) return;
   struct stat info;
   if (syscall(SYS_fstat, fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
@@ -105,19 +175,19 @@ void NoteOnFile(testsupport::FileCalls::Kind kind, int fd) {
   char path[240] = {};
   const ssize_t n = syscall(SYS_readlinkat, AT_FDCWD, link, path, sizeof path - 1);
   if (n > 0) path[n] = '\0';
-  Note(kind, path);
+  Note(caller, kind, path);
 }
 
-void NoteOnPath(testsupport::FileCalls::Kind kind, const char* path) {
-  if (Recording()) Note(kind, path);
+void NoteOnPath(const void* caller, testsupport::FileCalls::Kind kind, const char* path) {
+  if (Recording()) Note(caller, kind, path);
 }
 
 // A call on `stream` is noted when it names a regular file. The standard
 // streams are the program's console, not a file the show reads or writes
 // (a message printed while stderr is sent to a file would count otherwise).
-void NoteOnStream(testsupport::FileCalls::Kind kind, FILE* stream) {
+void NoteOnStream(const void* caller, testsupport::FileCalls::Kind kind, FILE* stream) {
   if (stream == nullptr || stream == stdin || stream == stdout || stream == stderr || !Recording()) return;
-  NoteOnFile(kind, fileno_unlocked(stream));
+  NoteOnFile(caller, kind, fileno_unlocked(stream));
 }
 
 template <typename F>
@@ -173,28 +243,28 @@ extern "C" {
 
 int fsync(int fd) {
   NoteSync();
-  NoteOnFile(testsupport::FileCalls::Sync, fd);
+  NoteOnFile(CALLER, testsupport::FileCalls::Sync, fd);
   static const auto next = Next<int (*)(int)>("fsync");
   return next(fd);
 }
 
 int fdatasync(int fd) {
   NoteSync();
-  NoteOnFile(testsupport::FileCalls::Sync, fd);
+  NoteOnFile(CALLER, testsupport::FileCalls::Sync, fd);
   static const auto next = Next<int (*)(int)>("fdatasync");
   return next(fd);
 }
 
 int syncfs(int fd) noexcept {
   NoteSync();
-  NoteOnPath(testsupport::FileCalls::Sync, "(syncfs)");
+  NoteOnPath(CALLER, testsupport::FileCalls::Sync, "(syncfs)");
   static const auto next = Next<int (*)(int)>("syncfs");
   return next(fd);
 }
 
 void sync() noexcept {
   NoteSync();
-  NoteOnPath(testsupport::FileCalls::Sync, "(sync)");
+  NoteOnPath(CALLER, testsupport::FileCalls::Sync, "(sync)");
   static const auto next = Next<void (*)()>("sync");
   next();
 }
@@ -204,7 +274,7 @@ int open(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeOf(flags, args);
   va_end(args);
-  NoteOnPath(testsupport::FileCalls::Open, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<int (*)(const char*, int, ...)>("open");
   return next(path, flags, mode);
 }
@@ -214,7 +284,7 @@ int open64(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeOf(flags, args);
   va_end(args);
-  NoteOnPath(testsupport::FileCalls::Open, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<int (*)(const char*, int, ...)>("open64");
   return next(path, flags, mode);
 }
@@ -224,7 +294,7 @@ int openat(int dirfd, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeOf(flags, args);
   va_end(args);
-  NoteOnPath(testsupport::FileCalls::Open, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
   return next(dirfd, path, flags, mode);
 }
@@ -234,139 +304,139 @@ int openat64(int dirfd, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeOf(flags, args);
   va_end(args);
-  NoteOnPath(testsupport::FileCalls::Open, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
   return next(dirfd, path, flags, mode);
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {
-  NoteOnFile(testsupport::FileCalls::Read, fd);
+  NoteOnFile(CALLER, testsupport::FileCalls::Read, fd);
   static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
   return next(fd, buffer, size);
 }
 
 ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
-  NoteOnFile(testsupport::FileCalls::Read, fd);
+  NoteOnFile(CALLER, testsupport::FileCalls::Read, fd);
   static const auto next = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
   return next(fd, buffer, size, offset);
 }
 
 ssize_t pread64(int fd, void* buffer, size_t size, off64_t offset) {
-  NoteOnFile(testsupport::FileCalls::Read, fd);
+  NoteOnFile(CALLER, testsupport::FileCalls::Read, fd);
   static const auto next = Next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
   return next(fd, buffer, size, offset);
 }
 
 ssize_t write(int fd, const void* buffer, size_t size) {
-  NoteOnFile(testsupport::FileCalls::Write, fd);
+  NoteOnFile(CALLER, testsupport::FileCalls::Write, fd);
   static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
   return next(fd, buffer, size);
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
-  NoteOnFile(testsupport::FileCalls::Write, fd);
+  NoteOnFile(CALLER, testsupport::FileCalls::Write, fd);
   static const auto next = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
   return next(fd, buffer, size, offset);
 }
 
 ssize_t pwrite64(int fd, const void* buffer, size_t size, off64_t offset) {
-  NoteOnFile(testsupport::FileCalls::Write, fd);
+  NoteOnFile(CALLER, testsupport::FileCalls::Write, fd);
   static const auto next = Next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
   return next(fd, buffer, size, offset);
 }
 
 int stat(const char* path, struct stat* info) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(const char*, struct stat*)>("stat");
   return next(path, info);
 }
 
 int lstat(const char* path, struct stat* info) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(const char*, struct stat*)>("lstat");
   return next(path, info);
 }
 
 int stat64(const char* path, struct stat64* info) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(const char*, struct stat64*)>("stat64");
   return next(path, info);
 }
 
 int lstat64(const char* path, struct stat64* info) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(const char*, struct stat64*)>("lstat64");
   return next(path, info);
 }
 
 int fstatat(int dirfd, const char* path, struct stat* info, int flags) noexcept {
-  if (*path) NoteOnPath(testsupport::FileCalls::Stat, path);
+  if (*path) NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(int, const char*, struct stat*, int)>("fstatat");
   return next(dirfd, path, info, flags);
 }
 
 int fstatat64(int dirfd, const char* path, struct stat64* info, int flags) noexcept {
-  if (*path) NoteOnPath(testsupport::FileCalls::Stat, path);
+  if (*path) NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
   return next(dirfd, path, info, flags);
 }
 
 int statx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* info) noexcept {
   // A statx of an open file (an empty path) asks the kernel, not the disk.
-  if (*path) NoteOnPath(testsupport::FileCalls::Stat, path);
+  if (*path) NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
   return next(dirfd, path, flags, mask, info);
 }
 
 DIR* opendir(const char* path) {
-  NoteOnPath(testsupport::FileCalls::List, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::List, path);
   static const auto next = Next<DIR* (*)(const char*)>("opendir");
   return next(path);
 }
 
 // A folder opened by its descriptor (its open was noted as an open).
 DIR* fdopendir(int fd) {
-  NoteOnPath(testsupport::FileCalls::List, "(fdopendir)");
+  NoteOnPath(CALLER, testsupport::FileCalls::List, "(fdopendir)");
   static const auto next = Next<DIR* (*)(int)>("fdopendir");
   return next(fd);
 }
 
 int scandir(const char* path, struct dirent*** names, int (*take)(const struct dirent*),
             int (*order)(const struct dirent**, const struct dirent**)) {
-  NoteOnPath(testsupport::FileCalls::List, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::List, path);
   static const auto next = Next<decltype(&scandir)>("scandir");
   return next(path, names, take, order);
 }
 
 int scandir64(const char* path, struct dirent64*** names, int (*take)(const struct dirent64*),
               int (*order)(const struct dirent64**, const struct dirent64**)) {
-  NoteOnPath(testsupport::FileCalls::List, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::List, path);
   static const auto next = Next<decltype(&scandir64)>("scandir64");
   return next(path, names, take, order);
 }
 
 int scandirat(int dirfd, const char* path, struct dirent*** names, int (*take)(const struct dirent*),
               int (*order)(const struct dirent**, const struct dirent**)) {
-  NoteOnPath(testsupport::FileCalls::List, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::List, path);
   static const auto next = Next<decltype(&scandirat)>("scandirat");
   return next(dirfd, path, names, take, order);
 }
 
 int scandirat64(int dirfd, const char* path, struct dirent64*** names, int (*take)(const struct dirent64*),
                 int (*order)(const struct dirent64**, const struct dirent64**)) {
-  NoteOnPath(testsupport::FileCalls::List, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::List, path);
   static const auto next = Next<decltype(&scandirat64)>("scandirat64");
   return next(dirfd, path, names, take, order);
 }
 
 int nftw(const char* path, __nftw_func_t visit, int descriptors, int flags) {
-  NoteOnPath(testsupport::FileCalls::List, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::List, path);
   static const auto next = Next<decltype(&nftw)>("nftw");
   return next(path, visit, descriptors, flags);
 }
 
 int nftw64(const char* path, __nftw64_func_t visit, int descriptors, int flags) {
-  NoteOnPath(testsupport::FileCalls::List, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::List, path);
   static const auto next = Next<decltype(&nftw64)>("nftw64");
   return next(path, visit, descriptors, flags);
 }
@@ -374,168 +444,168 @@ int nftw64(const char* path, __nftw64_func_t visit, int descriptors, int flags) 
 // The C library's streams: its opens and the calls that move bytes between
 // a stream and its file.
 FILE* fopen(const char* path, const char* mode) {
-  NoteOnPath(testsupport::FileCalls::Open, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<decltype(&fopen)>("fopen");
   return next(path, mode);
 }
 
 FILE* fopen64(const char* path, const char* mode) {
-  NoteOnPath(testsupport::FileCalls::Open, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<decltype(&fopen64)>("fopen64");
   return next(path, mode);
 }
 
 // A null path reopens the stream's own file in another mode.
 FILE* freopen(const char* path, const char* mode, FILE* stream) {
-  NoteOnPath(testsupport::FileCalls::Open, path ? path : "(freopen)");
+  NoteOnPath(CALLER, testsupport::FileCalls::Open, path ? path : "(freopen)");
   static const auto next = Next<decltype(&freopen)>("freopen");
   return next(path, mode, stream);
 }
 
 FILE* freopen64(const char* path, const char* mode, FILE* stream) {
-  NoteOnPath(testsupport::FileCalls::Open, path ? path : "(freopen)");
+  NoteOnPath(CALLER, testsupport::FileCalls::Open, path ? path : "(freopen)");
   static const auto next = Next<decltype(&freopen64)>("freopen64");
   return next(path, mode, stream);
 }
 
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&fread)>("fread");
   return next(buffer, size, count, stream);
 }
 
 size_t fread_unlocked(void* buffer, size_t size, size_t count, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&fread_unlocked)>("fread_unlocked");
   return next(buffer, size, count, stream);
 }
 
 // The checked forms a library built with _FORTIFY_SOURCE calls in their place.
 size_t __fread_chk(void* buffer, size_t room, size_t size, size_t count, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&__fread_chk)>("__fread_chk");
   return next(buffer, room, size, count, stream);
 }
 
 char* fgets(char* buffer, int size, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&fgets)>("fgets");
   return next(buffer, size, stream);
 }
 
 char* __fgets_chk(char* buffer, size_t room, int size, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&__fgets_chk)>("__fgets_chk");
   return next(buffer, room, size, stream);
 }
 
 int fgetc(FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&fgetc)>("fgetc");
   return next(stream);
 }
 
 int getc(FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&getc)>("getc");
   return next(stream);
 }
 
 ssize_t getdelim(char** line, size_t* size, int delimiter, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&getdelim)>("getdelim");
   return next(line, size, delimiter, stream);
 }
 
 ssize_t getline(char** line, size_t* size, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Read, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Read, stream);
   static const auto next = Next<decltype(&getline)>("getline");
   return next(line, size, stream);
 }
 
 size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Write, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Write, stream);
   static const auto next = Next<decltype(&fwrite)>("fwrite");
   return next(buffer, size, count, stream);
 }
 
 size_t fwrite_unlocked(const void* buffer, size_t size, size_t count, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Write, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Write, stream);
   static const auto next = Next<decltype(&fwrite_unlocked)>("fwrite_unlocked");
   return next(buffer, size, count, stream);
 }
 
 int fputs(const char* text, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Write, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Write, stream);
   static const auto next = Next<decltype(&fputs)>("fputs");
   return next(text, stream);
 }
 
 int fputc(int c, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Write, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Write, stream);
   static const auto next = Next<decltype(&fputc)>("fputc");
   return next(c, stream);
 }
 
 int putc(int c, FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Write, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Write, stream);
   static const auto next = Next<decltype(&putc)>("putc");
   return next(c, stream);
 }
 
 // Where a stream's buffered bytes (its printf's among them) reach the file.
 int fflush(FILE* stream) {
-  NoteOnStream(testsupport::FileCalls::Write, stream);
+  NoteOnStream(CALLER, testsupport::FileCalls::Write, stream);
   static const auto next = Next<decltype(&fflush)>("fflush");
   return next(stream);
 }
 
 int access(const char* path, int mode) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(const char*, int)>("access");
   return next(path, mode);
 }
 
 int faccessat(int dirfd, const char* path, int mode, int flags) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(int, const char*, int, int)>("faccessat");
   return next(dirfd, path, mode, flags);
 }
 
 int euidaccess(const char* path, int mode) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(const char*, int)>("euidaccess");
   return next(path, mode);
 }
 
 int eaccess(const char* path, int mode) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<int (*)(const char*, int)>("eaccess");
   return next(path, mode);
 }
 
 // Looks at each folder of the path on the disk.
 char* realpath(const char* path, char* resolved) noexcept {
-  NoteOnPath(testsupport::FileCalls::Stat, path);
+  NoteOnPath(CALLER, testsupport::FileCalls::Stat, path);
   static const auto next = Next<char* (*)(const char*, char*)>("realpath");
   return next(path, resolved);
 }
 
 int usleep(useconds_t microseconds) {
-  NoteOnPath(testsupport::FileCalls::Sleep, "");
+  NoteOnPath(CALLER, testsupport::FileCalls::Sleep, "");
   __atomic_add_fetch(&usleptMicroseconds, static_cast<long long>(microseconds), __ATOMIC_RELAXED);
   static const auto next = Next<int (*)(useconds_t)>("usleep");
   return next(microseconds);
 }
 
 int nanosleep(const struct timespec* wanted, struct timespec* left) {
-  NoteOnPath(testsupport::FileCalls::Sleep, "");
+  NoteOnPath(CALLER, testsupport::FileCalls::Sleep, "");
   static const auto next = Next<int (*)(const struct timespec*, struct timespec*)>("nanosleep");
   return next(wanted, left);
 }
 
 int clock_nanosleep(clockid_t clock, int flags, const struct timespec* wanted, struct timespec* left) {
-  NoteOnPath(testsupport::FileCalls::Sleep, "");
+  NoteOnPath(CALLER, testsupport::FileCalls::Sleep, "");
   static const auto next = Next<int (*)(clockid_t, int, const struct timespec*, struct timespec*)>("clock_nanosleep");
   return next(clock, flags, wanted, left);
 }
@@ -560,6 +630,8 @@ FileCalls::FileCalls() {
   // here, before anything is noted.
   void* frames[2];
   backtrace(frames, 2);
+  SanitizerRuntime();
+  __atomic_store_n(&sanitizerCalls, 0, __ATOMIC_RELAXED);
   __atomic_store_n(&notedCount, 0, __ATOMIC_RELAXED);
   for (int& count : kindCounts) __atomic_store_n(&count, 0, __ATOMIC_RELAXED);
   __atomic_store_n(&recordThread, pthread_self(), __ATOMIC_RELEASE);
@@ -572,6 +644,8 @@ void FileCalls::Stop() { __atomic_store_n(&recordThread, pthread_t(0), __ATOMIC_
 int FileCalls::Count() const { return __atomic_load_n(&notedCount, __ATOMIC_ACQUIRE); }
 
 int FileCalls::Count(Kind kind) const { return __atomic_load_n(&kindCounts[kind], __ATOMIC_RELAXED); }
+
+int FileCalls::SanitizerCalls() const { return __atomic_load_n(&sanitizerCalls, __ATOMIC_RELAXED); }
 
 int FileCalls::OnDisk() const {
   int count = 0;
