@@ -36,18 +36,6 @@ void IdleSong::DropWaiting() {
   DropOpening();
 }
 
-void IdleSong::KeepOpenedAhead(const QString& key, std::shared_ptr<Movie> movie) {
-  openedAheadKey_ = movie ? key : QString();
-  openedAhead_ = std::move(movie);
-}
-
-std::shared_ptr<IdleSong::Movie> IdleSong::TakeOpenedAhead(const QString& key, const QString& path) {
-  std::shared_ptr<Movie> movie = std::exchange(openedAhead_, nullptr);
-  const QString keptKey = std::exchange(openedAheadKey_, QString());
-  if (!movie || key.isEmpty() || keptKey != key || movie->Path() != path) return nullptr;
-  return movie;
-}
-
 std::shared_ptr<IdleSong::Movie> IdleSong::MovieOf(const QString& key, const std::shared_ptr<Movie>& inPlayer,
                                                    const QString& path, const QString& copyFileName) const {
   if (key_ != key) return nullptr;
@@ -78,6 +66,12 @@ void IdleSong::ReadAhead(const SongReadAhead::Request& request, const QString& k
 }
 
 bool IdleSong::OpeningReady() const { return opening_ && opening_->Ready(); }
+
+bool IdleSong::AskedFor(const SongReadAhead::Request& request, const QString& key, bool inPlayer) const {
+  if (key.isEmpty()) return false;
+  if (opening_) return openingKey_ == key && (openingRequest_.midi || !request.midi);
+  return Holds(key) && inPlayer && (parsed_ || !request.midi);
+}
 
 bool IdleSong::PreloadNow(bool showIsRunning) {
   preloadPending_ = deferPreload_ && showIsRunning;

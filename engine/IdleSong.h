@@ -52,13 +52,6 @@ class IdleSong {
   // The kept movie alone.
   void DropWaitingMovie() { pending_.reset(); }
 
-  // A song opened off the window's thread for a selection about to be made
-  // (the song a library view chooses at its end): the selection's load takes
-  // it for that song and file instead of opening the file on the window's
-  // thread. Kept for the next selection only, whichever song it chooses.
-  void KeepOpenedAhead(const QString& key, std::shared_ptr<Movie> movie);
-  std::shared_ptr<Movie> TakeOpenedAhead(const QString& key, const QString& path);
-
   // The row's song (by `key`) as the idle player holds it or will: the
   // movie opened from `path`, or with no path the MIDI copy named
   // `copyFileName`; `inPlayer` is what the player holds now. None when it
@@ -75,6 +68,14 @@ class IdleSong {
   bool Opening() const { return opening_ != nullptr; }
   bool OpeningOf(const QString& key) const { return opening_ && openingKey_ == key; }
   bool OpeningReady() const;
+  // Whether the song `key` is asked for already as `request` would ask: the
+  // worker is opening it, or the idle player holds it (`inPlayer`: the
+  // player, or the movie kept for it, still has it), made ready as the
+  // request makes it: a MIDI song parsed where the request parses it. A
+  // choice of a song asked for ahead (the one a library view chooses at its
+  // end) asks no second time, and its load takes what was asked. Changed
+  // settings give another key.
+  bool AskedFor(const SongReadAhead::Request& request, const QString& key, bool inPlayer) const;
   struct Opened {
     std::shared_ptr<Movie> movie;  // none: it cannot be opened
     QString key;
@@ -203,8 +204,6 @@ class IdleSong {
   platform::FolderItem file_;
   bool parsed_ = false;
   std::shared_ptr<Movie> pending_;
-  QString openedAheadKey_;
-  std::shared_ptr<Movie> openedAhead_;
   Player pendingPlayer_ = Player::Song;
   std::shared_ptr<platform::media::MovieOpening> opening_;
   std::shared_ptr<SongReadAhead::Result> found_;

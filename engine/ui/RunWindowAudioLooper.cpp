@@ -551,9 +551,11 @@ bool RunWindowShowEngine::TakeIdleOpening() {
   // On the hand clock this is where the test waits for the worker.
   IdleSong::Opened opened = Idle.TakeOpening();
   // Only the song still selected: else the selection has gone past it. (A
-  // show stopped meanwhile keeps it for the next Play.)
+  // show stopped meanwhile keeps it for the next Play.) With none, it stands
+  // for the choice to come: the first row's, or the row a library view is
+  // about to choose.
   const int row = Playlist->ListIndex() < 0 ? 0 : Playlist->ListIndex();
-  if (Playlist->ListCount() == 0 || SongKeyOf(row) != opened.key) return true;
+  if (Playlist->ListCount() == 0 || (Playlist->ListIndex() >= 0 && SongKeyOf(row) != opened.key)) return true;
   return PutOpenedIntoIdlePlayer(row, std::move(opened));
 }
 

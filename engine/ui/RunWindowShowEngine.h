@@ -192,6 +192,15 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // What the media worker is asked for to make the row's song ready (`parse`:
   // a MIDI song played through the players is parsed and copied there too).
   SongReadAhead::Request IdleSongRequestOf(int row, bool parse);
+  // The row's song asked of the media worker for the idle player as a choice
+  // of it asks (`parse` as above), unless it is asked for so already (the
+  // player holds it, or the worker opens it): a song asked for ahead of its
+  // choice (a library view's end) is then opened once. Never the sounding
+  // player's.
+  void AskIdleSongOf(int row, bool parse);
+  // The row's song as the idle player holds it for a load of it; none when
+  // it holds another or nothing ready.
+  std::shared_ptr<platform::media::Movie> ReadyIdleMovieOf(int row);
   void IdleOpeningTimer_Action();
   // Puts the song the worker opened into the idle player; one that cannot be
   // opened is passed over and the song after it made ready in its place.
@@ -281,11 +290,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   ShowRowCells SongRows{[this](int row, int column) { return PlaylistCellOf(*this, row, column); }};
   // What identifies the loaded song: its file and the row's settings.
   QString SongKeyOf(int row) const { return SongRows.SongKeyOf(row); }
-  // The song of `row`, opened off the window's thread, for the selection
-  // about to be made (none: let go of one kept).
-  void KeepSongOpenedAhead(int row, std::shared_ptr<platform::media::Movie> movie) {
-    Idle.KeepOpenedAhead(row >= 0 ? SongKeyOf(row) : QString(), std::move(movie));
-  }
 
   // --- header, system volume, global tuning, tuner and song buttons ----------
   void HeaderControlsBackground_Open();

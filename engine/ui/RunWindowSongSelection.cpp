@@ -80,13 +80,23 @@ void RunWindowShowEngine::PreloadSelectedSong() {
     Idle.Forget();
     return;
   }
-  // The sounding player is never the one refilled.
-  if (!Show.Players().MayRefillIdle(LoopPlaying)) return;
   // The song goes to the media worker whole, whether a show runs or not:
   // found, parsed, its copy written and opened there, and put into the idle
   // player once ready (a load takes it there at once). A song taken in place
   // of no selection is not parsed.
-  ReadAheadForIdlePlayer(chosen, row != -1);
+  AskIdleSongOf(chosen, row != -1);
+}
+
+void RunWindowShowEngine::AskIdleSongOf(int row, bool parse) {
+  // The sounding player is never the one refilled.
+  if (!Show.Players().MayRefillIdle(LoopPlaying)) return;
+  if (Idle.AskedFor(IdleSongRequestOf(row, parse), SongKeyOf(row), ReadyIdleMovieOf(row) != nullptr)) return;
+  ReadAheadForIdlePlayer(row, parse);
+}
+
+std::shared_ptr<platform::media::Movie> RunWindowShowEngine::ReadyIdleMovieOf(int row) {
+  const std::optional<QString> path = Idle.ReadyPath(PlaysMIDIExternally(row), ShowIsRunning);
+  return path ? IdleMovieOf(row, IdlePlayer(), *path) : nullptr;
 }
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
@@ -164,14 +174,10 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
   const QString key = SongKeyOf(row);
   const bool external = PlaysMIDIExternally(row);
   platform::media::MoviePlayer* idle = IdlePlayer();
-  const auto readyMovie = [&]() -> std::shared_ptr<platform::media::Movie> {
-    const std::optional<QString> path = Idle.ReadyPath(external, ShowIsRunning);
-    return path ? IdleMovieOf(row, idle, *path) : nullptr;
-  };
   Idle.ReadyForLoad(key, external, ShowIsRunning,
                     {[&] { ReadAheadForIdlePlayer(row, true); }, [&] { return TakeIdleOpening(); },
-                     [&] { return readyMovie() != nullptr; }});
-  const std::shared_ptr<platform::media::Movie> movie = readyMovie();
+                     [&] { return ReadyIdleMovieOf(row) != nullptr; }});
+  const std::shared_ptr<platform::media::Movie> movie = ReadyIdleMovieOf(row);
   // A MIDI song for the MIDI song destination handed over to during a show,
   // or played (a Play waits for its reading), was found and parsed by the
   // read-ahead when it was chosen.

@@ -12,7 +12,6 @@
 #include "playlist/LibraryScan.h"
 #include "platform/NumberText.h"
 #include "playlist/AddSongsReport.h"
-#include "playlist/SavedFileReference.h"
 #include "playlist/SongStepping.h"
 #include "platform/media/Movie.h"
 #include "playlist/EventFileValidation.h"
@@ -124,15 +123,14 @@ struct RunWindowPlaylist::LibraryViewBuild {
   // Once every row stands, the layouts and the buttons are made in turns as
   // the rows were: the missing layouts filled, each row's button read, the
   // canvas made, the directory's rows added, and the song the view chooses
-  // at its end opened on the media worker (an MP3's length is read through
-  // the whole file: not on the window's thread).
+  // at its end made ready for the idle player on the media worker (an MP3's
+  // length is read through the whole file: not on the window's thread).
   enum class Finishing { Layouts, Buttons, Directory, FirstSong, Done };
   Finishing finishing = Finishing::Layouts;
   std::optional<ButtonViewLayout::MissingLayoutFill> fill;
   RunWindow::ButtonViewRows buttons;
   int finishingRow = 0;
-  std::unique_ptr<platform::media::MovieOpening> firstSong;
-  int firstSongRow = -1;
+  int firstSongRow = -1;  // asked for, once not -1
   // Changes of the playlist's rows made elsewhere (the user's edits) start
   // the finishing over: the build's own writes are not counted.
   quint64 edits = 0;
@@ -187,7 +185,7 @@ bool FinishInTurns(RunWindow& window, RunWindow::LibraryViewBuild& build) {
     if (build.finishingRow > 0 || build.fill) build.defaultsNeeded = true;
     build.fill.reset();
     build.finishingRow = 0;
-    build.firstSong.reset();
+    build.firstSongRow = -1;
   }
   platform::ListBox& playlist = *window.Playlist;
   LibraryScan::TakeTimedTurn([&] {
@@ -226,23 +224,20 @@ bool FinishInTurns(RunWindow& window, RunWindow::LibraryViewBuild& build) {
         build.finishing = Finishing::FirstSong;
         return true;
       case Finishing::FirstSong:
-        if (!build.firstSong) {
+        if (build.firstSongRow < 0) {
           // A song the user chose meanwhile stays chosen: nothing to open.
           build.firstSongRow = playlist.ListIndex() < 0 ? FirstSongRow(window) : -1;
           if (build.firstSongRow < 0) {
             build.finishing = Finishing::Done;
             return false;
           }
-          // Its reference is resolved on the worker too; a MIDI song (made
-          // ready by its parse and copy) is opened by the selection.
-          const QString reference = playlist.Cell(build.firstSongRow, PlaylistRow::SongFilename);
-          build.firstSong = std::make_unique<platform::media::MovieOpening>([reference] {
-            const FolderItem file = ResolveSavedFileReference(reference);
-            return file && !GlobalMethods::IsLibraryFileMIDI(file) ? file.Path() : QString();
-          });
+          // The idle player's song asked for now, as the choice asks: the
+          // choice finds it asked for and its load takes it, with no wait for
+          // an opening of its own (an MP3's length is read through the file).
+          window.AskIdleSongOf(build.firstSongRow, true);
         }
         // Looked at again in a later turn until the worker has opened it.
-        if (build.firstSong->Ready()) build.finishing = Finishing::Done;
+        if (!window.IdleSongUnopened(build.firstSongRow)) build.finishing = Finishing::Done;
         return false;
       case Finishing::Done:
         break;
@@ -284,17 +279,10 @@ void TakeScannedSongs(RunWindow& window) {
     return;
   }
   const int unreadableNames = *build->finishedWith;
-  std::shared_ptr<platform::media::Movie> firstSong;
-  if (build->firstSong && build->firstSong->Ready()) firstSong = build->firstSong->Take();
-  const int firstSongRow = build->firstSongRow;
   window.EndLibraryViewBuild();
   // A song the user chose while the view was built stays chosen.
   const bool keepSelection = window.Playlist->ListIndex() >= 0;
-  if (!keepSelection && firstSong && firstSongRow == FirstSongRow(window))
-    window.KeepSongOpenedAhead(firstSongRow, std::move(firstSong));
   EndView(window, unreadableNames, nullptr, keepSelection);
-  // Kept for that selection alone.
-  window.KeepSongOpenedAhead(-1, nullptr);
 }
 
 void StartScannedView(RunWindow& window, ScannedView view) {

@@ -318,6 +318,60 @@ TEST(IdleSongTest, ALoadTakesItsSongFromTheWorkerAskingForItWhereNothingReadyFit
   }
 }
 
+// A choice asks the worker for its song unless that song is asked for so
+// already: held by the idle player (which still has it) or on its way, with
+// the same key (a settings change gives another) and parsed where the choice
+// parses it. What is asked for ahead of a choice is then opened once.
+TEST(IdleSongTest, AChoiceAsksNoSecondTimeForTheSongAlreadyAskedForSo) {
+  const Songs songs;
+  const platform::FolderItem midi(QStringLiteral("/songs/Tune.mid"));
+  enum class State { Nothing, Held, OnItsWay };
+  const struct {
+    const char* name;
+    State state;
+    bool sameKey;
+    bool midiSong;     // the song is a MIDI song: `parsedBefore` says how it was asked
+    bool parsedBefore;
+    bool parse;        // the choice parses it
+    bool inPlayer;
+    bool asked;
+  } cases[] = {
+      {"nothing asked for", State::Nothing, true, false, false, false, true, false},
+      {"held", State::Held, true, false, false, false, true, true},
+      {"on its way", State::OnItsWay, true, false, false, false, true, true},
+      {"another song held", State::Held, false, false, false, false, true, false},
+      {"another song on its way", State::OnItsWay, false, false, false, false, true, false},
+      {"held, but the player has another song now", State::Held, true, false, false, false, false, false},
+      {"a MIDI song held parsed, the choice parses", State::Held, true, true, true, true, true, true},
+      {"a MIDI song held unparsed, the choice parses", State::Held, true, true, false, true, true, false},
+      {"a MIDI song held unparsed, the choice does not parse", State::Held, true, true, false, false, true, true},
+      {"a MIDI song on its way parsed, the choice parses", State::OnItsWay, true, true, true, true, true, true},
+      {"a MIDI song on its way unparsed, the choice parses", State::OnItsWay, true, true, false, true, true, false},
+      {"a MIDI song on its way parsed, the choice does not parse", State::OnItsWay, true, true, true, false, true,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IdleSong idle;
+    // The key the idle player holds or the worker opens: the row's own, or
+    // another's (another song, or the row with other settings).
+    const QString& before = c.sameKey ? songs.keys[0] : songs.keys[1];
+    SongReadAhead::Request asked = songs.RequestOf(0);
+    asked.midi = c.midiSong && c.parsedBefore;
+    switch (c.state) {
+      case State::Nothing: break;
+      case State::Held:
+        idle.Hold(before, c.midiSong ? midi : platform::FolderItem(songs.paths[0]), c.midiSong && c.parsedBefore);
+        break;
+      case State::OnItsWay: idle.ReadAhead(asked, before); break;
+    }
+    SongReadAhead::Request choice = songs.RequestOf(0);
+    choice.midi = c.midiSong && c.parse;
+    EXPECT_EQ(idle.AskedFor(choice, songs.keys[0], c.inPlayer), c.asked);
+    idle.DropOpening();
+  }
+}
+
 // Where a load takes the song made ready in the idle player from: a song
 // that is no MIDI song, or one for the destination, from its file; a MIDI
 // song from its copy when its parse was adopted and it plays here, during a

@@ -10,7 +10,10 @@ namespace testsupport {
 FileOpens::FileOpens(const QString& path) {
   fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return;
-  watch_ = inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN);
+  // The closes are watched too: the kernel folds an event into the one before
+  // it when the two are alike and unread, so two openings in turn, each
+  // closed, would read as one.
+  watch_ = inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE);
 }
 
 FileOpens::~FileOpens() {

@@ -21,6 +21,7 @@
 #include "playlist/SongWrites.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/FileOpens.h"
 #include "tests/support/TestSupport.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
@@ -198,26 +199,37 @@ TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
 // window's thread opens no song file for it (an MP3's length is read through
 // the whole file, 16 ms for five minutes), on the first start and when the
 // view is built again with every song known, in the list and in the button
-// view; the song is loaded all the same.
+// view; the song is loaded all the same, from the one opening the view's
+// end asked for: its choice opens it no second time (a second opening is a
+// second wait of the window for the whole file).
 TEST_F(LibraryViewShow, TheSongChosenAtTheViewsEndIsOpenedOffTheWindowsThread) {
   const struct {
     const char* name;
     bool buttonView;
+    bool known;  // the first start's scan reads every new song itself
   } cases[] = {
-      {"first start, the list", false},
-      {"songs known, the list", false},
-      {"songs known, the buttons", true},
+      {"first start, the list", false, false},
+      {"songs known, the list", false, true},
+      {"songs known, the buttons", true, true},
   };
   const std::string songs = GlobalMethods::TheAudioFolder.Path().toStdString();
+  const auto songPath = [](int song) {
+    return QDir(GlobalMethods::TheAudioFolder.Path()).filePath(QStringLiteral("Song %1.wav").arg(song, 3, 10, QLatin1Char('0')));
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.buttonView) window->ShowButtonView();
     DatabaseModule::FlushSongWrites();
     window->MovieLength = 0;
+    testsupport::FileOpens chosenOpens(songPath(0));
+    ASSERT_TRUE(chosenOpens.IsWatching());
     testsupport::FileCalls calls;
     StartView();
     ASSERT_TRUE(TurnUntil([&] { return !window->LibraryViewBeingBuilt(); }));
     calls.Stop();
+    platform::media::WaitForBackgroundMediaJobs();
+    QCoreApplication::processEvents();
+    const int viewOpens = chosenOpens.Count();
     // The opens and reads of the song files (a look at a file's state is no
     // reading of it); each group of the report starts with its count.
     QStringList opened;
@@ -231,6 +243,19 @@ TEST_F(LibraryViewShow, TheSongChosenAtTheViewsEndIsOpenedOffTheWindowsThread) {
     EXPECT_EQ(Playlist().ListIndex(), 0);
     EXPECT_EQ(window->MostRecentSongTitle, "Song 000");
     EXPECT_DOUBLE_EQ(window->MovieLength, 1.0) << "the chosen song was not loaded";
+    if (c.known) {
+      // What one choice of a song opens of its file, nothing asked for it
+      // before: the view's end opened its song no more than that.
+      testsupport::FileOpens oneChoice(songPath(1));
+      ASSERT_TRUE(oneChoice.IsWatching());
+      Playlist().SetListIndex(1);
+      platform::media::WaitForBackgroundMediaJobs();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(window->MostRecentSongTitle, "Song 001");
+      const int choiceOpens = oneChoice.Count();
+      EXPECT_GT(choiceOpens, 0);
+      EXPECT_EQ(viewOpens, choiceOpens) << "the song chosen at the view's end was opened twice";
+    }
   }
   window->ShowPlaylistView();
 }
