@@ -130,12 +130,15 @@ namespace {
 // the locks, which are taken in the order GetDatabaseInfo takes them. The
 // mutexes themselves are free between uses; the flag, being atomic, is set
 // apart.
-// Counts the module's resets: a late check's retry made before one is dropped,
-// so that no test's file is rebuilt by the one before it.
-std::atomic<int> databaseResets{0};
+// Counts the openings, the closings and the module's resets: a check's
+// outcome that ends after the database it was made for was closed or opened
+// again (a start made again in the same process) is dropped, so that it
+// neither opens a closed database nor rebuilds a file a later opening checks
+// on its own.
+std::atomic<int> databaseOpenings{0};
 
 platform::ModuleReset reset("DatabaseModule", [] {
-  ++databaseResets;
+  ++databaseOpenings;
   std::shared_ptr<SongStore> closing;
   {
     QMutexLocker recordLock(&RecordLock());
@@ -191,7 +194,8 @@ constexpr int kRebuildAfterShowMs = 500;
 // program's thread. A damaged file is closed (the writes handed over are
 // written first), rebuilt and opened again, and the user told as at a start
 // that waited; never while a show plays, whose thread waits for no file.
-void AdoptLateCheck(const QString& path, const FileHealth& health) {
+void AdoptLateCheck(const QString& path, const FileHealth& health, int made) {
+  if (made != databaseOpenings.load()) return;  // closed or opened again since
   // None open: the file could not be opened as it was while the check ran.
   const std::shared_ptr<SongStore> open = SongDatabase();
   if (open && open->FilePath() != path) return;  // another file was opened since
@@ -218,9 +222,8 @@ void AdoptLateCheck(const QString& path, const FileHealth& health) {
       break;
   }
   if (PerformanceIsRunning && PerformanceIsRunning()) {
-    QTimer::singleShot(kRebuildAfterShowMs, QCoreApplication::instance(), [path, health, made = databaseResets.load()] {
-      if (made == databaseResets.load()) AdoptLateCheck(path, health);
-    });
+    QTimer::singleShot(kRebuildAfterShowMs, QCoreApplication::instance(),
+                       [path, health, made] { AdoptLateCheck(path, health, made); });
     return;
   }
   CloseDatabase();
@@ -286,8 +289,9 @@ void OpenDatabase() {
   // run on its worker: the start does not wait for it; the file is used as
   // it is meanwhile, and what the check finds is taken when it ends.
   const QString path = file.Path();
+  const int made = ++databaseOpenings;
   FileOpening opening;
-  if (!TakePreparedFile(path, &opening, [path](const FileHealth& health) { AdoptLateCheck(path, health); })) {
+  if (!TakePreparedFile(path, &opening, [path, made](const FileHealth& health) { AdoptLateCheck(path, health, made); })) {
     // A file that is no database is not opened: the check's outcome has it
     // kept aside and a new one made.
     if (BeginsAsADatabase(path)) OpenCheckedFile(path, opening);
@@ -344,6 +348,7 @@ void AddNewFieldsToDatabase() {
 }
 
 void CloseDatabase() {
+  ++databaseOpenings;
   StopSongWriter();
   SetSongDatabase(nullptr);
 }

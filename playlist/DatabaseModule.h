@@ -52,6 +52,8 @@ void GetDatabaseFields();
 void AddNewFieldsToDatabase();
 // Drops the open database (tests; the program keeps it until it ends), once
 // the writes handed to the song writer (playlist/SongWrites.h) are written.
+// A check made for it that ends later is of no use to a later opening: its
+// outcome is dropped.
 void CloseDatabase();
 
 // --- key and lookup -------------------------------------------------------

@@ -517,4 +517,6 @@ bool IsPreparedAhead(const QString& path) {
   return !path.isEmpty() && TheAhead().path == path;
 }
 
+platform::WorkQueue& CheckAheadJobs() { return TheAhead().work; }
+
 }  // namespace DatabaseModule

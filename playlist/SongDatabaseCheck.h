@@ -8,6 +8,10 @@
 #include <QtGlobal>
 #include <functional>
 
+namespace platform {
+class WorkQueue;
+}
+
 namespace DatabaseModule {
 
 // What the engine's whole check (every page, every record, every index
@@ -82,5 +86,8 @@ void PrepareFileAhead(const QString& path);
 bool TakePreparedFile(const QString& path, FileOpening* opening, std::function<void(const FileHealth&)> late);
 // Whether a check made ahead for the path waits to be taken.
 bool IsPreparedAhead(const QString& path);
+// The queue the checks made ahead run on: tests hold it to have a check end
+// where they want it.
+platform::WorkQueue& CheckAheadJobs();
 
 }  // namespace DatabaseModule

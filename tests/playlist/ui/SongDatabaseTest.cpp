@@ -38,6 +38,7 @@
 #include "app/ui/AlertWindows.h"
 #include "platform/Clock.h"
 #include "platform/ModuleState.h"
+#include "platform/WorkQueue.h"
 #include "tests/support/LockingProgram.h"
 #include "tests/support/SongRecordWrites.h"
 #include "tests/support/TestSupport.h"
@@ -959,6 +960,110 @@ TEST_F(SongDatabase, TheStartDoesNotWaitForTheCheckAndADamagedFileFoundLateIsReb
     const QString type = QStringLiteral("Audio");
     EXPECT_EQ(db::FindSong(QStringLiteral("Set 1:Song 27.mp3"), &type, nullptr), db::Lookup::Found);
     EXPECT_TRUE(db::IsSongInDatabase(db::ResolveSongReference(row[6])));
+    db::CloseDatabase();
+    db::PerformanceIsRunning = nullptr;
+  }
+}
+
+// A check made ahead belongs to the opening it was made for: once that
+// database is closed (a quit, a start made again in the same process) its
+// outcome opens nothing and rebuilds nothing, also when it ends after the
+// next start has opened the same file; the file is then rebuilt once, on the
+// next start's own check; so too when it found the damage while a show
+// played and the database was closed before the show stopped. Here the
+// check's queue is held, so that it ends exactly where each case has it end.
+TEST_F(SongDatabase, ACheckThatEndsAfterItsDatabaseWasClosedOpensAndRebuildsNothing) {
+  const struct {
+    const char* name;
+    bool damaged;
+    bool endsAfterTheNextOpening;  // otherwise it ends while none is open
+    bool duringAShow;  // it ends while a show plays, before the close
+  } cases[] = {
+      {"a sound file, the check ending after the close", false, false, false},
+      {"a damaged file, the check ending after the close", true, false, false},
+      {"a damaged file, the check ending after the next start opened it", true, true, false},
+      {"a damaged file found during a show, closed before the show stopped", true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ResetAllModules();
+    responder = testsupport::ScriptedResponder::Install();
+    GlobalMethods::TheAudioFolder = audio;
+    bool playing = false;
+    db::PerformanceIsRunning = [&playing] { return playing; };
+    const QString path = DatabasePath();
+    const QString folder = Main::DocumentTreeRoot().Path();
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("Song Database*")}, QDir::Files))
+      QFile::remove(QDir(folder).filePath(name));
+    if (c.damaged) {
+      testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path),
+                             testsupport::ReadFile(testsupport::TestFixture(
+                                 QStringLiteral("reproducers/songdb/song-database-index-only-damage.sdb"))));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(CreateAndOpen());
+      db::CloseDatabase();
+    }
+    const auto damagedCopies = [&] {
+      return QDir(folder).entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files).size();
+    };
+    const auto start = [] {
+      db::PrepareDatabaseAhead();
+      db::CreateNewDatabase();
+      db::OpenDatabase();
+    };
+    platform::WorkQueue& checks = db::CheckAheadJobs();
+    // The first start: its check has not begun when the file is opened as it is.
+    checks.SetHeld(true);
+    start();
+    ASSERT_TRUE(db::SongDatabase());
+    ASSERT_TRUE(db::IsPreparedAhead(path));
+    if (c.duringAShow) {
+      // The rebuild waits for the show's end, which comes after the close.
+      playing = true;
+      checks.SetHeld(false);
+      checks.WaitUntilIdle();
+      DeliverReports();
+    }
+    db::CloseDatabase();
+    playing = false;
+    // The check ends with no database open; its outcome is on its way.
+    checks.SetHeld(false);
+    checks.WaitUntilIdle();
+    // Past the time after which a rebuild put off by a show is looked at again.
+    if (c.duringAShow) QTest::qWait(1500);
+    if (c.endsAfterTheNextOpening) {
+      // The next start opens the file before the earlier outcome arrives,
+      // its own check still to come.
+      checks.SetHeld(true);
+      start();
+      ASSERT_TRUE(db::SongDatabase());
+      checks.SetHeld(false);
+      checks.WaitUntilIdle();
+      ASSERT_TRUE(Until([&] { return !ShownTexts().isEmpty(); })) << "the damage found was never told";
+      DeliverReports();
+    } else {
+      DeliverReports();
+      EXPECT_FALSE(db::SongDatabase()) << "the closed database was opened again by its check";
+      EXPECT_EQ(damagedCopies(), 0) << "the closed file was rebuilt by its check";
+      EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().join(' ').toStdString();
+      if (!c.damaged) {
+        db::PerformanceIsRunning = nullptr;
+        continue;
+      }
+      // The next start's own check finds the damage.
+      start();
+      ASSERT_TRUE(Until([&] { return !ShownTexts().isEmpty(); })) << "the damage found was never told";
+      DeliverReports();
+    }
+    // Rebuilt once, and told once.
+    EXPECT_EQ(ShownTexts().size(), 1) << ShownTexts().join(' ').toStdString();
+    EXPECT_TRUE(ShownTexts().front().startsWith(QStringLiteral("The song database's index was damaged")))
+        << ShownTexts().join(' ').toStdString();
+    EXPECT_EQ(damagedCopies(), 1);
+    ASSERT_TRUE(db::SongDatabase());
+    EXPECT_EQ(db::CheckFile(path).kind, db::FileHealth::Kind::Sound);
+    const QString type = QStringLiteral("Audio");
+    EXPECT_EQ(db::FindSong(QStringLiteral("Set 1:Song 27.mp3"), &type, nullptr), db::Lookup::Found);
     db::CloseDatabase();
     db::PerformanceIsRunning = nullptr;
   }
