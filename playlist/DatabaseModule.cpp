@@ -264,9 +264,13 @@ void CreateNewDatabase() {
           QStringLiteral("Could not create a new database file at ") + file.Path() + QLatin1Char('.'), reason));
       return;
     }
+    // Made before the file is opened for use: the opening hands the writes
+    // an earlier run kept to the song writer at once, whose pass must find
+    // the table, and whose transaction would make this thread's statement
+    // (which never waits) fail without a word.
+    if (!creator.CreateTable()) ReportDatabaseProblem(QStringLiteral("Database table not created"));
   }
   OpenDatabase();
-  AddTableToDatabase();
 }
 
 void OpenDatabase() {

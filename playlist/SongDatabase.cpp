@@ -451,11 +451,12 @@ bool SongStore::EndBatch() const {
   return committed;
 }
 
-void SongStore::CreateTable() const {
-  if (!Connect()) return;
+bool SongStore::CreateTable() const {
+  if (!Connect()) return false;
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
-  query.exec(CreateTableStatement());
+  if (!query.exec(CreateTableStatement())) return false;
   query.exec(CreateIndexStatement());
+  return true;
 }
 
 QStringList SongStore::FieldNames(QSqlError* error) const {

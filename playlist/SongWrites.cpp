@@ -283,6 +283,11 @@ QString FailedText(const QString& reason) {
 // by another failure (tried again less often).
 enum class PassOutcome { Written, Busy, Failed };
 
+platform::Notice<>& WritesHandedHook() {
+  static platform::Notice<> hook;
+  return hook;
+}
+
 platform::Notice<const StoredCounts&>& StoredCountsNotice() {
   static platform::Notice<const StoredCounts&> notice;
   return notice;
@@ -600,9 +605,12 @@ void Queue(Writer& w, Handed write) {
 
 void Hand(Handed write) {
   Writer& w = TheWriter();
-  std::lock_guard<std::mutex> lock(w.mutex);
-  Queue(w, std::move(write));
-  PostPass(w);
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    Queue(w, std::move(write));
+    PostPass(w);
+  }
+  WritesHandedHook()();
 }
 
 // Ends the worker, dropping the job that waits (the writes stay queued).
@@ -1167,14 +1175,21 @@ void TakeWritesLeftUnwritten() {
   if (kept.writes.empty()) return;
   // Handed over together: the pass that writes them writes them all, with
   // the file's id.
-  std::lock_guard<std::mutex> lock(w.mutex);
-  for (Handed& handed : kept.writes) {
-    handed.store = store;
-    handed.carried = ++w.carriedWrites;
-    handed.keptFileId = kept.id;
-    Queue(w, std::move(handed));
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    for (Handed& handed : kept.writes) {
+      handed.store = store;
+      handed.carried = ++w.carriedWrites;
+      handed.keptFileId = kept.id;
+      Queue(w, std::move(handed));
+    }
+    PostPass(w);
   }
-  PostPass(w);
+  WritesHandedHook()();
+}
+
+std::function<void()> InstallWritesHandedHook(std::function<void()> hook) {
+  return WritesHandedHook().Install(std::move(hook));
 }
 
 }  // namespace DatabaseModule

@@ -138,5 +138,9 @@ WritesLeft StopSongWriter();
 // writes of the same records and apart from them. A file that cannot be read
 // in full is moved aside (the user told where), what can be read of it taken.
 void TakeWritesLeftUnwritten();
+// For tests: called on the handing thread each time writes have been handed
+// to the writer (queued and its pass posted), outside the writer's lock.
+// Returns the one installed before.
+std::function<void()> InstallWritesHandedHook(std::function<void()> hook);
 
 }  // namespace DatabaseModule

@@ -662,6 +662,60 @@ TEST_F(SongWritesTest, WritesThatCannotBeKeptAtTheEndAreToldAndAnEarlierKeptFile
   SetUp();
 }
 
+// A start that finds no database but the writes an earlier run kept beside
+// it (the file deleted or lost since): the new file is made, and the kept
+// writes go to the writer as the file opens. Its first pass is let run at
+// that moment, before the start goes on: it finds the table there, writes
+// the song the earlier run added, and nothing is told as failed; the records
+// of the new file take this run's writes too.
+TEST_F(SongWritesTest, AStartThatMakesANewDatabaseGivesItsTableBeforeTheEarlierRunsWritesAreWritten) {
+  const QString database = db::SongDatabaseFile().Path();
+  const QString kept = database + QStringLiteral(".unwritten");
+  const platform::FolderItem audio = GlobalMethods::TheAudioFolder;
+  {
+    // The earlier run: its song added while another program held the file,
+    // kept at its end.
+    OtherProgram other;
+    ASSERT_TRUE(other.Lock());
+    db::KeepSongRow(row);
+    LetTheWriterRun();
+    ASSERT_FALSE(db::StopSongWriter().Lost());
+  }
+  ASSERT_TRUE(QFileInfo::exists(kept)) << "nothing kept for the next start";
+  db::CloseDatabase();
+  platform::ResetAllModules();
+  ASSERT_TRUE(QFile::remove(database));
+  // The next start, with the same audio folder.
+  clock = &platform::Clock::InstallHandClock();
+  GlobalMethods::TheAudioFolder = audio;
+
+  RecordedLockNotices told;
+  QStringList problems;
+  const db::ProblemNotice previousProblem =
+      db::InstallProblemNotice([&problems](const QString& text) { problems << text; });
+  // Each hand-over waits for the writer's pass that takes it.
+  const auto previousHook = db::InstallWritesHandedHook([] {
+    const quint64 before = db::SongWritePassesDone();
+    mediatest::Eventually([&] { return db::SongWritePassesDone() > before || !db::SongWritesPending(); });
+  });
+  db::CreateNewDatabase();
+  db::InstallWritesHandedHook(previousHook);
+  ASSERT_TRUE(db::SongDatabase());
+  EXPECT_TRUE(db::FlushSongWrites());
+  EXPECT_FALSE(QFileInfo::exists(kept)) << "the earlier run's writes were not taken";
+  Hand({{db::ColCount, "3"}, {db::ColLast, "5/3/26"}});
+  EXPECT_TRUE(db::FlushSongWrites());
+  QCoreApplication::processEvents();
+  db::InstallProblemNotice(previousProblem);
+  EXPECT_TRUE(told.texts.isEmpty()) << told.texts.join('\n').toStdString();
+  EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+  {
+    OtherProgram reader;
+    EXPECT_EQ(reader.Stored("Count"), QStringList{"3"}) << "the new file has no table, or lost the earlier run's song";
+    EXPECT_EQ(reader.Stored("Last"), QStringList{"5/3/26"});
+  }
+}
+
 // The audio folder moved (the preferences' folder change) while writes wait
 // in the writer: the move of the stored song names is written by the writer
 // in their order. A play counted and a view's layout saved before the move
