@@ -75,13 +75,6 @@ class LoadedSongFollows {
   bool loaded_;
 };
 
-// The loaded song has no file of the kind any more: no cues of it fire, and
-// the menus offer to add one.
-void EmptyCueList(const CueKind& kind) {
-  SetFlags(kind.addFlag, kind.deleteFlag, false);
-  kind.list->DeleteAllRows();
-}
-
 void Attach(RunWindowShowEngine& w, const CueKind& kind, int row, bool rowIsLoadedSong) {
   std::optional<platform::FolderItem> chosen;
   if (row >= 0 && row < w.Playlist->ListCount()) {
@@ -129,7 +122,7 @@ void Detach(RunWindowShowEngine& w, const CueKind& kind) {
   // from the three file columns.
   w.Playlist->SetCell(row, PlaylistRow::FX, QString());
   w.Playlist->SetCell(row, kind.column, QString());
-  EmptyCueList(kind);
+  w.EmptyLoadedCueSequence(kind.column);
   w.KeepRowChange(row);
 }
 
@@ -171,21 +164,18 @@ void RunWindowShowEngine::AddHotkeysToRow(int row, bool rowIsLoadedSong) {
   Attach(*this, HotkeySequenceKind(*this), row, rowIsLoadedSong);
 }
 
-void RunWindowShowEngine::EmptyLoadedCueSequence(int column) {
-  for (const CueKind& kind : {LightShowKind(*this), MIDISequenceKind(*this), HotkeySequenceKind(*this)})
-    if (kind.column == column) EmptyCueList(kind);
+void RunWindowShowEngine::EmptyLoadedCueSequence(int column) { LoadedCueLists.EmptyLoadedCueSequence(column); }
+void RunWindowShowEngine::LoadedSongRowEdited(int row) { LoadedCueLists.LoadedSongRowEdited(row); }
+void RunWindowShowEngine::KeepRowChange(int row) { LoadedCueLists.KeepRowChange(row); }
+
+void CueListFillingWiring::OfferCueMenus(CueFileKind fileKind, bool attached) {
+  for (const CueKind& kind : {LightShowKind(w), MIDISequenceKind(w), HotkeySequenceKind(w)})
+    if (kind.fileKind == fileKind) SetFlags(kind.addFlag, kind.deleteFlag, attached);
 }
 
-void RunWindowShowEngine::LoadedSongRowEdited(int row) { Loaded.key = SongKeyOf(row); }
-
-// A built-in library view (or no entry) keeps its rows in the song database;
-// an open playlist file is saved by its own commands.
-void RunWindowShowEngine::KeepRowChange(int row) {
-  if (PlayListLibraryList->ListIndex() < 4)
-    DatabaseModule::SaveSongToDatabase(row);
-  else
-    MarkToBeSaved();
-}
+int CueListFillingWiring::LibraryView() const { return w.PlayListLibraryList->ListIndex(); }
+void CueListFillingWiring::SaveRowToDatabase(int row) { DatabaseModule::SaveSongToDatabase(row); }
+void CueListFillingWiring::MarkPlaylistToBeSaved() { w.MarkToBeSaved(); }
 
 void RunWindowShowEngine::ClearLightShow() { Detach(*this, LightShowKind(*this)); }
 void RunWindowShowEngine::ClearMIDIEvents() { Detach(*this, MIDISequenceKind(*this)); }

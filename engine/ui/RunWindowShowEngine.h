@@ -29,6 +29,9 @@ class QPainter;
 #include "engine/Transport.h"
 #include "engine/Tuner.h"
 #include "engine/ui/ShowEngineWiring.h"
+#include "engine/ui/CueListFillingWiring.h"
+#include "engine/ui/ShowSoundOutputWiring.h"
+#include "engine/ui/SongPlayerEventsWiring.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
 
@@ -497,4 +500,13 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // song followed the edit: it stays the loaded song, so Play does not load
   // it again. Only for a row that was the loaded song before the edit.
   void LoadedSongRowEdited(int row);
+
+  // --- the song player's events, the sound output and the cue lists' filling,
+  // decided by the engine; the window's steps are its wiring.
+  SongPlayerEventsWiring SongEventWires{*this};
+  SongPlayerEvents SongEvents{SongEventWires, Show, Cues, CueLoop, Idle};
+  ShowSoundOutputWiring SoundOutputWires{*this};
+  ShowSoundOutput SoundOutputShow{SoundOutputWires, Show};
+  CueListFillingWiring CueListWires{*this};
+  CueListFilling LoadedCueLists{CueListWires, Show, Cues, Loaded, SongRows};
 };

@@ -32,29 +32,31 @@ void ShowHandlers::InstallSoundOutputWatch(RunWindowShowEngine& w) {
   w.SoundOutputTimer->SetMode(platform::Timer::ModeMultiple);
 }
 
-void RunWindowShowEngine::SoundOutputTimer_Action() {
+void RunWindowShowEngine::SoundOutputTimer_Action() { SoundOutputShow.Look(); }
+void RunWindowShowEngine::TellPlayWithoutSound() { SoundOutputShow.TellPlayWithoutSound(); }
+bool RunWindowShowEngine::StopShowForLostSound() { return SoundOutputShow.StopShowForLostSound(); }
+
+std::optional<platform::media::SoundOutputChange> ShowSoundOutputWiring::LookAtOutput() {
   // While the output makes its first search elsewhere, the next look comes
   // in a quarter of a second.
   platform::media::Output* output = platform::media::DefaultOutputUnlessBeingMade();
-  if (!output) return;
-  const platform::media::SoundOutputChange change = SoundOutput.Look(*output);
-  if (change == platform::media::SoundOutputChange::None) return;
-  // A stall stops nothing: the players stand where the sound stopped and go
-  // on with it.
-  const bool stopped = change == platform::media::SoundOutputChange::Lost && StopShowForLostSound();
-  DeviceNotices::TellSoundOutput(change, output->Status(), stopped);
+  if (!output) return std::nullopt;
+  return w.SoundOutput.Look(*output);
 }
 
-void RunWindowShowEngine::TellPlayWithoutSound() {
-  platform::media::Output* output = platform::media::DefaultOutput();
-  const platform::media::OutputStatus status = output->Status();
-  // A server that stopped answering is told already; the song sounds once it answers.
-  if (status.state == platform::media::OutputState::Open || status.state == platform::media::OutputState::Stalled)
-    return;
-  output->Retry();
+platform::media::OutputStatus ShowSoundOutputWiring::StatusNow() {
+  return platform::media::DefaultOutput()->Status();
+}
+
+void ShowSoundOutputWiring::RetryOutput() { platform::media::DefaultOutput()->Retry(); }
+bool ShowSoundOutputWiring::ExternalMIDIPlays() const { return MIDIPlayer::MIDIIsPlaying.load(); }
+bool ShowSoundOutputWiring::PlayerSounds() const { return w.SoundingPlayer()->isPlaying(); }
+
+void ShowSoundOutputWiring::TellChange(platform::media::SoundOutputChange change,
+                                       const platform::media::OutputStatus& status, bool showStopped) {
+  DeviceNotices::TellSoundOutput(change, status, showStopped);
+}
+
+void ShowSoundOutputWiring::TellSilentPlay(const platform::media::OutputStatus& status) {
   DeviceNotices::TellSilentPlay(status);
-}
-
-bool RunWindowShowEngine::StopShowForLostSound() {
-  return Show.StopForLostSound(MIDIPlayer::MIDIIsPlaying.load(), SoundingPlayer()->isPlaying());
 }

@@ -142,6 +142,43 @@ TEST_F(ShowPlaybackTest, StopInTheMiddleEndsTheShowAndASecondPlayResumesUncounte
   EXPECT_EQ(window->Playlist->Cell(1, PlaylistRow::Count), "1");
 }
 
+// The stop command mid-song leaves the song selected; when the musician had
+// chosen the playing song itself meanwhile, the selection does not move, and
+// the next choice after the stop is the musician's, loaded as any other.
+TEST_F(ShowPlaybackTest, AChoiceAfterAStopThatKeptThePlayingSongSelectedLoadsItsSong) {
+  const struct {
+    const char* name;
+    bool choosePlayingSong;  // the musician chose the playing song during the show
+  } cases[] = {{"the selection had moved on to the next song", false},
+               {"the playing song itself was chosen", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    AddSong("First", "On");
+    AddSong("Second", "On");
+    AddSong("Third", "On");
+    GlobalMethods::StopButtonBehavior1 = true;  // stopping keeps the song selected
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    Run(0.2);
+    ASSERT_EQ(window->IndexOfPlayingSong, 0);
+    if (c.choosePlayingSong) window->Playlist->SetListIndex(0);
+    Run(0.2);
+    window->StopButtonPressed();
+    Run(0.01);
+    ASSERT_FALSE(window->ShowIsRunning);
+    ASSERT_EQ(window->Playlist->ListIndex(), 0);
+    window->Playlist->SetListIndex(2);
+    Run(0.05);
+    EXPECT_EQ(window->MostRecentSongTitle, QStringLiteral("Third")) << "the header names the song chosen";
+    window->PlayButtonPressed();
+    Run(0.05);
+    EXPECT_EQ(window->IndexOfPlayingSong, 2);
+    window->StopButtonPressed();
+    Run(0.01);
+  }
+}
+
 // However the show ends, the row that was playing loses its green on the
 // screen, without waiting for something else to repaint the list.
 TEST_F(ShowPlaybackTest, WhenTheShowEndsNoRowStaysMarkedAsPlayingOnScreen) {
