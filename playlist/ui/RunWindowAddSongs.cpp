@@ -152,12 +152,16 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::
   const int n = Playlist->ListCount() + 1;
   QStringList row = PlaylistRow::NumberedBlankRow(n);
   bool rebuildButtons = false;
+  // The library scan opened each song its record did not know: one it could
+  // not open is not opened again here.
+  const bool scanOpened = read && read->outcome != DatabaseModule::Lookup::Found;
   if (read && DatabaseModule::RecordReadingBehind(*read)) read = nullptr;
   const DatabaseModule::Lookup lookup =
       read ? read->outcome : DatabaseModule::FindSongRecord(f, GlobalMethods::GetFileType(f), nullptr);
   result.known = lookup == DatabaseModule::Lookup::Found;
   result.unread = lookup == DatabaseModule::Lookup::Failed;
   if (!result.known) {
+    if (!opened && scanOpened) return result;
     result.movie = opened ? std::move(opened) : Movie::Open(f.Path());
     if (!result.movie) return result;
     FillNewSongRow(row, f, result.movie->Duration(), grid, n);

@@ -88,7 +88,8 @@ class RunWindowPlaylist : public RunWindowControls {
   // `opened`: the file already opened as a movie elsewhere (the library
   // scan's thread), taken for a song the database does not know; `read`: its
   // record as read there, taken unless writes of it were handed over since,
-  // so that the window's thread does not ask the database again.
+  // so that the window's thread does not ask the database again. A song read
+  // there as new and not opened could not be opened: it gives no row.
   AddedSong AppendSongRow(const platform::FolderItem& f, std::shared_ptr<platform::media::Movie> opened = nullptr,
                           const DatabaseModule::RecordReading* read = nullptr);
   bool IsFileMIDI() const;

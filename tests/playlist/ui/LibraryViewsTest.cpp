@@ -65,6 +65,22 @@ class LibraryViews : public ::testing::Test {
       case 2: window->AddAllMIDIFilesToPlaylist(); break;
       default: window->AddTop25FilesToPlaylist(); break;
     }
+    // A view built from a scan stands once its last turn has run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
+  }
+  // The song files below the audio folder that the window's thread opened
+  // or read while `calls` recorded, one line for each (a look at a file's
+  // state is no reading of it).
+  QStringList SongFilesReadHere(const testsupport::FileCalls& calls) const {
+    const std::string songs = audio.Path().toStdString() + "/";
+    const QString report = QString::fromStdString(
+        calls.Report([&](const std::string& path) { return path.rfind(songs, 0) == 0; }));
+    QStringList read;
+    for (const QString& line : report.split(QLatin1Char('\n')))
+      if (!line.startsWith(QLatin1Char(' ')) &&
+          (line.contains(QLatin1String(" x open ")) || line.contains(QLatin1String(" x read "))))
+        read << line;
+    return read;
   }
   platform::ListBox& Playlist() { return *window->Playlist; }
   QString Cell(int row, int column) { return window->Playlist->Cell(row, column); }
@@ -256,6 +272,61 @@ TEST_F(LibraryViews, Top25KeepsTheMostPlayedAndTies) {
     EXPECT_EQ(Playlist().ColumnSortDirection(col::Count), platform::ListBox::SortDescending);
     EXPECT_EQ(Playlist().ListIndex(), 0);
   }
+}
+
+// The Top 25 view is built from the library scan as the other views are:
+// the window's thread opens no song file for it (here a song new to the
+// library since the last view, whose length is read through the file), the
+// window answers while the rows come, and the rows are the ranking's.
+TEST_F(LibraryViews, Top25IsBuiltFromTheScanOffTheWindowsThread) {
+  for (int i = 0; i < 30; ++i) Song(QStringLiteral("Music/Song%1.wav").arg(i, 2, 10, QLatin1Char('0')));
+  Build(0);
+  ASSERT_EQ(Playlist().ListCount(), 30);
+  for (int row = 0; row < 30; ++row) {
+    Playlist().SetCell(row, col::Count, QString::number(row + 1));  // Song29 played most
+    db::SaveCountAndDateToDatabase(row);
+  }
+  db::FlushSongWrites();
+  // Added since: never played, so not among the 25, but the view reads it.
+  Song(QStringLiteral("Music/New.wav"));
+
+  testsupport::FileCalls calls;
+  window->PlayListLibraryList->SetListIndex(3);
+  window->AddTop25FilesToPlaylist();
+  EXPECT_TRUE(window->LibraryViewBeingBuilt()) << "the window's thread built the view at once";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
+  calls.Stop();
+  EXPECT_EQ(SongFilesReadHere(calls), QStringList());
+
+  ASSERT_EQ(Playlist().ListCount(), 25);
+  for (int row = 0; row < 25; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Cell(row, col::Song), QStringLiteral("Song%1").arg(29 - row, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(Cell(row, col::Count).toInt(), 30 - row);
+    EXPECT_EQ(Cell(row, col::SavedSortOrder), QString::number(row + 1));
+    EXPECT_EQ(Cell(row, col::ButtonViewConfig), QStringLiteral("42,3,%1,0").arg(row + 1));
+  }
+  EXPECT_EQ(Playlist().ListIndex(), 0);
+  // The new song went into the library all the same.
+  EXPECT_TRUE(db::IsSongInDatabase(FolderItem(QDir(audio.Path()).filePath(QStringLiteral("New.wav")))));
+  EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
+}
+
+// A file of a song's kind that the scan could not open gives no row, and
+// the window's thread does not open it again (nor the songs that open).
+TEST_F(LibraryViews, AFileTheScanCouldNotOpenIsNotOpenedAgainOnTheWindowsThread) {
+  Song(QStringLiteral("Music/a.wav"));
+  testsupport::WriteFile(QStringLiteral("Music/b.wav"), "not audio");
+  Song(QStringLiteral("Music/c.wav"));
+  testsupport::FileCalls calls;
+  window->BuildViewsInBackground = true;
+  Build(0);
+  window->BuildViewsInBackground = false;
+  calls.Stop();
+  EXPECT_EQ(SongFilesReadHere(calls), QStringList());
+  EXPECT_EQ(Column(col::Song), (QStringList{"a", "c"}));
+  EXPECT_EQ(Column(col::SongLength), (QStringList{"0.5", "0.5"}));
+  EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
 }
 
 // --- the button-layout row arithmetic --------------------------------------------
