@@ -448,7 +448,13 @@ TEST_F(InfoMidiPageTest, ClosingLeavesTheMainPlayerAloneForAnotherRowOrASongThat
     info->MidiPage->Shown();
     ChooseInstrument(*info->MidiPage, 0, 40);
     info->MidiPage->Left();
+    // The show's thread looks at none of the songs' files for the closing.
+    const std::string songs = QDir(testsupport::TestHome()).filePath(QStringLiteral("Songs")).toStdString() + "/";
+    testsupport::FileCalls calls;
     info->MidiPage->Closing();
+    calls.Stop();
+    const std::string report = calls.Report([&](const std::string& path) { return path.rfind(songs, 0) == 0; });
+    EXPECT_EQ(report, "") << report;
   }
   EXPECT_EQ(CellsOf(first).instruments, Fields({"40", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "0"}, "-1"));
   EXPECT_EQ(sounding->GetMovie().get(), playing.get());
