@@ -57,8 +57,8 @@ void ClearForView(RunWindow& window) {
 // the row has no stored layout for the view.
 void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
                 std::shared_ptr<platform::media::Movie> opened, bool& defaultsNeeded,
-                const DatabaseModule::RecordReading* read = nullptr) {
-  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened), read);
+                const DatabaseModule::RecordReading* read = nullptr, const QStringList* midiRow = nullptr) {
+  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened), read, midiRow);
   // A file that gave no row must not touch the row of the song before it.
   if (!song.added) return;
   const int row = window.Playlist->LastIndex();
@@ -291,7 +291,8 @@ void TakeScannedSongs(RunWindow& window) {
   build->taking = true;
   const bool more = build->waiting.TakeTurn([&](LibraryScan::Found& found) {
     if (window.ViewBeingBuilt != build) return false;  // another view or playlist was chosen meanwhile
-    AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded, &found.reading);
+    AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded, &found.reading,
+               &found.midiRow);
     return true;
   });
   build->taking = false;

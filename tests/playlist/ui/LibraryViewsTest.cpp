@@ -329,6 +329,28 @@ TEST_F(LibraryViews, AFileTheScanCouldNotOpenIsNotOpenedAgainOnTheWindowsThread)
   EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
 }
 
+// A MIDI song new to the library is read by the scan whole, its instruments
+// too: the window's thread reads nothing of it, and its row holds what its
+// file gives, as a song added to a playlist gets.
+TEST_F(LibraryViews, ANewMIDISongsInstrumentsAreReadByTheScan) {
+  Song(QStringLiteral("Music/Groove.mid"));
+  Song(QStringLiteral("Music/Opener.wav"));
+  testsupport::FileCalls calls;
+  window->BuildViewsInBackground = true;
+  Build(0);
+  window->BuildViewsInBackground = false;
+  calls.Stop();
+  EXPECT_EQ(SongFilesReadHere(calls), QStringList());
+  ASSERT_EQ(Column(col::Song), (QStringList{"Groove", "Opener"}));
+  const QString programs = QStringLiteral("5,-1,-1,-1,-1,-1,-1,-1,-1,0,-1,-1,-1,-1,-1,-1");
+  EXPECT_EQ(Cell(0, col::MIDITrackEnableString), QStringList(16, QStringLiteral("1")).join(','));
+  EXPECT_EQ(Cell(0, col::OriginalMIDIInstrumentString), programs);
+  EXPECT_EQ(Cell(0, col::ModifiedMIDIInstrumentString), programs);
+  EXPECT_EQ(Cell(0, col::MIDITransposeString), QStringList(16, QStringLiteral("0")).join(','));
+  EXPECT_EQ(Cell(0, col::FileTypeString), "MIDI");
+  for (int c = col::MIDITrackEnableString; c <= col::MIDITransposeString; ++c) EXPECT_EQ(Cell(1, c), "") << c;
+}
+
 // --- the button-layout row arithmetic --------------------------------------------
 
 std::unique_ptr<platform::ListBox> PlaylistWithLayouts(const QStringList& layouts) {
