@@ -189,11 +189,18 @@ void InfoMidiPage::Open() {
 
 void InfoMidiPage::Shown() {
   Window().VisitedMIDIPage = true;
-  const platform::FolderItem song =
-      RowExists() ? ResolveSavedFileReference(EditedCell(PlaylistRow::SongFilename), false) : platform::FolderItem();
+  // While a show plays its thread looks at no file: the song is known by
+  // its name, and its programs are those its row kept when it was added.
+  const RunWindow* w = MainWindow();
+  const bool showPlays = w && w->ShowIsRunning;
+  platform::FolderItem song;
+  if (RowExists())
+    song = showPlays ? platform::FolderItem(platform::PersistentReferencePath(EditedCell(PlaylistRow::SongFilename)))
+                     : ResolveSavedFileReference(EditedCell(PlaylistRow::SongFilename), false);
   songIsMIDI_ = song && GlobalMethods::IsLibraryFileMIDI(song);
   if (songIsMIDI_) {
-    filePrograms_ = MCS::FileProgramsOf(song);
+    filePrograms_ = showPlays ? MCS::ProgramsOfCell(EditedCell(PlaylistRow::OriginalMIDIInstrumentString))
+                              : MCS::FileProgramsOf(song);
   } else {
     filePrograms_.fill(MCS::kNoInstrument);
   }

@@ -444,13 +444,16 @@ TEST_F(InfoMidiPageTest, ClosingLeavesTheMainPlayerAloneForAnotherRowOrASongThat
   const auto main = window->WaveformPlayer1->GetMovie();
   ASSERT_TRUE(sounding->isPlaying());
   {
-    auto info = OpenInfo(first);
-    info->MidiPage->Shown();
-    ChooseInstrument(*info->MidiPage, 0, 40);
-    info->MidiPage->Left();
-    // The show's thread looks at none of the songs' files for the closing.
+    // The show's thread looks at none of the songs' files for the page: the
+    // programs shown are those the row kept from the file.
     const std::string songs = QDir(testsupport::TestHome()).filePath(QStringLiteral("Songs")).toStdString() + "/";
     testsupport::FileCalls calls;
+    auto info = OpenInfo(first);
+    info->MidiPage->Shown();
+    EXPECT_EQ(info->MidiPage->Settings()[0].program, 24);
+    EXPECT_EQ(info->MidiPage->MIDIInstrument[0]->currentText(), "Acoustic Nylon Guitar");
+    ChooseInstrument(*info->MidiPage, 0, 40);
+    info->MidiPage->Left();
     info->MidiPage->Closing();
     calls.Stop();
     const std::string report = calls.Report([&](const std::string& path) { return path.rfind(songs, 0) == 0; });
