@@ -16,6 +16,7 @@
 #include "app/util/SystemFacts.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
+#include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/LibraryScan.h"
 #include "playlist/SongWrites.h"
@@ -23,6 +24,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongDatabase.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
+#include "tests/support/FileOpens.h"
 #include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/SongRecordWrites.h"
@@ -81,6 +83,30 @@ class LibraryViews : public ::testing::Test {
           (line.contains(QLatin1String(" x open ")) || line.contains(QLatin1String(" x read "))))
         read << line;
     return read;
+  }
+  // How often the kernel sees a file of these bytes opened by one opening as
+  // a movie: what a song read once costs (here on the test's thread, from a
+  // copy outside the audio folder).
+  static int OpensOfOneOpening(const QByteArray& bytes) {
+    const QString copy = testsupport::WriteFile(QStringLiteral("Elsewhere/Copy"), bytes);
+    testsupport::FileOpens opens(copy);
+    EXPECT_TRUE(opens.IsWatching());
+    platform::media::Movie::Open(copy);
+    return opens.Count();
+  }
+  // The kernel folds an open into an identical one not yet read, so a count
+  // can move by one with the threads' timing; a second reading of the file
+  // adds as many as a whole one.
+  static bool OpenedOnce(int opens, int one) { return opens > 0 && opens < one + (one + 1) / 2; }
+  // Builds All Songs from a scan, as the first start does; gives the song
+  // files the window's thread opened or read meanwhile.
+  QStringList BuildFromScanReadingHere() {
+    testsupport::FileCalls calls;
+    window->BuildViewsInBackground = true;
+    Build(0);
+    window->BuildViewsInBackground = false;
+    calls.Stop();
+    return SongFilesReadHere(calls);
   }
   platform::ListBox& Playlist() { return *window->Playlist; }
   QString Cell(int row, int column) { return window->Playlist->Cell(row, column); }
@@ -288,7 +314,9 @@ TEST_F(LibraryViews, Top25IsBuiltFromTheScanOffTheWindowsThread) {
   }
   db::FlushSongWrites();
   // Added since: never played, so not among the 25, but the view reads it.
-  Song(QStringLiteral("Music/New.wav"));
+  const FolderItem added = Song(QStringLiteral("Music/New.wav"));
+  testsupport::FileOpens addedOpens(added.Path());
+  ASSERT_TRUE(addedOpens.IsWatching());
 
   testsupport::FileCalls calls;
   window->PlayListLibraryList->SetListIndex(3);
@@ -308,7 +336,9 @@ TEST_F(LibraryViews, Top25IsBuiltFromTheScanOffTheWindowsThread) {
   }
   EXPECT_EQ(Playlist().ListIndex(), 0);
   // The new song went into the library all the same.
-  EXPECT_TRUE(db::IsSongInDatabase(FolderItem(QDir(audio.Path()).filePath(QStringLiteral("New.wav")))));
+  EXPECT_TRUE(db::IsSongInDatabase(added));
+  const int one = OpensOfOneOpening(testsupport::ReadFile(added.Path()));
+  EXPECT_TRUE(OpenedOnce(addedOpens.Count(), one)) << addedOpens.Count() << " opens, one reading " << one;
   EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
 }
 
@@ -316,14 +346,12 @@ TEST_F(LibraryViews, Top25IsBuiltFromTheScanOffTheWindowsThread) {
 // the window's thread does not open it again (nor the songs that open).
 TEST_F(LibraryViews, AFileTheScanCouldNotOpenIsNotOpenedAgainOnTheWindowsThread) {
   Song(QStringLiteral("Music/a.wav"));
-  testsupport::WriteFile(QStringLiteral("Music/b.wav"), "not audio");
+  testsupport::FileOpens unplayableOpens(testsupport::WriteFile(QStringLiteral("Music/b.wav"), "not audio"));
+  ASSERT_TRUE(unplayableOpens.IsWatching());
   Song(QStringLiteral("Music/c.wav"));
-  testsupport::FileCalls calls;
-  window->BuildViewsInBackground = true;
-  Build(0);
-  window->BuildViewsInBackground = false;
-  calls.Stop();
-  EXPECT_EQ(SongFilesReadHere(calls), QStringList());
+  EXPECT_EQ(BuildFromScanReadingHere(), QStringList());
+  const int one = OpensOfOneOpening("not audio");
+  EXPECT_TRUE(OpenedOnce(unplayableOpens.Count(), one)) << unplayableOpens.Count() << " opens, one reading " << one;
   EXPECT_EQ(Column(col::Song), (QStringList{"a", "c"}));
   EXPECT_EQ(Column(col::SongLength), (QStringList{"0.5", "0.5"}));
   EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
@@ -335,12 +363,7 @@ TEST_F(LibraryViews, AFileTheScanCouldNotOpenIsNotOpenedAgainOnTheWindowsThread)
 TEST_F(LibraryViews, ANewMIDISongsInstrumentsAreReadByTheScan) {
   Song(QStringLiteral("Music/Groove.mid"));
   Song(QStringLiteral("Music/Opener.wav"));
-  testsupport::FileCalls calls;
-  window->BuildViewsInBackground = true;
-  Build(0);
-  window->BuildViewsInBackground = false;
-  calls.Stop();
-  EXPECT_EQ(SongFilesReadHere(calls), QStringList());
+  EXPECT_EQ(BuildFromScanReadingHere(), QStringList());
   ASSERT_EQ(Column(col::Song), (QStringList{"Groove", "Opener"}));
   const QString programs = QStringLiteral("5,-1,-1,-1,-1,-1,-1,-1,-1,0,-1,-1,-1,-1,-1,-1");
   EXPECT_EQ(Cell(0, col::MIDITrackEnableString), QStringList(16, QStringLiteral("1")).join(','));
