@@ -6,6 +6,7 @@
 #include "platform/Mailbox.h"
 #include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/PlaylistRow.h"
 
 namespace LibraryScan {
 
@@ -54,6 +55,11 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
       found.known = found.reading.outcome == DatabaseModule::Lookup::Found;
       // Opening reads through the file: the slow part of a song new to the library.
       if (!found.known) found.movie = platform::media::Movie::Open(found.file.Path());
+      // So is a new MIDI song's parse for its instruments.
+      if (!found.known && found.movie && GlobalMethods::IsLibraryFileMIDI(found.file)) {
+        PlaylistRow::MakeWhole(found.midiRow);
+        PlaylistRow::SetMIDIColumnsFromFile(found.midiRow, found.file);
+      }
       batch.push_back(std::move(found));
       if (int(batch.size()) >= kBatchSongs) {
         post([deliver, songs = std::move(batch)]() mutable { deliver(std::move(songs)); });

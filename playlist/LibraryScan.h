@@ -8,6 +8,7 @@
 // that the window goes on drawing and answering: the window's thread never
 // waits for the walk, nor for the song database while it makes the rows.
 #include <QObject>
+#include <QStringList>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -41,6 +42,9 @@ struct Found {
   DatabaseModule::RecordReading reading;
   // A song not known: the file opened as a movie (null when it cannot be).
   std::shared_ptr<platform::media::Movie> movie;
+  // A MIDI song not known: a row with the MIDI columns its file gives
+  // (PlaylistRow::SetMIDIColumnsFromFile); empty for any other song.
+  QStringList midiRow;
 };
 
 // How long one turn of the view's building holds the event loop, in

@@ -43,8 +43,14 @@ Programs FileProgramsOf(const platform::FolderItem& song) {
   QStringList row;
   PlaylistRow::MakeWhole(row);
   PlaylistRow::SetMIDIColumnsFromFile(row, song);
+  return ProgramsOfCell(row[PlaylistRow::OriginalMIDIInstrumentString]);
+}
+
+Programs ProgramsOfCell(const QString& originalInstruments) {
+  Programs programs;
+  programs.fill(kNoInstrument);
   QStringList fields;
-  if (!SixteenFields(row[PlaylistRow::OriginalMIDIInstrumentString], fields)) return programs;
+  if (!SixteenFields(originalInstruments, fields)) return programs;
   for (int k = 0; k < kChannelCount; ++k) programs[size_t(k)] = fields[k].toInt();
   return programs;
 }

@@ -42,6 +42,9 @@ struct Cells {
 // The programs the song file sets itself, per channel (-1 where it sets
 // none); all -1 when the file cannot be read as a MIDI file.
 Programs FileProgramsOf(const platform::FolderItem& song);
+// The same as a row's original-instruments cell keeps them from when the
+// song was added; all -1 for a cell without exactly 16 fields.
+Programs ProgramsOfCell(const QString& originalInstruments);
 
 // The settings the cells stand for. A cell without exactly 16 fields stands
 // for the writer's defaults: every channel on, no transposition, the file's

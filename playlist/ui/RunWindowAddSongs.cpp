@@ -142,7 +142,8 @@ void RunWindowPlaylist::MainLoopPause::Resume() {
 // --- one song file becomes one row ------------------------------------------
 
 RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::shared_ptr<Movie> opened,
-                                                      const DatabaseModule::RecordReading* read) {
+                                                      const DatabaseModule::RecordReading* read,
+                                                      const QStringList* midiRow) {
   AddedSong result;
   if (!Playlist || f.IsNull()) return result;
   if (GlobalMethods::FileValidityCheck && PlaylistRow::IsCutMIDISong(f)) return result;
@@ -152,15 +153,19 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::
   const int n = Playlist->ListCount() + 1;
   QStringList row = PlaylistRow::NumberedBlankRow(n);
   bool rebuildButtons = false;
+  // The library scan opened each song its record did not know: one it could
+  // not open is not opened again here.
+  const bool scanOpened = read && read->outcome != DatabaseModule::Lookup::Found;
   if (read && DatabaseModule::RecordReadingBehind(*read)) read = nullptr;
   const DatabaseModule::Lookup lookup =
       read ? read->outcome : DatabaseModule::FindSongRecord(f, GlobalMethods::GetFileType(f), nullptr);
   result.known = lookup == DatabaseModule::Lookup::Found;
   result.unread = lookup == DatabaseModule::Lookup::Failed;
   if (!result.known) {
+    if (!opened && scanOpened) return result;
     result.movie = opened ? std::move(opened) : Movie::Open(f.Path());
     if (!result.movie) return result;
-    FillNewSongRow(row, f, result.movie->Duration(), grid, n);
+    FillNewSongRow(row, f, result.movie->Duration(), grid, n, midiRow && !midiRow->isEmpty() ? midiRow : nullptr);
   } else {
     FillKnownSongRow(row, f, result, read);
     rebuildButtons = PlaceKnownSongButton(row, grid);
@@ -170,7 +175,7 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::
 }
 
 void RunWindowPlaylist::FillNewSongRow(QStringList& row, const FolderItem& f, double duration,
-                                       const ButtonViewLayout::Grid& grid, int number) {
+                                       const ButtonViewLayout::Grid& grid, int number, const QStringList* midiRow) {
   using namespace PlaylistRow;
   const QString kind = GlobalMethods::GetFileType(f);
   const QString title = ExtensionStripped(f);
@@ -190,7 +195,11 @@ void RunWindowPlaylist::FillNewSongRow(QStringList& row, const FolderItem& f, do
       row[Artist] = MP3Info::Artist;
       break;
     case FileTags::MIDIFile:
-      SetMIDIColumnsFromFile(row, f);
+      if (midiRow) {
+        for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c] = midiRow->at(c);
+      } else {
+        SetMIDIColumnsFromFile(row, f);
+      }
       break;
     case FileTags::None:
       break;

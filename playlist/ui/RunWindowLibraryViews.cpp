@@ -57,8 +57,8 @@ void ClearForView(RunWindow& window) {
 // the row has no stored layout for the view.
 void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
                 std::shared_ptr<platform::media::Movie> opened, bool& defaultsNeeded,
-                const DatabaseModule::RecordReading* read = nullptr) {
-  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened), read);
+                const DatabaseModule::RecordReading* read = nullptr, const QStringList* midiRow = nullptr) {
+  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened), read, midiRow);
   // A file that gave no row must not touch the row of the song before it.
   if (!song.added) return;
   const int row = window.Playlist->LastIndex();
@@ -119,6 +119,9 @@ void BuildScannedView(RunWindow& window, ScannedView view) {
 // LibraryScan::Waiting), so the window is drawn and answers meanwhile.
 struct RunWindowPlaylist::LibraryViewBuild {
   ScannedView view = ScannedView::AllSongs;
+  // The most played songs only: the whole library is ranked once every row
+  // stands, before the buttons are made.
+  bool mostPlayed = false;
   bool defaultsNeeded = false;
   // Once every row stands, the layouts and the buttons are made in turns as
   // the rows were: the missing layouts filled, each row's button read, the
@@ -247,6 +250,33 @@ bool FinishInTurns(RunWindow& window, RunWindow::LibraryViewBuild& build) {
   return true;
 }
 
+// The Top 25 from the whole library's rows: most played first (the counts
+// compare as numbers), the songs played as often as the 25th kept too, each
+// at its rank's button.
+void RankMostPlayed(platform::ListBox& playlist) {
+  using namespace PlaylistRow;
+  const bool ownComparison = !playlist.CompareRows;
+  if (ownComparison) ButtonViewLayout::UseCellComparison(playlist);
+  playlist.SetSortedColumn(Count);
+  playlist.SetColumnSortDirection(Count, platform::ListBox::SortDescending);
+  playlist.Sort();
+  if (ownComparison) playlist.CompareRows = nullptr;
+  for (int row = 0; row < playlist.ListCount(); ++row) playlist.SetCell(row, SavedSortOrder, QString::number(row + 1));
+
+  if (playlist.ListCount() > 25) {
+    const double least = platform::Val(playlist.Cell(24, Count));
+    for (int row = playlist.LastIndex(); row >= 25; --row)
+      if (platform::Val(playlist.Cell(row, Count)) < least) playlist.RemoveRow(row);
+  }
+  if (playlist.ListCount() > 0) playlist.SetScrollPosition(0);
+
+  const QString size = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42"));
+  const QString columns = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3"));
+  const QString colour = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0"));
+  for (int row = 0; row < playlist.ListCount(); ++row)
+    playlist.SetCell(row, ButtonViewConfig, ButtonViewLayout::Make(size, columns, row + 1, colour));
+}
+
 void TakeScannedSongs(RunWindow& window) {
   const std::shared_ptr<RunWindow::LibraryViewBuild> build = window.ViewBeingBuilt;
   if (!build || !window.Playlist) return;
@@ -261,7 +291,8 @@ void TakeScannedSongs(RunWindow& window) {
   build->taking = true;
   const bool more = build->waiting.TakeTurn([&](LibraryScan::Found& found) {
     if (window.ViewBeingBuilt != build) return false;  // another view or playlist was chosen meanwhile
-    AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded, &found.reading);
+    AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded, &found.reading,
+               &found.midiRow);
     return true;
   });
   build->taking = false;
@@ -272,6 +303,13 @@ void TakeScannedSongs(RunWindow& window) {
     return;
   }
   if (!build->finishedWith) return;
+  if (build->mostPlayed) {
+    build->mostPlayed = false;
+    build->writing = true;
+    RankMostPlayed(*window.Playlist);
+    build->writing = false;
+    build->defaultsNeeded = false;  // each rank has its button
+  }
   if (FinishInTurns(window, *build)) {
     // While the worker opens the first song the event loop waits a little.
     const bool opening = build->finishing == RunWindow::LibraryViewBuild::Finishing::FirstSong;
@@ -285,12 +323,13 @@ void TakeScannedSongs(RunWindow& window) {
   EndView(window, unreadableNames, nullptr, keepSelection);
 }
 
-void StartScannedView(RunWindow& window, ScannedView view) {
+void StartScannedView(RunWindow& window, ScannedView view, bool mostPlayed = false) {
   if (!window.Playlist) return;
   window.EndLibraryViewBuild();
   ClearForView(window);
   auto build = std::make_shared<RunWindow::LibraryViewBuild>();
   build->view = view;
+  build->mostPlayed = mostPlayed;
   build->retry = new QTimer(&window);
   build->retry->setSingleShot(true);
   build->retry->setInterval(250);
@@ -343,35 +382,7 @@ void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { BuildView(Self(), Scanned
 void RunWindowPlaylist::AddAllMIDIFilesToPlaylist() { BuildView(Self(), ScannedView::AllMIDI); }
 
 void RunWindowPlaylist::AddTop25FilesToPlaylist() {
-  using namespace PlaylistRow;
-  if (!Playlist) return;
-  GlobalMethods::BusyCursor busy;
-  Playlist->DeleteAllRows();
-  // The ranking needs every song at once.
-  BuildScannedView(Self(), ScannedView::AllSongs);
-
-  // Most played first; the counts compare as numbers.
-  const bool ownComparison = !Playlist->CompareRows;
-  if (ownComparison) ButtonViewLayout::UseCellComparison(*Playlist);
-  Playlist->SetSortedColumn(Count);
-  Playlist->SetColumnSortDirection(Count, platform::ListBox::SortDescending);
-  Playlist->Sort();
-  if (ownComparison) Playlist->CompareRows = nullptr;
-  for (int row = 0; row < Playlist->ListCount(); ++row) Playlist->SetCell(row, SavedSortOrder, QString::number(row + 1));
-
-  // Songs played as often as the 25th stay too.
-  if (Playlist->ListCount() > 25) {
-    const double least = platform::Val(Playlist->Cell(24, Count));
-    for (int row = Playlist->LastIndex(); row >= 25; --row)
-      if (platform::Val(Playlist->Cell(row, Count)) < least) Playlist->RemoveRow(row);
-  }
-  if (Playlist->ListCount() > 0) Playlist->SetScrollPosition(0);
-
-  const QString size = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewButtonSize"), QStringLiteral("42"));
-  const QString columns = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColumns"), QStringLiteral("3"));
-  const QString colour = PrefsStore::GetPrefString(QStringLiteral("DefaultButtonViewColor"), QStringLiteral("0"));
-  for (int row = 0; row < Playlist->ListCount(); ++row)
-    Playlist->SetCell(row, ButtonViewConfig, ButtonViewLayout::Make(size, columns, row + 1, colour));
-  Self().SetupButtonViewButtons();
-  SelectFirstSong(Self());
+  // The ranking needs every song at once: the whole library is scanned as
+  // for All Songs, off the window's thread, and ranked at its end.
+  StartScannedView(Self(), ScannedView::AllSongs, true);
 }

@@ -88,9 +88,11 @@ class RunWindowPlaylist : public RunWindowControls {
   // `opened`: the file already opened as a movie elsewhere (the library
   // scan's thread), taken for a song the database does not know; `read`: its
   // record as read there, taken unless writes of it were handed over since,
-  // so that the window's thread does not ask the database again.
+  // so that the window's thread does not ask the database again. A song read
+  // there as new and not opened could not be opened: it gives no row.
+  // `midiRow`: a new MIDI song's MIDI columns as read there.
   AddedSong AppendSongRow(const platform::FolderItem& f, std::shared_ptr<platform::media::Movie> opened = nullptr,
-                          const DatabaseModule::RecordReading* read = nullptr);
+                          const DatabaseModule::RecordReading* read = nullptr, const QStringList* midiRow = nullptr);
   bool IsFileMIDI() const;
   // The files chosen for AddToPlaylist, added in the order of their names.
   void AddChosenFilesToPlaylist(std::vector<platform::FolderItem> files);
@@ -169,7 +171,7 @@ class RunWindowPlaylist : public RunWindowControls {
   // The steps of AppendSongRow. A song new to the database: its row from the
   // file and its tags, its button at its row number.
   void FillNewSongRow(QStringList& row, const platform::FolderItem& f, double duration,
-                      const ButtonViewLayout::Grid& grid, int number);
+                      const ButtonViewLayout::Grid& grid, int number, const QStringList* midiRow);
   // A known song: its row from its database record (and its stored layouts
   // into `song`).
   void FillKnownSongRow(QStringList& row, const platform::FolderItem& f, AddedSong& song,

@@ -8,6 +8,8 @@
 #include "app/GlobalState.h"
 #include "app/util/MediaFacts.h"
 #include "midi/MIDIPlayer.h"
+#include "platform/FileReference.h"
+#include "platform/Timer.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/media/Movie.h"
 #include "platform/widgets/MoviePlayer.h"
@@ -61,6 +63,32 @@ bool MainPlayerBusy(const RunWindow& w) {
   if (w.ShowIsRunning || w.LoopPlaying || w.TuningLoopPlaying) return true;
   if (w.WaveformPlayer1 && w.WaveformPlayer1->isPlaying()) return true;
   return w.MovieLooper2 && w.MovieLooper2->isPlaying();
+}
+
+// The loaded song's render asked of the media worker goes into the main
+// player once the worker has opened it (the idle player's own look takes it
+// from the worker and makes its parse the module's), the window answering
+// meanwhile. Nothing when a song was loaded since (a Play, a choice: the load
+// took the render itself), a player sounds, the selection went on to another
+// song, or the render could not be made (no song is loaded, and the next Play
+// loads the row and tells what failed).
+void TakeRenderWhenOpened(RunWindow& w, const QString& key) {
+  auto* look = new platform::Timer(&w, platform::Timer::ModeOff, 1);
+  look->Action = [&w, look, key] {
+    const int count = w.Playlist->ListCount();
+    const int row = w.Playlist->ListIndex() < 0 ? 0 : w.Playlist->ListIndex();
+    const bool wanted = w.Loaded.key.isEmpty() && !MainPlayerBusy(w) && row < count && w.SongKeyOf(row) == key;
+    if (wanted && w.Idle.OpeningOf(key)) return;  // still on its way
+    look->SetMode(platform::Timer::ModeOff);
+    look->deleteLater();
+    if (!wanted || !w.Idle.Holds(key)) return;
+    const std::shared_ptr<platform::media::Movie> movie = w.ReadyIdleMovieOf(row);
+    if (!movie) return;
+    w.WaveformPlayer1->SetMovie(nullptr);
+    w.WaveformPlayer1->SetMovie(movie);
+    w.Loaded.key = key;
+  };
+  look->SetMode(platform::Timer::ModeMultiple);
 }
 
 }  // namespace
@@ -161,11 +189,18 @@ void InfoMidiPage::Open() {
 
 void InfoMidiPage::Shown() {
   Window().VisitedMIDIPage = true;
-  const platform::FolderItem song =
-      RowExists() ? ResolveSavedFileReference(EditedCell(PlaylistRow::SongFilename), false) : platform::FolderItem();
+  // While a show plays its thread looks at no file: the song is known by
+  // its name, and its programs are those its row kept when it was added.
+  const RunWindow* w = MainWindow();
+  const bool showPlays = w && w->ShowIsRunning;
+  platform::FolderItem song;
+  if (RowExists())
+    song = showPlays ? platform::FolderItem(platform::PersistentReferencePath(EditedCell(PlaylistRow::SongFilename)))
+                     : ResolveSavedFileReference(EditedCell(PlaylistRow::SongFilename), false);
   songIsMIDI_ = song && GlobalMethods::IsLibraryFileMIDI(song);
   if (songIsMIDI_) {
-    filePrograms_ = MCS::FileProgramsOf(song);
+    filePrograms_ = showPlays ? MCS::ProgramsOfCell(EditedCell(PlaylistRow::OriginalMIDIInstrumentString))
+                              : MCS::FileProgramsOf(song);
   } else {
     filePrograms_.fill(MCS::kNoInstrument);
   }
@@ -279,20 +314,20 @@ void InfoMidiPage::RenderLoadedSongAgain() {
   RunWindow* w = MainWindow();
   if (!RowExists() || !w->WaveformPlayer1) return;
   const int row = Window().EditedRow;
-  const platform::FolderItem song = ResolveSavedFileReference(w->Playlist->Cell(row, PlaylistRow::SongFilename), false);
+  // Known by its name: this thread looks at no file for it.
+  const platform::FolderItem song(platform::PersistentReferencePath(w->Playlist->Cell(row, PlaylistRow::SongFilename)));
   // Songs sent to a MIDI destination are not played by the movie player.
   if (!song || !GlobalMethods::IsLibraryFileMIDI(song) || MIDIPlayer::MIDIFileDestination >= 0) return;
   // A song that plays is never swapped under the musician; the next load
   // renders it with the new settings.
   if (MainPlayerBusy(*w)) return;
-  // Parsed afresh: the row's volumes enter with the parse.
-  MIDIPlayer::CurrentParsedMIDIFile.clear();
-  MIDIPlayer::ParseMIDIFileOfRow(song, w->Playlist->Cell(row, PlaylistRow::MIDIChannelVolumes));
-  const platform::FolderItem copy = w->WriteTemporaryMIDIFile(row);
-  std::shared_ptr<platform::media::Movie> movie = copy ? platform::media::Movie::Open(copy.Path()) : nullptr;
-  w->WaveformPlayer1->SetMovie(nullptr);
-  w->WaveformPlayer1->SetMovie(movie);
-  // The player holds the row's song as its settings now are; without a movie
-  // nothing is loaded, so the next play loads the song (and says what failed).
-  w->Loaded.key = movie ? w->SongKeyOf(row) : QString();
+  if (!w->Show.Players().MayRefillIdle(w->LoopPlaying)) return;
+  // Made afresh on the media worker as a choice of the row makes it (parsed
+  // with the row's volumes, copied with its settings, opened), and taken into
+  // the main player once there, from its start.
+  w->ReadAheadForIdlePlayer(row, true);
+  // Until then the player's song is not the row as it now is: a Play
+  // meanwhile loads the row, which takes the worker's render.
+  w->Loaded.key.clear();
+  TakeRenderWhenOpened(*w, w->SongKeyOf(row));
 }

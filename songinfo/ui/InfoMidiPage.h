@@ -59,7 +59,8 @@ class InfoMidiPage : public InfoPage {
   void ShowLine(int k);
   void MarkChanged();
   // The edited row's song, when it is the one in the main player and that
-  // player is not playing: rendered again with the row's settings.
+  // player is not playing: rendered again with the row's settings on the
+  // media worker, and put into the player once there.
   void RenderLoadedSongAgain();
 
   MidiChannelSettings::Channels settings_{};

@@ -16,6 +16,7 @@
 #include "app/util/SystemFacts.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
+#include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/LibraryScan.h"
 #include "playlist/SongWrites.h"
@@ -23,6 +24,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongDatabase.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
+#include "tests/support/FileOpens.h"
 #include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/SongRecordWrites.h"
@@ -65,6 +67,46 @@ class LibraryViews : public ::testing::Test {
       case 2: window->AddAllMIDIFilesToPlaylist(); break;
       default: window->AddTop25FilesToPlaylist(); break;
     }
+    // A view built from a scan stands once its last turn has run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
+  }
+  // The song files below the audio folder that the window's thread opened
+  // or read while `calls` recorded, one line for each (a look at a file's
+  // state is no reading of it).
+  QStringList SongFilesReadHere(const testsupport::FileCalls& calls) const {
+    const std::string songs = audio.Path().toStdString() + "/";
+    const QString report = QString::fromStdString(
+        calls.Report([&](const std::string& path) { return path.rfind(songs, 0) == 0; }));
+    QStringList read;
+    for (const QString& line : report.split(QLatin1Char('\n')))
+      if (!line.startsWith(QLatin1Char(' ')) &&
+          (line.contains(QLatin1String(" x open ")) || line.contains(QLatin1String(" x read "))))
+        read << line;
+    return read;
+  }
+  // How often the kernel sees a file of these bytes opened by one opening as
+  // a movie: what a song read once costs (here on the test's thread, from a
+  // copy outside the audio folder).
+  static int OpensOfOneOpening(const QByteArray& bytes) {
+    const QString copy = testsupport::WriteFile(QStringLiteral("Elsewhere/Copy"), bytes);
+    testsupport::FileOpens opens(copy);
+    EXPECT_TRUE(opens.IsWatching());
+    platform::media::Movie::Open(copy);
+    return opens.Count();
+  }
+  // The kernel folds an open into an identical one not yet read, so a count
+  // can move by one with the threads' timing; a second reading of the file
+  // adds as many as a whole one.
+  static bool OpenedOnce(int opens, int one) { return opens > 0 && opens < one + (one + 1) / 2; }
+  // Builds All Songs from a scan, as the first start does; gives the song
+  // files the window's thread opened or read meanwhile.
+  QStringList BuildFromScanReadingHere() {
+    testsupport::FileCalls calls;
+    window->BuildViewsInBackground = true;
+    Build(0);
+    window->BuildViewsInBackground = false;
+    calls.Stop();
+    return SongFilesReadHere(calls);
   }
   platform::ListBox& Playlist() { return *window->Playlist; }
   QString Cell(int row, int column) { return window->Playlist->Cell(row, column); }
@@ -256,6 +298,80 @@ TEST_F(LibraryViews, Top25KeepsTheMostPlayedAndTies) {
     EXPECT_EQ(Playlist().ColumnSortDirection(col::Count), platform::ListBox::SortDescending);
     EXPECT_EQ(Playlist().ListIndex(), 0);
   }
+}
+
+// The Top 25 view is built from the library scan as the other views are:
+// the window's thread opens no song file for it (here a song new to the
+// library since the last view, whose length is read through the file), the
+// window answers while the rows come, and the rows are the ranking's.
+TEST_F(LibraryViews, Top25IsBuiltFromTheScanOffTheWindowsThread) {
+  for (int i = 0; i < 30; ++i) Song(QStringLiteral("Music/Song%1.wav").arg(i, 2, 10, QLatin1Char('0')));
+  Build(0);
+  ASSERT_EQ(Playlist().ListCount(), 30);
+  for (int row = 0; row < 30; ++row) {
+    Playlist().SetCell(row, col::Count, QString::number(row + 1));  // Song29 played most
+    db::SaveCountAndDateToDatabase(row);
+  }
+  db::FlushSongWrites();
+  // Added since: never played, so not among the 25, but the view reads it.
+  const FolderItem added = Song(QStringLiteral("Music/New.wav"));
+  testsupport::FileOpens addedOpens(added.Path());
+  ASSERT_TRUE(addedOpens.IsWatching());
+
+  testsupport::FileCalls calls;
+  window->PlayListLibraryList->SetListIndex(3);
+  window->AddTop25FilesToPlaylist();
+  EXPECT_TRUE(window->LibraryViewBeingBuilt()) << "the window's thread built the view at once";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
+  calls.Stop();
+  EXPECT_EQ(SongFilesReadHere(calls), QStringList());
+
+  ASSERT_EQ(Playlist().ListCount(), 25);
+  for (int row = 0; row < 25; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Cell(row, col::Song), QStringLiteral("Song%1").arg(29 - row, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(Cell(row, col::Count).toInt(), 30 - row);
+    EXPECT_EQ(Cell(row, col::SavedSortOrder), QString::number(row + 1));
+    EXPECT_EQ(Cell(row, col::ButtonViewConfig), QStringLiteral("42,3,%1,0").arg(row + 1));
+  }
+  EXPECT_EQ(Playlist().ListIndex(), 0);
+  // The new song went into the library all the same.
+  EXPECT_TRUE(db::IsSongInDatabase(added));
+  const int one = OpensOfOneOpening(testsupport::ReadFile(added.Path()));
+  EXPECT_TRUE(OpenedOnce(addedOpens.Count(), one)) << addedOpens.Count() << " opens, one reading " << one;
+  EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
+}
+
+// A file of a song's kind that the scan could not open gives no row, and
+// the window's thread does not open it again (nor the songs that open).
+TEST_F(LibraryViews, AFileTheScanCouldNotOpenIsNotOpenedAgainOnTheWindowsThread) {
+  Song(QStringLiteral("Music/a.wav"));
+  testsupport::FileOpens unplayableOpens(testsupport::WriteFile(QStringLiteral("Music/b.wav"), "not audio"));
+  ASSERT_TRUE(unplayableOpens.IsWatching());
+  Song(QStringLiteral("Music/c.wav"));
+  EXPECT_EQ(BuildFromScanReadingHere(), QStringList());
+  const int one = OpensOfOneOpening("not audio");
+  EXPECT_TRUE(OpenedOnce(unplayableOpens.Count(), one)) << unplayableOpens.Count() << " opens, one reading " << one;
+  EXPECT_EQ(Column(col::Song), (QStringList{"a", "c"}));
+  EXPECT_EQ(Column(col::SongLength), (QStringList{"0.5", "0.5"}));
+  EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
+}
+
+// A MIDI song new to the library is read by the scan whole, its instruments
+// too: the window's thread reads nothing of it, and its row holds what its
+// file gives, as a song added to a playlist gets.
+TEST_F(LibraryViews, ANewMIDISongsInstrumentsAreReadByTheScan) {
+  Song(QStringLiteral("Music/Groove.mid"));
+  Song(QStringLiteral("Music/Opener.wav"));
+  EXPECT_EQ(BuildFromScanReadingHere(), QStringList());
+  ASSERT_EQ(Column(col::Song), (QStringList{"Groove", "Opener"}));
+  const QString programs = QStringLiteral("5,-1,-1,-1,-1,-1,-1,-1,-1,0,-1,-1,-1,-1,-1,-1");
+  EXPECT_EQ(Cell(0, col::MIDITrackEnableString), QStringList(16, QStringLiteral("1")).join(','));
+  EXPECT_EQ(Cell(0, col::OriginalMIDIInstrumentString), programs);
+  EXPECT_EQ(Cell(0, col::ModifiedMIDIInstrumentString), programs);
+  EXPECT_EQ(Cell(0, col::MIDITransposeString), QStringList(16, QStringLiteral("0")).join(','));
+  EXPECT_EQ(Cell(0, col::FileTypeString), "MIDI");
+  for (int c = col::MIDITrackEnableString; c <= col::MIDITransposeString; ++c) EXPECT_EQ(Cell(1, c), "") << c;
 }
 
 // --- the button-layout row arithmetic --------------------------------------------

@@ -20,6 +20,8 @@
 #include "platform/FolderItem.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/MoviePlayer.h"
+#include "platform/media/BackgroundJobs.h"
+#include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/ui/MainWindowDatabase.h"
 #include "playlist/PlaylistRow.h"
@@ -28,6 +30,7 @@
 #include "songinfo/ui/InfoWindow.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/platform/media/MidiTestSong.h"
+#include "tests/support/FileOpens.h"
 #include "tests/support/TestSupport.h"
 #include "ui/controls/SuperSlider.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -329,9 +332,15 @@ TEST_F(InfoMidiPageTest, ClosingRendersTheLoadedSongAgainWhileItIsIdle) {
     ASSERT_TRUE(info->RowIsLoadedSong());
     const auto before = window->WaveformPlayer1->GetMovie();
     info->MidiPage->Shown();
-    if (c.change) info->MidiPage->TrackEnabled[1]->click();
+    if (c.change) info->MidiPage->TrackEnabled[0]->click();  // channel 1, the guitar's
     info->MidiPage->Left();
     info->MidiPage->Closing();
+    // Made on the media worker: taken once it is there.
+    for (int i = 0; i < 200 && window->WaveformPlayer1->GetMovie() == before; ++i) {
+      platform::media::WaitForBackgroundMediaJobs();
+      Run(0.001);
+      QCoreApplication::processEvents();
+    }
     // A new movie from the row's copy with its settings, and the song is
     // still the loaded one, so Play does not load it again.
     EXPECT_NE(window->WaveformPlayer1->GetMovie().get(), before.get());
@@ -340,6 +349,66 @@ TEST_F(InfoMidiPageTest, ClosingRendersTheLoadedSongAgainWhileItIsIdle) {
     EXPECT_EQ(window->Loaded.key, window->SongKeyOf(row));
     EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
   }
+}
+
+// The new render is made by the media worker, as a choice of the row makes
+// the song ready: the window's thread opens neither the song nor its copy,
+// the page closes at once while the worker is held, the main player keeps
+// the song it had until the render arrives, then holds the render of the new
+// settings, and Play takes it without a load of its own.
+TEST_F(InfoMidiPageTest, TheNewRenderIsMadeOffTheWindowsThreadAndTakenWhenItArrives) {
+  const int row = AddMIDIRow("Guitar", kAdded);
+  Load(row);
+  platform::media::WaitForBackgroundMediaJobs();
+  QCoreApplication::processEvents();
+  const QByteArray copyBefore = testsupport::ReadFile(window->TemporaryMIDIFileOf(row).Path());
+  ASSERT_FALSE(copyBefore.isEmpty());
+  const auto before = window->WaveformPlayer1->GetMovie();
+  const QString keyBefore = window->Loaded.key;
+
+  auto info = OpenInfo(row);
+  info->MidiPage->Shown();
+  info->MidiPage->TrackEnabled[0]->click();  // channel 1, the guitar's, off
+  info->MidiPage->Left();
+  ASSERT_NE(window->SongKeyOf(row), keyBefore);
+  // The copy of the new settings (its name follows them).
+  const QString copy = window->TemporaryMIDIFileOf(row).Path();
+
+  testsupport::FileOpens songOpens(guitar);
+  ASSERT_TRUE(songOpens.IsWatching());
+  platform::media::OpeningJobs().SetHeld(true);
+  testsupport::FileCalls calls;
+  info->MidiPage->Closing();
+  info.reset();
+  // The worker holds the render back: the window goes on with the song it had.
+  Run(0.02);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->WaveformPlayer1->GetMovie().get(), before.get()) << "the window did not wait for the worker";
+  platform::media::OpeningJobs().SetHeld(false);
+  for (int i = 0; i < 200 && window->Loaded.key != window->SongKeyOf(row); ++i) {
+    platform::media::WaitForBackgroundMediaJobs();
+    Run(0.001);
+    QCoreApplication::processEvents();
+  }
+  calls.Stop();
+
+  const std::string song = guitar.toStdString();
+  const std::string copied = copy.toStdString();
+  const std::string report = calls.Report([&](const std::string& path) { return path == song || path == copied; });
+  EXPECT_EQ(testsupport::OpensWithin(report, song), 0) << report;
+  EXPECT_EQ(testsupport::OpensWithin(report, copied), 0) << report;
+  EXPECT_EQ(calls.Report([&](const std::string& path) { return path == song || path == copied; }).find(" x read "),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(songOpens.Count(), 1) << "the song was read more than once for its render";
+
+  // What the user hears from here: the render of the new settings.
+  ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
+  EXPECT_NE(window->WaveformPlayer1->GetMovie().get(), before.get());
+  EXPECT_EQ(window->WaveformPlayer1->GetMovie()->Path(), copy);
+  EXPECT_NE(testsupport::ReadFile(copy), copyBefore) << "the copy does not hold the new settings";
+  EXPECT_EQ(window->Loaded.key, window->SongKeyOf(row));
+  EXPECT_FALSE(window->WaveformPlayer1->isPlaying());
 }
 
 TEST_F(InfoMidiPageTest, ClosingLeavesTheMainPlayerAloneForAnotherRowOrASongThatPlays) {
@@ -375,11 +444,20 @@ TEST_F(InfoMidiPageTest, ClosingLeavesTheMainPlayerAloneForAnotherRowOrASongThat
   const auto main = window->WaveformPlayer1->GetMovie();
   ASSERT_TRUE(sounding->isPlaying());
   {
+    // The show's thread looks at none of the songs' files for the page: the
+    // programs shown are those the row kept from the file.
+    const std::string songs = QDir(testsupport::TestHome()).filePath(QStringLiteral("Songs")).toStdString() + "/";
+    testsupport::FileCalls calls;
     auto info = OpenInfo(first);
     info->MidiPage->Shown();
+    EXPECT_EQ(info->MidiPage->Settings()[0].program, 24);
+    EXPECT_EQ(info->MidiPage->MIDIInstrument[0]->currentText(), "Acoustic Nylon Guitar");
     ChooseInstrument(*info->MidiPage, 0, 40);
     info->MidiPage->Left();
     info->MidiPage->Closing();
+    calls.Stop();
+    const std::string report = calls.Report([&](const std::string& path) { return path.rfind(songs, 0) == 0; });
+    EXPECT_EQ(report, "") << report;
   }
   EXPECT_EQ(CellsOf(first).instruments, Fields({"40", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "0"}, "-1"));
   EXPECT_EQ(sounding->GetMovie().get(), playing.get());
