@@ -327,16 +327,6 @@ void PrepareDatabaseAhead() {
   if (!file.IsNull()) PrepareFileAhead(file.Path());
 }
 
-void AddTableToDatabase() {
-  const std::shared_ptr<SongStore> store = SongDatabase();
-  if (!store) return;
-  if (!store->Connect()) {
-    ReportDatabaseProblem(QStringLiteral("Database table not created"));
-    return;
-  }
-  store->CreateTable();
-}
-
 void GetDatabaseFields() {
   const std::shared_ptr<SongStore> store = SongDatabase();
   if (!store) return;

@@ -47,7 +47,6 @@ void OpenDatabase();
 // for the main window to call before its splash stands: OpenDatabase then
 // takes its outcome.
 void PrepareDatabaseAhead();
-void AddTableToDatabase();
 void GetDatabaseFields();
 void AddNewFieldsToDatabase();
 // Drops the open database (tests; the program keeps it until it ends), once
