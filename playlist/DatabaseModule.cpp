@@ -1,6 +1,9 @@
 #include "playlist/DatabaseModule.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,6 +68,11 @@ QString NotRebuiltReason(const FileOpening& opening) {
 
 QString RebuiltMessage(const FileOpening& opening) {
   const Rebuild& rebuild = opening.rebuild;
+  if (opening.health.noSongTable)
+    return platform::WithReason(QStringLiteral("The song database file held no table of songs; a new, empty one has "
+                                               "been made. The file that was there is kept as ") +
+                                    rebuild.keptCopy + QLatin1Char('.'),
+                                FirstFinding(opening.health));
   if (opening.health.notADatabase)
     return platform::WithReason(QStringLiteral("The song database file was not a database; a new, empty one has been "
                                                "made. The file that was there is kept as ") +
@@ -249,26 +257,69 @@ platform::FolderItem PreparedDatabaseFile(QString* folderFailure) {
 }
 }  // namespace
 
+namespace {
+void RemoveWithJournal(const QString& path) {
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Puts the file made at `made` under the name `path`, unless a file stands
+// there already (another start made one meanwhile): 0, or the system's
+// error (EEXIST for a file already there).
+int MoveIntoPlace(const QString& made, const QString& path) {
+  const QByteArray from = QFile::encodeName(made);
+  const QByteArray to = QFile::encodeName(path);
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system that cannot rename so: a link refuses a name taken too.
+  if (::link(from.constData(), to.constData()) != 0) return errno;
+  ::unlink(from.constData());
+  return 0;
+}
+}  // namespace
+
 void CreateNewDatabase() {
   QString reason;
   const platform::FolderItem file = PreparedDatabaseFile(&reason);
   if (file.IsNull() || file.Exists()) return;
+  const QString path = file.Path();
+  const QString cannotCreate = QStringLiteral("Could not create a new database file at ") + path + QLatin1Char('.');
+  // Made whole beside its place and only then put there: a file left under
+  // the name without its table (a full disk, a folder that refuses) would be
+  // taken as the database at the next start. Its table is made before the
+  // file is opened for use: the opening hands the writes an earlier run
+  // kept to the song writer at once, whose pass must find the table.
+  const QString made = path + QStringLiteral(".new");
+  RemoveWithJournal(made);  // left by a start that ended while making it
+  QString failure;
+  QString failureReason;
   {
-    SongStore creator(file.Path(), SongStore::Access::Create);
+    SongStore creator(made, SongStore::Access::Create);
     QString connectFailure;
-    if (!creator.Connect(&connectFailure) || !file.Exists()) {
+    if (!creator.Connect(&connectFailure) || !QFileInfo::exists(made)) {
       // A root that could not be made is the first cause; the file's own
       // failure would only say that the folder is not there.
-      if (reason.isEmpty()) reason = connectFailure;
-      ReportDatabaseProblem(platform::WithReason(
-          QStringLiteral("Could not create a new database file at ") + file.Path() + QLatin1Char('.'), reason));
+      failure = cannotCreate;
+      failureReason = reason.isEmpty() ? connectFailure : reason;
+    } else if (!creator.CreateTable(&failureReason)) {
+      failure = QStringLiteral("Database table not created");
+    }
+  }  // the connection is closed here, before the file is moved or removed
+  if (failure.isEmpty()) {
+    const int moved = MoveIntoPlace(made, path);
+    if (moved == EEXIST) {
+      RemoveWithJournal(made);  // the file another start made is the database
       return;
     }
-    // Made before the file is opened for use: the opening hands the writes
-    // an earlier run kept to the song writer at once, whose pass must find
-    // the table, and whose transaction would make this thread's statement
-    // (which never waits) fail without a word.
-    if (!creator.CreateTable()) ReportDatabaseProblem(QStringLiteral("Database table not created"));
+    if (moved != 0) {
+      failure = cannotCreate;
+      failureReason = platform::SystemErrorText(moved);
+    }
+  }
+  if (!failure.isEmpty()) {
+    RemoveWithJournal(made);
+    ReportDatabaseProblem(platform::WithReason(failure, failureReason));
+    return;
   }
   OpenDatabase();
 }

@@ -451,12 +451,16 @@ bool SongStore::EndBatch() const {
   return committed;
 }
 
-bool SongStore::CreateTable() const {
-  if (!Connect()) return false;
-  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
-  if (!query.exec(CreateTableStatement())) return false;
-  query.exec(CreateIndexStatement());
-  return true;
+bool SongStore::CreateTable(QString* reason) const {
+  if (!Connect(reason)) return false;
+  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
+  QSqlQuery query(db);
+  if (query.exec(QStringLiteral("begin immediate")) && query.exec(CreateTableStatement()) &&
+      query.exec(CreateIndexStatement()) && query.exec(QStringLiteral("commit")))
+    return true;
+  if (reason) *reason = Reason(query);
+  QSqlQuery(db).exec(QStringLiteral("rollback"));
+  return false;
 }
 
 QStringList SongStore::FieldNames(QSqlError* error) const {

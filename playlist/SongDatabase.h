@@ -176,9 +176,9 @@ class SongStore {
   // OpenDatabase's to check (playlist/SongDatabaseCheck.h).
   bool Connect(QString* reason = nullptr) const;
 
-  // Creates the table and its index: false when the table could not be made
-  // (the index's outcome is not examined).
-  bool CreateTable() const;
+  // Creates the table and its index in one transaction: false, with the
+  // engine's reason, when either could not be made (then neither is).
+  bool CreateTable(QString* reason = nullptr) const;
   // The column names of "songinfo" in table order; empty when there is none
   // or they cannot be read (`error` then says why).
   QStringList FieldNames(QSqlError* error = nullptr) const;

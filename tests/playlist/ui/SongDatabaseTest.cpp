@@ -1148,6 +1148,151 @@ TEST_F(SongDatabase, AFileThatIsNoDatabaseIsKeptAsideAndANewOneMade) {
   EXPECT_EQ(responder->shown.size(), 1u);
 }
 
+// A first start on a disk that takes nothing more (the process's file size
+// limit): the new database's table cannot be made. No file is left under
+// the database's name, nor a part of one beside it, and what an earlier run
+// kept for the next start stays kept. The next start, with room again, makes
+// the database whole: the songs that earlier run kept are written into it,
+// and so are this run's; nothing is told then.
+TEST_F(SongDatabase, ANewDatabaseWhoseTableCannotBeMadeLeavesNoFileAndTheNextStartMakesItWhole) {
+  const QString path = DatabasePath();
+  const QString root = Main::DocumentTreeRoot().Path();
+  const QString kept = path + QStringLiteral(".unwritten");
+  const QStringList earlier = Row(Song(QStringLiteral("Music/Audio/Earlier.mp3")));
+  {
+    // The earlier run: its song added while another program held the file,
+    // kept at its end for the next start.
+    CreateAndOpen();
+    RawFile other(path);
+    other.Exec(QStringLiteral("begin exclusive"));
+    db::KeepSongRow(earlier);
+    ASSERT_FALSE(db::StopSongWriter().Lost());
+    other.Exec(QStringLiteral("rollback"));
+  }
+  ASSERT_TRUE(QFileInfo::exists(kept)) << "nothing kept for the next start";
+  const QByteArray keptBytes = testsupport::ReadFile(kept);
+  db::CloseDatabase();
+  platform::ResetAllModules();
+  ASSERT_TRUE(QFile::remove(path));
+
+  // Each start as the window's opening makes it, its problems as told.
+  QStringList told;
+  const db::ProblemNotice previous = db::InstallProblemNotice([&told](const QString& text) { told << text; });
+  const auto start = [&] {
+    told.clear();
+    GlobalMethods::TheAudioFolder = audio;
+    db::PrepareDatabaseAhead();
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    Until([] { return !db::IsPreparedAhead(db::SongDatabaseFile().Path()); });
+    DeliverReports();
+  };
+  {
+    // Below the first page of a database file.
+    const testsupport::FileSizeLimit full(1024);
+    start();
+  }
+  EXPECT_FALSE(db::SongDatabase()) << "a file without its table was opened as the database";
+  EXPECT_EQ(QDir(root).entryList({QStringLiteral("Song Database*")}, QDir::Files),
+            QStringList{QFileInfo(kept).fileName()})
+      << "a file left where the database was to be made, or a part of it beside it";
+  EXPECT_EQ(testsupport::ReadFile(kept), keptBytes) << "the earlier run's kept writes were taken, and lost";
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_TRUE(told.front().startsWith(QStringLiteral("Database table not created\n"))) << told.join('|').toStdString();
+
+  db::CloseDatabase();
+  platform::ResetAllModules();
+  start();
+  ASSERT_TRUE(db::SongDatabase());
+  EXPECT_TRUE(db::FlushSongWrites());
+  EXPECT_FALSE(QFileInfo::exists(kept)) << "the earlier run's writes were not taken";
+  const QStringList now = Row(Song(QStringLiteral("Music/Audio/Now.mp3")));
+  EXPECT_TRUE(testsupport::WriteSongRow(now));
+  DeliverReports();
+  db::InstallProblemNotice(previous);
+  EXPECT_EQ(told, QStringList());
+  EXPECT_EQ(QDir(root).entryList({QStringLiteral("Song Database*")}, QDir::Files), QStringList{"Song Database"});
+  RawFile raw(path);
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName from songinfo order by rowid")),
+            (QStringList{"Earlier.mp3", "Now.mp3"}));
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongName from songinfo order by rowid")),
+            (QStringList{earlier.value(2), now.value(2)}));
+  EXPECT_EQ(raw.Column(QStringLiteral("select name from sqlite_master where type = 'index'")),
+            QStringList{QStringLiteral("IDX_FileNameAndType")});
+}
+
+// A start that finds a database file without the song table (one such a
+// start left in earlier versions, or another program's file) takes it as a
+// damaged one: kept aside as it was, a new one made in its place with the
+// table (and what else the file held: its other tables, the id of the kept
+// writes it took last), and told once in the stage notice. The check made
+// ahead and the one made on the spot find it alike.
+TEST_F(SongDatabase, AFileWithoutTheSongTableIsKeptAsideAndANewOneMadeWithTheTable) {
+  enum class Content { NoBytes, OtherTable };
+  const struct {
+    const char* name;
+    Content content;
+    bool ahead;
+  } cases[] = {
+      {"a file of 0 bytes, checked ahead", Content::NoBytes, true},
+      {"a file of 0 bytes, checked on the spot", Content::NoBytes, false},
+      {"a database with another table, checked ahead", Content::OtherTable, true},
+      {"a database with another table, checked on the spot", Content::OtherTable, false},
+  };
+  const QString path = DatabasePath();
+  const QDir root(Main::DocumentTreeRoot().Path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::CloseDatabase();
+    QDir(root).removeRecursively();
+    ASSERT_TRUE(root.mkpath(QStringLiteral(".")));
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+    if (c.content == Content::NoBytes) {
+      testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), QByteArray());
+    } else {
+      RawFile raw(path);
+      raw.Exec(QStringLiteral("create table other(x TEXT)"));
+      raw.Exec(QStringLiteral("insert into other values ('kept')"));
+      raw.Exec(QStringLiteral("pragma user_version = 7"));
+    }
+    const QByteArray bytes = testsupport::ReadFile(path);
+    if (c.ahead) db::PrepareDatabaseAhead();
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    if (!Until([&] { return db::SongDatabase() && !ShownTexts().isEmpty(); })) {
+      ADD_FAILURE() << "the file was taken as it was, and nothing told";
+      continue;
+    }
+    DeliverReports();
+    const QStringList copies = root.entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = root.filePath(copies.front());
+    EXPECT_EQ(testsupport::ReadFile(copy), bytes);
+    ASSERT_EQ(responder->shown.size(), 1u);
+    EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+    EXPECT_FALSE(responder->shown[0].modal);
+    const QString shown = responder->ShownTexts().join(' ');
+    EXPECT_TRUE(shown.contains(copy)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("no table of songs"))) << shown.toStdString();
+    {
+      RawFile raw(path);
+      EXPECT_EQ(raw.Column(QStringLiteral("select name from pragma_table_info('songinfo')")), db::SongColumnNames());
+      if (c.content == Content::OtherTable) {
+        EXPECT_EQ(raw.Column(QStringLiteral("select x from other")), QStringList{"kept"});
+        EXPECT_EQ(raw.Column(QStringLiteral("pragma user_version")), QStringList{"7"});
+      }
+    }
+    QStringList row = Row(Song(QStringLiteral("Music/Audio/Song.mp3")));
+    ASSERT_TRUE(testsupport::WriteSongRow(row));
+    // A second start finds it sound: nothing more is told or kept.
+    db::OpenDatabase();
+    DeliverReports();
+    EXPECT_EQ(responder->shown.size(), 1u);
+    EXPECT_EQ(root.entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files).size(), 1);
+  }
+}
+
 // Another program holds the file's lock as the program starts: the start
 // shows no box (nothing waits for the user, Play and Quit answer at once),
 // the database is used as it is, that run's play counts are kept and written
