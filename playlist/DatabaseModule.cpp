@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSqlError>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -180,6 +181,15 @@ bool BeginsAsADatabase(const QString& path) {
   return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
 }
 
+// Whether the file opens as a database that has no song table (an empty file
+// does); a file that cannot be read now (another program's lock) is not
+// known to lack it.
+bool LacksTheSongTable(const QString& path) {
+  const SongStore probe(path);
+  QSqlError error;
+  return probe.Connect() && probe.FieldNames(&error).isEmpty() && error.type() == QSqlError::NoError;
+}
+
 // The file, its check taken (or still running), as the open database.
 void OpenCheckedFile(const QString& path, const FileOpening& opening) {
   auto store = std::make_shared<SongStore>(path);
@@ -349,8 +359,16 @@ void OpenDatabase() {
   if (!TakePreparedFile(path, &opening, [path, made](const FileHealth& health) { AdoptLateCheck(path, health, made); })) {
     // A file that is no database is not opened: the check's outcome has it
     // kept aside and a new one made.
-    if (BeginsAsADatabase(path)) OpenCheckedFile(path, opening);
-    return;
+    if (!BeginsAsADatabase(path)) return;
+    if (!LacksTheSongTable(path)) {
+      OpenCheckedFile(path, opening);
+      return;
+    }
+    // One without the song table would take no write meanwhile: it is made
+    // anew now (nothing in it takes long to check), and the outcome of the
+    // check still to come, of the file as it was, is dropped.
+    ++databaseOpenings;
+    opening = PrepareFile(path);
   }
   switch (opening.health.kind) {
     case FileHealth::Kind::Unreadable:

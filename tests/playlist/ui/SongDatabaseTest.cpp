@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -323,8 +325,9 @@ TEST_F(SongDatabase, ALookupReadsTheColumnsAddedAfterItWasFirstMade) {
   EXPECT_EQ(before.Value(db::ColSongName), QStringLiteral("Old"));
   EXPECT_EQ(before.Value(db::ColSongRating), QString());
   store.AddMissingFields();
-  ASSERT_EQ(store.UpdateSong(QStringLiteral("Old.mp3"), type, {{db::ColSongRating, QStringLiteral("5")}}),
-            db::Lookup::Found);
+  ASSERT_EQ(testsupport::WriteRecordColumns(store, QStringLiteral("Old.mp3"), type,
+                                           {{db::ColSongRating, QStringLiteral("5")}}),
+            db::WriteOutcome::Written);
   db::SongRecord after;
   ASSERT_EQ(store.Find(QStringLiteral("Old.mp3"), &type, &after), db::Lookup::Found);
   EXPECT_EQ(after.Value(db::ColSongRating), QStringLiteral("5"));
@@ -364,7 +367,7 @@ TEST_F(SongDatabase, TheLookupMatchesWholeKeysIgnoringAsciiCaseOnly) {
     QStringList values = db::RecordValuesFromRow(Row(FolderItem()), key);
     values[db::ColType - 1] = QStringLiteral("MP3");
     values[db::ColSongName - 1] = key;
-    ASSERT_TRUE(store->SaveSong(values));
+    ASSERT_TRUE(testsupport::WriteRecordValues(*store, values));
   }
   const struct {
     const char* sought;
@@ -655,7 +658,7 @@ TEST_F(SongDatabase, ReBasingKeepsEveryRecordOnTheSameFile) {
   };
   for (const auto& c : cases) {
     QStringList values = db::RecordValuesFromRow({}, QString::fromUtf8(c.before));
-    ASSERT_TRUE(store->SaveSong(values));
+    ASSERT_TRUE(testsupport::WriteRecordValues(*store, values));
   }
   db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:Audio:"), QStringLiteral("disk:music:Live:"));
   RawFile raw(DatabasePath());
@@ -665,7 +668,7 @@ TEST_F(SongDatabase, ReBasingKeepsEveryRecordOnTheSameFile) {
 
   // Back down into a sub-folder, and onto the folder it already is.
   raw.Exec(QStringLiteral("delete from songinfo"));
-  ASSERT_TRUE(store->SaveSong(db::RecordValuesFromRow({}, QStringLiteral("Audio:Song.mp3"))));
+  ASSERT_TRUE(testsupport::WriteRecordValues(*store, db::RecordValuesFromRow({}, QStringLiteral("Audio:Song.mp3"))));
   db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:"), QStringLiteral("Disk:Music:Audio:"));
   db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:Audio:"), QStringLiteral("Disk:Music:Audio:"));
   EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName from songinfo")), QStringList{"Song.mp3"});
@@ -824,7 +827,7 @@ TEST_F(SongDatabase, ADamagedFileIsKeptAsideRebuiltAndToldOnceAndEverySavedSetti
       for (int p = 1; p <= db::kRowWrittenColumnCount; ++p) values.append(QStringLiteral("saved%1-%2").arg(n).arg(p));
       values[db::ColSongFileName - 1] = key;
       values[db::ColType - 1] = type;
-      ASSERT_TRUE(store->SaveSong(values)) << key.toStdString();
+      ASSERT_TRUE(testsupport::WriteRecordValues(*store, values)) << key.toStdString();
       db::SongRecord found;
       ASSERT_EQ(store->Find(key, &type, &found), db::Lookup::Found) << key.toStdString();
       EXPECT_EQ(found.values.mid(0, db::kRowWrittenColumnCount), values) << key.toStdString();
@@ -1226,19 +1229,25 @@ TEST_F(SongDatabase, ANewDatabaseWhoseTableCannotBeMadeLeavesNoFileAndTheNextSta
 // damaged one: kept aside as it was, a new one made in its place with the
 // table (and what else the file held: its other tables, the id of the kept
 // writes it took last), and told once in the stage notice. The check made
-// ahead and the one made on the spot find it alike.
+// ahead, the one made on the spot and one that ends only after the opening
+// find it alike; a song written at once is not lost.
 TEST_F(SongDatabase, AFileWithoutTheSongTableIsKeptAsideAndANewOneMadeWithTheTable) {
   enum class Content { NoBytes, OtherTable };
+  enum class Check { Ahead, OnTheSpot, AfterTheOpening };
   const struct {
     const char* name;
     Content content;
-    bool ahead;
+    Check check;
   } cases[] = {
-      {"a file of 0 bytes, checked ahead", Content::NoBytes, true},
-      {"a file of 0 bytes, checked on the spot", Content::NoBytes, false},
-      {"a database with another table, checked ahead", Content::OtherTable, true},
-      {"a database with another table, checked on the spot", Content::OtherTable, false},
+      {"a file of 0 bytes, checked ahead", Content::NoBytes, Check::Ahead},
+      {"a file of 0 bytes, checked on the spot", Content::NoBytes, Check::OnTheSpot},
+      {"a file of 0 bytes, its check ending after the opening", Content::NoBytes, Check::AfterTheOpening},
+      {"a database with another table, checked ahead", Content::OtherTable, Check::Ahead},
+      {"a database with another table, checked on the spot", Content::OtherTable, Check::OnTheSpot},
+      {"a database with another table, its check ending after the opening", Content::OtherTable,
+       Check::AfterTheOpening},
   };
+  platform::WorkQueue& checks = db::CheckAheadJobs();
   const QString path = DatabasePath();
   const QDir root(Main::DocumentTreeRoot().Path());
   for (const auto& c : cases) {
@@ -1257,9 +1266,15 @@ TEST_F(SongDatabase, AFileWithoutTheSongTableIsKeptAsideAndANewOneMadeWithTheTab
       raw.Exec(QStringLiteral("pragma user_version = 7"));
     }
     const QByteArray bytes = testsupport::ReadFile(path);
-    if (c.ahead) db::PrepareDatabaseAhead();
+    checks.SetHeld(c.check == Check::AfterTheOpening);
+    if (c.check != Check::OnTheSpot) db::PrepareDatabaseAhead();
     db::CreateNewDatabase();
     db::OpenDatabase();
+    // A song written at once, while a check made ahead may still run.
+    const QStringList row = Row(Song(QStringLiteral("Music/Audio/Song.mp3")));
+    EXPECT_TRUE(testsupport::WriteSongRow(row)) << "the song written at once was lost";
+    checks.SetHeld(false);
+    checks.WaitUntilIdle();
     if (!Until([&] { return db::SongDatabase() && !ShownTexts().isEmpty(); })) {
       ADD_FAILURE() << "the file was taken as it was, and nothing told";
       continue;
@@ -1283,8 +1298,7 @@ TEST_F(SongDatabase, AFileWithoutTheSongTableIsKeptAsideAndANewOneMadeWithTheTab
         EXPECT_EQ(raw.Column(QStringLiteral("pragma user_version")), QStringList{"7"});
       }
     }
-    QStringList row = Row(Song(QStringLiteral("Music/Audio/Song.mp3")));
-    ASSERT_TRUE(testsupport::WriteSongRow(row));
+    EXPECT_TRUE(db::IsSongInDatabase(db::ResolveSongReference(row[6])));
     // A second start finds it sound: nothing more is told or kept.
     db::OpenDatabase();
     DeliverReports();
@@ -1419,33 +1433,65 @@ TEST_F(SongDatabase, AFileReplacedByNoDatabaseWhileOpenIsNeverOverwritten) {
   EXPECT_EQ(testsupport::ReadFile(path), QByteArray(4096, 'Z'));  // never overwritten
 }
 
+// A database that can only be read: a connection that only reads, and the
+// file itself (the immutable attribute, which holds for root too) opened so.
+// Every write of a record is refused, the record still reads as it was, and
+// the program's writes (handed to the song writer during a show) are kept
+// and told once, at once, in the stage notice, which does not wait.
 TEST_F(SongDatabase, AReadOnlyDatabaseStillReadsAndReportsTheFailedWriteOnce) {
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
   QStringList row = Row(song);
   ASSERT_TRUE(testsupport::WriteSongRow(row));
-  db::SongStore readOnly(DatabasePath(), db::SongStore::Access::ReadOnly);
-  row[29] = QStringLiteral("Changed");
-  const QStringList values = db::RecordValuesFromRow(row, QStringLiteral("Song.mp3"));
-  db::PerformanceIsRunning = [] { return true; };
-  EXPECT_FALSE(readOnly.SaveSong(values));
-  EXPECT_FALSE(readOnly.SaveSong(values));
-  EXPECT_EQ(readOnly.UpdateSong(QStringLiteral("Song.mp3"), QStringLiteral("MP3"), {{db::ColCategory, "x"}}),
-            db::Lookup::Failed);
-  db::SongRecord record;
   const QString type = QStringLiteral("MP3");
-  EXPECT_EQ(readOnly.Find(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
-  EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
+  row[29] = QStringLiteral("Changed");
+  {
+    db::SongStore readOnly(DatabasePath(), db::SongStore::Access::ReadOnly);
+    const QStringList values = db::RecordValuesFromRow(row, QStringLiteral("Song.mp3"));
+    for (int write = 0; write < 2; ++write) {
+      QString reason;
+      EXPECT_FALSE(testsupport::WriteRecordValues(readOnly, values, &reason));
+      EXPECT_EQ(reason, QStringLiteral("attempt to write a readonly database"));
+    }
+    QString reason;
+    EXPECT_EQ(testsupport::WriteRecordColumns(readOnly, QStringLiteral("Song.mp3"), type, {{db::ColCategory, "x"}},
+                                              &reason),
+              db::WriteOutcome::Failed);
+    EXPECT_EQ(reason, QStringLiteral("attempt to write a readonly database"));
+    db::SongRecord record;
+    EXPECT_EQ(readOnly.Find(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
+    EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
+  }
 
-  // While the show runs it is told at once in the stage notice, which
-  // does not wait for the user.
+  db::CloseDatabase();
+  std::optional<testsupport::ImmutableFolder> unchangeable(std::in_place, DatabasePath());
+  if (!unchangeable->Held()) {
+    std::cout << "[  SKIPPED ] the immutable attribute cannot be set here\n";
+    return;
+  }
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase());
+  db::PerformanceIsRunning = [] { return true; };
+  for (int write = 0; write < 2; ++write) {
+    db::KeepSongRow(row);
+    EXPECT_FALSE(db::FlushSongWrites());
+  }
+  EXPECT_TRUE(db::SongWritesPending());
+  db::SongRecord record;
+  EXPECT_EQ(db::FindSong(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
   DeliverReports();
-  ASSERT_EQ(responder->shown.size(), 1u);
+  ASSERT_EQ(responder->shown.size(), 1u) << ShownTexts().join('|').toStdString();
   EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
   EXPECT_FALSE(responder->shown[0].modal);
-  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
-  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("attempt to write a readonly database")));
+  EXPECT_TRUE(ShownTexts().value(0).contains(QStringLiteral("attempt to write a readonly database")))
+      << ShownTexts().join('|').toStdString();
   db::PerformanceIsRunning = nullptr;
+  unchangeable.reset();
+  // Writable again: what was kept is written.
+  EXPECT_TRUE(db::FlushSongWrites());
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Column(QStringLiteral("select Category from songinfo")), QStringList{"Changed"});
 }
 
 // A lock that ends soon: the write waits it out up to the busy timeout and is
