@@ -89,16 +89,21 @@ void FillSongDatabase(const QString& home, int songs) {
   DatabaseModule::SongStore store(folder + QStringLiteral("/Song Database"), DatabaseModule::SongStore::Access::Create);
   store.Connect();
   store.CreateTable();
-  store.BeginBatch();
+  // In one transaction, through the store's one writer of records.
+  std::vector<DatabaseModule::KeptWrite> writes;
   for (int i = 0; i < songs; ++i) {
-    QStringList v(DatabaseModule::kRowWrittenColumnCount, QStringLiteral("0"));
-    v[DatabaseModule::ColSongName - 1] = QStringLiteral("Song title number %1").arg(i);
-    v[DatabaseModule::ColSongFileName - 1] = QStringLiteral("Set %1:Song title number %2.mp3").arg(i % 50).arg(i);
-    v[DatabaseModule::ColType - 1] = QStringLiteral("MP3");
-    v[DatabaseModule::ColArtist - 1] = QStringLiteral("Artist %1").arg(i % 700);
-    store.SaveSong(v);
+    DatabaseModule::KeptWrite write;
+    write.key = QStringLiteral("Set %1:Song title number %2.mp3").arg(i % 50).arg(i);
+    write.type = QStringLiteral("MP3");
+    write.wholeRow = true;
+    write.values = QStringList(DatabaseModule::kRowWrittenColumnCount, QStringLiteral("0"));
+    write.values[DatabaseModule::ColSongName - 1] = QStringLiteral("Song title number %1").arg(i);
+    write.values[DatabaseModule::ColSongFileName - 1] = write.key;
+    write.values[DatabaseModule::ColType - 1] = write.type;
+    write.values[DatabaseModule::ColArtist - 1] = QStringLiteral("Artist %1").arg(i % 700);
+    writes.push_back(std::move(write));
   }
-  store.EndBatch();
+  store.WriteKept(writes, true, nullptr);
 }
 
 }  // namespace

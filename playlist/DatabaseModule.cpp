@@ -1,11 +1,15 @@
 #include "playlist/DatabaseModule.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSqlError>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -65,6 +69,11 @@ QString NotRebuiltReason(const FileOpening& opening) {
 
 QString RebuiltMessage(const FileOpening& opening) {
   const Rebuild& rebuild = opening.rebuild;
+  if (opening.health.noSongTable)
+    return platform::WithReason(QStringLiteral("The song database file held no table of songs; a new, empty one has "
+                                               "been made. The file that was there is kept as ") +
+                                    rebuild.keptCopy + QLatin1Char('.'),
+                                FirstFinding(opening.health));
   if (opening.health.notADatabase)
     return platform::WithReason(QStringLiteral("The song database file was not a database; a new, empty one has been "
                                                "made. The file that was there is kept as ") +
@@ -172,6 +181,15 @@ bool BeginsAsADatabase(const QString& path) {
   return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
 }
 
+// Whether the file opens as a database that has no song table (an empty file
+// does); a file that cannot be read now (another program's lock) is not
+// known to lack it.
+bool LacksTheSongTable(const QString& path) {
+  const SongStore probe(path);
+  QSqlError error;
+  return probe.Connect() && probe.FieldNames(&error).isEmpty() && error.type() == QSqlError::NoError;
+}
+
 // The file, its check taken (or still running), as the open database.
 void OpenCheckedFile(const QString& path, const FileOpening& opening) {
   auto store = std::make_shared<SongStore>(path);
@@ -249,26 +267,69 @@ platform::FolderItem PreparedDatabaseFile(QString* folderFailure) {
 }
 }  // namespace
 
+namespace {
+void RemoveWithJournal(const QString& path) {
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Puts the file made at `made` under the name `path`, unless a file stands
+// there already (another start made one meanwhile): 0, or the system's
+// error (EEXIST for a file already there).
+int MoveIntoPlace(const QString& made, const QString& path) {
+  const QByteArray from = QFile::encodeName(made);
+  const QByteArray to = QFile::encodeName(path);
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system that cannot rename so: a link refuses a name taken too.
+  if (::link(from.constData(), to.constData()) != 0) return errno;
+  ::unlink(from.constData());
+  return 0;
+}
+}  // namespace
+
 void CreateNewDatabase() {
   QString reason;
   const platform::FolderItem file = PreparedDatabaseFile(&reason);
   if (file.IsNull() || file.Exists()) return;
+  const QString path = file.Path();
+  const QString cannotCreate = QStringLiteral("Could not create a new database file at ") + path + QLatin1Char('.');
+  // Made whole beside its place and only then put there: a file left under
+  // the name without its table (a full disk, a folder that refuses) would be
+  // taken as the database at the next start. Its table is made before the
+  // file is opened for use: the opening hands the writes an earlier run
+  // kept to the song writer at once, whose pass must find the table.
+  const QString made = path + QStringLiteral(".new");
+  RemoveWithJournal(made);  // left by a start that ended while making it
+  QString failure;
+  QString failureReason;
   {
-    SongStore creator(file.Path(), SongStore::Access::Create);
+    SongStore creator(made, SongStore::Access::Create);
     QString connectFailure;
-    if (!creator.Connect(&connectFailure) || !file.Exists()) {
+    if (!creator.Connect(&connectFailure) || !QFileInfo::exists(made)) {
       // A root that could not be made is the first cause; the file's own
       // failure would only say that the folder is not there.
-      if (reason.isEmpty()) reason = connectFailure;
-      ReportDatabaseProblem(platform::WithReason(
-          QStringLiteral("Could not create a new database file at ") + file.Path() + QLatin1Char('.'), reason));
+      failure = cannotCreate;
+      failureReason = reason.isEmpty() ? connectFailure : reason;
+    } else if (!creator.CreateTable(&failureReason)) {
+      failure = QStringLiteral("Database table not created");
+    }
+  }  // the connection is closed here, before the file is moved or removed
+  if (failure.isEmpty()) {
+    const int moved = MoveIntoPlace(made, path);
+    if (moved == EEXIST) {
+      RemoveWithJournal(made);  // the file another start made is the database
       return;
     }
-    // Made before the file is opened for use: the opening hands the writes
-    // an earlier run kept to the song writer at once, whose pass must find
-    // the table, and whose transaction would make this thread's statement
-    // (which never waits) fail without a word.
-    if (!creator.CreateTable()) ReportDatabaseProblem(QStringLiteral("Database table not created"));
+    if (moved != 0) {
+      failure = cannotCreate;
+      failureReason = platform::SystemErrorText(moved);
+    }
+  }
+  if (!failure.isEmpty()) {
+    RemoveWithJournal(made);
+    ReportDatabaseProblem(platform::WithReason(failure, failureReason));
+    return;
   }
   OpenDatabase();
 }
@@ -298,8 +359,16 @@ void OpenDatabase() {
   if (!TakePreparedFile(path, &opening, [path, made](const FileHealth& health) { AdoptLateCheck(path, health, made); })) {
     // A file that is no database is not opened: the check's outcome has it
     // kept aside and a new one made.
-    if (BeginsAsADatabase(path)) OpenCheckedFile(path, opening);
-    return;
+    if (!BeginsAsADatabase(path)) return;
+    if (!LacksTheSongTable(path)) {
+      OpenCheckedFile(path, opening);
+      return;
+    }
+    // One without the song table would take no write meanwhile: it is made
+    // anew now (nothing in it takes long to check), and the outcome of the
+    // check still to come, of the file as it was, is dropped.
+    ++databaseOpenings;
+    opening = PrepareFile(path);
   }
   switch (opening.health.kind) {
     case FileHealth::Kind::Unreadable:
@@ -325,16 +394,6 @@ void OpenDatabase() {
 void PrepareDatabaseAhead() {
   const platform::FolderItem file = SongDatabaseFile();
   if (!file.IsNull()) PrepareFileAhead(file.Path());
-}
-
-void AddTableToDatabase() {
-  const std::shared_ptr<SongStore> store = SongDatabase();
-  if (!store) return;
-  if (!store->Connect()) {
-    ReportDatabaseProblem(QStringLiteral("Database table not created"));
-    return;
-  }
-  store->CreateTable();
 }
 
 void GetDatabaseFields() {

@@ -47,7 +47,6 @@ void OpenDatabase();
 // for the main window to call before its splash stands: OpenDatabase then
 // takes its outcome.
 void PrepareDatabaseAhead();
-void AddTableToDatabase();
 void GetDatabaseFields();
 void AddNewFieldsToDatabase();
 // Drops the open database (tests; the program keeps it until it ends), once
@@ -166,20 +165,23 @@ class SongLookups {
   QHash<QString, SongRecord> records_;
 };
 
-// Groups the writes this thread makes to the open database while it lives
-// into few commits (SongStore::BeginBatch); the last is made when it ends.
-// Does nothing when no database is open.
+// For long work that looks up many songs and hands their writes to the song
+// writer (opening a playlist): this thread's lookups of the open database
+// share read transactions while it lives (SongStore::BeginBatch), and the
+// writes handed meanwhile are written when it ends. Does nothing when no
+// database is open.
 class WriteBatch {
  public:
   WriteBatch();
   ~WriteBatch();
   WriteBatch(const WriteBatch&) = delete;
   WriteBatch& operator=(const WriteBatch&) = delete;
-  // Commits what was written so far; call it before waiting for the user, so
-  // that no other writer waits meanwhile. False when the commit failed.
+  // Ends the lookups' read transaction and has the writes handed so far
+  // written; call it before waiting for the user, so that the file holds
+  // them meanwhile and no writer waits. True (nothing is committed here).
   bool Flush();
-  // Flush when the open transaction has run for the batch span: call it
-  // between the steps of long work, so that no other writer waits long.
+  // Ends the read transaction once it has run for the batch span: call it
+  // between the steps of long work, so that no writer waits long.
   bool FlushIfDue();
 
  private:

@@ -61,22 +61,18 @@ thread_local bool threadConnectionsGone = false;
 // itself, so the problems met on the way only go to the log.
 thread_local bool threadTellsItsOwn = false;
 
-QMutex& WriteMutex();
-
-// A batch of writes of one connection (see SongStore::BeginBatch).
+// A batch of lookups of one connection (see SongStore::BeginBatch).
 struct Batch {
   int depth = 0;
-  bool open = false;     // its write transaction runs and it holds WriteMutex
-  bool reading = false;  // its read transaction runs (lookups only so far)
-  bool inWrite = false;  // between a write's Begin and its Commit or Rollback
+  bool reading = false;  // its read transaction runs
   QElapsedTimer age;     // since the transaction began
 };
 
 struct ThreadConnections {
   QStringList names;
-  // Prepared statements of each connection, kept so that a lookup or a
-  // whole-row write does not parse its statement again: "<name>#1" the
-  // lookup with the type, "<name>#0" without, "<name>#insert", "<name>#update".
+  // Prepared statements of each connection, kept so that a lookup does not
+  // parse its statement again: "<name>#1" the lookup with the type, "<name>#0"
+  // without.
   std::map<QString, std::unique_ptr<QSqlQuery>> lookups;
   // For each connection, how many times columns had been added to the
   // table when its lookups were prepared (SongStore::columnsAdded_).
@@ -92,17 +88,11 @@ struct ThreadConnections {
     for (const QString& name : names) Remove(name);
   }
   void Remove(const QString& name) {
-    for (const char* statement : {"#0", "#1", "#insert", "#update"}) lookups.erase(name + QLatin1String(statement));
+    for (const char* statement : {"#0", "#1"}) lookups.erase(name + QLatin1String(statement));
     lookupColumns.erase(name);
     busyTimeouts.erase(name);
     files.erase(name);
-    // Closing the connection undoes a transaction still open; the lock must
-    // not outlive it.
-    const auto batch = batches.find(name);
-    if (batch != batches.end()) {
-      if (batch->second.open) WriteMutex().unlock();
-      batches.erase(batch);
-    }
+    batches.erase(name);
     {
       QSqlDatabase db = QSqlDatabase::database(name, false);
       if (db.isValid()) db.close();
@@ -160,9 +150,10 @@ std::mutex& WritersCommit() {
   return mutex;
 }
 
-// Writers of this process queue here rather than in the engine's busy
-// handler, which polls with growing sleeps and lets one busy thread starve
-// another; the busy timeout is left for other processes.
+// Writers of this process (the song writers of the stores) queue here rather
+// than in the engine's busy handler, which polls with growing sleeps and lets
+// one busy thread starve another; the busy timeout is left for other
+// processes.
 QMutex& WriteMutex() {
   static QMutex mutex;
   return mutex;
@@ -412,23 +403,12 @@ bool SongStore::FlushBatch() const {
   const auto found = threadConnections.batches.find(ConnectionName());
   if (found == threadConnections.batches.end()) return true;
   Batch& batch = found->second;
+  if (!batch.reading) return true;
+  // Ending it gives the other connections their commits back.
+  batch.reading = false;
   QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
-  if (batch.reading) {
-    // Only read: ending it gives the other connections their commits back.
-    batch.reading = false;
-    if (!query.exec(QStringLiteral("commit"))) query.exec(QStringLiteral("rollback"));
-    return true;
-  }
-  if (!batch.open) return true;
-  bool committed = query.exec(QStringLiteral("commit"));
-  if (!committed) {
-    const QString reason = Reason(query);
-    query.exec(QStringLiteral("rollback"));
-    WriteFailed(reason);
-  }
-  batch.open = false;
-  WriteMutex().unlock();
-  return committed;
+  if (!query.exec(QStringLiteral("commit"))) query.exec(QStringLiteral("rollback"));
+  return true;
 }
 
 bool SongStore::FlushBatchIfDue() const {
@@ -436,7 +416,7 @@ bool SongStore::FlushBatchIfDue() const {
   const auto found = threadConnections.batches.find(ConnectionName());
   if (found == threadConnections.batches.end()) return true;
   const Batch& batch = found->second;
-  if (!(batch.open || batch.reading) || batch.inWrite || batch.age.elapsed() < kBatchSpanMs) return true;
+  if (!batch.reading || batch.age.elapsed() < kBatchSpanMs) return true;
   return FlushBatch();
 }
 
@@ -451,12 +431,16 @@ bool SongStore::EndBatch() const {
   return committed;
 }
 
-bool SongStore::CreateTable() const {
-  if (!Connect()) return false;
-  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
-  if (!query.exec(CreateTableStatement())) return false;
-  query.exec(CreateIndexStatement());
-  return true;
+bool SongStore::CreateTable(QString* reason) const {
+  if (!Connect(reason)) return false;
+  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
+  QSqlQuery query(db);
+  if (query.exec(QStringLiteral("begin immediate")) && query.exec(CreateTableStatement()) &&
+      query.exec(CreateIndexStatement()) && query.exec(QStringLiteral("commit")))
+    return true;
+  if (reason) *reason = Reason(query);
+  QSqlQuery(db).exec(QStringLiteral("rollback"));
+  return false;
 }
 
 QStringList SongStore::FieldNames(QSqlError* error) const {
@@ -490,97 +474,8 @@ Batch* ActiveBatch(const QString& connection) {
   return batch != threadConnections.batches.end() && batch->second.depth > 0 ? &batch->second : nullptr;
 }
 
-// Holds the process's write lock for one write, unless the thread's batch
-// takes it (its transaction keeps it from one write to the next).
-class WriteLock {
- public:
-  explicit WriteLock(bool batched) : locked_(!batched) {
-    if (locked_) WriteMutex().lock();
-  }
-  ~WriteLock() {
-    if (locked_) WriteMutex().unlock();
-  }
-  WriteLock(const WriteLock&) = delete;
-  WriteLock& operator=(const WriteLock&) = delete;
-
- private:
-  bool locked_;
-};
-
 const QString kWriteSavepoint = QStringLiteral("quorvane_write");
 }  // namespace
-
-bool SongStore::Begin() const {
-  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
-  if (Batch* batch = ActiveBatch(ConnectionName())) {
-    // A read transaction cannot wait for the write lock: end it, then take
-    // the lock at once as any write does.
-    if (batch->reading) FlushBatch();
-    if (!batch->open) {
-      WriteMutex().lock();
-      if (!query.exec(QStringLiteral("begin immediate"))) {
-        WriteMutex().unlock();
-        WriteFailed(Reason(query));
-        return false;
-      }
-      batch->open = true;
-      batch->age.start();
-    }
-    // One write inside the batch: undone alone when it fails.
-    if (query.exec(QStringLiteral("savepoint ") + kWriteSavepoint)) {
-      batch->inWrite = true;
-      return true;
-    }
-    WriteFailed(Reason(query));
-    return false;
-  }
-  // Take the write lock at once: a deferred transaction that reads first
-  // cannot wait for the lock when it later writes.
-  if (query.exec(QStringLiteral("begin immediate"))) return true;
-  WriteFailed(Reason(query));
-  return false;
-}
-
-bool SongStore::Commit() const {
-  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
-  if (Batch* batch = ActiveBatch(ConnectionName())) {
-    batch->inWrite = false;
-    if (!query.exec(QStringLiteral("release ") + kWriteSavepoint)) {
-      const QString reason = Reason(query);
-      Rollback();
-      WriteFailed(reason);
-      return false;
-    }
-    if (batch->age.elapsed() >= kBatchSpanMs) return FlushBatch();
-    return true;
-  }
-  if (query.exec(QStringLiteral("commit"))) return true;
-  const QString reason = Reason(query);
-  Rollback();
-  WriteFailed(reason);
-  return false;
-}
-
-void SongStore::Rollback() const {
-  QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
-  if (Batch* batch = ActiveBatch(ConnectionName())) {
-    batch->inWrite = false;
-    if (query.exec(QStringLiteral("rollback to ") + kWriteSavepoint)) {
-      query.exec(QStringLiteral("release ") + kWriteSavepoint);
-      return;
-    }
-    // Some failures (a full disk, a trigger's rollback) end the whole
-    // transaction in the engine: the batch's uncommitted writes are gone, and
-    // the next write starts a new transaction.
-    if (batch->open) {
-      query.exec(QStringLiteral("rollback"));
-      batch->open = false;
-      WriteMutex().unlock();
-    }
-    return;
-  }
-  query.exec(QStringLiteral("rollback"));
-}
 
 void SongStore::WriteFailed(const QString& reason) const {
   qWarning("Song database %s: %s", qPrintable(path_), qPrintable(reason));
@@ -618,14 +513,14 @@ Lookup SongStore::FindOnce(const QString& key, const QString* type, SongRecord* 
   if (busy) *busy = false;
   if (!Connect(reason)) return Lookup::Failed;
   const QString name = ConnectionName();
-  if (Batch* batch = ActiveBatch(name); batch && !batch->inWrite) {
+  if (Batch* batch = ActiveBatch(name)) {
     // The lookups of a batch share one read transaction, so that each does
     // not take and drop the file's lock; it too ends after a short span,
     // since it holds off the other connections' commits, and none is held
     // while the song writer waits to commit.
     const bool writerWaits = songWritesWaiting.load();
-    if ((batch->open || batch->reading) && (writerWaits || batch->age.elapsed() >= kBatchSpanMs)) FlushBatch();
-    if (!batch->open && !batch->reading && !writerWaits) {
+    if (batch->reading && (writerWaits || batch->age.elapsed() >= kBatchSpanMs)) FlushBatch();
+    if (!batch->reading && !writerWaits) {
       QSqlQuery begin(QSqlDatabase::database(name, false));
       if (begin.exec(QStringLiteral("begin"))) {
         batch->reading = true;
@@ -754,25 +649,6 @@ bool SongStore::ReadAll(const std::vector<int>& positions, QHash<QString, SongRe
 }
 
 namespace {
-// The connection's prepared statement `which`, prepared from `statement` at
-// its first use; null when it cannot be prepared (tried again next time).
-QSqlQuery* Prepared(const QString& connection, const char* which, const QString& statement) {
-  if (threadConnectionsGone) return nullptr;
-  std::unique_ptr<QSqlQuery>& cached = threadConnections.lookups[connection + QLatin1String(which)];
-  if (!cached) {
-    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
-    if (!query->prepare(statement)) return nullptr;
-    cached = std::move(query);
-  }
-  return cached.get();
-}
-
-// Drops a prepared statement whose run failed: the table may have changed
-// under it.
-void Forget(const QString& connection, const char* which) {
-  if (!threadConnectionsGone) threadConnections.lookups.erase(connection + QLatin1String(which));
-}
-
 bool UpdateRecord(const QSqlDatabase& db, qint64 rowId, const std::vector<std::pair<int, QString>>& columns,
                   QString* reason, QSqlError* error = nullptr) {
   QStringList sets;
@@ -797,73 +673,6 @@ bool UpdateRecord(const QSqlDatabase& db, qint64 rowId, const std::vector<std::p
   return true;
 }
 }  // namespace
-
-bool SongStore::SaveSong(const QStringList& values) const {
-  if (values.size() != kRowWrittenColumnCount || !Connect()) return false;
-  WriteLock writing(InBatch());
-  if (!Begin()) return false;
-  const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
-  const QString key = values.at(ColSongFileName - 1);
-  const QString type = values.at(ColType - 1);
-  SongRecord record;
-  QString reason;
-  bool written = false;
-  // A failed lookup counts as "not found": the song gets a record.
-  const QString connection = ConnectionName();
-  const QStringList names = SongColumnNames().mid(0, kRowWrittenColumnCount);
-  const bool update = Find(key, &type, &record) == Lookup::Found;
-  QString statement;
-  if (update) {
-    statement = QStringLiteral("update songinfo set ");
-    for (qsizetype i = 0; i < names.size(); ++i)
-      statement += (i ? QStringLiteral(", ") : QString()) + Quoted(names.at(i)) + QStringLiteral(" = ?");
-    statement += QStringLiteral(" where rowid = ?");
-  } else {
-    QStringList marks;
-    for (int i = 0; i < kRowWrittenColumnCount; ++i) marks.append(QStringLiteral("?"));
-    statement = QStringLiteral("insert into songinfo (") + names.join(QStringLiteral(", ")) +
-                QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-  }
-  const char* which = update ? "#update" : "#insert";
-  if (QSqlQuery* query = Prepared(connection, which, statement)) {
-    for (const QString& value : values) query->addBindValue(Text(value));
-    if (update) query->addBindValue(record.rowId);
-    written = query->exec();
-    if (!written) reason = Reason(*query);
-    query->finish();
-    if (!written) Forget(connection, which);
-  } else {
-    QSqlQuery failed(db);
-    failed.prepare(statement);
-    reason = Reason(failed);
-  }
-  if (!written) {
-    Rollback();
-    WriteFailed(reason);
-    return false;
-  }
-  return Commit();
-}
-
-Lookup SongStore::UpdateSong(const QString& key, const QString& type,
-                             const std::vector<std::pair<int, QString>>& columns) const {
-  if (!Connect()) return Lookup::Failed;
-  WriteLock writing(InBatch());
-  if (!Begin()) return Lookup::Failed;
-  SongRecord record;
-  const Lookup found = Find(key, &type, &record);
-  if (found != Lookup::Found) {
-    Rollback();
-    return found;
-  }
-  QString reason;
-  if (!UpdateRecord(QSqlDatabase::database(ConnectionName(), false), record.rowId, columns, &reason)) {
-    Rollback();
-    WriteFailed(reason);
-    return Lookup::Failed;
-  }
-  return Commit() ? Lookup::Found : Lookup::Failed;
-}
 
 namespace {
 // Sets the calling thread's busy timeout for the length of a call.
@@ -976,7 +785,8 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
   const ThreadBusyTimeout timeout(waitForLock ? kBusyTimeoutMs : 0);
   const std::lock_guard<std::mutex> committing(WritersCommit());
   if (!StillTheFile(ConnectionName(), path_)) CloseThisThread();
-  const WriteOutcome outcome = WriteKeptOnce(writes, waitForLock, reason, addMissingFields, givenUp, keptStored);
+  const WriteOutcome outcome =
+      WriteKeptOnce(writes, waitForLock, reason, addMissingFields, givenUp, keptStored, false);
   // The next try connects afresh: a file made writable again, or put back in
   // its place, is then opened as it now is.
   if (outcome == WriteOutcome::Failed) CloseThisThread();
@@ -985,7 +795,8 @@ WriteOutcome SongStore::WriteKept(const std::vector<KeptWrite>& writes, bool wai
 
 WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
                                       bool addMissingFields, std::vector<size_t>* givenUp,
-                                      std::vector<std::pair<size_t, SongRecord>>* keptStored) const {
+                                      std::vector<std::pair<size_t, SongRecord>>* keptStored,
+                                      bool writeLockHeld) const {
   if (keptStored) keptStored->clear();
   auto failed = [&](const QString& text) {
     if (reason) *reason = text;
@@ -994,15 +805,19 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
   };
   QString why;
   if (!Connect(&why)) return failed(why);
-  // Another writer of this process (a batch of the user interface's): come
-  // back later rather than queue behind it (Busy without a reason).
-  if (!WriteMutex().tryLock(waitForLock ? kBusyTimeoutMs : 0)) {
+  // Another writer of this process (another store's): come back later
+  // rather than queue behind it (Busy without a reason). A try made again
+  // inside this one holds the lock already.
+  if (!writeLockHeld && !WriteMutex().tryLock(waitForLock ? kBusyTimeoutMs : 0)) {
     if (reason) reason->clear();
     return WriteOutcome::Busy;
   }
   struct Unlock {
-    ~Unlock() { WriteMutex().unlock(); }
-  } unlock;
+    bool held;
+    ~Unlock() {
+      if (held) WriteMutex().unlock();
+    }
+  } unlock{!writeLockHeld};
   const QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
   auto busyOrFailed = [&](const QSqlError& error) {
     if (IsBusy(error)) {
@@ -1110,7 +925,7 @@ WriteOutcome SongStore::WriteKeptOnce(const std::vector<KeptWrite>& writes, bool
     WriteFailedLater(failure);
     if (!statement.exec(QStringLiteral("rollback to ") + kWriteSavepoint)) {
       QSqlQuery(db).exec(QStringLiteral("rollback"));
-      return WriteKeptOnce(writes, waitForLock, reason, false, givenUp, keptStored);
+      return WriteKeptOnce(writes, waitForLock, reason, false, givenUp, keptStored, true);
     }
     statement.exec(QStringLiteral("release ") + kWriteSavepoint);
   }

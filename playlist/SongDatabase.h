@@ -1,7 +1,7 @@
 #pragma once
 // The song database file and its table "songinfo", as plain data: a store
 // that owns the file's path and gives every thread its own connection, the
-// song key, the one keyed lookup and the writes. DatabaseModule wires these
+// song key, the one keyed lookup and the one writer of records. DatabaseModule wires these
 // to the main window's playlist and to the module's record values.
 #include <QHash>
 #include <QString>
@@ -176,9 +176,9 @@ class SongStore {
   // OpenDatabase's to check (playlist/SongDatabaseCheck.h).
   bool Connect(QString* reason = nullptr) const;
 
-  // Creates the table and its index: false when the table could not be made
-  // (the index's outcome is not examined).
-  bool CreateTable() const;
+  // Creates the table and its index in one transaction: false, with the
+  // engine's reason, when either could not be made (then neither is).
+  bool CreateTable(QString* reason = nullptr) const;
   // The column names of "songinfo" in table order; empty when there is none
   // or they cannot be read (`error` then says why).
   QStringList FieldNames(QSqlError* error = nullptr) const;
@@ -208,16 +208,10 @@ class SongStore {
   // to lower case, nothing else changed; joined by a NUL.
   static QString FoldedKey(const QString& key, const QString& type);
 
-  // Whole-row write: updates the first record of the values' key and type
-  // (positions 1-26) or inserts a record with them; commits. False when the
-  // database refused.
-  bool SaveSong(const QStringList& values) const;
-  // Sets columns of the first record of key and type; never inserts.
-  // Lookup::Found when written.
-  Lookup UpdateSong(const QString& key, const QString& type,
-                    const std::vector<std::pair<int, QString>>& columns) const;
-  // Writes the kept writes in one transaction, each as UpdateSong or SaveSong
-  // would (one lookup, then one update or insert). A write its record alone
+  // The one writer of records (the song writer's, playlist/SongWrites.h):
+  // writes the kept writes in one transaction, each with one lookup of its
+  // record, then one update of it, or for a whole row whose record is
+  // missing one insert (a column write never adds a record). A write its record alone
   // is refused (a rule of the file's own) is given up, reported and its index
   // put in `givenUp`; the others are written. Busy when
   // another connection holds the file (the engine's words in `reason`) or
@@ -244,30 +238,24 @@ class SongStore {
                          std::vector<std::pair<size_t, SongRecord>>* keptStored = nullptr) const;
 
   // Closes the calling thread's connection (others close when their thread
-  // ends); a batch of the thread is committed first.
+  // ends); a batch of the thread is ended first.
   void CloseThisThread() const;
 
-  // Batches: the writes the calling thread makes between BeginBatch and
-  // EndBatch share transactions, so that entering thousands of songs costs a
-  // few commits instead of one disk sync each. The first write opens the
-  // transaction (taking the write lock); it is committed by FlushBatch, by
-  // EndBatch, or after a write once it has been open for kBatchSpanMs, so
-  // that another writer never waits long. Each write inside stays whole on
-  // its own (a savepoint): a write that fails is undone alone and reported,
-  // the batch's other writes stay (unless the engine itself ended the whole
-  // transaction, as a full disk does: then the uncommitted writes are gone
-  // and the next write starts afresh). A crash loses only the writes not yet
-  // committed, and the file stays consistent. Lookups of the batch before
-  // its first write share one read transaction, ended after the same span.
-  // Batches nest; the outermost EndBatch commits. A caller that is about to
-  // wait for the user flushes first.
+  // Batches: the lookups the calling thread makes between BeginBatch and
+  // EndBatch share one read transaction, so that looking up thousands of
+  // songs does not take and drop the file's lock at each. It holds off the
+  // commits of the other connections (the song writer's among them), so it
+  // is ended by FlushBatch, by EndBatch, at a lookup once it has been open
+  // for kBatchSpanMs, and at a lookup while the song writer waits to commit
+  // (then none is begun until the writer has written). Batches nest; the
+  // outermost EndBatch ends it. A caller that is about to wait for the user
+  // flushes first.
   static constexpr int kBatchSpanMs = 250;
   void BeginBatch() const;
-  // Commits the open transaction, if any; false when the commit failed (its
-  // writes are then undone and the failure reported).
+  // Ends the read transaction, if any (true: a batch holds nothing to commit).
   bool FlushBatch() const;
-  // FlushBatch when the open transaction has run for kBatchSpanMs or more:
-  // for callers that spend long between lookups and writes.
+  // FlushBatch when the read transaction has run for kBatchSpanMs or more:
+  // for callers that spend long between lookups.
   bool FlushBatchIfDue() const;
   bool EndBatch() const;
   bool InBatch() const;
@@ -277,12 +265,9 @@ class SongStore {
   Lookup FindOnce(const QString& key, const QString* type, SongRecord* found, QString* reason, bool* busy) const;
   WriteOutcome WriteKeptOnce(const std::vector<KeptWrite>& writes, bool waitForLock, QString* reason,
                              bool addMissingFields, std::vector<size_t>* givenUp,
-                             std::vector<std::pair<size_t, SongRecord>>* keptStored) const;
+                             std::vector<std::pair<size_t, SongRecord>>* keptStored, bool writeLockHeld) const;
   // Reports a write given up, past the song writer's own telling.
   void WriteFailedLater(const QString& reason) const;
-  bool Begin() const;
-  bool Commit() const;
-  void Rollback() const;
   void WriteFailed(const QString& reason) const;
 
   QString path_;

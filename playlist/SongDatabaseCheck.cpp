@@ -129,6 +129,23 @@ FileHealth CheckOpen(const QSqlDatabase& db) {
     return health;
   }
   if (findings == QStringList{QStringLiteral("ok")}) {
+    QSqlQuery table(db);
+    table.setForwardOnly(true);
+    if (!table.exec(QStringLiteral(
+            "select count(*) from sqlite_master where type = 'table' and name = 'songinfo' collate nocase")) ||
+        !table.next()) {
+      const QSqlError error = table.lastError();
+      health.kind = FileHealth::Kind::Unreadable;
+      health.locked = IsLocked(error);
+      health.finding = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+      return health;
+    }
+    if (table.value(0).toLongLong() == 0) {
+      health.kind = FileHealth::Kind::Damaged;
+      health.noSongTable = true;
+      health.finding = QStringLiteral("no table songinfo");
+      return health;
+    }
     health.kind = FileHealth::Kind::Sound;
     return health;
   }

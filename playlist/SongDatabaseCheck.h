@@ -32,6 +32,10 @@ struct FileHealth {
   // Damaged: the file is no database at all (random bytes, another kind of
   // file); nothing in it can be read, so it is kept aside and a new one made.
   bool notADatabase = false;
+  // Damaged: a sound database, or an empty file, without the song table: it
+  // would take no song's record. It is kept aside and a new one made with
+  // the table (and the rest of what it holds).
+  bool noSongTable = false;
   // Unreadable because another program holds the file's lock: it may well
   // be sound, and is used as it is once the lock ends.
   bool locked = false;

@@ -517,7 +517,6 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
     w.failedAt = std::chrono::steady_clock::now();
   else
     w.failedAt.reset();
-  if (w.queue.empty()) NoteSongWritesWaiting(false);
   if (lockedByAnother)
     w.lockOutlastedWait = w.lockOutlastedWait || waitForLock;
   else if (!busy)
@@ -531,6 +530,9 @@ PassOutcome WritePass(Writer& w, std::unique_lock<std::mutex>& lock) {
         Append(w.queue, std::move(kept[i]));
     for (Handed& handed : newer) Append(w.queue, std::move(handed));
   }
+  // Only once nothing is kept back: a batch's lookups give way to the writer
+  // while its writes wait for their next try too.
+  if (w.queue.empty()) NoteSongWritesWaiting(false);
   // What to tell, said outside the lock.
   QString tell;
   bool allWritten = false;

@@ -1,12 +1,14 @@
 #pragma once
-// Song records put in the open database by tests the way the program puts
-// them there: handed to the song writer, which is then waited for. For
-// fixtures (a record a test starts from) and for the checks of what a write
-// leaves in the file.
+// Song records put in the database by tests the way the program puts them
+// there: handed to the song writer, which is then waited for, or (records a
+// test keys itself) written by the store's one writer of records, the song
+// writer's. For fixtures (a record a test starts from) and for the checks of
+// what a write leaves in the file.
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/FolderItem.h"
@@ -77,6 +79,35 @@ inline bool WriteViewLayout(int libraryRow, const std::vector<QStringList>& rows
   if (libraryRow < 0 || libraryRow > 3) return false;
   DatabaseModule::KeepViewLayout(libraryRow, rows);
   return DatabaseModule::FlushSongWrites();
+}
+
+// For records a test keys itself (no playlist row, no song file): a record's
+// whole row (positions 1-26 in `values`, as RecordValuesFromRow gives them,
+// the key and type among them) written into `store` by the store's one
+// writer of records, as the song writer writes it: the record of the key and
+// type updated, or added when missing. True once written; otherwise the
+// engine's reason in `reason`.
+inline bool WriteRecordValues(const DatabaseModule::SongStore& store, const QStringList& values,
+                              QString* reason = nullptr) {
+  DatabaseModule::KeptWrite write;
+  write.key = values.value(DatabaseModule::ColSongFileName - 1);
+  write.type = values.value(DatabaseModule::ColType - 1);
+  write.wholeRow = true;
+  write.values = values;
+  return store.WriteKept({write}, true, reason) == DatabaseModule::WriteOutcome::Written;
+}
+
+// The same for columns (position, text) of the record of `key` and `type`,
+// which it never adds.
+inline DatabaseModule::WriteOutcome WriteRecordColumns(const DatabaseModule::SongStore& store, const QString& key,
+                                                       const QString& type,
+                                                       std::vector<std::pair<int, QString>> columns,
+                                                       QString* reason = nullptr) {
+  DatabaseModule::KeptWrite write;
+  write.key = key;
+  write.type = type;
+  write.columns = std::move(columns);
+  return store.WriteKept({write}, true, reason);
 }
 
 }  // namespace testsupport

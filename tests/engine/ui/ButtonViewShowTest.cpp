@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QtTest/qtestkeyboard.h>
+#include <tuple>
 
 #include "app/PrefsStore.h"
 #include "platform/widgets/ContextualMenu.h"
@@ -17,9 +18,11 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
 #include "playlist/ButtonViewGrid.h"
+#include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongButtonLook.h"
 #include "tests/engine/ui/ShowFixture.h"
+#include "tests/support/FileOpens.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -407,6 +410,88 @@ TEST_F(ButtonViewShow, SpaceStartsAndStopsOnlyWithSongs) {
   Key(platform::Keys::Space);
   Run(0.05);
   EXPECT_FALSE(window->ShowIsRunning);
+}
+
+// With nothing selected, the media worker opens the first row's song for the
+// idle player ahead of a choice; the button view's first button may stand on
+// another row. The first choice (a press of that button, or Play) loads the
+// button's own song, opening its file no more than the first choice of any
+// song does, and a later choice of another row loads that row's song, never
+// an opening made for another. Each song's length tells it apart.
+TEST_F(ButtonViewShow, TheFirstButtonOffTheFirstRowLoadsItsOwnSongAndLaterChoicesTheirs) {
+  enum class Choice { Press, Play };
+  const struct {
+    const char* name;
+    Choice choice;
+  } cases[] = {
+      {"a press of the first button", Choice::Press},
+      {"Play", Choice::Play},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->SetListIndex(-1);
+    window->Playlist->DeleteAllRows();
+    AddLaidOut({"42,2,3,0"}, 1.0);  // row 0: the third button
+    AddLaidOut({"42,2,1,0"}, 2.0);  // row 1: the first
+    AddLaidOut({"42,2,2,0"}, 3.0);  // row 2: the second
+    const auto fileOf = [this](int row) {
+      return DatabaseModule::ResolveSongReference(window->Playlist->Cell(row, PlaylistRow::SongFilename)).Path();
+    };
+    testsupport::FileOpens rowZero(fileOf(0));
+    testsupport::FileOpens firstButton(fileOf(1));
+    testsupport::FileOpens secondButton(fileOf(2));
+    ASSERT_TRUE(rowZero.IsWatching() && firstButton.IsWatching() && secondButton.IsWatching());
+    const auto settle = [] {
+      platform::media::WaitForBackgroundMediaJobs();
+      QCoreApplication::processEvents();
+    };
+    // A choice made and taken back: nothing is selected, and the worker has
+    // opened the first row's song in the idle player for the choice to come.
+    window->Playlist->SetListIndex(2);
+    settle();
+    window->Playlist->SetListIndex(-1);
+    window->ShowButtonView();
+    settle();
+    ASSERT_GT(rowZero.Count(), 0) << "nothing was opened ahead for no selection";
+    const int secondButtonBefore = secondButton.Count();
+
+    if (c.choice == Choice::Press)
+      window->ButtonViewCanvas1_SongButtonPressed(2);
+    else
+      window->PlayButtonPressed();
+    settle();
+    if (c.choice == Choice::Play) {
+      EXPECT_TRUE(window->ShowIsRunning);
+      EXPECT_EQ(window->IndexOfPlayingSong, 1);
+      Run(0.2);
+      window->StopButtonPressed();
+      Run(0.05);
+      settle();
+    } else {
+      EXPECT_EQ(selected(), 1);
+    }
+    EXPECT_EQ(window->MostRecentSongTitle, window->Playlist->Cell(1, PlaylistRow::Song));
+    EXPECT_DOUBLE_EQ(window->MovieLength, 2.0) << "the first button's choice loaded another row's song";
+    const int firstButtonOpens = firstButton.Count();
+    EXPECT_GT(firstButtonOpens, 0);
+
+    // Later choices of the other rows load their own songs.
+    for (const auto& [button, row, seconds] : {std::tuple{1, 0, 1.0}, std::tuple{3, 2, 3.0}}) {
+      SCOPED_TRACE(row);
+      window->ButtonViewCanvas1_SongButtonPressed(button);
+      settle();
+      ASSERT_EQ(selected(), row);
+      EXPECT_EQ(window->MostRecentSongTitle, window->Playlist->Cell(row, PlaylistRow::Song));
+      EXPECT_DOUBLE_EQ(window->MovieLength, seconds) << "a choice took an opening made for another row";
+    }
+    // What a choice opens of a song chosen before only once (the third
+    // row's, chosen again): the first button's song was opened no more
+    // than that. The kernel folds an open into an identical unread one, so a
+    // count can move by one with the threads' timing.
+    const int choiceOpens = secondButton.Count() - secondButtonBefore;
+    EXPECT_GT(choiceOpens, 0);
+    EXPECT_LT(firstButtonOpens, choiceOpens + (choiceOpens + 1) / 2) << "the first button's song was opened twice";
+  }
 }
 
 }  // namespace

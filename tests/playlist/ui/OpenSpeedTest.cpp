@@ -1,9 +1,10 @@
 // What makes opening a big playlist fast, held to the results of the plain
 // ways: file kinds from extension sets worked out once, the short way to a
-// song's key, the song records read in one pass, and the batched writes of
-// the songs new to the database (what a refused write, a failed
-// transaction, a question in the middle of an open and a crash leave in the
-// file).
+// song's key, the song records read in one pass, the lookups of a batch in
+// one read transaction, and the song writer's passes that write the songs
+// new to the database beside them (what a refused write, a failed
+// transaction, another thread's write, a question in the middle of an open
+// and a crash leave in the file).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
+#include <csignal>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <thread>
 
@@ -144,7 +147,29 @@ class SongDatabaseBase : public ::testing::Test {
     row[PlaylistRow::SongLength] = QStringLiteral("12.5");
     return db::RecordValuesFromRow(row, key);
   }
-  bool Save(const QString& title) { return Store().SaveSong(Values(title + QStringLiteral(".wav"), title)); }
+  bool Save(const QString& title) {
+    return testsupport::WriteRecordValues(Store(), Values(title + QStringLiteral(".wav"), title));
+  }
+  // A row of a song new to the database (its file in the audio folder), as
+  // an opening hands it to the song writer.
+  static QStringList RowOf(const QString& title) {
+    const FolderItem file(testsupport::WriteFile(QStringLiteral("Music/") + title + QStringLiteral(".wav"), "x"));
+    QStringList row(db::kPlaylistColumnCount, QString());
+    row[PlaylistRow::Song] = title;
+    row[PlaylistRow::FileTypeString] = QStringLiteral("Wave");
+    row[PlaylistRow::SongFilename] = MakeSavedFileReference(file);
+    return row;
+  }
+  // Hands the rows over while another program holds the file's write lock,
+  // so that the song writer takes them in one pass once it is given back.
+  void HandTogether(const std::vector<QStringList>& rows) {
+    RawFile other(DatabasePath());
+    ASSERT_TRUE(other.Exec(QStringLiteral("begin immediate")));
+    for (const QStringList& row : rows) db::KeepSongRow(row);
+    EXPECT_FALSE(db::FlushSongWrites(false));
+    EXPECT_FALSE(other.Titles().contains(rows.front().value(PlaylistRow::Song))) << "written through the lock";
+    ASSERT_TRUE(other.Exec(QStringLiteral("rollback")));
+  }
 
   // Makes the database refuse records of one title: RAISE(ABORT) undoes the
   // one statement, RAISE(ROLLBACK) the whole transaction.
@@ -200,7 +225,7 @@ TEST_F(SongKeys, TheShortWayGivesTheSameKeyAsTheFullOne) {
 
 TEST_F(SongKeys, RecordsReadInOnePassAnswerAsTheLookupDoes) {
   // Two records of one key and type in other letters: the first one counts.
-  ASSERT_TRUE(Store().SaveSong(Values(QStringLiteral("Set:Song.wav"), QStringLiteral("First"))));
+  ASSERT_TRUE(testsupport::WriteRecordValues(Store(), Values(QStringLiteral("Set:Song.wav"), QStringLiteral("First"))));
   {
     RawFile raw(DatabasePath());
     ASSERT_TRUE(raw.Exec(QStringLiteral("insert into songinfo (SongName, SongFileName, Type, Length) "
@@ -238,49 +263,58 @@ TEST_F(SongKeys, RecordsReadInOnePassAnswerAsTheLookupDoes) {
   EXPECT_GE(Store().RecordCountBound(), 4);
 }
 
-// --- batches of writes ---------------------------------------------------------------
+// --- lookups in batches, and the song writer's passes beside them -------------------
 
 using WriteBatches = SongDatabaseBase;
 
+// Rows handed while another program holds the file: none is in the file for
+// others until the writer's pass commits, then all of them are; a lookup
+// of the window's thread right after finds its song (what was handed for it
+// is written first).
 TEST_F(WriteBatches, WritesAreSeenAtOnceByTheirOwnLookupsAndByOthersOnlyWhenCommitted) {
+  const QStringList a = RowOf(QStringLiteral("A"));
+  HandTogether({a, RowOf(QStringLiteral("B"))});
   RawFile other(DatabasePath());
-  Store().BeginBatch();
-  Store().BeginBatch();  // nested: only the outermost end commits
-  ASSERT_TRUE(Save(QStringLiteral("A")));
-  ASSERT_TRUE(Save(QStringLiteral("B")));
-  // A second line of the same song finds it known within the batch.
-  const QString type = QStringLiteral("Wave");
-  EXPECT_EQ(Store().Find(QStringLiteral("A.wav"), &type, nullptr), db::Lookup::Found);
-  EXPECT_TRUE(other.Titles().isEmpty());
-  EXPECT_TRUE(Store().EndBatch());
-  EXPECT_TRUE(other.Titles().isEmpty());
-  EXPECT_TRUE(Store().EndBatch());
+  // A second line of the same song finds it known.
+  EXPECT_TRUE(db::IsSongInDatabase(db::ResolveSongReference(a[PlaylistRow::SongFilename])));
   EXPECT_EQ(other.Titles(), (QStringList{"A", "B"}));
   EXPECT_TRUE(ShownTexts().isEmpty());
 }
 
-TEST_F(WriteBatches, ABatchOpenLongerThanItsSpanCommitsAtTheNextWrite) {
-  RawFile other(DatabasePath());
-  Store().BeginBatch();
+// A batch reads in one transaction, which holds off the song writer's
+// commit: once the writer waits, the batch's next lookup ends it and begins
+// none, and the writer's write goes through with the batch still open.
+TEST_F(WriteBatches, ABatchsReadingGivesWayToTheWriterAtItsNextLookup) {
   ASSERT_TRUE(Save(QStringLiteral("A")));
-  QThread::msleep(db::SongStore::kBatchSpanMs + 50);
-  ASSERT_TRUE(Save(QStringLiteral("B")));
-  EXPECT_EQ(other.Titles(), (QStringList{"A", "B"}));
-  ASSERT_TRUE(Save(QStringLiteral("C")));
+  RawFile other(DatabasePath());
+  const QString type = QStringLiteral("Wave");
+  Store().BeginBatch();
+  ASSERT_EQ(Store().Find(QStringLiteral("A.wav"), &type, nullptr), db::Lookup::Found);
+  db::KeepSongRow(RowOf(QStringLiteral("B")));
+  const quint64 before = db::SongWritePassesDone();
+  ASSERT_TRUE(mediatest::Eventually([&] { return db::SongWritePassesDone() > before; }));
+  EXPECT_TRUE(db::SongWritesPending()) << "committed through the batch's reading";
+  EXPECT_EQ(other.Titles(), QStringList{"A"});
+  EXPECT_EQ(Store().Find(QStringLiteral("A.wav"), &type, nullptr), db::Lookup::Found);
+  EXPECT_TRUE(mediatest::Eventually([] { return !db::SongWritesPending(); }))
+      << "the writer is held off while the batch goes on looking up";
   EXPECT_EQ(other.Titles(), (QStringList{"A", "B"}));
   EXPECT_TRUE(Store().EndBatch());
-  EXPECT_EQ(other.Titles(), (QStringList{"A", "B", "C"}));
+  EXPECT_TRUE(ShownTexts().isEmpty());
 }
 
 TEST_F(WriteBatches, LookupsShareAReadTransactionThatEndsOnceDue) {
   ASSERT_TRUE(Save(QStringLiteral("A")));
   RawFile other(DatabasePath());
   Store().BeginBatch();
+  Store().BeginBatch();  // nested: only the outermost end ends the reading
   const QString type = QStringLiteral("Wave");
   EXPECT_EQ(Store().Find(QStringLiteral("A.wav"), &type, nullptr), db::Lookup::Found);
   ASSERT_TRUE(other.Exec(QStringLiteral("begin immediate")));
   ASSERT_TRUE(other.Exec(QStringLiteral("insert into songinfo (SongName) values ('Other')")));
   EXPECT_FALSE(other.Exec(QStringLiteral("commit")));  // held off by the batch's reading
+  EXPECT_TRUE(Store().EndBatch());
+  EXPECT_FALSE(other.Exec(QStringLiteral("commit")));
   EXPECT_TRUE(Store().FlushBatchIfDue());                // not due yet: still held
   EXPECT_FALSE(other.Exec(QStringLiteral("commit")));
   QThread::msleep(db::SongStore::kBatchSpanMs + 50);
@@ -290,44 +324,41 @@ TEST_F(WriteBatches, LookupsShareAReadTransactionThatEndsOnceDue) {
   EXPECT_EQ(other.Titles(), (QStringList{"A", "Other"}));
 }
 
+// Rows written in one pass, one of them refused by a rule of the file's own:
+// that one alone is given up and told, the others are written.
 TEST_F(WriteBatches, ARefusedWriteIsUndoneAloneAndReported) {
   Refuse(QStringLiteral("Refused"), "abort");
-  Store().BeginBatch();
-  EXPECT_TRUE(Save(QStringLiteral("A")));
-  EXPECT_FALSE(Save(QStringLiteral("Refused")));
-  EXPECT_TRUE(Save(QStringLiteral("B")));
-  EXPECT_TRUE(Store().EndBatch());
+  HandTogether({RowOf(QStringLiteral("A")), RowOf(QStringLiteral("Refused")), RowOf(QStringLiteral("B"))});
+  EXPECT_TRUE(db::FlushSongWrites());
   RawFile raw(DatabasePath());
   EXPECT_EQ(raw.Titles(), (QStringList{"A", "B"}));
   EXPECT_EQ(raw.Integrity(), QStringLiteral("ok"));
   EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\nrefused"});
 }
 
+// A refusal that ends the pass's whole transaction: nothing of it is left
+// half written, the others are written again without the refused one, and
+// the writer goes on with later writes.
 TEST_F(WriteBatches, AFailureThatEndsTheTransactionLeavesNoHalfBatchAndTheNextWritesGoOn) {
   ASSERT_TRUE(Save(QStringLiteral("Before")));
   Refuse(QStringLiteral("Fatal"), "rollback");
-  Store().BeginBatch();
-  EXPECT_TRUE(Save(QStringLiteral("A")));
-  EXPECT_FALSE(Save(QStringLiteral("Fatal")));
-  EXPECT_TRUE(Save(QStringLiteral("B")));
-  EXPECT_TRUE(Store().EndBatch());
-  // The write lock was given back: a write outside any batch goes through.
-  EXPECT_TRUE(Save(QStringLiteral("After")));
+  HandTogether({RowOf(QStringLiteral("A")), RowOf(QStringLiteral("Fatal")), RowOf(QStringLiteral("B"))});
+  EXPECT_TRUE(db::FlushSongWrites());
+  ASSERT_TRUE(testsupport::WriteSongRow(RowOf(QStringLiteral("After"))));
   RawFile raw(DatabasePath());
-  EXPECT_EQ(raw.Titles(), (QStringList{"Before", "B", "After"}));
+  EXPECT_EQ(raw.Titles(), (QStringList{"Before", "A", "B", "After"}));
   EXPECT_EQ(raw.Integrity(), QStringLiteral("ok"));
   EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Unable to write to ") + DatabasePath() + ".\nrefused"});
 }
 
+// Another thread's write (a play counted by the MIDI song player) waits for
+// the batch's reading, not failed, and succeeds once it ends.
 TEST_F(WriteBatches, AnotherThreadsWriteWaitsForTheCommitAndThenSucceeds) {
-  const FolderItem other(testsupport::WriteFile(QStringLiteral("Music/Other.wav"), "x"));
-  QStringList row(db::kPlaylistColumnCount, QString());
-  row[PlaylistRow::Song] = QStringLiteral("Other");
-  row[PlaylistRow::FileTypeString] = QStringLiteral("Wave");
-  row[PlaylistRow::SongFilename] = MakeSavedFileReference(other);
-
-  Store().BeginBatch();
+  const QStringList row = RowOf(QStringLiteral("Other"));
   ASSERT_TRUE(Save(QStringLiteral("A")));
+  const QString type = QStringLiteral("Wave");
+  Store().BeginBatch();
+  ASSERT_EQ(Store().Find(QStringLiteral("A.wav"), &type, nullptr), db::Lookup::Found);
   std::atomic<bool> written{false};
   std::atomic<bool> finished{false};
   std::thread player([&] {
@@ -336,7 +367,7 @@ TEST_F(WriteBatches, AnotherThreadsWriteWaitsForTheCommitAndThenSucceeds) {
     db::SongDatabase()->CloseThisThread();
   });
   QThread::msleep(100);
-  EXPECT_FALSE(finished);  // held back by the open batch, not failed
+  EXPECT_FALSE(finished);  // held back by the batch's reading, not failed
   EXPECT_TRUE(Store().FlushBatch());
   player.join();
   EXPECT_TRUE(written);
@@ -347,20 +378,34 @@ TEST_F(WriteBatches, AnotherThreadsWriteWaitsForTheCommitAndThenSucceeds) {
   EXPECT_EQ(ShownTexts(), QStringList());
 }
 
+// The process dies in the middle of a write (killed as it writes the
+// transaction's journal: a file size limit with its signal's default): what
+// was committed before stays, nothing of that write is in the file, and the
+// file takes the next write.
 TEST_F(WriteBatches, ACrashInTheMiddleKeepsWhatWasCommittedAndNothingElse) {
   ASSERT_TRUE(Save(QStringLiteral("Before")));
   const QString path = DatabasePath();
-  EXPECT_EXIT(
-      {
-        db::SongStore store(path);
-        store.BeginBatch();
-        store.SaveSong(Values(QStringLiteral("A.wav"), QStringLiteral("A")));
-        store.FlushBatch();
-        store.SaveSong(Values(QStringLiteral("B.wav"), QStringLiteral("B")));
-        store.SaveSong(Values(QStringLiteral("C.wav"), QStringLiteral("C")));
-        std::_Exit(7);
-      },
-      ::testing::ExitedWithCode(7), "");
+  // In the child: A committed, then B and C in one write, cut off.
+  const auto crashInTheMiddle = [&path] {
+    db::SongStore store(path);
+    testsupport::WriteRecordValues(store, Values(QStringLiteral("A.wav"), QStringLiteral("A")));
+    std::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<db::KeptWrite> writes(2);
+    for (size_t i = 0; i < writes.size(); ++i) {
+      const QString title = i == 0 ? QStringLiteral("B") : QStringLiteral("C");
+      writes[i].key = title + QStringLiteral(".wav");
+      writes[i].type = QStringLiteral("Wave");
+      writes[i].wholeRow = true;
+      writes[i].values = Values(writes[i].key, title);
+    }
+    store.WriteKept(writes, true, nullptr);
+    std::_Exit(7);
+  };
+  EXPECT_EXIT(crashInTheMiddle(), ::testing::KilledBySignal(SIGXFSZ), "");
   RawFile raw(path);
   EXPECT_EQ(raw.Titles(), (QStringList{"Before", "A"}));
   EXPECT_EQ(raw.Integrity(), QStringLiteral("ok"));

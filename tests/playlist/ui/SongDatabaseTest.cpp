@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -323,8 +325,9 @@ TEST_F(SongDatabase, ALookupReadsTheColumnsAddedAfterItWasFirstMade) {
   EXPECT_EQ(before.Value(db::ColSongName), QStringLiteral("Old"));
   EXPECT_EQ(before.Value(db::ColSongRating), QString());
   store.AddMissingFields();
-  ASSERT_EQ(store.UpdateSong(QStringLiteral("Old.mp3"), type, {{db::ColSongRating, QStringLiteral("5")}}),
-            db::Lookup::Found);
+  ASSERT_EQ(testsupport::WriteRecordColumns(store, QStringLiteral("Old.mp3"), type,
+                                           {{db::ColSongRating, QStringLiteral("5")}}),
+            db::WriteOutcome::Written);
   db::SongRecord after;
   ASSERT_EQ(store.Find(QStringLiteral("Old.mp3"), &type, &after), db::Lookup::Found);
   EXPECT_EQ(after.Value(db::ColSongRating), QStringLiteral("5"));
@@ -364,7 +367,7 @@ TEST_F(SongDatabase, TheLookupMatchesWholeKeysIgnoringAsciiCaseOnly) {
     QStringList values = db::RecordValuesFromRow(Row(FolderItem()), key);
     values[db::ColType - 1] = QStringLiteral("MP3");
     values[db::ColSongName - 1] = key;
-    ASSERT_TRUE(store->SaveSong(values));
+    ASSERT_TRUE(testsupport::WriteRecordValues(*store, values));
   }
   const struct {
     const char* sought;
@@ -655,7 +658,7 @@ TEST_F(SongDatabase, ReBasingKeepsEveryRecordOnTheSameFile) {
   };
   for (const auto& c : cases) {
     QStringList values = db::RecordValuesFromRow({}, QString::fromUtf8(c.before));
-    ASSERT_TRUE(store->SaveSong(values));
+    ASSERT_TRUE(testsupport::WriteRecordValues(*store, values));
   }
   db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:Audio:"), QStringLiteral("disk:music:Live:"));
   RawFile raw(DatabasePath());
@@ -665,7 +668,7 @@ TEST_F(SongDatabase, ReBasingKeepsEveryRecordOnTheSameFile) {
 
   // Back down into a sub-folder, and onto the folder it already is.
   raw.Exec(QStringLiteral("delete from songinfo"));
-  ASSERT_TRUE(store->SaveSong(db::RecordValuesFromRow({}, QStringLiteral("Audio:Song.mp3"))));
+  ASSERT_TRUE(testsupport::WriteRecordValues(*store, db::RecordValuesFromRow({}, QStringLiteral("Audio:Song.mp3"))));
   db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:"), QStringLiteral("Disk:Music:Audio:"));
   db::ChangeDatabasePathReferences(QStringLiteral("Disk:Music:Audio:"), QStringLiteral("Disk:Music:Audio:"));
   EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName from songinfo")), QStringList{"Song.mp3"});
@@ -824,7 +827,7 @@ TEST_F(SongDatabase, ADamagedFileIsKeptAsideRebuiltAndToldOnceAndEverySavedSetti
       for (int p = 1; p <= db::kRowWrittenColumnCount; ++p) values.append(QStringLiteral("saved%1-%2").arg(n).arg(p));
       values[db::ColSongFileName - 1] = key;
       values[db::ColType - 1] = type;
-      ASSERT_TRUE(store->SaveSong(values)) << key.toStdString();
+      ASSERT_TRUE(testsupport::WriteRecordValues(*store, values)) << key.toStdString();
       db::SongRecord found;
       ASSERT_EQ(store->Find(key, &type, &found), db::Lookup::Found) << key.toStdString();
       EXPECT_EQ(found.values.mid(0, db::kRowWrittenColumnCount), values) << key.toStdString();
@@ -1148,6 +1151,162 @@ TEST_F(SongDatabase, AFileThatIsNoDatabaseIsKeptAsideAndANewOneMade) {
   EXPECT_EQ(responder->shown.size(), 1u);
 }
 
+// A first start on a disk that takes nothing more (the process's file size
+// limit): the new database's table cannot be made. No file is left under
+// the database's name, nor a part of one beside it, and what an earlier run
+// kept for the next start stays kept. The next start, with room again, makes
+// the database whole: the songs that earlier run kept are written into it,
+// and so are this run's; nothing is told then.
+TEST_F(SongDatabase, ANewDatabaseWhoseTableCannotBeMadeLeavesNoFileAndTheNextStartMakesItWhole) {
+  const QString path = DatabasePath();
+  const QString root = Main::DocumentTreeRoot().Path();
+  const QString kept = path + QStringLiteral(".unwritten");
+  const QStringList earlier = Row(Song(QStringLiteral("Music/Audio/Earlier.mp3")));
+  {
+    // The earlier run: its song added while another program held the file,
+    // kept at its end for the next start.
+    CreateAndOpen();
+    RawFile other(path);
+    other.Exec(QStringLiteral("begin exclusive"));
+    db::KeepSongRow(earlier);
+    ASSERT_FALSE(db::StopSongWriter().Lost());
+    other.Exec(QStringLiteral("rollback"));
+  }
+  ASSERT_TRUE(QFileInfo::exists(kept)) << "nothing kept for the next start";
+  const QByteArray keptBytes = testsupport::ReadFile(kept);
+  db::CloseDatabase();
+  platform::ResetAllModules();
+  ASSERT_TRUE(QFile::remove(path));
+
+  // Each start as the window's opening makes it, its problems as told.
+  QStringList told;
+  const db::ProblemNotice previous = db::InstallProblemNotice([&told](const QString& text) { told << text; });
+  const auto start = [&] {
+    told.clear();
+    GlobalMethods::TheAudioFolder = audio;
+    db::PrepareDatabaseAhead();
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    Until([] { return !db::IsPreparedAhead(db::SongDatabaseFile().Path()); });
+    DeliverReports();
+  };
+  {
+    // Below the first page of a database file.
+    const testsupport::FileSizeLimit full(1024);
+    start();
+  }
+  EXPECT_FALSE(db::SongDatabase()) << "a file without its table was opened as the database";
+  EXPECT_EQ(QDir(root).entryList({QStringLiteral("Song Database*")}, QDir::Files),
+            QStringList{QFileInfo(kept).fileName()})
+      << "a file left where the database was to be made, or a part of it beside it";
+  EXPECT_EQ(testsupport::ReadFile(kept), keptBytes) << "the earlier run's kept writes were taken, and lost";
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_TRUE(told.front().startsWith(QStringLiteral("Database table not created\n"))) << told.join('|').toStdString();
+
+  db::CloseDatabase();
+  platform::ResetAllModules();
+  start();
+  ASSERT_TRUE(db::SongDatabase());
+  EXPECT_TRUE(db::FlushSongWrites());
+  EXPECT_FALSE(QFileInfo::exists(kept)) << "the earlier run's writes were not taken";
+  const QStringList now = Row(Song(QStringLiteral("Music/Audio/Now.mp3")));
+  EXPECT_TRUE(testsupport::WriteSongRow(now));
+  DeliverReports();
+  db::InstallProblemNotice(previous);
+  EXPECT_EQ(told, QStringList());
+  EXPECT_EQ(QDir(root).entryList({QStringLiteral("Song Database*")}, QDir::Files), QStringList{"Song Database"});
+  RawFile raw(path);
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongFileName from songinfo order by rowid")),
+            (QStringList{"Earlier.mp3", "Now.mp3"}));
+  EXPECT_EQ(raw.Column(QStringLiteral("select SongName from songinfo order by rowid")),
+            (QStringList{earlier.value(2), now.value(2)}));
+  EXPECT_EQ(raw.Column(QStringLiteral("select name from sqlite_master where type = 'index'")),
+            QStringList{QStringLiteral("IDX_FileNameAndType")});
+}
+
+// A start that finds a database file without the song table (one such a
+// start left in earlier versions, or another program's file) takes it as a
+// damaged one: kept aside as it was, a new one made in its place with the
+// table (and what else the file held: its other tables, the id of the kept
+// writes it took last), and told once in the stage notice. The check made
+// ahead, the one made on the spot and one that ends only after the opening
+// find it alike; a song written at once is not lost.
+TEST_F(SongDatabase, AFileWithoutTheSongTableIsKeptAsideAndANewOneMadeWithTheTable) {
+  enum class Content { NoBytes, OtherTable };
+  enum class Check { Ahead, OnTheSpot, AfterTheOpening };
+  const struct {
+    const char* name;
+    Content content;
+    Check check;
+  } cases[] = {
+      {"a file of 0 bytes, checked ahead", Content::NoBytes, Check::Ahead},
+      {"a file of 0 bytes, checked on the spot", Content::NoBytes, Check::OnTheSpot},
+      {"a file of 0 bytes, its check ending after the opening", Content::NoBytes, Check::AfterTheOpening},
+      {"a database with another table, checked ahead", Content::OtherTable, Check::Ahead},
+      {"a database with another table, checked on the spot", Content::OtherTable, Check::OnTheSpot},
+      {"a database with another table, its check ending after the opening", Content::OtherTable,
+       Check::AfterTheOpening},
+  };
+  platform::WorkQueue& checks = db::CheckAheadJobs();
+  const QString path = DatabasePath();
+  const QDir root(Main::DocumentTreeRoot().Path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::CloseDatabase();
+    QDir(root).removeRecursively();
+    ASSERT_TRUE(root.mkpath(QStringLiteral(".")));
+    responder->shown.clear();
+    db::ForgetReportedProblems();
+    if (c.content == Content::NoBytes) {
+      testsupport::WriteFile(QDir(testsupport::TestHome()).relativeFilePath(path), QByteArray());
+    } else {
+      RawFile raw(path);
+      raw.Exec(QStringLiteral("create table other(x TEXT)"));
+      raw.Exec(QStringLiteral("insert into other values ('kept')"));
+      raw.Exec(QStringLiteral("pragma user_version = 7"));
+    }
+    const QByteArray bytes = testsupport::ReadFile(path);
+    checks.SetHeld(c.check == Check::AfterTheOpening);
+    if (c.check != Check::OnTheSpot) db::PrepareDatabaseAhead();
+    db::CreateNewDatabase();
+    db::OpenDatabase();
+    // A song written at once, while a check made ahead may still run.
+    const QStringList row = Row(Song(QStringLiteral("Music/Audio/Song.mp3")));
+    EXPECT_TRUE(testsupport::WriteSongRow(row)) << "the song written at once was lost";
+    checks.SetHeld(false);
+    checks.WaitUntilIdle();
+    if (!Until([&] { return db::SongDatabase() && !ShownTexts().isEmpty(); })) {
+      ADD_FAILURE() << "the file was taken as it was, and nothing told";
+      continue;
+    }
+    DeliverReports();
+    const QStringList copies = root.entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = root.filePath(copies.front());
+    EXPECT_EQ(testsupport::ReadFile(copy), bytes);
+    ASSERT_EQ(responder->shown.size(), 1u);
+    EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
+    EXPECT_FALSE(responder->shown[0].modal);
+    const QString shown = responder->ShownTexts().join(' ');
+    EXPECT_TRUE(shown.contains(copy)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("no table of songs"))) << shown.toStdString();
+    {
+      RawFile raw(path);
+      EXPECT_EQ(raw.Column(QStringLiteral("select name from pragma_table_info('songinfo')")), db::SongColumnNames());
+      if (c.content == Content::OtherTable) {
+        EXPECT_EQ(raw.Column(QStringLiteral("select x from other")), QStringList{"kept"});
+        EXPECT_EQ(raw.Column(QStringLiteral("pragma user_version")), QStringList{"7"});
+      }
+    }
+    EXPECT_TRUE(db::IsSongInDatabase(db::ResolveSongReference(row[6])));
+    // A second start finds it sound: nothing more is told or kept.
+    db::OpenDatabase();
+    DeliverReports();
+    EXPECT_EQ(responder->shown.size(), 1u);
+    EXPECT_EQ(root.entryList({QStringLiteral("Song Database (damaged *")}, QDir::Files).size(), 1);
+  }
+}
+
 // Another program holds the file's lock as the program starts: the start
 // shows no box (nothing waits for the user, Play and Quit answer at once),
 // the database is used as it is, that run's play counts are kept and written
@@ -1274,33 +1433,65 @@ TEST_F(SongDatabase, AFileReplacedByNoDatabaseWhileOpenIsNeverOverwritten) {
   EXPECT_EQ(testsupport::ReadFile(path), QByteArray(4096, 'Z'));  // never overwritten
 }
 
+// A database that can only be read: a connection that only reads, and the
+// file itself (the immutable attribute, which holds for root too) opened so.
+// Every write of a record is refused, the record still reads as it was, and
+// the program's writes (handed to the song writer during a show) are kept
+// and told once, at once, in the stage notice, which does not wait.
 TEST_F(SongDatabase, AReadOnlyDatabaseStillReadsAndReportsTheFailedWriteOnce) {
   CreateAndOpen();
   const FolderItem song = Song(QStringLiteral("Music/Audio/Song.mp3"));
   QStringList row = Row(song);
   ASSERT_TRUE(testsupport::WriteSongRow(row));
-  db::SongStore readOnly(DatabasePath(), db::SongStore::Access::ReadOnly);
-  row[29] = QStringLiteral("Changed");
-  const QStringList values = db::RecordValuesFromRow(row, QStringLiteral("Song.mp3"));
-  db::PerformanceIsRunning = [] { return true; };
-  EXPECT_FALSE(readOnly.SaveSong(values));
-  EXPECT_FALSE(readOnly.SaveSong(values));
-  EXPECT_EQ(readOnly.UpdateSong(QStringLiteral("Song.mp3"), QStringLiteral("MP3"), {{db::ColCategory, "x"}}),
-            db::Lookup::Failed);
-  db::SongRecord record;
   const QString type = QStringLiteral("MP3");
-  EXPECT_EQ(readOnly.Find(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
-  EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
+  row[29] = QStringLiteral("Changed");
+  {
+    db::SongStore readOnly(DatabasePath(), db::SongStore::Access::ReadOnly);
+    const QStringList values = db::RecordValuesFromRow(row, QStringLiteral("Song.mp3"));
+    for (int write = 0; write < 2; ++write) {
+      QString reason;
+      EXPECT_FALSE(testsupport::WriteRecordValues(readOnly, values, &reason));
+      EXPECT_EQ(reason, QStringLiteral("attempt to write a readonly database"));
+    }
+    QString reason;
+    EXPECT_EQ(testsupport::WriteRecordColumns(readOnly, QStringLiteral("Song.mp3"), type, {{db::ColCategory, "x"}},
+                                              &reason),
+              db::WriteOutcome::Failed);
+    EXPECT_EQ(reason, QStringLiteral("attempt to write a readonly database"));
+    db::SongRecord record;
+    EXPECT_EQ(readOnly.Find(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
+    EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
+  }
 
-  // While the show runs it is told at once in the stage notice, which
-  // does not wait for the user.
+  db::CloseDatabase();
+  std::optional<testsupport::ImmutableFolder> unchangeable(std::in_place, DatabasePath());
+  if (!unchangeable->Held()) {
+    std::cout << "[  SKIPPED ] the immutable attribute cannot be set here\n";
+    return;
+  }
+  db::OpenDatabase();
+  ASSERT_TRUE(db::SongDatabase());
+  db::PerformanceIsRunning = [] { return true; };
+  for (int write = 0; write < 2; ++write) {
+    db::KeepSongRow(row);
+    EXPECT_FALSE(db::FlushSongWrites());
+  }
+  EXPECT_TRUE(db::SongWritesPending());
+  db::SongRecord record;
+  EXPECT_EQ(db::FindSong(QStringLiteral("Song.mp3"), &type, &record), db::Lookup::Found);
+  EXPECT_EQ(record.Value(db::ColCategory), QStringLiteral("cell29"));
   DeliverReports();
-  ASSERT_EQ(responder->shown.size(), 1u);
+  ASSERT_EQ(responder->shown.size(), 1u) << ShownTexts().join('|').toStdString();
   EXPECT_EQ(responder->shown[0].window, QStringLiteral("StageNotice"));
   EXPECT_FALSE(responder->shown[0].modal);
-  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("Unable to write to ") + DatabasePath() + "."));
-  EXPECT_TRUE(responder->shown[0].texts.contains(QStringLiteral("attempt to write a readonly database")));
+  EXPECT_TRUE(ShownTexts().value(0).contains(QStringLiteral("attempt to write a readonly database")))
+      << ShownTexts().join('|').toStdString();
   db::PerformanceIsRunning = nullptr;
+  unchangeable.reset();
+  // Writable again: what was kept is written.
+  EXPECT_TRUE(db::FlushSongWrites());
+  RawFile raw(DatabasePath());
+  EXPECT_EQ(raw.Column(QStringLiteral("select Category from songinfo")), QStringList{"Changed"});
 }
 
 // A lock that ends soon: the write waits it out up to the busy timeout and is
