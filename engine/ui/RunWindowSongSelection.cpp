@@ -72,9 +72,9 @@ void RunWindowShowEngine::PreloadSelectedSong() {
   const int chosen = row == -1 ? 0 : row;
   // Its cue files and lyrics are read meanwhile too, for its start.
   Cues.AskCuesOf(chosen);
-  // So is a MIDI song for the MIDI song destination, whole; while no show
-  // runs the chosen row's is read by its load, at once, once.
-  if (ShowIsRunning || row == -1) AskExternalMIDISong(chosen);
+  // So is a MIDI song for the MIDI song destination, whole, by its own
+  // worker: its load takes that reading.
+  AskExternalMIDISong(chosen);
   if (Playlist->ListCount() == 0) {
     Idle.DropWaiting();
     Idle.Forget();
@@ -178,16 +178,15 @@ bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) {
                     {[&] { ReadAheadForIdlePlayer(row, true); }, [&] { return TakeIdleOpening(); },
                      [&] { return ReadyIdleMovieOf(row) != nullptr; }});
   const std::shared_ptr<platform::media::Movie> movie = ReadyIdleMovieOf(row);
-  // A MIDI song for the MIDI song destination handed over to during a show,
-  // or played (a Play waits for its reading), was found and parsed by the
-  // read-ahead when it was chosen.
-  // Chosen while no show runs, it is read here, once: the Play takes that
-  // reading (a file gone is looked for under the cue reading's rules).
+  // A MIDI song for the MIDI song destination was found and parsed by its
+  // read-ahead when it was chosen, in a show or not: the load takes that
+  // reading, waiting for one under way (a hand-over during a show waits for
+  // no look). While no show runs, one whose file is gone is looked for
+  // under the cue reading's rules.
   std::optional<MIDISongReadAhead::Song> readAhead;
-  if ((ShowIsRunning || LoadingToPlay) && external)
-    readAhead = ExternalMIDISongs.Take(SongRows.ExternalMIDICellsOf(row), Show.StartLook());
-  else if (external)
-    if (MIDISongReadAhead::Song song = ExternalMIDISongs.TakeOrRead(SongRows.ExternalMIDICellsOf(row)); song.file)
+  if (external)
+    if (MIDISongReadAhead::Song song = ExternalMIDISongs.Take(SongRows.ExternalMIDICellsOf(row), Show.StartLook());
+        song.file || ShowIsRunning || LoadingToPlay)
       readAhead = std::move(song);
   if (readAhead && readAhead->file) MIDIPlayer::AdoptMIDIFileOfRow(std::move(readAhead->parse));
   // Otherwise the song file is the one the cue read-ahead resolved (and
