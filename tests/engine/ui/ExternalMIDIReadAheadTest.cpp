@@ -389,10 +389,17 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongLoadedAtAShowsEndIsTakenAsRead) {
 // worker's in a run of the choice before the window's.
 TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnlyByItsWorker) {
   enum class Kind { Sound, Damaged, Missing };
+  // Chosen, or loaded again once its channel volumes changed (a reading of
+  // those cells was never asked for).
+  enum class Way { Chosen, SettingsChanged };
   const struct {
     const char* name;
     Kind kind;
-  } cases[] = {{"a MIDI song", Kind::Sound}, {"a damaged MIDI song", Kind::Damaged}, {"a missing MIDI song", Kind::Missing}};
+    Way way;
+  } cases[] = {{"a MIDI song", Kind::Sound, Way::Chosen},
+               {"a MIDI song whose channel volumes changed", Kind::Sound, Way::SettingsChanged},
+               {"a damaged MIDI song", Kind::Damaged, Way::Chosen},
+               {"a missing MIDI song", Kind::Missing, Way::Chosen}};
   int run = 0;
   for (const auto& c : cases)
     for (const bool onWorker : {true, false}) {
@@ -404,6 +411,19 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnlyByItsW
       if (c.kind == Kind::Missing) {
         ASSERT_TRUE(QFile::remove(seq));
       }
+      if (c.way == Way::SettingsChanged) {
+        window->Playlist->SetListIndex(1);
+        Play(200);
+        QStringList volumes(16, QStringLiteral("100"));
+        volumes[0] = QStringLiteral("40");
+        window->Playlist->SetCell(1, PlaylistRow::MIDIChannelVolumes, volumes.join(','));
+      }
+      const auto takeTheWay = [&] {
+        if (c.way == Way::Chosen)
+          window->Playlist->SetListIndex(1);
+        else
+          window->LoadSong();
+      };
       responder->shown.clear();
       if (onWorker) {
         platform::WorkQueue& worker = window->ExternalMIDISongs.Worker();
@@ -411,7 +431,7 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnlyByItsW
         worker.Post([&] { calls.emplace(); });
         worker.WaitUntilIdle();
         ASSERT_TRUE(calls);
-        window->Playlist->SetListIndex(1);
+        takeTheWay();
         Play(100);
         worker.WaitUntilIdle();
         calls->Stop();
@@ -423,7 +443,7 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnlyByItsW
       }
       {
         testsupport::FileCalls calls;
-        window->Playlist->SetListIndex(1);
+        takeTheWay();
         calls.Stop();
         EXPECT_EQ(testsupport::OpensWithin(calls.Report(), seq.toStdString()), 0)
             << "the window's thread opened the song:\n" << calls.Report();
