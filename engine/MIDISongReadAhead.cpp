@@ -147,16 +147,6 @@ void MIDISongReadAhead::LookAgainSoon() {
   });
 }
 
-MIDISongReadAhead::Song MIDISongReadAhead::TakeOrRead(const Cells& cells) {
-  if (Find(cells)) return Take(cells, ReadAheadLook::Now);
-  auto entry = std::make_shared<Entry>(cells);
-  Read(*entry);
-  Keep(entry);
-  // Its worker looks at the file once (a stat), as at every choice.
-  Post(entry);
-  return Handed(*entry);
-}
-
 MIDISongReadAhead::Song MIDISongReadAhead::Handed(const Entry& entry) {
   std::lock_guard<std::mutex> lock(entry.lock);
   Song song = entry.song;

@@ -56,11 +56,6 @@ class MIDISongReadAhead {
   // kept (the song that plays and the one to follow) and reads again what
   // changed, so that their next Take finds it read. Never waits.
   void LookAgainSoon();
-  // While no show runs (a row chosen, the song loaded at a show's end): a
-  // row asked for before as Take(Now) gives it; one never asked for is read
-  // on the caller's thread at once and kept as its reading, so that nothing
-  // reads it a second time and a Play takes it from memory.
-  Song TakeOrRead(const Cells& cells);
   // The worker, for tests that hold it to see what waits.
   platform::WorkQueue& Worker() { return worker_; }
 

@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "app/ui/AlertWindows.h"
-#include "app/PrefsStore.h"
-#include "app/util/MediaFacts.h"
 #include "app/ui/WindowUtilities.h"
 #include "midi/CoreMIDI.h"
 #include "midi/MIDIPlayer.h"
@@ -17,19 +15,9 @@
 #include "platform/Timer.h"
 #include "platform/widgets/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
-#include "playlist/SavedFileReference.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
-
-QString SongDestinationName() {
-  return PrefsStore::GetPrefString(QStringLiteral("MIDIFileDestination"), QStringLiteral("QuickTime Audio"));
-}
-
-void AlertNoDestination() {
-  ShowAlert(QStringLiteral("The MIDI destination \"") + SongDestinationName() + QStringLiteral("\" was not found."),
-            QStringLiteral("Connect the MIDI device, or choose another destination for MIDI songs in the preferences."));
-}
 
 // Ends the player at once, whatever its ending mode (a looped song would not
 // end by itself), and waits for its thread: on return it sends no more. The
@@ -47,14 +35,11 @@ void EndAtOnce(std::shared_ptr<MIDIPlayer::PlayMIDI>& player) {
 bool RunWindowShowEngine::PlayMIDIExternally() { return PlaysMIDIExternally(Playlist->ListIndex()); }
 
 bool RunWindowShowEngine::PlaysMIDIExternally(int row) {
-  if (MIDIPlayer::MIDIFileDestination < 0) return false;
-  const QString reference = Playlist->Cell(row, PlaylistRow::SongFilename);
   // Asked again and again of one song (at every look of the looper near its
   // end): told by the file's name, and by whether the read-ahead found it.
-  if (reference.isEmpty() ||
-      !GlobalMethods::IsLibraryFileMIDI(platform::FolderItem(platform::PersistentReferencePath(reference))))
-    return false;
-  return ExternalMIDISongs.Found(SongRows.ExternalMIDICellsOf(row)).value_or(true);
+  return DestinationPlayback::PlaysThere(MIDIPlayer::MIDIFileDestination >= 0,
+                                         Playlist->Cell(row, PlaylistRow::SongFilename),
+                                         ExternalMIDISongs.Found(SongRows.ExternalMIDICellsOf(row)));
 }
 
 void RunWindowShowEngine::AskExternalMIDISong(int row) {
@@ -62,84 +47,65 @@ void RunWindowShowEngine::AskExternalMIDISong(int row) {
     ExternalMIDISongs.Ask(SongRows.ExternalMIDICellsOf(row));
 }
 
-bool RunWindowShowEngine::StartMIDIExternally() {
-  const int row = Playlist->ListIndex();
-  const QString title = Playlist->Cell(row, PlaylistRow::Song);
-  // Read ahead when the row was chosen, and looked at again then and all
-  // through a show; a Play has the worker look again now, and waits for that
-  // look however busy the machine. The show's thread goes to no disk for it,
-  // and at a hand-over during a show waits for no look.
-  MIDISongReadAhead::Song song = ExternalMIDISongs.Take(SongRows.ExternalMIDICellsOf(row), Show.StartLook());
-  // Nothing to play: say so and stay idle, rather than a show that runs
-  // without a sound.
-  if (!song.file) {
-    ShowAlert(QStringLiteral("Could not open the file of ") + title + QStringLiteral("."),
-              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-    return false;
-  }
-  const platform::FolderItem file = song.file;
-  MIDIPlayer::AdoptMIDIFileOfRow(std::move(song.parse));
-  const double position = WaveformPlayer1->Position();
-  MIDIPlayer::MoviePlayerStartTime = position;
-  const bool loop = Playlist->Cell(row, PlaylistRow::StopOnOff).startsWith(QLatin1String("Loop"));
-  const std::shared_ptr<const MIDIPlayer::ParsedSong> buffered = MIDIPlayer::BufferedSong();
-  const int startEvent = loop ? 1 : (buffered ? MIDIPlayer::StartEventAt(buffered->Times(), position) : 0);
-  // The player before this one ends first, at once, as after a jump of the
-  // transport: nothing else of the show runs while it ends. What it kept
-  // going ends with it; a start below sets it going again.
-  if (ExternalMIDIPlayer) {
-    EndAtOnce(ExternalMIDIPlayer);
-    Show.SetLooperPlays(false);
-    PlayButtonFlashing = false;
-    RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
-    FlashPlayButton();
-  }
-  if (!MIDIPlayer::MIDIIsInitialized) {
-    CoreMIDI::CMInitMIDI();
-    const std::optional<QString> destination =
-        MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), false);
-    if (!destination) {
-      AlertNoDestination();
-      return false;
-    }
-    CoreMIDI::SetCurrentDest(*destination);
-    MIDIPlayer::MIDIIsInitialized = true;
-  }
-  // The player plays only the song it was started for.
-  if (!MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(file))) {
-    ShowAlert(QStringLiteral("Could not open the file ") + file.Path() + QStringLiteral("."),
-              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-    return false;
-  }
-  Show.SetPlayingRow(row);
-  Show.Start(StartReason::ExternalMIDI);
-  Playlist->InvalidateCell(row, -1);
-  GlobalMethods::CheckEndingMenu();
-  MIDIPlayer::StopPlaying = false;
-  StartMIDISongPlayer(startEvent);
+bool RunWindowShowEngine::StartMIDIExternally() { return DestinationPlay.Start(Playlist->ListIndex()); }
+
+void RunWindowShowEngine::TransportReStartMIDI() { DestinationPlay.Restart(); }
+
+// --- the window's steps of the destination's playback --------------------------------
+
+QString DestinationPlaybackWiring::CellOf(int row, int column) const { return w.Playlist->Cell(row, column); }
+
+MIDISongReadAhead::Song DestinationPlaybackWiring::TakeSong(int row, ReadAheadLook look) {
+  return w.ExternalMIDISongs.Take(w.SongRows.ExternalMIDICellsOf(row), look);
+}
+
+void DestinationPlaybackWiring::AdoptParse(MIDIPlayer::RowParse parse) { MIDIPlayer::AdoptMIDIFileOfRow(std::move(parse)); }
+
+double DestinationPlaybackWiring::SongPlayerPosition() const { return w.WaveformPlayer1->Position(); }
+
+void DestinationPlaybackWiring::NoteStartTime(double seconds) { MIDIPlayer::MoviePlayerStartTime = seconds; }
+
+int DestinationPlaybackWiring::StartEventAt(double seconds, bool live) const {
+  const std::shared_ptr<const MIDIPlayer::ParsedSong> song = live ? MIDIPlayer::LiveSong() : MIDIPlayer::BufferedSong();
+  return song ? MIDIPlayer::StartEventAt(song->Times(), seconds) : 0;
+}
+
+bool DestinationPlaybackWiring::PlayerRuns() const { return w.ExternalMIDIPlayer != nullptr; }
+
+void DestinationPlaybackWiring::EndPlayerAtOnce() { EndAtOnce(w.ExternalMIDIPlayer); }
+
+void DestinationPlaybackWiring::EndLoopPulse() {
+  w.PlayButtonFlashing = false;
+  w.RefreshTimcodeTimer->SetMode(platform::Timer::ModeOff);
+  w.FlashPlayButton();
+}
+
+bool DestinationPlaybackWiring::DestinationOpen() const { return MIDIPlayer::MIDIIsInitialized; }
+
+bool DestinationPlaybackWiring::OpenDestination(bool again) {
+  CoreMIDI::CMInitMIDI();
+  const std::optional<QString> destination =
+      MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, DestinationPlayback::DestinationName(), again);
+  if (!destination) return false;
+  CoreMIDI::SetCurrentDest(*destination);
+  // Once made at a start, the output is kept for the starts after it.
+  if (!again) MIDIPlayer::MIDIIsInitialized = true;
   return true;
 }
 
-void RunWindowShowEngine::TransportReStartMIDI() {
-  const double position = WaveformPlayer1->Position();
-  MIDIPlayer::MoviePlayerStartTime = position;
-  const std::shared_ptr<const MIDIPlayer::ParsedSong> live = MIDIPlayer::LiveSong();
-  const int startEvent = live ? MIDIPlayer::StartEventAt(live->Times(), position) : 0;
-  // The player the transport stopped ends first, at once whatever its ending
-  // mode (a looped song would not end by itself), before the output is made
-  // anew.
-  EndAtOnce(ExternalMIDIPlayer);
-  CoreMIDI::CMInitMIDI();
-  const std::optional<QString> destination =
-      MIDIPlayer::FindSongDestination(CoreMIDI::realDestinations, SongDestinationName(), true);
-  if (!destination) {
-    // Nothing plays on: the show is over.
-    Show.Stop(StopReason::ExternalSynth);
-    AlertNoDestination();
-    return;
-  }
-  CoreMIDI::SetCurrentDest(*destination);
-  MIDIPlayer::StopPlaying = false;
-  if (MIDIPlayer::SendMIDIPreEventsFlag) MIDIPlayer::SendMIDIPreEvents(startEvent);
-  StartMIDISongPlayer(startEvent);
+bool DestinationPlaybackWiring::SwitchTo(const platform::FolderItem& file) {
+  return MIDIPlayer::SwitchBuffer(platform::MakePersistentReference(file));
 }
+
+void DestinationPlaybackWiring::DrawPlayingRow(int row) {
+  w.Playlist->InvalidateCell(row, -1);
+  GlobalMethods::CheckEndingMenu();
+}
+
+void DestinationPlaybackWiring::StartPlayer(int startEvent, bool preEvents) {
+  MIDIPlayer::StopPlaying = false;
+  if (preEvents && MIDIPlayer::SendMIDIPreEventsFlag) MIDIPlayer::SendMIDIPreEvents(startEvent);
+  w.StartMIDISongPlayer(startEvent);
+}
+
+void DestinationPlaybackWiring::Alert(const QString& bigText, const QString& smallText) { ShowAlert(bigText, smallText); }

@@ -30,8 +30,11 @@ class QPainter;
 #include "engine/Tuner.h"
 #include "engine/ui/ShowEngineWiring.h"
 #include "engine/ui/CueListFillingWiring.h"
+#include "engine/ui/DestinationPlaybackWiring.h"
 #include "engine/ui/ShowSoundOutputWiring.h"
+#include "engine/ui/SongChoiceWiring.h"
 #include "engine/ui/SongPlayerEventsWiring.h"
+#include "engine/ui/TuningLoopWiring.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
 
@@ -377,6 +380,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // False when it cannot sound (the user is told why): nothing started.
   bool StartMIDIExternally();
   void TransportReStartMIDI();
+  // Its start and its start again, decided below the window.
+  DestinationPlaybackWiring DestinationPlayWires{*this};
+  DestinationPlayback DestinationPlay{DestinationPlayWires, Show};
   // The stop command was given during this song (the method of the same
   // name is the command itself; read only: Show.NoteStopCommand sets it,
   // a song's start clears it).
@@ -427,6 +433,10 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // (without a wait while a show runs).
   void FillCueLists(const CueReading& cues);
   // What a Play took in its load is Cues.PlayCues and Cues.PlayRecord.
+  // The selection's change, preload, passed-over rows and load decided below
+  // the window (after what they take by reference).
+  SongChoiceWiring ChoiceWires{*this};
+  SongChoice Choice{ChoiceWires, Show, Idle, Loaded, IgnorePlaylistChangeEvent, PlayListScrolling};
 
   // Cue files of the selected row.
   void AddLightShow();
@@ -451,6 +461,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // Starts the tuning loop on the selected row's song; false, after an
   // alert, when there is no row or its song does not open.
   bool StartTuningLoop();
+  // Its command, start and menu items, decided below the window.
+  TuningLoopWiring TuningLoopWires{*this};
+  TuningLoop TuningLoopRun{TuningLoopWires, Show, Loaded};
 
   // --- the pedal cue senders and the ending cues ------------------------------
   // The ending cues of the playing row (Cues.SendEndingCuesOf).

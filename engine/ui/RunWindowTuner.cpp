@@ -126,83 +126,74 @@ void RunWindowShowEngine::TunerOptionsButton_Action() {
   QMenu menu;
   for (const QString& item : Tuner::MenuItems(TuningLoopPlaying)) menu.addAction(item);
   const QAction* chosen = platform::ContextualMenu::Exec(menu, QCursor::pos());
-  const std::optional<Tuner::Item> item = chosen ? Tuner::ItemOf(chosen->text()) : std::nullopt;
-  if (!item) return;
-  switch (*item) {
-    case Tuner::Item::SetLeftLocator: Loaded.SetLeftLocator(WaveformPlayer1->Position()); break;
-    case Tuner::Item::SetRightLocator: Loaded.SetRightLocator(WaveformPlayer1->Position()); break;
-    case Tuner::Item::GoToLeftLocator: WaveformPlayer1->SetPosition(TuningLoopLeftPosition); return;
-    case Tuner::Item::GoToRightLocator: WaveformPlayer1->SetPosition(TuningLoopRightPosition); return;
-    case Tuner::Item::PlayOrStopLoop: PlayTuningLoop(); return;
-  }
-  HeaderControlsBackground->update();
+  if (const std::optional<Tuner::Item> item = chosen ? Tuner::ItemOf(chosen->text()) : std::nullopt)
+    TuningLoopRun.Chosen(*item);
 }
 
-bool RunWindowShowEngine::StartTuningLoop() {
-  RunWindow& w = Self();
-  const int row = Playlist->ListIndex();
-  if (row == -1) {
-    ShowAlert(QStringLiteral("Could not play the tuning loop."),
-              QStringLiteral("Select the song to tune against in the playlist first."));
-    return false;
-  }
+bool RunWindowShowEngine::StartTuningLoop() { return TuningLoopRun.Start(); }
+
+void RunWindowShowEngine::PlayTuningLoop() { TuningLoopRun.Command(); }
+
+int TuningLoopWiring::SelectedRow() const { return w.Playlist->ListIndex(); }
+
+QString TuningLoopWiring::TitleOf(int row) const { return w.Playlist->Cell(row, PlaylistRow::Song); }
+
+TuningLoop::Host::Opened TuningLoopWiring::OpenSongOf(int row) {
   // Only the reference itself: no search for a lost file, no question.
-  const platform::FolderItem file = ResolveSavedFileReference(Playlist->Cell(row, PlaylistRow::SongFilename), false);
-  const std::shared_ptr<platform::media::Movie> movie =
-      file ? platform::media::Movie::Open(file.Path()) : nullptr;
-  if (!movie) {
-    const QString name = file ? file.Name() : Playlist->Cell(row, PlaylistRow::Song);
-    ShowAlert(QStringLiteral("Could not open the file ") + name + QStringLiteral("."),
-              QStringLiteral("The file is either damaged, missing, or of the wrong format."));
-    return false;
-  }
+  const platform::FolderItem file = ResolveSavedFileReference(w.Playlist->Cell(row, PlaylistRow::SongFilename), false);
+  return {file ? platform::media::Movie::Open(file.Path()) : nullptr, file ? file.Name() : QString()};
+}
 
-  Show.SetTuningLoopPlays(true);
-  movie->TimeScale = 1000;
-  WaveformPlayer1->SetMovie(nullptr);
-  WaveformPlayer1->SetMovie(movie);
-  w.ClearLyricDisplays();
-  MostRecentSongTitle = Playlist->Cell(row, PlaylistRow::Song);
-  HeaderControlsBackground->update();
+void TuningLoopWiring::Alert(const QString& bigText, const QString& smallText) { ShowAlert(bigText, smallText); }
 
-  TransportPanel.HoldForTuner();
-  Playlist->setEnabled(false);
+void TuningLoopWiring::PutIntoSongPlayer(const std::shared_ptr<TuningLoop::Movie>& movie) {
+  w.WaveformPlayer1->SetMovie(nullptr);
+  w.WaveformPlayer1->SetMovie(movie);
+}
+
+void TuningLoopWiring::ClearLyrics() { static_cast<RunWindow&>(w).ClearLyricDisplays(); }
+
+void TuningLoopWiring::DrawHeader() { w.HeaderControlsBackground->update(); }
+
+void TuningLoopWiring::HoldControls() {
+  w.TransportPanel.HoldForTuner();
+  w.Playlist->setEnabled(false);
   ApplyMenuStates(HeaderReadouts::TunerPhase::LoopStarts, {});
-  ActionButton->setEnabled(false);
-  AddPlayListButton->setEnabled(false);
-
-  // The locators as they stand: equal ones give an empty selection.
-  const LoadedSong::Span span = Loaded.LoopSpan();
-  WaveformPlayer1->SetSelectionStart(span.start);
-  WaveformPlayer1->SetPosition(1000000.0);
-  MovieLength = WaveformPlayer1->Position();
-  WaveformPlayer1->SetPosition(0);
-  WaveformPlayer1->SetSelectionLength(span.length);
-  WaveformPlayer1->Looping = true;
-  WaveformPlayer1->SetPlaySelectionOnly(true);
-  WaveformPlayer1->PlayMovie();
-  Show.Start(StartReason::TuningLoop);
-  return true;
+  w.ActionButton->setEnabled(false);
+  w.AddPlayListButton->setEnabled(false);
 }
 
-void RunWindowShowEngine::PlayTuningLoop() {
-  switch (Tuner::LoopCommand(TuningLoopPlaying, ShowIsRunning)) {
-    case Tuner::LoopStep::Start: StartTuningLoop(); return;
-    case Tuner::LoopStep::Nothing: return;
-    case Tuner::LoopStep::Stop: break;
-  }
-  Show.SetTuningLoopPlays(false);
+void TuningLoopWiring::ReleaseControls() {
+  w.TransportPanel.EnableKeepingFlag();
+  ApplyMenuStates(HeaderReadouts::TunerPhase::LoopEnds, MenuInputsOf(*w.Playlist, w.WindowNeedsSaving));
+  w.ActionButton->setEnabled(true);
+  w.AddPlayListButton->setEnabled(true);
+}
+
+void TuningLoopWiring::SelectFrom(double seconds) { w.WaveformPlayer1->SetSelectionStart(seconds); }
+
+double TuningLoopWiring::MeasureLength() {
+  w.WaveformPlayer1->SetPosition(1000000.0);
+  const double length = w.WaveformPlayer1->Position();
+  w.WaveformPlayer1->SetPosition(0);
+  return length;
+}
+
+void TuningLoopWiring::PlaySelection(double length) {
+  w.WaveformPlayer1->SetSelectionLength(length);
+  w.WaveformPlayer1->Looping = true;
+  w.WaveformPlayer1->SetPlaySelectionOnly(true);
+  w.WaveformPlayer1->PlayMovie();
+}
+
+void TuningLoopWiring::EndSelectionPlay() {
   MIDIPlayer::StopPlaying = true;
-  WaveformPlayer1->SetPlaySelectionOnly(false);
-  Show.Stop(StopReason::Tuner);
-  // The transport as it was before the loop, the tuner's menus.
-  TransportPanel.EnableKeepingFlag();
-  if (Main* app = App()) HeaderReadouts::ApplyTunerMenuStates(*app, HeaderReadouts::TunerPhase::LoopEnds,
-                                                              MenuInputsOf(*Playlist, WindowNeedsSaving));
-  MainMenu::Menu().UpdateMenus();
-  ActionButton->setEnabled(true);
-  AddPlayListButton->setEnabled(true);
+  w.WaveformPlayer1->SetPlaySelectionOnly(false);
 }
+
+double TuningLoopWiring::PlayerPosition() const { return w.WaveformPlayer1->Position(); }
+
+void TuningLoopWiring::MovePlayerTo(double seconds) { w.WaveformPlayer1->SetPosition(seconds); }
 
 // --- the song volume and tuning pop-ups ------------------------------------------
 

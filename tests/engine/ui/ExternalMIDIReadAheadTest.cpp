@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTableView>
 #include <QtTest/qtestkeyboard.h>
@@ -323,7 +324,7 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongWrittenAgainAfterItWasChosenPlaysItsN
 // A Play of a MIDI song the worker has not read yet (none was chosen, so
 // the Play takes the first row, whose reading it asks for): the Play waits
 // for the worker, the window's thread parsing nothing meanwhile (a song
-// chosen while no show runs is read at its choice, see below), and the song
+// chosen is read by the worker at its choice, see below), and the song
 // starts once it is read.
 TEST_F(ExternalMIDIReadAheadTest, APlayOfAMIDISongNotReadYetWaitsForTheWorker) {
   window->Playlist->DeleteAllRows();
@@ -349,41 +350,13 @@ TEST_F(ExternalMIDIReadAheadTest, APlayOfAMIDISongNotReadYetWaitsForTheWorker) {
   Play(100);
 }
 
-// A MIDI song for the destination chosen while no show runs is read once:
-// the choice reads it (the window's thread may, with no show running) and
-// the read-ahead keeps that reading, so that its worker does not read the
-// file a second time (at the Play it only looks whether the file changed),
-// and from the Play to the song's start the show's thread makes no call on
-// it. The song loaded at a show's end, read ahead while the show played, is
+// The song loaded at a show's end, read ahead while the show played, is
 // taken as read: the window's thread parses it no second time.
-TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnce) {
+TEST_F(ExternalMIDIReadAheadTest, AMIDISongLoadedAtAShowsEndIsTakenAsRead) {
   const auto readsOf = [](const testsupport::FileCalls& calls, const std::string& path) {
     return calls.Report([path](const std::string& p) { return p == path; });
   };
   const std::string seq = SongPath(QStringLiteral("Seq.mid")).toStdString();
-
-  // Chosen while no show runs, then played.
-  MakePlaylist({{"Opener", 0, "On"}, {"Seq", 60, "On"}});
-  std::optional<testsupport::FileCalls> onWorker;
-  platform::WorkQueue& worker = window->ExternalMIDISongs.Worker();
-  worker.Post([&] { onWorker.emplace(); });
-  worker.WaitUntilIdle();
-  ASSERT_TRUE(onWorker);
-  window->Playlist->SetListIndex(1);
-  Play(200);
-  worker.WaitUntilIdle();
-  onWorker->Stop();
-  EXPECT_EQ(onWorker->Count(testsupport::FileCalls::Open), 0)
-      << "the worker read the chosen song as well:\n" << readsOf(*onWorker, seq);
-  onWorker.reset();
-  {
-    testsupport::FileCalls calls;
-    window->PlayButtonPressed();
-    ASSERT_TRUE(PlayUntilExternal(1, 2000));
-    calls.Stop();
-    EXPECT_EQ(calls.Report(SongFolderCalls()), "");
-  }
-  EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63}));
 
   // Read ahead during a show and loaded once it has ended.
   MakePlaylist({{"First", 48, "On"}, {"Seq", 60, "On"}});
@@ -406,6 +379,97 @@ TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnce) {
 }
 
 
+
+// A MIDI song for the destination chosen while no show runs is read by its
+// worker alone, once, as a song for the players is opened by the media
+// worker: the load waits for that reading and the window's thread opens no
+// song file itself, the Play takes the reading and the destination gets the
+// row's notes. A damaged or missing one is told at the stage's foot, as
+// always, and does not start. One thread's calls are recorded at a time: the
+// worker's in a run of the choice before the window's.
+TEST_F(ExternalMIDIReadAheadTest, AMIDISongChosenWhileNoShowRunsIsReadOnlyByItsWorker) {
+  enum class Kind { Sound, Damaged, Missing };
+  // Chosen, or loaded again once its channel volumes changed (a reading of
+  // those cells was never asked for).
+  enum class Way { Chosen, SettingsChanged };
+  const struct {
+    const char* name;
+    Kind kind;
+    Way way;
+  } cases[] = {{"a MIDI song", Kind::Sound, Way::Chosen},
+               {"a MIDI song whose channel volumes changed", Kind::Sound, Way::SettingsChanged},
+               {"a damaged MIDI song", Kind::Damaged, Way::Chosen},
+               {"a missing MIDI song", Kind::Missing, Way::Chosen}};
+  int run = 0;
+  for (const auto& c : cases)
+    for (const bool onWorker : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (onWorker ? ", its worker's calls" : ", the window's calls"));
+      // A song of its own each run: the read-ahead keeps the rows it read.
+      const std::string title = "Seq" + std::to_string(++run);
+      const QString seq = SongPath(QString::fromStdString(title) + QStringLiteral(".mid"));
+      MakePlaylist({{"Opener", 0, "On"}, {title.c_str(), c.kind == Kind::Damaged ? -1 : 60, "On"}});
+      if (c.kind == Kind::Missing) {
+        ASSERT_TRUE(QFile::remove(seq));
+      }
+      if (c.way == Way::SettingsChanged) {
+        window->Playlist->SetListIndex(1);
+        Play(200);
+        QStringList volumes(16, QStringLiteral("100"));
+        volumes[0] = QStringLiteral("40");
+        window->Playlist->SetCell(1, PlaylistRow::MIDIChannelVolumes, volumes.join(','));
+      }
+      const auto takeTheWay = [&] {
+        if (c.way == Way::Chosen)
+          window->Playlist->SetListIndex(1);
+        else
+          window->LoadSong();
+      };
+      responder->shown.clear();
+      if (onWorker) {
+        platform::WorkQueue& worker = window->ExternalMIDISongs.Worker();
+        std::optional<testsupport::FileCalls> calls;
+        worker.Post([&] { calls.emplace(); });
+        worker.WaitUntilIdle();
+        ASSERT_TRUE(calls);
+        takeTheWay();
+        Play(100);
+        worker.WaitUntilIdle();
+        calls->Stop();
+        EXPECT_EQ(testsupport::OpensWithin(calls->Report(), seq.toStdString(), "ReadMIDIFileOfRow"),
+                  c.kind == Kind::Missing ? 0 : 1)
+            << calls->Report();
+        calls.reset();
+        continue;
+      }
+      {
+        testsupport::FileCalls calls;
+        takeTheWay();
+        calls.Stop();
+        EXPECT_EQ(testsupport::OpensWithin(calls.Report(), seq.toStdString()), 0)
+            << "the window's thread opened the song:\n" << calls.Report();
+        EXPECT_EQ(calls.Report(SongFolderCalls()).find("ReadMIDIFileOfRow"), std::string::npos)
+            << "the window's thread read the song:\n" << calls.Report(SongFolderCalls());
+      }
+      Play(50);
+      if (c.kind != Kind::Sound) {
+        EXPECT_EQ(responder->ShownTexts().join("|"),
+                  QStringLiteral("Could not open the file ") + seq +
+                      QStringLiteral(".|The file is either damaged, missing, or of the wrong format."));
+        ASSERT_FALSE(responder->shown.empty());
+        EXPECT_FALSE(responder->shown.back().modal);
+        EXPECT_NE(window->MostRecentSongTitle, QString::fromStdString(title));
+        continue;
+      }
+      EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join("|").toStdString();
+      EXPECT_EQ(window->MostRecentSongTitle, QString::fromStdString(title));
+      testsupport::FileCalls calls;
+      window->PlayButtonPressed();
+      ASSERT_TRUE(PlayUntilExternal(1, 2000)) << "the Play did not start the song";
+      calls.Stop();
+      EXPECT_EQ(calls.Report(SongFolderCalls()), "") << "the show's thread went to a song file";
+      EXPECT_EQ(LastNotesOfTheSong(), (std::vector<int>{60, 61, 62, 63}));
+    }
+}
 
 // While a MIDI song plays on the destination, and in the moment between its
 // end and the start of the song after it (the MIDI song player has stopped,

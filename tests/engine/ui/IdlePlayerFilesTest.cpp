@@ -278,11 +278,9 @@ TEST_F(IdlePlayerFilesTest, ASongChosenWhileNoShowRunsIsMadeReadyOnTheMediaWorke
         const std::string report = calls.Report();
         EXPECT_EQ(testsupport::OpensWithin(report, copy.toStdString()), 0) << report;
         EXPECT_EQ(report.find("CreateMIDIFile"), std::string::npos) << "the window's thread wrote the copy:\n" << report;
-        // A song for the destination is read for it on the window's thread
-        // while no show runs (its own read-ahead); no other opening of it.
-        const int songOpens = testsupport::OpensWithin(report, song.toStdString());
-        const int destinationReads = testsupport::OpensWithin(report, song.toStdString(), "MIDISongReadAhead");
-        EXPECT_EQ(songOpens, destinationReads) << "the window's thread opened the song:\n" << report;
+        // A song for the destination is read by its own read-ahead's worker.
+        EXPECT_EQ(testsupport::OpensWithin(report, song.toStdString()), 0)
+            << "the window's thread opened the song:\n" << report;
       }
       Run(0.05);
 
