@@ -13,9 +13,11 @@
 class Main;
 class QPainter;
 
+#include "engine/AudioLooper.h"
 #include "engine/CueReadAhead.h"
 #include "engine/CueStepping.h"
 #include "engine/HeaderPicture.h"
+#include "engine/IdlePlayerFeed.h"
 #include "engine/IdleSong.h"
 #include "engine/LightSender.h"
 #include "engine/LoadedSong.h"
@@ -28,6 +30,7 @@ class QPainter;
 #include "engine/SystemVolumeLink.h"
 #include "engine/Transport.h"
 #include "engine/Tuner.h"
+#include "engine/ui/LooperWiring.h"
 #include "engine/ui/ShowEngineWiring.h"
 #include "engine/ui/CueListFillingWiring.h"
 #include "engine/ui/DestinationPlaybackWiring.h"
@@ -50,6 +53,7 @@ class MoviePlayer;
 
 class RunWindowShowEngine : public RunWindowMIDIPlayer {
   friend class ShowWiring;
+  friend class LooperWiring;
 
  public:
   using RunWindowMIDIPlayer::RunWindowMIDIPlayer;
@@ -167,10 +171,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // song the worker is opening for it taken, or its song opened now (false:
   // it cannot be opened; the engine passes it over).
   bool HoldInIdlePlayer(int row);
-  // The looper's idle player starts the song handed over to.
-  void StartIdlePlayer(const ShowEngine::NextSong& next, int oldRow);
-  // The song handed over to plays on the external MIDI destination.
-  void HandOverToExternalMIDI(const ShowEngine::NextSong& next, int oldRow);
   // What the idle player holds or will, and the song being opened for it.
   IdleSong Idle;
   IdleSong::Player PartOf(const platform::media::MoviePlayer* player) const;
@@ -227,6 +227,11 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   bool IdleSongUnopened(int row) const;
   platform::Timer* IdleOpeningTimer = nullptr;
   void ShowSoundingPlayer(platform::media::MoviePlayer* sounding, platform::media::MoviePlayer* idle);
+  // The looper's decisions and what goes into its idle player; the
+  // handlers above forward to them.
+  LooperWiring LooperWires{*this};
+  AudioLooper Looper{LooperWires, LooperWires, Show, Idle, LoopAudio, WaitForAudioToEnd, StopLoopedAudio};
+  IdlePlayerFeed IdleFeed{LooperWires, LooperWires, Show, Idle};
 
   // --- light fades: the show's light cue and the 35 ms light sender ----------
   // (Lights above holds the sender's state and passes.)
