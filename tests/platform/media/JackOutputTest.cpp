@@ -582,14 +582,19 @@ TEST_F(MediaJackOutput, ThePositionReachesTheSongsStartWhenItsFirstSoundComesOut
     const int xruns = recorder_->Xruns();
     // The steady clock against the server's: the pair of readings that took
     // the least time. A thread put off between its two readings (a busy
-    // machine) would move the offset by half the delay.
-    int64_t offset = 0;
-    for (int64_t i = 0, narrowest = std::numeric_limits<int64_t>::max(); i < 200 && narrowest > 10; ++i) {
+    // machine) would move the offset by half the delay; a take whose every
+    // pair was put off cannot be timed and is played again.
+    int64_t offset = 0, narrowest = std::numeric_limits<int64_t>::max();
+    for (int i = 0; i < 200 && narrowest > 10; ++i) {
       const int64_t a = steadyUs(), server = recorder_->NowMicroseconds(), b = steadyUs();
       if (b - a < narrowest) {
         narrowest = b - a;
         offset = (a + b) / 2 - server;
       }
+    }
+    if (narrowest > 50) {
+      std::printf("take %d: the two clocks could not be read within 50 us of each other; played again\n", take + 1);
+      continue;
     }
     player.PlayMovie();
     // Each read of the position is timed on both sides, whenever this thread
@@ -632,7 +637,8 @@ TEST_F(MediaJackOutput, ThePositionReachesTheSongsStartWhenItsFirstSoundComesOut
     };
     if (Accept(take, recorder_->Xruns() != xruns, check)) return;
   }
-  FAIL() << "the JACK server missed periods in every one of " << kTakes << " takes";
+  FAIL() << "no take could be timed: in every one of " << kTakes
+         << " the JACK server missed periods or the clocks could not be read together";
 }
 
 // The server loses a period (our recorder holds one up for three periods):
