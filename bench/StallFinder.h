@@ -17,6 +17,7 @@
 #include <execinfo.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -229,10 +230,15 @@ class StallFinder {
   }
 
   // Each address of the stalls' stacks as "function (file:line)", through
-  // addr2line for the objects with line tables.
+  // addr2line for the objects with line tables. The benchmark's own frames
+  // are read from the file this process runs (/proc/PID/exe), not from its
+  // path: a build while it ran may have put another program there since.
   std::map<void*, std::string> Resolve(const std::vector<Stall>& all) const {
     std::map<std::string, std::set<std::pair<uintptr_t, void*>>> byObject;
     std::map<void*, std::string> names;
+    Dl_info self{};
+    dladdr(reinterpret_cast<void*>(&StallFinder::OnSignal), &self);
+    const std::string running = "/proc/" + std::to_string(getpid()) + "/exe";
     for (const Stall& s : all)
       for (int i = 0; i < s.samples; ++i) {
         const Sample& sample = SampleAt(s.firstSample + i);
@@ -247,7 +253,8 @@ class StallFinder {
           std::string symbol = info.dli_sname ? Demangled(info.dli_sname) : std::string("?");
           names[pc] = symbol + " (" + info.dli_fname + ")";
           // A return address: the call is the byte before it.
-          byObject[info.dli_fname].insert({uintptr_t(pc) - uintptr_t(info.dli_fbase) - 1, pc});
+          const bool program = self.dli_fbase != nullptr && info.dli_fbase == self.dli_fbase;
+          byObject[program ? running : info.dli_fname].insert({uintptr_t(pc) - uintptr_t(info.dli_fbase) - 1, pc});
         }
       }
     for (const auto& [object, addresses] : byObject) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -579,24 +580,45 @@ TEST_F(MediaJackOutput, ThePositionReachesTheSongsStartWhenItsFirstSoundComesOut
     ASSERT_TRUE(player.HasMovie());
     const int64_t mark = recorder_->Frames();
     const int xruns = recorder_->Xruns();
-    // The steady clock against the server's, read together.
-    const int64_t a = steadyUs(), server = recorder_->NowMicroseconds(), b = steadyUs();
-    const int64_t offset = (a + b) / 2 - server;
+    // The steady clock against the server's: the pair of readings that took
+    // the least time. A thread put off between its two readings (a busy
+    // machine) would move the offset by half the delay; a take whose every
+    // pair was put off cannot be timed and is played again.
+    int64_t offset = 0, narrowest = std::numeric_limits<int64_t>::max();
+    for (int i = 0; i < 200 && narrowest > 10; ++i) {
+      const int64_t a = steadyUs(), server = recorder_->NowMicroseconds(), b = steadyUs();
+      if (b - a < narrowest) {
+        narrowest = b - a;
+        offset = (a + b) / 2 - server;
+      }
+    }
+    if (narrowest > 50) {
+      std::printf("take %d: the two clocks could not be read within 50 us of each other; played again\n", take + 1);
+      continue;
+    }
     player.PlayMovie();
-    int64_t before = steadyUs(), crossed = -1, lastBelow = before;
-    while (steadyUs() - before < 2000000) {
-      const int64_t at = steadyUs();
-      if (player.HeardPosition() >= 0) {
-        crossed = at;
+    // Each read of the position is timed on both sides, whenever this thread
+    // runs: one still below the start puts the crossing after the moment
+    // before it, one past the start puts it before the moment after. The wait
+    // is on the server's frames (two seconds of them; the song lasts one),
+    // the steady clock only a backstop against a server that stopped.
+    const int64_t before = steadyUs();
+    int64_t crossed = -1, lastBelow = before;
+    while (recorder_->Frames() < mark + 2 * kSampleRate && steadyUs() - before < 60000000) {
+      const int64_t asked = steadyUs();
+      const bool reached = player.HeardPosition() >= 0;
+      const int64_t read = steadyUs();
+      if (reached) {
+        crossed = read;
         break;
       }
-      lastBelow = at;
+      lastBelow = asked;
       std::this_thread::sleep_for(20us);
     }
     const bool flowed = Eventually([&] { return recorder_->Frames() >= mark + kSampleRate / 4; });
     player.StopMovie();
-    ASSERT_GE(crossed, 0) << "the position never reached the start";
     ASSERT_TRUE(flowed) << "the server stopped taking periods";
+    ASSERT_GE(crossed, 0) << "the position never reached the start in two seconds of the server's frames";
     const std::vector<float> got = recorder_->Recorded(mark);
     const auto check = [&] {
       const auto first = int64_t(FirstSound(got));
@@ -615,7 +637,8 @@ TEST_F(MediaJackOutput, ThePositionReachesTheSongsStartWhenItsFirstSoundComesOut
     };
     if (Accept(take, recorder_->Xruns() != xruns, check)) return;
   }
-  FAIL() << "the JACK server missed periods in every one of " << kTakes << " takes";
+  FAIL() << "no take could be timed: in every one of " << kTakes
+         << " the JACK server missed periods or the clocks could not be read together";
 }
 
 // The server loses a period (our recorder holds one up for three periods):
