@@ -3,16 +3,19 @@
 #include "engine/HeaderReadouts.h"
 #include "playlist/PlaylistRow.h"
 
+void SongSettings::WriteCell(const SongSettingRules::Change& c, int column) {
+  if (!c.writeCell) return;
+  host_.SetCell(c.row, column, c.cellText);
+  host_.RedrawCell(c.row, column);
+}
+
 void SongSettings::ApplyVolume(int sliderValue) {
   const SongSettingRules::Situation s = host_.Situation();
   const int row = SongSettingRules::VolumeRow(s);
   if (row == -1) return;  // nothing to write to
   const SongSettingRules::Change c =
       SongSettingRules::VolumeChange(s, sliderValue, host_.Cell(row, PlaylistRow::Vol));
-  if (c.writeCell) {
-    host_.SetCell(c.row, PlaylistRow::Vol, c.cellText);
-    host_.RedrawCell(c.row, PlaylistRow::Vol);
-  }
+  WriteCell(c, PlaylistRow::Vol);
   if (c.setPlayerVolume) host_.SetPlayersVolume(c.playerVolume);
   if (c.markModified) host_.MarkToBeSaved();
   host_.SetLoadedVolume(c.loadedValue);
@@ -26,10 +29,7 @@ void SongSettings::ApplyTuning(int sliderValue) {
   if (row == -1) return;  // nothing to write to
   const SongSettingRules::Change c =
       SongSettingRules::TuningChange(s, sliderValue, host_.Cell(row, PlaylistRow::Tun));
-  if (c.writeCell) {
-    host_.SetCell(c.row, PlaylistRow::Tun, c.cellText);
-    host_.RedrawCell(c.row, PlaylistRow::Tun);
-  }
+  WriteCell(c, PlaylistRow::Tun);
   if (c.markModified) host_.MarkToBeSaved();
   host_.SetLoadedTuning(c.loadedValue);
   if (c.setPlayerRate) host_.SetPlayersRate(c.playerRate);

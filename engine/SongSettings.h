@@ -60,6 +60,7 @@ class SongSettings {
   void SetEndingMode(const QString& mode);
 
  private:
+  void WriteCell(const SongSettingRules::Change& c, int column);
   void RetuneExternalMIDI();
   Host& host_;
 };

@@ -129,6 +129,16 @@ class RecordingWindow final : public ShowCommands::Host {
   void Note(const std::string& step) { steps.push_back(step); }
 };
 
+// A window, its show and the commands over them, for a case of its own.
+struct Rig {
+  Rig() { window.show = &show; }
+  RecordingWindow window;
+  StopSteps stopSteps{window.steps};
+  ShowEngine show{stopSteps};
+  IdleSong idle;
+  ShowCommands commands{window, show, idle};
+};
+
 bool Has(const Steps& steps, const std::string& step) {
   return std::find(steps.begin(), steps.end(), step) != steps.end();
 }
@@ -180,11 +190,10 @@ TEST_F(ShowCommandsTest, APlayStartsTheRightSongAndMovesTheSelectionOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWindow w;
-    StopSteps s{w.steps};
-    ShowEngine engine{s};
-    IdleSong idleSong;
-    ShowCommands play{w, engine, idleSong};
+    Rig rig;
+    RecordingWindow& w = rig.window;
+    ShowEngine& engine = rig.show;
+    ShowCommands& play = rig.commands;
     w.selected = c.selected;
     w.buttonView = c.buttonView;
     w.firstButtonRow = c.firstButtonRow;
@@ -236,11 +245,10 @@ TEST_F(ShowCommandsTest, HowTheSongOfAPlaySounds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWindow w;
-    StopSteps s{w.steps};
-    ShowEngine engine{s};
-    IdleSong idleSong;
-    ShowCommands play{w, engine, idleSong};
+    Rig rig;
+    RecordingWindow& w = rig.window;
+    ShowEngine& engine = rig.show;
+    ShowCommands& play = rig.commands;
     w.selected = 0;
     w.endings[0] = QString::fromLatin1(c.ending);
     w.external = c.external;
@@ -271,10 +279,10 @@ TEST_F(ShowCommandsTest, ASongThatCannotSoundStartsNoShow) {
   EXPECT_FALSE(Has(window.steps, "count 1 2460000"));
 
   // A song that does not load: nothing starts, nothing is stopped either.
-  RecordingWindow w;
-  StopSteps s{w.steps};
-  ShowEngine engine{s};
-  ShowCommands play{w, engine, idle};
+  Rig rig;
+  RecordingWindow& w = rig.window;
+  ShowEngine& engine = rig.show;
+  ShowCommands& play = rig.commands;
   w.selected = 0;
   w.loadFails = true;
   play.PlayPressed();
@@ -301,10 +309,10 @@ TEST_F(ShowCommandsTest, APlayWaitsForWhatItsSongNeeds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWindow w;
-    StopSteps s{w.steps};
-    ShowEngine engine{s};
-    ShowCommands play{w, engine, idle};
+    Rig rig;
+    RecordingWindow& w = rig.window;
+    ShowEngine& engine = rig.show;
+    ShowCommands& play = rig.commands;
     w.selected = 1;
     w.midiDestination = true;
     if (c.unread) w.unread.insert(1);
@@ -394,11 +402,10 @@ TEST_F(ShowCommandsTest, ASongChosenDuringTheShowTakesThePlaceOfTheOneThatPlays)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWindow w;
-    StopSteps s{w.steps};
-    ShowEngine engine{s};
-    ShowCommands play{w, engine, idle};
-    w.show = &engine;
+    Rig rig;
+    RecordingWindow& w = rig.window;
+    ShowEngine& engine = rig.show;
+    ShowCommands& play = rig.commands;
     w.endings[0] = QString::fromLatin1(c.ending);
     w.playerStopEndsShow = c.playerStopEndsShow;
     w.selected = 0;
@@ -484,10 +491,10 @@ TEST_F(ShowCommandsTest, AStopInEachStateOfTheShow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWindow w;
-    StopSteps s{w.steps};
-    ShowEngine engine{s};
-    ShowCommands play{w, engine, idle};
+    Rig rig;
+    RecordingWindow& w = rig.window;
+    ShowEngine& engine = rig.show;
+    ShowCommands& play = rig.commands;
     w.endings[1] = QString::fromLatin1(c.ending);
     if (c.state != State::NoneSounds) {
       w.selected = 1;
@@ -561,13 +568,14 @@ TEST_F(ShowCommandsTest, TheControlsOfAPlayingShow) {
   EXPECT_EQ(std::count(window.steps.begin(), window.steps.end(), "menus"), 1);
 
   // Without the program's menus the window's own buttons are still taken.
-  RecordingWindow w;
-  StopSteps s{w.steps};
-  ShowEngine engine{s};
-  ShowCommands play{w, engine, idle};
+  Rig rig;
+  RecordingWindow& w = rig.window;
+  EXPECT_FALSE(rig.show.Active());
+  ShowCommands& play = rig.commands;
   w.menus = false;
   w.selected = 0;
   play.PlayPressed();
+  EXPECT_TRUE(rig.show.Running());
   EXPECT_EQ(w.controls, (std::map<C, bool>{{C::ActionButton, false}, {C::AddPlaylistButton, false}}));
   EXPECT_FALSE(Has(w.steps, "menus"));
 }
