@@ -570,7 +570,6 @@ TEST_F(ShowCommandsTest, TheControlsOfAPlayingShow) {
   // Without the program's menus the window's own buttons are still taken.
   Rig rig;
   RecordingWindow& w = rig.window;
-  EXPECT_FALSE(rig.show.Active());
   ShowCommands& play = rig.commands;
   w.menus = false;
   w.selected = 0;

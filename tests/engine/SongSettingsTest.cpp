@@ -139,6 +139,11 @@ TEST(SongSettings, TheTuningPopUpsStepsInTheirOrder) {
        3, {cell(3), redraw(3), "modified", "loaded tuning -2", "rate 0.994", "draw tuning"}},
       {"the playing row, in the song database", {true, false, 2, 3, kDatabaseView}, 2,
        {cell(2), redraw(2), "modified", "loaded tuning -2", "rate 0.994", "database 2"}},
+      // The song sounds at its new pitch before the database is written.
+      {"the playing row on the external destination, in the song database",
+       {true, false, 2, 3, kDatabaseView, true, true}, 2,
+       {cell(2), redraw(2), "modified", "loaded tuning -2", "rate 0.994", "refresh playing row", "notes off",
+        "database 2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
