@@ -33,10 +33,12 @@ class QPainter;
 #include "engine/ui/CueListFillingWiring.h"
 #include "engine/ui/DestinationPlaybackWiring.h"
 #include "engine/ui/LooperWiring.h"
+#include "engine/ui/ShowCommandsWiring.h"
 #include "engine/ui/ShowEngineWiring.h"
 #include "engine/ui/ShowSoundOutputWiring.h"
 #include "engine/ui/SongChoiceWiring.h"
 #include "engine/ui/SongPlayerEventsWiring.h"
+#include "engine/ui/SongSettingsWiring.h"
 #include "engine/ui/TuningLoopWiring.h"
 #include "midi/ui/RunWindowMIDIPlayer.h"
 #include "platform/media/SoundOutputWatch.h"
@@ -296,6 +298,12 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // is told in the stage notice, and Play is offered again.
   void StartSongAfterWait(int row, const QDate& today);
   platform::Timer* PlayWaitTimer = nullptr;
+  // The decisions of the commands above and of the main loop, below the
+  // window; the methods above forward to them.
+  ShowCommandsWiring CommandWires{*this};
+  ShowCommands Commands{CommandWires, Show, Idle};
+  ShowMainLoopWiring MainLoopWires{*this};
+  ShowMainLoop MainLoop{MainLoopWires, Show, CueLoop, Idle};
   // What the show reads of the playlist's rows: their songs' keys, their
   // MIDI copies' names, what the read-aheads ask for.
   ShowRowCells SongRows{[this](int row, int column) { return PlaylistCellOf(*this, row, column); }};
@@ -489,6 +497,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // database and the button follow the new slider value.
   void ApplySongVolume(int sliderValue);
   void ApplySongTuning(int sliderValue);
+  // They, the global tuning and the Ending menu, carried out below the window.
+  SongSettingsWiring SettingWires{*this};
+  SongSettings Settings{SettingWires};
 
   // --- a row's cue files and its edits ---------------------------------------
   // Ending cues of the selected row (a scene, a MIDI event, a hotkey event),

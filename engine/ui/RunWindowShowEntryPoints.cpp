@@ -4,12 +4,8 @@
 #include "ui/mainwindow/RunWindow.h"
 
 int RunWindowShowEngine::GetEventCheckingPeriodBasedonEventLists() {
-  if (!Playlist || Playlist->ListCount() == 0) return 200;
-  int row = ShowIsRunning ? IndexOfPlayingSong : Playlist->ListIndex();
-  if (row < 0 || row >= Playlist->ListCount()) row = 0;
-  int period = 200;
-  if (!Playlist->Cell(row, PlaylistRow::MIDIEventsFilename).isEmpty()) period = 15;
-  // A light show needs the finest steps, so it is tested last and wins.
-  if (!Playlist->Cell(row, PlaylistRow::LightshowFilename).isEmpty()) period = 5;
-  return period;
+  if (!Playlist || Playlist->ListCount() == 0) return ShowMainLoop::kIdlePeriodMs;
+  const int row = ShowMainLoop::PeriodRow(Playlist->ListCount(), ShowIsRunning, IndexOfPlayingSong, Playlist->ListIndex());
+  return ShowMainLoop::PeriodMs(!Playlist->Cell(row, PlaylistRow::MIDIEventsFilename).isEmpty(),
+                                !Playlist->Cell(row, PlaylistRow::LightshowFilename).isEmpty());
 }

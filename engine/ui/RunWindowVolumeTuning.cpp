@@ -4,12 +4,7 @@
 
 #include "app/util/SystemFacts.h"
 #include "engine/HeaderReadouts.h"
-#include "midi/MIDIPlayer.h"
 #include "platform/widgets/Canvas.h"
-#include "platform/widgets/ListBox.h"
-#include "platform/NumberText.h"
-#include "platform/widgets/MoviePlayer.h"
-#include "playlist/PlaylistRow.h"
 #include "ui/controls/SuperSlider.h"
 #include "ui/mainwindow/RunWindow.h"
 
@@ -50,26 +45,4 @@ void RunWindowShowEngine::SystemVolume_ValueChanged() {
   HeaderControlsBackground->update();
 }
 
-void RunWindowShowEngine::GlobalTuning_ValueChanged() {
-  HeaderReadouts::GlobalTuningInputs in;
-  in.global = GlobalTuning->Value();
-  in.showIsRunning = ShowIsRunning;
-  in.playingRow = IndexOfPlayingSong;
-  in.selectedRow = Playlist->ListIndex();
-  in.rowCount = Playlist->ListCount();
-  in.playerHasMovie = WaveformPlayer1->HasMovie();
-  in.midiDestination = MIDIPlayer::MIDIFileDestination >= 0;
-  in.tuningCellOf = [this](int row) { return Playlist->Cell(row, PlaylistRow::Tun); };
-  const HeaderReadouts::GlobalTuningChange change = HeaderReadouts::GlobalTuningChangeOf(in);
-  if (change.setRate) {
-    WaveformPlayer1->SetRate(change.rate);
-    MovieLooper2->SetRate(change.rate);
-  }
-  // The MIDI song player reads it with the playing row's settings.
-  GlobalTuningSetting = in.global;
-  if (change.retransposeMIDI) {
-    if (ExternalMIDIPlayer) RefreshPlayingRow();
-    MIDIPlayer::SendAllMIDINotesOffCM();
-  }
-  HeaderControlsBackground->update();
-}
+void RunWindowShowEngine::GlobalTuning_ValueChanged() { Settings.GlobalTuningChanged(GlobalTuning->Value()); }

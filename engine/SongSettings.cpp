@@ -1,0 +1,85 @@
+#include "engine/SongSettings.h"
+
+#include "engine/HeaderReadouts.h"
+#include "playlist/PlaylistRow.h"
+
+void SongSettings::WriteCell(const SongSettingRules::Change& c, int column) {
+  if (!c.writeCell) return;
+  host_.SetCell(c.row, column, c.cellText);
+  host_.RedrawCell(c.row, column);
+}
+
+void SongSettings::ApplyVolume(int sliderValue) {
+  const SongSettingRules::Situation s = host_.Situation();
+  const int row = SongSettingRules::VolumeRow(s);
+  if (row == -1) return;  // nothing to write to
+  const SongSettingRules::Change c =
+      SongSettingRules::VolumeChange(s, sliderValue, host_.Cell(row, PlaylistRow::Vol));
+  WriteCell(c, PlaylistRow::Vol);
+  if (c.setPlayerVolume) host_.SetPlayersVolume(c.playerVolume);
+  if (c.markModified) host_.MarkToBeSaved();
+  host_.SetLoadedVolume(c.loadedValue);
+  if (c.saveToDatabase) host_.SaveToDatabase(c.row);
+  if (c.redrawButton) host_.DrawVolume();
+}
+
+void SongSettings::ApplyTuning(int sliderValue) {
+  const SongSettingRules::Situation s = host_.Situation();
+  const int row = SongSettingRules::TuningRow(s);
+  if (row == -1) return;  // nothing to write to
+  const SongSettingRules::Change c =
+      SongSettingRules::TuningChange(s, sliderValue, host_.Cell(row, PlaylistRow::Tun));
+  WriteCell(c, PlaylistRow::Tun);
+  if (c.markModified) host_.MarkToBeSaved();
+  host_.SetLoadedTuning(c.loadedValue);
+  if (c.setPlayerRate) host_.SetPlayersRate(c.playerRate);
+  if (c.retuneExternalMIDI) RetuneExternalMIDI();
+  if (c.saveToDatabase) host_.SaveToDatabase(c.row);
+  if (c.redrawButton) host_.DrawTuning();
+}
+
+void SongSettings::GlobalTuningChanged(int steps) {
+  const SongSettingRules::Situation s = host_.Situation();
+  HeaderReadouts::GlobalTuningInputs in;
+  in.global = steps;
+  in.showIsRunning = s.showIsRunning;
+  in.playingRow = s.indexOfPlayingSong;
+  in.selectedRow = s.selectedRow;
+  in.rowCount = s.rowCount;
+  in.playerHasMovie = host_.SongPlayerHoldsSong();
+  in.midiDestination = s.externalMIDI;
+  in.tuningCellOf = [this](int row) { return host_.Cell(row, PlaylistRow::Tun); };
+  const HeaderReadouts::GlobalTuningChange change = HeaderReadouts::GlobalTuningChangeOf(in);
+  if (change.setRate) host_.SetPlayersRate(change.rate);
+  // The MIDI song player reads it with the playing row's settings.
+  host_.SetGlobalTuning(steps);
+  if (change.retransposeMIDI) RetuneExternalMIDI();
+  host_.DrawHeader();
+}
+
+void SongSettings::RetuneExternalMIDI() {
+  // The song player reads its offset (song plus global tuning) from the
+  // playing row's snapshot, not from a global.
+  if (host_.ExternalMIDIPlays()) host_.RefreshPlayingRow();
+  // Nothing started at the old pitch is left sounding.
+  host_.MIDINotesOff();
+}
+
+void SongSettings::SetEndingMode(const QString& mode) {
+  const SongSettingRules::Situation s = host_.Situation();
+  const int target = host_.EndingMenuRow();
+  if (target >= 0 && target < s.rowCount) {
+    host_.SetCell(target, PlaylistRow::StopOnOff, mode);
+    host_.RedrawCell(target, PlaylistRow::End);
+    host_.CheckEndingMenu(target);
+    if (SongSettingRules::DatabaseViewShown(s.libraryRow)) host_.SaveToDatabase(target);
+    // A loop chosen for a song that plays: the looper takes it over as it
+    // is. A MIDI song on the external destination is looped by the MIDI
+    // song player, which reads the new mode from the playing row.
+    if (s.showIsRunning && mode.startsWith(QLatin1String("Loop")) && !host_.LooperPlays() && !host_.ExternalMIDIPlays())
+      host_.LooperTakesLoopOver();
+    if (host_.ExternalMIDIPlays()) host_.RefreshPlayingRow();
+  }
+  host_.RefreshNextSongDisplay();
+  host_.OfferSave();
+}
