@@ -1,14 +1,39 @@
 #include "playlist/LibraryScan.h"
 
 #include "app/util/FileLists.h"
+#include "app/util/MP3Info.h"
 #include "app/util/MediaFacts.h"
 #include "platform/Clock.h"
 #include "platform/Mailbox.h"
 #include "platform/media/Movie.h"
 #include "playlist/DatabaseModule.h"
+#include "playlist/NewSongRow.h"
 #include "playlist/PlaylistRow.h"
 
 namespace LibraryScan {
+
+namespace {
+
+void ReadTags(Found& found) {
+  using PlaylistRow::FileTags;
+  switch (PlaylistRow::TagsOfKind(GlobalMethods::GetFileType(found.file))) {
+    case FileTags::MIDIFile:
+      PlaylistRow::MakeWhole(found.tagRow);
+      PlaylistRow::SetMIDIColumnsFromFile(found.tagRow, found.file);
+      break;
+    case FileTags::MP3Tags: {
+      const MP3Info::Record tags = MP3Info::Read(found.file);
+      PlaylistRow::MakeWhole(found.tagRow);
+      found.tagRow[PlaylistRow::Category] = tags.GenreString;
+      found.tagRow[PlaylistRow::Artist] = tags.Artist;
+      break;
+    }
+    case FileTags::None:
+      break;
+  }
+}
+
+}  // namespace
 
 bool TakesFile(View view, const platform::FolderItem& file) {
   if (file.IsNull() || file.IsFolder() || GlobalMethods::VerifyFileType(file)) return false;
@@ -55,11 +80,9 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
       found.known = found.reading.outcome == DatabaseModule::Lookup::Found;
       // Opening reads through the file: the slow part of a song new to the library.
       if (!found.known) found.movie = platform::media::Movie::Open(found.file.Path());
-      // So is a new MIDI song's parse for its instruments.
-      if (!found.known && found.movie && GlobalMethods::IsLibraryFileMIDI(found.file)) {
-        PlaylistRow::MakeWhole(found.midiRow);
-        PlaylistRow::SetMIDIColumnsFromFile(found.midiRow, found.file);
-      }
+      // So is a new MIDI song's parse for its instruments, and a new MP3's
+      // tag reading.
+      if (!found.known && found.movie) ReadTags(found);
       batch.push_back(std::move(found));
       if (int(batch.size()) >= kBatchSongs) {
         post([deliver, songs = std::move(batch)]() mutable { deliver(std::move(songs)); });

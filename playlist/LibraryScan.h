@@ -42,9 +42,10 @@ struct Found {
   DatabaseModule::RecordReading reading;
   // A song not known: the file opened as a movie (null when it cannot be).
   std::shared_ptr<platform::media::Movie> movie;
-  // A MIDI song not known: a row with the MIDI columns its file gives
-  // (PlaylistRow::SetMIDIColumnsFromFile); empty for any other song.
-  QStringList midiRow;
+  // A song not known: a row with the columns its file's own tags give (a
+  // MIDI song's instruments, PlaylistRow::SetMIDIColumnsFromFile; an MP3's
+  // genre and artist); empty for any other song.
+  QStringList tagRow;
 };
 
 // How long one turn of the view's building holds the event loop, in

@@ -12,29 +12,7 @@
 namespace MP3Info {
 
 namespace {
-// The record of the last reading, as ResetInfo leaves it.
-struct Record {
-  platform::FolderItem file;
-  QString Title;
-  QString Artist;
-  QString Album;
-  QString Year;
-  QString comment;
-  QString Track;
-  qint32 Genre = -1;
-  QString GenreString;
-  QString encoder;
-  QString TagVersion;
-  QString UnsynchronizedLyrics;
-  QImage Songpicture;
-  QString MPEGVersion;
-  QString layer;
-  QString bitrate;
-  QString frequency;
-  QString ChannelMode;
-  qint32 filesize = 0;
-  bool ok = false;
-};
+// The last reading's record, as ResetInfo leaves it.
 struct State {
   Record record;
   QStringList GenreArray;
@@ -120,20 +98,20 @@ QString DecodeUtf16(const QByteArray& bytes) {
   return text;
 }
 
-void ReadID3v1(platform::BinaryStream& stream) {
+void ReadID3v1(platform::BinaryStream& stream, Record& r) {
   if (stream.Length() < kID3v1Size) return;
   stream.SetPosition(stream.Length() - kID3v1Size);
   const QByteArray tag = stream.ReadBytes(kID3v1Size);
   if (tag.size() < kID3v1Size || !tag.startsWith("TAG")) return;
-  TagVersion = QStringLiteral("ID3v1");
-  ok = true;
-  Title = Clear(tag.mid(3, 30));
-  Artist = Clear(tag.mid(33, 30));
-  Album = Clear(tag.mid(63, 30));
-  Year = Clear(tag.mid(93, 4));
-  comment = Clear(tag.mid(97, 30));
-  Track = QString::number(static_cast<quint8>(tag[126]));
-  Genre = static_cast<quint8>(tag[127]);
+  r.TagVersion = QStringLiteral("ID3v1");
+  r.ok = true;
+  r.Title = Clear(tag.mid(3, 30));
+  r.Artist = Clear(tag.mid(33, 30));
+  r.Album = Clear(tag.mid(63, 30));
+  r.Year = Clear(tag.mid(93, 4));
+  r.comment = Clear(tag.mid(97, 30));
+  r.Track = QString::number(static_cast<quint8>(tag[126]));
+  r.Genre = static_cast<quint8>(tag[127]);
 }
 
 // True when the text is one or more of the digits 0-9 and nothing else.
@@ -145,13 +123,13 @@ bool AllDigits(const QString& text) {
   return true;
 }
 
-void ReadGenreFrame(const QByteArray& body) {
+void ReadGenreFrame(const QByteArray& body, Record& r) {
   const QString g = decode(body);
   bool number = false;
   const int bare = AllDigits(g) ? g.toInt(&number) : 0;
   if (number) {
     // "35": version 2.4 writes the genre number without parentheses.
-    Genre = bare;
+    r.Genre = bare;
     return;
   }
   const qsizetype open = g.indexOf(QLatin1Char('('));
@@ -159,12 +137,12 @@ void ReadGenreFrame(const QByteArray& body) {
   if (open >= 0 && close > open) {
     // "(17)", "(17)Rock": the number names the genre from the table later;
     // "(RX)" and "(CR)" are no numbers and give 0.
-    Genre = platform::ValInt(g.mid(open + 1, close - open - 1));
+    r.Genre = platform::ValInt(g.mid(open + 1, close - open - 1));
   } else {
     // A plain name, or a text with only one parenthesis (or ")" first),
     // which cannot carry a number either.
-    Genre = 0;
-    GenreString = g;
+    r.Genre = 0;
+    r.GenreString = g;
   }
 }
 
@@ -194,22 +172,22 @@ Target TargetOf(const QByteArray& id, Layout layout) {
   return Target::None;
 }
 
-void Apply(Target target, const QByteArray& body) {
+void Apply(Target target, const QByteArray& body, Record& r) {
   switch (target) {
-    case Target::Title: Title = decode(body); break;
-    case Target::Artist: Artist = decode(body); break;
-    case Target::Album: Album = decode(body); break;
-    case Target::Year: Year = decode(body); break;
+    case Target::Title: r.Title = decode(body); break;
+    case Target::Artist: r.Artist = decode(body); break;
+    case Target::Album: r.Album = decode(body); break;
+    case Target::Year: r.Year = decode(body); break;
     case Target::RecordingTime: {
       // A time stamp ("2004-05-12T10:30"); its first four digits are the year.
       const QString time = decode(body);
-      if (time.size() >= 4 && AllDigits(time.left(4))) Year = time.left(4);
+      if (time.size() >= 4 && AllDigits(time.left(4))) r.Year = time.left(4);
       break;
     }
-    case Target::Track: Track = decode(body); break;
-    case Target::Encoder: encoder = decode(body); break;
-    case Target::Genre: ReadGenreFrame(body); break;
-    case Target::Lyrics: UnsynchronizedLyrics = decode(body); break;
+    case Target::Track: r.Track = decode(body); break;
+    case Target::Encoder: r.encoder = decode(body); break;
+    case Target::Genre: ReadGenreFrame(body, r); break;
+    case Target::Lyrics: r.UnsynchronizedLyrics = decode(body); break;
     case Target::None: break;
   }
 }
@@ -258,7 +236,7 @@ FrameFormat FrameFormatV24(quint16 flags) {
 // position compared with the tag size counts from the start of the file.
 // Every pass reads a whole frame header or reaches the end, where no
 // identifier is left: the loop always ends.
-void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, Layout layout, int major) {
+void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, Layout layout, int major, Record& r) {
   while (offset + stream.Position() < tagSize) {
     QByteArray id;
     qint64 size = 0;
@@ -292,7 +270,7 @@ void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, L
     } else {
       QByteArray body = stream.ReadBytes(size).mid(format.leadingBytes);
       if (format.unsynchronised) body = Resynchronised(body);
-      Apply(target, body);
+      Apply(target, body, r);
     }
   }
 }
@@ -300,11 +278,11 @@ void ReadFrames(platform::BinaryStream& stream, qint64 offset, qint32 tagSize, L
 // Reads the ID3v2 tag at the start of the file, if there is one, and
 // returns where the audio begins: at the end of the tag (the end of the file
 // when the tag claims more), or at offset 0 without a tag.
-qint64 ReadID3v2(platform::BinaryStream& stream) {
+qint64 ReadID3v2(platform::BinaryStream& stream, Record& r) {
   stream.SetPosition(0);
   stream.SetBigEndian(true);
   if (stream.ReadBytes(3) != "ID3") return 0;
-  TagVersion = QStringLiteral("ID3v2");
+  r.TagVersion = QStringLiteral("ID3v2");
   const int major = stream.ReadUInt16() >> 8;
   const quint8 flags = stream.ReadUInt8();
   const qint32 tagSize = unsnyc(stream.ReadInt32());
@@ -330,7 +308,7 @@ qint64 ReadID3v2(platform::BinaryStream& stream) {
   if (major == 3 || major == 4) layout = Layout::FourCharacter;
   else if (major >= 2) layout = Layout::ThreeCharacter;
   if (layout == Layout::None) return tagEnd;
-  ok = true;
+  r.ok = true;
 
   if ((flags & 0x80) && major != 4) {
     // An unsynchronised 2.2 or 2.3 tag: its frame headers and sizes only make
@@ -338,9 +316,9 @@ qint64 ReadID3v2(platform::BinaryStream& stream) {
     const qint64 start = stream.Position();
     platform::BinaryStream tag(Resynchronised(stream.ReadBytes(10 + static_cast<qint64>(tagSize) - start)));
     tag.SetBigEndian(true);
-    ReadFrames(tag, start, tagSize, layout, major);
+    ReadFrames(tag, start, tagSize, layout, major, r);
   } else {
-    ReadFrames(stream, 0, tagSize, layout, major);
+    ReadFrames(stream, 0, tagSize, layout, major, r);
   }
   return tagEnd;
 }
@@ -407,7 +385,7 @@ std::optional<std::array<quint8, 4>> FindFrameHeader(platform::BinaryStream& str
   }
 }
 
-void ReadFrameHeader(platform::BinaryStream& stream) {
+void ReadFrameHeader(platform::BinaryStream& stream, Record& r) {
   const std::optional<std::array<quint8, 4>> found = FindFrameHeader(stream);
   // Without a header the MPEG fields stay empty.
   if (!found) return;
@@ -416,25 +394,34 @@ void ReadFrameHeader(platform::BinaryStream& stream) {
   const quint8 byte4 = (*found)[3];
 
   switch (byte2 & 0x18) {
-    case 0x00: MPEGVersion = QStringLiteral("MPEG Version 2.5"); break;
-    case 0x08: MPEGVersion = QStringLiteral("MPEG Version unknown"); break;
-    case 0x10: MPEGVersion = QStringLiteral("MPEG Version 2.0"); break;
-    default: MPEGVersion = QStringLiteral("MPEG Version 1.0"); break;
+    case 0x00: r.MPEGVersion = QStringLiteral("MPEG Version 2.5"); break;
+    case 0x08: r.MPEGVersion = QStringLiteral("MPEG Version unknown"); break;
+    case 0x10: r.MPEGVersion = QStringLiteral("MPEG Version 2.0"); break;
+    default: r.MPEGVersion = QStringLiteral("MPEG Version 1.0"); break;
   }
   switch (byte2 & 0x06) {
-    case 0x00: layer = QStringLiteral("Layer unkown"); break;
-    case 0x02: layer = QStringLiteral("Layer III"); break;
-    case 0x04: layer = QStringLiteral("Layer II"); break;
-    default: layer = QStringLiteral("Layer I"); break;
+    case 0x00: r.layer = QStringLiteral("Layer unkown"); break;
+    case 0x02: r.layer = QStringLiteral("Layer III"); break;
+    case 0x04: r.layer = QStringLiteral("Layer II"); break;
+    default: r.layer = QStringLiteral("Layer I"); break;
   }
-  bitrate = BitRate(byte2, byte3);
-  frequency = SampleRate(byte2, byte3);
+  r.bitrate = BitRate(byte2, byte3);
+  r.frequency = SampleRate(byte2, byte3);
   switch (byte4 & 0xC0) {
-    case 0x00: ChannelMode = QStringLiteral("Stereo"); break;
-    case 0x40: ChannelMode = QStringLiteral("Joint Stereo"); break;
-    case 0x80: ChannelMode = QStringLiteral("Dual Channel Stereo"); break;
-    default: ChannelMode = QStringLiteral("Mono"); break;
+    case 0x00: r.ChannelMode = QStringLiteral("Stereo"); break;
+    case 0x40: r.ChannelMode = QStringLiteral("Joint Stereo"); break;
+    case 0x80: r.ChannelMode = QStringLiteral("Dual Channel Stereo"); break;
+    default: r.ChannelMode = QStringLiteral("Mono"); break;
   }
+}
+
+void ParseInto(platform::BinaryStream& stream, Record& r) {
+  r.filesize = static_cast<qint32>(static_cast<quint32>(stream.Length() & 0xFFFFFFFF));
+  ReadID3v1(stream, r);
+  // The audio is looked for from where the tag ends, whatever the frame loop
+  // read of it.
+  stream.SetPosition(ReadID3v2(stream, r));
+  ReadFrameHeader(stream, r);
 }
 
 }  // namespace
@@ -456,35 +443,38 @@ void CreateGenreArray() {
 
 void ResetInfo() { state.record = Record(); }
 
-void MP3Info(const platform::FolderItem& f) {
-  ResetInfo();
-  file = f;
-  read();
-  if (Genre >= 0 && Genre <= 80) {
-    // The table is filled at start-up; a reading before that names nothing.
-    if (GenreString.isEmpty() && Genre < GenreArray.size()) GenreString = GenreArray.at(Genre);
-  } else {
-    GenreString.clear();
-  }
-}
+namespace {
 
-void read() {
-  if (file.IsNull()) return;
-  Title = file.Name();
-  std::unique_ptr<platform::BinaryStream> stream = platform::BinaryStream::Open(file);
+// The steps of a reading, into `r` (the module's record or one of a caller's own).
+void ReadInto(Record& r) {
+  if (r.file.IsNull()) return;
+  r.Title = r.file.Name();
+  std::unique_ptr<platform::BinaryStream> stream = platform::BinaryStream::Open(r.file);
   if (!stream) return;
-  parse(*stream);
+  ParseInto(*stream, r);
   stream->Close();
 }
 
-void parse(platform::BinaryStream& stream) {
-  filesize = static_cast<qint32>(static_cast<quint32>(stream.Length() & 0xFFFFFFFF));
-  ReadID3v1(stream);
-  // The audio is looked for from where the tag ends, whatever the frame loop
-  // read of it.
-  stream.SetPosition(ReadID3v2(stream));
-  ReadFrameHeader(stream);
+}  // namespace
+
+Record Read(const platform::FolderItem& f) {
+  Record r;
+  r.file = f;
+  ReadInto(r);
+  if (r.Genre >= 0 && r.Genre <= 80) {
+    // The table is filled at start-up; a reading before that names nothing.
+    if (r.GenreString.isEmpty() && r.Genre < GenreArray.size()) r.GenreString = GenreArray.at(r.Genre);
+  } else {
+    r.GenreString.clear();
+  }
+  return r;
 }
+
+void MP3Info(const platform::FolderItem& f) { state.record = Read(f); }
+
+void read() { ReadInto(state.record); }
+
+void parse(platform::BinaryStream& stream) { ParseInto(stream, state.record); }
 
 QString decode(const QByteArray& body) {
   QByteArray bytes = body;

@@ -23,7 +23,9 @@
 // start of a file without one), and only a header whose version, layer,
 // bit rate and sample rate are all valid is taken.
 //
-// The record and the genre table are used from the user-interface thread only.
+// The module's record and the genre table are used from the user-interface
+// thread only; Read() fills a record of the caller's own, on any thread (the
+// genre table, filled at start-up, is only read).
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -37,8 +39,36 @@ class BinaryStream;
 
 namespace MP3Info {
 
-// The record of the last reading. MP3Info() clears every field and fills it
-// again; texts are empty when nothing supplies them.
+// One reading's fields; texts are empty when nothing supplies them.
+struct Record {
+  platform::FolderItem file;  // the file read (none when none was given)
+  QString Title;              // display name, then ID3v1 title, then ID3v2 title
+  QString Artist;
+  QString Album;
+  QString Year;
+  QString comment;  // ID3v1 comment only
+  QString Track;
+  qint32 Genre = -1;    // -1 when none
+  QString GenreString;  // empty whenever Genre lies outside 0-80
+  QString encoder;
+  QString TagVersion;  // "", "ID3v1" or "ID3v2"
+  QString UnsynchronizedLyrics;
+  QImage Songpicture;  // never filled: pictures are passed over
+  QString MPEGVersion;
+  QString layer;
+  QString bitrate;
+  QString frequency;
+  QString ChannelMode;
+  qint32 filesize = 0;  // low 32 bits of the file's length
+  bool ok = false;      // an ID3v1 tag, or an ID3v2 tag of major version 2 or more
+};
+
+// What `f` holds, in a record of its own (none gives a cleared record).
+// Never fails: a bad, short or tagless file gives what could be read.
+Record Read(const platform::FolderItem& f);
+
+// The record of the last reading (the fields of Record). MP3Info() clears
+// every field and fills it again.
 extern platform::FolderItem& file;    // the file last read (none when none was given)
 extern QString& Title;                // display name, then ID3v1 title, then ID3v2 title
 extern QString& Artist;
@@ -66,8 +96,7 @@ extern QStringList& GenreArray;
 // Appends the 81 genre names to GenreArray (again on every call).
 void CreateGenreArray();
 
-// Replaces the whole record with what `f` holds (none gives a cleared record).
-// Never fails: a bad, short or tagless file gives what could be read.
+// Replaces the whole module record with Read(f).
 void MP3Info(const platform::FolderItem& f);
 
 // The steps of a reading, used by MP3Info() and by the tests.

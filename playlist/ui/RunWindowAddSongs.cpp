@@ -143,7 +143,7 @@ void RunWindowPlaylist::MainLoopPause::Resume() {
 
 RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::shared_ptr<Movie> opened,
                                                       const DatabaseModule::RecordReading* read,
-                                                      const QStringList* midiRow) {
+                                                      const QStringList* tagRow) {
   AddedSong result;
   if (!Playlist || f.IsNull()) return result;
   if (GlobalMethods::FileValidityCheck && PlaylistRow::IsCutMIDISong(f)) return result;
@@ -165,7 +165,7 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::
     if (!opened && scanOpened) return result;
     result.movie = opened ? std::move(opened) : Movie::Open(f.Path());
     if (!result.movie) return result;
-    FillNewSongRow(row, f, result.movie->Duration(), grid, n, midiRow && !midiRow->isEmpty() ? midiRow : nullptr);
+    FillNewSongRow(row, f, result.movie->Duration(), grid, n, tagRow && !tagRow->isEmpty() ? tagRow : nullptr);
   } else {
     FillKnownSongRow(row, f, result, read);
     rebuildButtons = PlaceKnownSongButton(row, grid);
@@ -175,7 +175,7 @@ RunWindow::AddedSong RunWindowPlaylist::AppendSongRow(const FolderItem& f, std::
 }
 
 void RunWindowPlaylist::FillNewSongRow(QStringList& row, const FolderItem& f, double duration,
-                                       const ButtonViewLayout::Grid& grid, int number, const QStringList* midiRow) {
+                                       const ButtonViewLayout::Grid& grid, int number, const QStringList* tagRow) {
   using namespace PlaylistRow;
   const QString kind = GlobalMethods::GetFileType(f);
   const QString title = ExtensionStripped(f);
@@ -190,13 +190,18 @@ void RunWindowPlaylist::FillNewSongRow(QStringList& row, const FolderItem& f, do
   SetNewSongColumns(row, facts);
   switch (TagsOfKind(kind)) {
     case FileTags::MP3Tags:
-      MP3Info::MP3Info(f);
-      row[Category] = MP3Info::GenreString;
-      row[Artist] = MP3Info::Artist;
+      if (tagRow) {
+        row[Category] = tagRow->at(Category);
+        row[Artist] = tagRow->at(Artist);
+      } else {
+        MP3Info::MP3Info(f);
+        row[Category] = MP3Info::GenreString;
+        row[Artist] = MP3Info::Artist;
+      }
       break;
     case FileTags::MIDIFile:
-      if (midiRow) {
-        for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c] = midiRow->at(c);
+      if (tagRow) {
+        for (int c = MIDITrackEnableString; c <= MIDITransposeString; ++c) row[c] = tagRow->at(c);
       } else {
         SetMIDIColumnsFromFile(row, f);
       }

@@ -57,8 +57,8 @@ void ClearForView(RunWindow& window) {
 // the row has no stored layout for the view.
 void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
                 std::shared_ptr<platform::media::Movie> opened, bool& defaultsNeeded,
-                const DatabaseModule::RecordReading* read = nullptr, const QStringList* midiRow = nullptr) {
-  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened), read, midiRow);
+                const DatabaseModule::RecordReading* read = nullptr, const QStringList* tagRow = nullptr) {
+  const RunWindow::AddedSong song = window.AppendSongRow(file, std::move(opened), read, tagRow);
   // A file that gave no row must not touch the row of the song before it.
   if (!song.added) return;
   const int row = window.Playlist->LastIndex();
@@ -292,7 +292,7 @@ void TakeScannedSongs(RunWindow& window) {
   const bool more = build->waiting.TakeTurn([&](LibraryScan::Found& found) {
     if (window.ViewBeingBuilt != build) return false;  // another view or playlist was chosen meanwhile
     AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded, &found.reading,
-               &found.midiRow);
+               &found.tagRow);
     return true;
   });
   build->taking = false;

@@ -90,9 +90,9 @@ class RunWindowPlaylist : public RunWindowControls {
   // record as read there, taken unless writes of it were handed over since,
   // so that the window's thread does not ask the database again. A song read
   // there as new and not opened could not be opened: it gives no row.
-  // `midiRow`: a new MIDI song's MIDI columns as read there.
+  // `tagRow`: a new song's columns from its file's tags as read there.
   AddedSong AppendSongRow(const platform::FolderItem& f, std::shared_ptr<platform::media::Movie> opened = nullptr,
-                          const DatabaseModule::RecordReading* read = nullptr, const QStringList* midiRow = nullptr);
+                          const DatabaseModule::RecordReading* read = nullptr, const QStringList* tagRow = nullptr);
   bool IsFileMIDI() const;
   // The files chosen for AddToPlaylist, added in the order of their names.
   void AddChosenFilesToPlaylist(std::vector<platform::FolderItem> files);
@@ -171,7 +171,7 @@ class RunWindowPlaylist : public RunWindowControls {
   // The steps of AppendSongRow. A song new to the database: its row from the
   // file and its tags, its button at its row number.
   void FillNewSongRow(QStringList& row, const platform::FolderItem& f, double duration,
-                      const ButtonViewLayout::Grid& grid, int number, const QStringList* midiRow);
+                      const ButtonViewLayout::Grid& grid, int number, const QStringList* tagRow);
   // A known song: its row from its database record (and its stored layouts
   // into `song`).
   void FillKnownSongRow(QStringList& row, const platform::FolderItem& f, AddedSong& song,

@@ -187,11 +187,17 @@ const MIDIPlayer::ParsedSong& InfoLyricsPage::SongOfFile(const QString& path) {
 }
 
 void InfoLyricsPage::RebuildSample() {
-  const platform::FolderItem file = ResolveSavedFileReference(EditedCell(PlaylistRow::SongFilename), false);
+  // While a show plays its thread looks at no file: the song is the one the
+  // window's opening found for the row, its lyrics those read then.
+  const RunWindow* w = EditedRowOwner();
+  const bool showPlays = w && w->ShowIsRunning;
+  const platform::FolderItem file =
+      showPlays ? Window().f : ResolveSavedFileReference(EditedCell(PlaylistRow::SongFilename), false);
   const LyricSources::Assembly assembly =
       LyricSources::SampleAssembly(EditedCell(PlaylistRow::FileTypeString), file.IsNull() ? QString() : file.Name());
   if (assembly == LyricSources::Assembly::None) return;
-  const MIDIPlayer::ParsedSong& song = SongOfFile(file.Path());
+  static const MIDIPlayer::ParsedSong kNoSong;
+  const MIDIPlayer::ParsedSong& song = !showPlays ? SongOfFile(file.Path()) : song_ ? *song_ : kNoSong;
   const qint32 track = platform::ValInt(EditedCell(PlaylistRow::TrackforLyricText));
   const qint32 channel = platform::ValInt(EditedCell(PlaylistRow::TrackforChordText));
   if (assembly == LyricSources::Assembly::Karaoke)

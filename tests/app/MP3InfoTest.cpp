@@ -323,6 +323,31 @@ TEST_F(MP3InfoTest, ReadsAnId3v1TagTrimmedWithItsTrackAndGenre) {
   EXPECT_EQ(MP3Info::GenreString, QStringLiteral("Rock"));
 }
 
+// A reading into a record of its own (the library scan's, off the window's
+// thread) gives what the module's reading gives and leaves the module's
+// record, which the window's thread uses, as it was.
+TEST_F(MP3InfoTest, AReadingOfItsOwnLeavesTheModulesRecordAlone) {
+  const QByteArray frames = Frame4("TPE1", Latin1Text("Other")) + Frame4("TCON", Latin1Text("(9)"));
+  const platform::FolderItem other = WriteSong(QStringLiteral("other.mp3"), Tag(3, frames) + Audio());
+  Read(Audio() + ID3v1("Title", "Artist", "Album", "1999", Field("", 30), 17));
+
+  const MP3Info::Record own = MP3Info::Read(other);
+  EXPECT_EQ(own.file, other);
+  EXPECT_EQ(own.Title, QStringLiteral("other.mp3"));
+  EXPECT_EQ(own.Artist, QStringLiteral("Other"));
+  EXPECT_EQ(own.GenreString, QStringLiteral("Metal"));
+  EXPECT_EQ(own.TagVersion, QStringLiteral("ID3v2"));
+  EXPECT_EQ(MP3Info::Artist, QStringLiteral("Artist"));
+  EXPECT_EQ(MP3Info::GenreString, QStringLiteral("Rock"));
+  EXPECT_EQ(MP3Info::TagVersion, QStringLiteral("ID3v1"));
+
+  MP3Info::MP3Info(other);
+  EXPECT_EQ(MP3Info::Artist, own.Artist);
+  EXPECT_EQ(MP3Info::GenreString, own.GenreString);
+  EXPECT_EQ(MP3Info::filesize, own.filesize);
+  EXPECT_EQ(MP3Info::bitrate, own.bitrate);
+}
+
 TEST_F(MP3InfoTest, Id3v1TrackByteIsReadWhateverStandsBeforeIt) {
   Read(Audio() + ID3v1("T", "", "", "", Comment("Nice", 5), 255));
   EXPECT_EQ(MP3Info::Track, QStringLiteral("5"));

@@ -10,6 +10,7 @@
 #include <string>
 #include <memory>
 
+#include "app/util/MP3Info.h"
 #include "app/ui/AudioFolderWindow.h"
 #include "app/GlobalState.h"
 #include "app/Main.h"
@@ -372,6 +373,19 @@ TEST_F(LibraryViews, ANewMIDISongsInstrumentsAreReadByTheScan) {
   EXPECT_EQ(Cell(0, col::MIDITransposeString), QStringList(16, QStringLiteral("0")).join(','));
   EXPECT_EQ(Cell(0, col::FileTypeString), "MIDI");
   for (int c = col::MIDITrackEnableString; c <= col::MIDITransposeString; ++c) EXPECT_EQ(Cell(1, c), "") << c;
+}
+
+// So is a new MP3 song, its tags too: its row takes the genre and artist its
+// tag names, as a song added to a playlist gets.
+TEST_F(LibraryViews, ANewMP3SongsTagsAreReadByTheScan) {
+  if (mediatest::MakeMp3(4410, 44100).isEmpty()) GTEST_SKIP() << "no MP3 encoder";
+  Song(QStringLiteral("Music/Tagged.mp3"));
+  MP3Info::CreateGenreArray();  // as the program's start does
+  Song(QStringLiteral("Music/Untagged.wav"));
+  EXPECT_EQ(BuildFromScanReadingHere(), QStringList());
+  ASSERT_EQ(Column(col::Song), (QStringList{"Tagged", "Untagged"}));
+  EXPECT_EQ(Column(col::Artist), (QStringList{"The Band", ""}));
+  EXPECT_EQ(Column(col::Category), (QStringList{"Rock", ""}));
 }
 
 // --- the button-layout row arithmetic --------------------------------------------
