@@ -91,6 +91,16 @@ std::shared_ptr<ShowPlayers::Movie> IdlePlayerFeed::ReadyIdleMovieOf(int row) {
                        MIDIPlayer::CopyFileName(host_.CopyNameOf(row)));
 }
 
+std::shared_ptr<ShowPlayers::Movie> IdlePlayerFeed::ReadyForLoad(int row) {
+  idle_.ReadyForLoad(host_.SongKeyOf(row), host_.RowPlaysMIDIExternally(row), show_.RunningFlag(), LoadSteps(row));
+  return ReadyIdleMovieOf(row);
+}
+
+IdleSong::LoadSteps IdlePlayerFeed::LoadSteps(int row) {
+  return {[this, row] { ReadAheadForIdlePlayer(row, true); }, [this] { return TakeIdleOpening(); },
+          [this, row] { return ReadyIdleMovieOf(row) != nullptr; }};
+}
+
 void IdlePlayerFeed::ReadAheadForIdlePlayer(int row, bool parse) {
   // Until it is opened the idle player holds no song the show may follow on with.
   players_.CancelFollowOn(show_.Players().Idle());

@@ -76,6 +76,13 @@ class IdlePlayerFeed {
   // The movie of the row's song that the idle player holds (or keeps for
   // it), ready to play; none when it holds another song, or none is ready.
   std::shared_ptr<ShowPlayers::Movie> ReadyIdleMovieOf(int row);
+  // The row's song made ready in the idle player as a load needs it: the
+  // one it holds, one the worker is opening waited for, else asked for now
+  // and waited for; none when it cannot be opened. No song file is opened
+  // on the calling thread.
+  std::shared_ptr<ShowPlayers::Movie> ReadyForLoad(int row);
+  // The steps of IdleSong::ReadyForLoad for the row.
+  IdleSong::LoadSteps LoadSteps(int row);
   // The row's song to the media worker for the idle player (`parse`: a MIDI
   // song parsed and copied there too).
   void ReadAheadForIdlePlayer(int row, bool parse);

@@ -105,11 +105,7 @@ MIDISongReadAhead::Song SongChoiceWiring::TakeDestinationSong(int row, ReadAhead
   return w.ExternalMIDISongs.Take(w.SongRows.ExternalMIDICellsOf(row), look);
 }
 
-IdleSong::LoadSteps SongChoiceWiring::IdleLoadSteps(int row) {
-  RunWindowShowEngine& window = w;
-  return {[&window, row] { window.ReadAheadForIdlePlayer(row, true); }, [&window] { return window.TakeIdleOpening(); },
-          [&window, row] { return window.ReadyIdleMovieOf(row) != nullptr; }};
-}
+IdleSong::LoadSteps SongChoiceWiring::IdleLoadSteps(int row) { return w.IdleFeed.LoadSteps(row); }
 
 std::shared_ptr<SongChoice::Movie> SongChoiceWiring::ReadyIdleMovieOf(int row) { return w.ReadyIdleMovieOf(row); }
 
