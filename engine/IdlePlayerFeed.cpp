@@ -77,6 +77,30 @@ std::shared_ptr<ShowPlayers::Movie> IdlePlayerFeed::TakeFollowingMovie(ShowPlaye
   return following;
 }
 
+void IdlePlayerFeed::AskIdleSongOf(int row, bool parse) {
+  // The sounding player is never the one refilled.
+  if (!show_.Players().MayRefillIdle(show_.LooperPlays())) return;
+  if (idle_.AskedFor(IdleSongRequestOf(row, parse), host_.SongKeyOf(row), ReadyIdleMovieOf(row) != nullptr)) return;
+  ReadAheadForIdlePlayer(row, parse);
+}
+
+std::shared_ptr<ShowPlayers::Movie> IdlePlayerFeed::ReadyIdleMovieOf(int row) {
+  const std::optional<QString> path = idle_.ReadyPath(host_.RowPlaysMIDIExternally(row), show_.RunningFlag());
+  if (!path) return nullptr;
+  return idle_.MovieOf(host_.SongKeyOf(row), players_.SongOf(show_.Players().Idle()), *path,
+                       MIDIPlayer::CopyFileName(host_.CopyNameOf(row)));
+}
+
+std::shared_ptr<ShowPlayers::Movie> IdlePlayerFeed::ReadyForLoad(int row) {
+  idle_.ReadyForLoad(host_.SongKeyOf(row), host_.RowPlaysMIDIExternally(row), show_.RunningFlag(), LoadSteps(row));
+  return ReadyIdleMovieOf(row);
+}
+
+IdleSong::LoadSteps IdlePlayerFeed::LoadSteps(int row) {
+  return {[this, row] { ReadAheadForIdlePlayer(row, true); }, [this] { return TakeIdleOpening(); },
+          [this, row] { return ReadyIdleMovieOf(row) != nullptr; }};
+}
+
 void IdlePlayerFeed::ReadAheadForIdlePlayer(int row, bool parse) {
   // Until it is opened the idle player holds no song the show may follow on with.
   players_.CancelFollowOn(show_.Players().Idle());

@@ -26,6 +26,8 @@ class IdlePlayerFeed {
     virtual int RowCount() const = 0;
     virtual void SelectRow(int row) = 0;
     virtual QString SongKeyOf(int row) const = 0;
+    // The name part of the copy a MIDI song of the row plays from.
+    virtual QString CopyNameOf(int row) const = 0;
     // The selected row's song, or `row`'s, goes to the external MIDI destination.
     virtual bool PlaysMIDIExternally() = 0;
     virtual bool RowPlaysMIDIExternally(int row) = 0;
@@ -67,6 +69,20 @@ class IdlePlayerFeed {
   // What the idle player is to hold once the show ends: the song kept for
   // it, else its own; the kept one is let go (not a song still being opened).
   std::shared_ptr<ShowPlayers::Movie> TakeFollowingMovie(ShowPlayer idle);
+  // The row's song asked for in the idle player as a choice asks: nothing
+  // when the player that sounds would be refilled or the song is asked for
+  // or held already, else given to the media worker.
+  void AskIdleSongOf(int row, bool parse);
+  // The movie of the row's song that the idle player holds (or keeps for
+  // it), ready to play; none when it holds another song, or none is ready.
+  std::shared_ptr<ShowPlayers::Movie> ReadyIdleMovieOf(int row);
+  // The row's song made ready in the idle player as a load needs it: the
+  // one it holds, one the worker is opening waited for, else asked for now
+  // and waited for; none when it cannot be opened. No song file is opened
+  // on the calling thread.
+  std::shared_ptr<ShowPlayers::Movie> ReadyForLoad(int row);
+  // The steps of IdleSong::ReadyForLoad for the row.
+  IdleSong::LoadSteps LoadSteps(int row);
   // The row's song to the media worker for the idle player (`parse`: a MIDI
   // song parsed and copied there too).
   void ReadAheadForIdlePlayer(int row, bool parse);

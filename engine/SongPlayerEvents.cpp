@@ -13,9 +13,15 @@
 #include "engine/SongSettingRules.h"
 #include "playlist/PlaylistRow.h"
 
-void SongPlayerEvents::SongPlayerPlays() {
+void SongPlayerEvents::PlayerPlays(ShowPlayer player) {
   show_.ForgetEarlyEnd();
   host_.RunSongTimers();
+  if (player == ShowPlayer::Looper) {
+    // The looper started it on the song it handed over to.
+    SetLoadedSound(player);
+    host_.WakeCueLoop();
+    return;
+  }
   if (show_.LooperPlays()) {
     show_.SetPlayingRow(host_.SelectedRow());
     host_.WakeCueLoop();
@@ -38,11 +44,15 @@ void SongPlayerEvents::SongPlayerPlays() {
   if (!host_.SongPlayerHoldsSong() || show_.TransportMovingFlag()) return;
   if (!show_.TuningLoopPlays() && show_.OffersPlay()) host_.DrawIdleTransport();
   host_.UpdateSystemActivity();
-  host_.SetSongPlayerSound(SongSettingRules::PlayerVolume(host_.LoadedVolume()),
-                           HeaderReadouts::TunedRate(host_.LoadedTuning(), host_.GlobalTuning()));
+  SetLoadedSound(player);
   PlaceCueLists(position);
   // The loop looks at once, and from then on wakes for each cue as it falls due.
   host_.WakeCueLoop();
+}
+
+void SongPlayerEvents::SetLoadedSound(ShowPlayer player) {
+  host_.SetPlayerSound(player, SongSettingRules::PlayerVolume(host_.LoadedVolume()),
+                       HeaderReadouts::TunedRate(host_.LoadedTuning(), host_.GlobalTuning()));
 }
 
 void SongPlayerEvents::PlaceCueLists(double position) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include "engine/PlayerRoles.h"
 #include "engine/ShowEngine.h"
 #include "engine/SongEndRules.h"
 #include "engine/Transport.h"
@@ -71,7 +72,7 @@ class SongPlayerEvents {
     virtual bool SongPlayerHoldsSong() const = 0;
     virtual double SongPlayerPosition() const = 0;
     virtual void SetSongPlayerLooping(bool looping) = 0;
-    virtual void SetSongPlayerSound(int volume, double rate) = 0;
+    virtual void SetPlayerSound(ShowPlayer player, int volume, double rate) = 0;
     virtual void PlaySongPlayer() = 0;
     // The looper is asked to go on (not to stop after its pass), and takes
     // the song that starts.
@@ -141,8 +142,10 @@ class SongPlayerEvents {
   SongPlayerEvents(const SongPlayerEvents&) = delete;
   SongPlayerEvents& operator=(const SongPlayerEvents&) = delete;
 
-  // The song player began to sound.
-  void SongPlayerPlays();
+  // A player began to sound: the song player, or the looper's second player
+  // (whose song and row the looper chose; it takes the show's pace and the
+  // loaded song's sound as the song player does).
+  void PlayerPlays(ShowPlayer player);
   // The song's file gave out before its end: noted, and told a moment later.
   void NoteEarlyEnd(const StoppedPlayer& stopped);
   // A player stopped (the song player, or the looper's second player).
@@ -157,6 +160,7 @@ class SongPlayerEvents {
   void LookAtLastPass();
 
  private:
+  void SetLoadedSound(ShowPlayer player);
   void PlaceCueLists(double position);
   void SelectOwn(int row);
 

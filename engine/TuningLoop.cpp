@@ -11,7 +11,7 @@ bool TuningLoop::Start() {
                 QStringLiteral("Select the song to tune against in the playlist first."));
     return false;
   }
-  const Host::Opened opened = host_.OpenSongOf(row);
+  const Host::Opened opened = host_.ReadySongOf(row);
   if (!opened.movie) {
     const QString name = opened.fileName.isEmpty() ? host_.TitleOf(row) : opened.fileName;
     host_.Alert(QStringLiteral("Could not open the file ") + name + QStringLiteral("."),

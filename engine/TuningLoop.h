@@ -24,14 +24,15 @@ class TuningLoop {
    public:
     virtual int SelectedRow() const = 0;  // -1: none
     virtual QString TitleOf(int row) const = 0;
-    // The row's song opened from its reference alone (no search for a lost
-    // file, no question), and the name of the file it refers to ("" when it
-    // refers to none).
+    // The row's song as the media worker made it ready in the idle player,
+    // as a load takes it (an opening under way waited for, one not asked
+    // for yet asked for now): this thread opens no song file. With it, the
+    // name of the file the row refers to ("" when it refers to none).
     struct Opened {
       std::shared_ptr<Movie> movie;  // none: it could not be opened
       QString fileName;
     };
-    virtual Opened OpenSongOf(int row) = 0;
+    virtual Opened ReadySongOf(int row) = 0;
     virtual void Alert(const QString& bigText, const QString& smallText) = 0;
     // The song player emptied, then given `movie`.
     virtual void PutIntoSongPlayer(const std::shared_ptr<Movie>& movie) = 0;

@@ -127,6 +127,8 @@ void LooperWiring::UpdateDisplayInfo() { w.UpdateDisplayInfo(); }
 bool LooperWiring::StartMIDIExternally() { return w.StartMIDIExternally(); }
 void LooperWiring::StopShowFrom(int row, StopReason reason) { w.StopShowFrom(row, reason); }
 
+QString LooperWiring::CopyNameOf(int row) const { return w.SongRows.CopyNameOf(row); }
+
 bool LooperWiring::RowPlaysMIDIExternally(int row) { return w.PlaysMIDIExternally(row); }
 
 SongReadAhead::Request LooperWiring::ReadAheadRequestOf(int row, bool parse, bool open) {

@@ -35,6 +35,7 @@ class LooperWiring final : public ShowPlayers, public AudioLooper::Host, public 
   int RowCount() const override;
   void SelectRow(int row) override;
   QString SongKeyOf(int row) const override;
+  QString CopyNameOf(int row) const override;
   bool PlaysMIDIExternally() override;
   void ApplyLoadedSongSettings() override;
   void StopCommand() override;

@@ -4,13 +4,10 @@
 // the cue lists it resets at each pass and the second player's events.
 #include <utility>
 
-#include "engine/HeaderReadouts.h"
 #include "engine/ShowCueList.h"
-#include "engine/SongSettingRules.h"
 #include "engine/SoundLooper.h"
 #include "lyrics/LyricDisplays.h"
 #include "platform/PreciseWake.h"
-#include "platform/Timer.h"
 #include "platform/media/Movie.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/MoviePlayer.h"
@@ -85,17 +82,7 @@ void RunWindowShowEngine::UpdateEventSequences() {
   Cues.TakeSongRecord(Playlist->ListIndex(), cues.record);
 }
 
-void RunWindowShowEngine::MovieLooper2_Play() {
-  Show.ForgetEarlyEnd();
-  MainEventLoop->SetPeriod(GetEventCheckingPeriodBasedonEventLists());
-  MainEventLoop->SetMode(platform::Timer::ModeMultiple);
-  RefreshTimcodeTimer->SetPeriod(100);
-  RefreshTimcodeTimer->SetMode(platform::Timer::ModeMultiple);
-  MovieLooper2->SetVolume(SongSettingRules::PlayerVolume(LoadedSongVolume));
-  MovieLooper2->SetRate(HeaderReadouts::TunedRate(LoadedSongTuning, GlobalTuningSetting));
-  // The cues of the new song are looked at from its first millisecond.
-  CueWake->ArmIn(1000);
-}
+void RunWindowShowEngine::MovieLooper2_Play() { SongEvents.PlayerPlays(ShowPlayer::Looper); }
 
 void RunWindowShowEngine::MovieLooper2_Stop() {
   NoteEarlyEnd(MovieLooper2);

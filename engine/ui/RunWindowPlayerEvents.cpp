@@ -19,7 +19,7 @@ void RunWindowShowEngine::WaveformPlayer1_Open() {
 
 bool RunWindowShowEngine::WaveformPlayer1_KeyDown(const QString&) { return false; }
 
-void RunWindowShowEngine::WaveformPlayer1_Play() { SongEvents.SongPlayerPlays(); }
+void RunWindowShowEngine::WaveformPlayer1_Play() { SongEvents.PlayerPlays(ShowPlayer::Song); }
 
 void RunWindowShowEngine::WaveformPlayer1_Stop() {
   NoteEarlyEnd(WaveformPlayer1);

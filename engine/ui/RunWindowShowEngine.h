@@ -181,10 +181,6 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // `parsed`: a MIDI song's parse was made the module's with it.
   void PutIntoIdlePlayer(platform::media::MoviePlayer* idle, std::shared_ptr<platform::media::Movie> movie,
                          const QString& songKey, const platform::FolderItem& songFile, bool parsed);
-  // The row's song opened from `path` (its MIDI song's copy when empty) as
-  // the idle player holds it (or will); none when it holds another.
-  std::shared_ptr<platform::media::Movie> IdleMovieOf(int row, platform::media::MoviePlayer* idle,
-                                                      const QString& path) const;
   void TakePendingIdleMovie(platform::media::MoviePlayer* stopped);
   // What the idle player is to hold once the show ends: the song kept for
   // it, else its own; the kept one is let go (not a song still being opened).

@@ -1,7 +1,6 @@
 // Choosing a song in the playlist loads it while no show runs; loading puts
 // the selected row's song into a player with its settings, lyrics and cues.
 #include <QSlider>
-#include <optional>
 
 #include "app/ui/AlertWindows.h"
 #include "app/ui/WindowUtilities.h"
@@ -22,21 +21,10 @@ void RunWindowShowEngine::PlayListRowChanged() { Choice.RowChanged(); }
 
 void RunWindowShowEngine::PreloadSelectedSong() { Choice.PreloadSelected(); }
 
-void RunWindowShowEngine::AskIdleSongOf(int row, bool parse) {
-  // The sounding player is never the one refilled.
-  if (!Show.Players().MayRefillIdle(LoopPlaying)) return;
-  if (Idle.AskedFor(IdleSongRequestOf(row, parse), SongKeyOf(row), ReadyIdleMovieOf(row) != nullptr)) return;
-  ReadAheadForIdlePlayer(row, parse);
-}
+void RunWindowShowEngine::AskIdleSongOf(int row, bool parse) { IdleFeed.AskIdleSongOf(row, parse); }
 
 std::shared_ptr<platform::media::Movie> RunWindowShowEngine::ReadyIdleMovieOf(int row) {
-  const std::optional<QString> path = Idle.ReadyPath(PlaysMIDIExternally(row), ShowIsRunning);
-  return path ? IdleMovieOf(row, IdlePlayer(), *path) : nullptr;
-}
-
-std::shared_ptr<platform::media::Movie> RunWindowShowEngine::IdleMovieOf(int row, platform::media::MoviePlayer* idle,
-                                                                   const QString& path) const {
-  return Idle.MovieOf(SongKeyOf(row), idle->GetMovie(), path, MIDIPlayer::CopyFileName(SongRows.CopyNameOf(row)));
+  return IdleFeed.ReadyIdleMovieOf(row);
 }
 
 int RunWindowShowEngine::PassOver(int row) { return Choice.PassOver(row); }
@@ -117,11 +105,7 @@ MIDISongReadAhead::Song SongChoiceWiring::TakeDestinationSong(int row, ReadAhead
   return w.ExternalMIDISongs.Take(w.SongRows.ExternalMIDICellsOf(row), look);
 }
 
-IdleSong::LoadSteps SongChoiceWiring::IdleLoadSteps(int row) {
-  RunWindowShowEngine& window = w;
-  return {[&window, row] { window.ReadAheadForIdlePlayer(row, true); }, [&window] { return window.TakeIdleOpening(); },
-          [&window, row] { return window.ReadyIdleMovieOf(row) != nullptr; }};
-}
+IdleSong::LoadSteps SongChoiceWiring::IdleLoadSteps(int row) { return w.IdleFeed.LoadSteps(row); }
 
 std::shared_ptr<SongChoice::Movie> SongChoiceWiring::ReadyIdleMovieOf(int row) { return w.ReadyIdleMovieOf(row); }
 

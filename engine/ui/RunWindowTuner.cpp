@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <memory>
+#include <utility>
 
 #include "app/ui/AlertWindows.h"
 #include "app/Main.h"
@@ -138,10 +139,12 @@ int TuningLoopWiring::SelectedRow() const { return w.Playlist->ListIndex(); }
 
 QString TuningLoopWiring::TitleOf(int row) const { return w.Playlist->Cell(row, PlaylistRow::Song); }
 
-TuningLoop::Host::Opened TuningLoopWiring::OpenSongOf(int row) {
-  // Only the reference itself: no search for a lost file, no question.
+TuningLoop::Host::Opened TuningLoopWiring::ReadySongOf(int row) {
+  std::shared_ptr<TuningLoop::Movie> movie = w.IdleFeed.ReadyForLoad(row);
+  if (movie) return {std::move(movie), QString()};
+  // Named for the alert by the reference alone: no search for a lost file, no question.
   const platform::FolderItem file = ResolveSavedFileReference(w.Playlist->Cell(row, PlaylistRow::SongFilename), false);
-  return {file ? platform::media::Movie::Open(file.Path()) : nullptr, file ? file.Name() : QString()};
+  return {nullptr, file ? file.Name() : QString()};
 }
 
 void TuningLoopWiring::Alert(const QString& bigText, const QString& smallText) { ShowAlert(bigText, smallText); }

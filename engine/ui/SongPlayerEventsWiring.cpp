@@ -94,9 +94,10 @@ bool SongPlayerEventsWiring::SongPlayerHoldsSong() const { return w.WaveformPlay
 double SongPlayerEventsWiring::SongPlayerPosition() const { return w.WaveformPlayer1->Position(); }
 void SongPlayerEventsWiring::SetSongPlayerLooping(bool looping) { w.WaveformPlayer1->Looping = looping; }
 
-void SongPlayerEventsWiring::SetSongPlayerSound(int volume, double rate) {
-  w.WaveformPlayer1->SetVolume(volume);
-  w.WaveformPlayer1->SetRate(rate);
+void SongPlayerEventsWiring::SetPlayerSound(ShowPlayer player, int volume, double rate) {
+  platform::media::MoviePlayer* p = w.PlayerOf(player);
+  p->SetVolume(volume);
+  p->SetRate(rate);
 }
 
 void SongPlayerEventsWiring::PlaySongPlayer() { w.WaveformPlayer1->PlayMovie(); }

@@ -35,7 +35,7 @@ class SongPlayerEventsWiring final : public SongPlayerEvents::Host {
   bool SongPlayerHoldsSong() const override;
   double SongPlayerPosition() const override;
   void SetSongPlayerLooping(bool looping) override;
-  void SetSongPlayerSound(int volume, double rate) override;
+  void SetPlayerSound(ShowPlayer player, int volume, double rate) override;
   void PlaySongPlayer() override;
   void KeepLooping() override;
   void InitializeLooper() override;

@@ -10,7 +10,7 @@ class TuningLoopWiring final : public TuningLoop::Host {
   explicit TuningLoopWiring(RunWindowShowEngine& window) : w(window) {}
   int SelectedRow() const override;
   QString TitleOf(int row) const override;
-  Opened OpenSongOf(int row) override;
+  Opened ReadySongOf(int row) override;
   void Alert(const QString& bigText, const QString& smallText) override;
   void PutIntoSongPlayer(const std::shared_ptr<TuningLoop::Movie>& movie) override;
   void ClearLyrics() override;

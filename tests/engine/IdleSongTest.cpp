@@ -14,6 +14,7 @@
 #include "platform/FileReference.h"
 #include "platform/media/BackgroundJobs.h"
 #include "platform/media/Movie.h"
+#include "tests/engine/ShowWindowFake.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,18 +37,27 @@ struct Songs {
   }
 };
 
-// What the window does with what the worker opened for the selected song:
-// into the idle player (`idlePlays`: it still plays the song before), or
-// nothing when the selection has gone past it. Gives what it put.
-IdleSong::Put TakeForSelected(IdleSong& idle, const QString& selectedKey, bool idlePlays,
-                              std::shared_ptr<platform::media::Movie>* putNow = nullptr) {
-  IdleSong::Opened opened = idle.TakeOpening();
-  if (opened.key != selectedKey) return IdleSong::Put::Nothing;
-  std::shared_ptr<platform::media::Movie> movie = opened.movie;
-  const IdleSong::Put put = idle.PutInto(Player::Looper, movie, opened.key, opened.file, false, idlePlays);
-  if (put == IdleSong::Put::Now && putNow) *putNow = movie;
-  return put;
-}
+// The idle player's filling with the show's two players, the playlist's rows
+// holding the three songs' keys and `extraKey`'s: what the worker opened is
+// taken as the product takes it (IdlePlayerFeed), into the idle player or
+// kept for it, or not at all once the selection has gone past it.
+struct Feed {
+  explicit Feed(const Songs& songs, const QString& extraKey = QString()) {
+    rig.host.keys = {songs.keys[0], songs.keys[1], songs.keys[2], extraKey};
+    rig.host.Of(Player::Looper).plays = false;
+  }
+  // `selected` (3: the extra key's row) is selected; `idlePlays`: the idle
+  // player still plays out the song before, under the looper.
+  void TakeForSelected(int selected, bool idlePlays) {
+    rig.host.selected = selected;
+    rig.host.Of(Player::Looper).plays = idlePlays;
+    rig.show.SetLooperPlays(idlePlays);
+    rig.feed.TakeIdleOpening();
+  }
+  std::shared_ptr<platform::media::Movie> InIdlePlayer() const { return rig.host.Of(Player::Looper).song; }
+  showfake::LooperRig rig{false};
+  IdleSong& idle = rig.idle;
+};
 
 }  // namespace
 
@@ -59,21 +69,21 @@ TEST(IdleSongTest, TheIdlePlayerHoldsTheSongOfTheLastChoiceOnceItsOpeningIsTaken
   const QString goneKey = QStringLiteral("key gone");
   // One step of a sequence: a choice of a song read ahead, the worker's
   // opening taken for the selection, a hand-over's hold, a drop.
-  using Step = std::function<void(IdleSong&)>;
-  const auto choose = [&](int song) { return Step([&, song](IdleSong& i) { i.ReadAhead(songs.RequestOf(song), songs.keys[song]); }); };
-  const auto chooseGone = Step([&](IdleSong& i) {
+  using Step = std::function<void(Feed&)>;
+  const auto choose = [&](int song) {
+    return Step([&, song](Feed& f) { f.idle.ReadAhead(songs.RequestOf(song), songs.keys[song]); });
+  };
+  const auto chooseGone = Step([&](Feed& f) {
     SongReadAhead::Request request;
     request.reference = goneReference;
-    i.ReadAhead(request, goneKey);
+    f.idle.ReadAhead(request, goneKey);
   });
   const auto take = [&](int selected, bool idlePlays) {
-    return Step([&, selected, idlePlays](IdleSong& i) {
-      TakeForSelected(i, selected < 0 ? goneKey : songs.keys[selected], idlePlays);
-    });
+    return Step([selected, idlePlays](Feed& f) { f.TakeForSelected(selected < 0 ? 3 : selected, idlePlays); });
   };
-  const auto hold = [&](int song) { return Step([&, song](IdleSong& i) { i.Hold(songs.keys[song], {}, false); }); };
-  const Step drop = [](IdleSong& i) { i.DropWaiting(); };
-  const Step playedOut = [](IdleSong& i) { i.TakeWaiting(Player::Looper); };
+  const auto hold = [&](int song) { return Step([&, song](Feed& f) { f.idle.Hold(songs.keys[song], {}, false); }); };
+  const Step drop = [](Feed& f) { f.idle.DropWaiting(); };
+  const Step playedOut = [](Feed& f) { f.idle.TakeWaiting(Player::Looper); };
   const struct {
     const char* name;
     std::vector<Step> steps;
@@ -98,8 +108,9 @@ TEST(IdleSongTest, TheIdlePlayerHoldsTheSongOfTheLastChoiceOnceItsOpeningIsTaken
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    IdleSong idle;
-    for (const Step& step : c.steps) step(idle);
+    Feed feed(songs, goneKey);
+    IdleSong& idle = feed.idle;
+    for (const Step& step : c.steps) step(feed);
     for (int song = 0; song < 3; ++song) {
       EXPECT_EQ(idle.Holds(songs.keys[song]), song == c.holds) << "song " << song;
       EXPECT_EQ(idle.OpeningOf(songs.keys[song]), song == c.opening) << "song " << song;
@@ -469,7 +480,9 @@ TEST(IdleSongTest, ThePreloadOfTheSongAfterWaitsForTheStartingSongToBeHeardOnce)
 TEST(IdleSongTest, ASongWrittenSinceItsOpeningIsOpenedAnewOnlyWhileTheIdlePlayerHoldsIt) {
   const Songs songs;
   struct State {
-    IdleSong idle;
+    explicit State(const Songs& songs) : feed(songs) {}
+    Feed feed;
+    IdleSong& idle = feed.idle;
     std::shared_ptr<platform::media::Movie> held;  // the idle player's movie
     int64_t reopened = -1;                         // the frames of the last movie opened anew; -1: none
   };
@@ -477,9 +490,8 @@ TEST(IdleSongTest, ASongWrittenSinceItsOpeningIsOpenedAnewOnlyWhileTheIdlePlayer
   const auto choose = [&](int song) {
     return Step([&, song](State& s) {
       s.idle.ReadAhead(songs.RequestOf(song), songs.keys[song]);
-      std::shared_ptr<platform::media::Movie> movie;
-      TakeForSelected(s.idle, songs.keys[song], false, &movie);
-      if (song == 0) s.held = movie;
+      s.feed.TakeForSelected(song, false);
+      if (song == 0) s.held = s.feed.InIdlePlayer();
     });
   };
   // Written in place with `frames` frames; 0: with bytes that are no sound.
@@ -530,7 +542,7 @@ TEST(IdleSongTest, ASongWrittenSinceItsOpeningIsOpenedAnewOnlyWhileTheIdlePlayer
     // Each case from the song as it was first written.
     QFile::remove(songs.paths[0]);
     mediatest::WriteTestFile(QStringLiteral("Idle/Song0.wav"), mediatest::MakeWav(4410, 44100, 2));
-    State state;
+    State state(songs);
     for (const Step& step : c.steps) step(state);
     EXPECT_EQ(state.reopened, c.reopened);
     ASSERT_TRUE(state.held);

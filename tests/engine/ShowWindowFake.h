@@ -165,6 +165,7 @@ class RecordingShowWindow final : public ShowPlayers, public AudioLooper::Host, 
   }
 
   // --- the idle player's filling
+  QString CopyNameOf(int row) const override { return SongKeyOf(row); }
   bool RowPlaysMIDIExternally(int row) override {
     return std::find(externalRows.begin(), externalRows.end(), row) != externalRows.end();
   }

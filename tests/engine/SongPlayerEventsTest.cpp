@@ -123,9 +123,9 @@ class RecordingHost final : public SongPlayerEvents::Host {
     looping = on;
     Note(on ? "looping on" : "looping off");
   }
-  void SetSongPlayerSound(int volume, double rate) override {
-    Note("sound " + std::to_string(volume) + " " + QString::number(rate, 'f', 3).toStdString() +
-         (show_->Running() ? " running" : " stopped"));
+  void SetPlayerSound(ShowPlayer player, int volume, double rate) override {
+    Note(std::string(player == ShowPlayer::Looper ? "second's sound " : "sound ") + std::to_string(volume) + " " +
+         QString::number(rate, 'f', 3).toStdString() + (show_->Running() ? " running" : " stopped"));
   }
   void PlaySongPlayer() override { Note("play"); }
   void KeepLooping() override { Note("keep looping"); }
@@ -165,9 +165,10 @@ class RecordingHost final : public SongPlayerEvents::Host {
   SongPlayerEvents::CueLists Lists() const override { return lists; }
   bool StopLeavesSongSelected() const override { return leavesSelected; }
   bool ToneSounds() const override { return tone; }
-  int LoadedVolume() const override { return 80; }
-  int LoadedTuning() const override { return 2; }
-  int GlobalTuning() const override { return -1; }
+  int volume = 80, tuning = 2, globalTuning = -1;
+  int LoadedVolume() const override { return volume; }
+  int LoadedTuning() const override { return tuning; }
+  int GlobalTuning() const override { return globalTuning; }
 
  private:
   void Note(std::string step) { steps_->push_back(std::move(step)); }
@@ -264,9 +265,9 @@ TEST_F(SongPlayerEventsTest, ThePlayEventInEachStateOfTheShow) {
     steps.clear();
     {
       const ShowEngine::Held starting = show.BeginStart(StartReason::Play);
-      if (c.state == State::PlayStarts) events.SongPlayerPlays();
+      if (c.state == State::PlayStarts) events.PlayerPlays(ShowPlayer::Song);
     }
-    if (c.state != State::PlayStarts) events.SongPlayerPlays();
+    if (c.state != State::PlayStarts) events.PlayerPlays(ShowPlayer::Song);
     (void)show.EndTransportMove();
     EXPECT_EQ(steps, c.expected);
     EXPECT_LT(show.EarlyEndFlag(), 0) << "the song before's early end is forgotten";
@@ -277,6 +278,50 @@ TEST_F(SongPlayerEventsTest, ThePlayEventInEachStateOfTheShow) {
     EXPECT_EQ(lightList.ListIndex(), c.light);
     EXPECT_EQ(midiList.ListIndex(), c.midi);
     EXPECT_EQ(hotkeyList.ListIndex(), c.hotkey);
+  }
+}
+
+// The looper's second player, started on the song handed over to, takes the
+// show's pace and the loaded song's sound exactly as the song player would;
+// the looper has set its looping and its row, and its cues were placed at the
+// hand-over, so neither is touched.
+TEST_F(SongPlayerEventsTest, TheSecondPlayerSoundsAsTheSongPlayerWould) {
+  const struct {
+    int volume, tuning, global;
+  } cases[] = {{80, 2, -1}, {100, 0, 0}, {0, -12, 3}, {35, 7, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.volume) + " " + std::to_string(c.tuning) + " " + std::to_string(c.global));
+    host.volume = c.volume;
+    host.tuning = c.tuning;
+    host.globalTuning = c.global;
+    host.cells[{1, PlaylistRow::StopOnOff}] = QStringLiteral("LoopGo");
+    host.songPlayerPosition = 2.0;
+
+    // The song player's Play of a song of the show, for its sound.
+    show.Stop(StopReason::User);
+    show.SetLooperPlays(false);
+    show.SetPlayingRow(1);
+    steps.clear();
+    events.PlayerPlays(ShowPlayer::Song);
+    const auto sound =
+        std::find_if(steps.begin(), steps.end(), [](const std::string& s) { return s.rfind("sound ", 0) == 0; });
+    ASSERT_NE(sound, steps.end());
+    const std::string songPlayersSound = *sound;
+
+    // The second player's, under the looper, after a song that gave out early.
+    host.looping = false;
+    for (ShowCueList* list : {static_cast<ShowCueList*>(&lyricList), static_cast<ShowCueList*>(&lightList)})
+      list->SetListIndex(-1);
+    show.SetLooperPlays(true);
+    show.NoteEarlyEnd(30);
+    steps.clear();
+    events.PlayerPlays(ShowPlayer::Looper);
+    EXPECT_EQ(steps, (Steps{"song timers", "second's " + songPlayersSound, "wake"}));
+    EXPECT_LT(show.EarlyEndFlag(), 0) << "the song before's early end is forgotten";
+    EXPECT_FALSE(host.looping);
+    EXPECT_EQ(show.PlayingRow(), 1);
+    EXPECT_EQ(lyricList.ListIndex(), -1);
+    EXPECT_EQ(lightList.ListIndex(), -1);
   }
 }
 
@@ -295,7 +340,7 @@ TEST_F(SongPlayerEventsTest, ThePlayerLoopsByThePlayingRowsEnding) {
     host.selected = 1;
     host.cells[{0, PlaylistRow::StopOnOff}] = QString::fromLatin1(c.playing);
     host.cells[{1, PlaylistRow::StopOnOff}] = QString::fromLatin1(c.selected);
-    events.SongPlayerPlays();
+    events.PlayerPlays(ShowPlayer::Song);
     EXPECT_EQ(host.looping, c.looping);
   }
 }

@@ -52,7 +52,7 @@ class RecordingLoopHost final : public TuningLoop::Host {
 
   int SelectedRow() const override { return selected; }
   QString TitleOf(int) const override { return QStringLiteral("Song"); }
-  Opened OpenSongOf(int row) override {
+  Opened ReadySongOf(int row) override {
     steps.push_back("open " + std::to_string(row));
     return {opens ? movie : nullptr, fileName};
   }

@@ -7,7 +7,9 @@
 // window's thread opens none and writes no copy.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "platform/FolderItem.h"
 #include "platform/media/BackgroundJobs.h"
 #include "platform/media/Movie.h"
+#include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
@@ -327,5 +330,115 @@ TEST_F(IdlePlayerFilesTest, ASongChosenWhileNoShowRunsIsMadeReadyOnTheMediaWorke
       }
       window->StopButtonPressed();
       Run(0.3);
+    }
+}
+
+// The tuning loop, from the tuner's menu or its command, plays the selected
+// song between the locators as a load takes it from the media worker: the
+// song the idle player holds, one whose opening is still under way (waited
+// for), or one asked for when the loop starts (a selection that read nothing
+// ahead). The window's thread opens no song file. A song that cannot be
+// opened is told, and no loop plays.
+TEST_F(IdlePlayerFilesTest, TheTuningLoopPlaysTheSongTheMediaWorkerMadeReady) {
+  const struct {
+    const char* name;
+    std::function<void()> start;
+  } starts[] = {
+      {"the tuner's menu",
+       [this] {
+         platform::ContextualMenu::SetChooser([](QMenu& menu) -> QAction* {
+           for (QAction* a : menu.actions())
+             if (a->text() == QStringLiteral("Play Tuning Loop")) return a;
+           return nullptr;
+         });
+         window->TunerOptionsButton_Action();
+       }},
+      {"the loop's command", [this] { window->PlayTuningLoop(); }},
+  };
+  enum class Way { MadeReady, StillOpening, NotAskedFor, Damaged };
+  const struct {
+    const char* name;
+    Way way;
+  } cases[] = {
+      {"chosen and made ready", Way::MadeReady},
+      {"asked for ahead, its opening under way", Way::StillOpening},
+      {"selected without a choice: nothing asked for yet", Way::NotAskedFor},
+      {"a damaged song chosen", Way::Damaged},
+  };
+  for (const auto& start : starts)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(start.name) + ", " + c.name);
+      window->Playlist->DeleteAllRows();
+      AddWavSong("Before", "On", 0.5);
+      QString song;
+      if (c.way == Way::Damaged) {
+        song = mediatest::WriteTestFile(QStringLiteral("Music/Damaged.wav"), "This is no sound file, only text.");
+        AddFileSong("Chosen", "On", song);
+      } else {
+        song = AddWavSong("Chosen", "On", 3.0);
+      }
+      window->Playlist->SetListIndex(0);
+      Run(0.2);
+      if (c.way == Way::MadeReady || c.way == Way::Damaged) {
+        window->Playlist->SetListIndex(1);
+        Run(0.2);
+      } else {
+        window->IgnorePlaylistChangeEvent = true;
+        window->Playlist->SetListIndex(1);
+        window->IgnorePlaylistChangeEvent = false;
+      }
+      if (c.way == Way::StillOpening) {
+        // Asked for ahead of its load, as a library view's end asks; the
+        // worker has not opened it yet.
+        platform::media::OpeningJobs().SetHeld(true);
+        window->AskIdleSongOf(1, true);
+        Run(0.02);
+        ASSERT_TRUE(window->IdleSongUnopened(1));
+      }
+      window->TuningLoopLeftPosition = 1;
+      window->TuningLoopRightPosition = 2;
+      responder->shown.clear();
+      {
+        testsupport::FileCalls calls;
+        // The worker goes on while the window's thread waits for its opening.
+        std::thread release;
+        if (c.way == Way::StillOpening)
+          release = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            platform::media::OpeningJobs().SetHeld(false);
+          });
+        start.start();
+        if (release.joinable()) release.join();
+        calls.Stop();
+        EXPECT_EQ(testsupport::OpensWithin(calls.Report(), song.toStdString()), 0)
+            << "the window's thread opened the song:\n"
+            << calls.Report();
+      }
+      if (c.way == Way::Damaged) {
+        EXPECT_EQ(responder->ShownTexts().join("|"),
+                  QStringLiteral("Could not open the file Damaged.wav.|The file is either damaged, missing, or of the "
+                                 "wrong format."));
+        EXPECT_FALSE(window->TuningLoopPlaying);
+        EXPECT_FALSE(window->ShowIsRunning);
+        continue;
+      }
+      EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join("|").toStdString();
+      ASSERT_TRUE(window->TuningLoopPlaying);
+      EXPECT_TRUE(Holds(window->WaveformPlayer1, song)) << "the loop does not play the selected song";
+      EXPECT_TRUE(window->WaveformPlayer1->isPlaying());
+      EXPECT_TRUE(window->WaveformPlayer1->PlaySelectionOnly());
+      EXPECT_DOUBLE_EQ(window->WaveformPlayer1->SelectionStart(), 1);
+      EXPECT_DOUBLE_EQ(window->WaveformPlayer1->SelectionLength(), 1);
+      EXPECT_NEAR(window->MovieLength, 3, 0.01);
+      // Round and round between the locators.
+      for (int ms = 0; ms < 1500; ms += 5) {
+        Play(5);
+        const double at = window->WaveformPlayer1->Position();
+        ASSERT_GE(at, 1 - 0.01) << "at " << ms << " ms";
+        ASSERT_LE(at, 2 + 0.01) << "at " << ms << " ms";
+      }
+      window->PlayTuningLoop();
+      Run(0.3);
+      EXPECT_FALSE(window->TuningLoopPlaying);
     }
 }
