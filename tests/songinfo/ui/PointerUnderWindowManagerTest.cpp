@@ -1,6 +1,6 @@
 // The pointer over a text field during a show, on a real X server: the text
-// cursor was loaded at start, so the show's thread reads no cursor-theme
-// file when the pointer first takes it (scripts/test.sh runs this under Xvfb
+// cursor, like every other shape the windows take, was loaded at start, so
+// the show's thread reads no cursor-theme file when the pointer first takes it (scripts/test.sh runs this under Xvfb
 // and openbox; elsewhere it skips itself).
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ class PointerUnderWindowManager : public ShowFixture {
 
 }  // namespace
 
-TEST_F(PointerUnderWindowManager, ATextFieldFirstReachedDuringAShowReadsNoFileOnTheShowsThread) {
+TEST_F(PointerUnderWindowManager, ATextFieldFirstReachedDuringAShowAndEveryOtherShapeReadNoFileOnTheShowsThread) {
   AddSong("Opener", "Off", 5.0);
   AddSong("Next", "Off", 5.0);
   // The pointer off every window until the show plays.
@@ -93,6 +93,18 @@ TEST_F(PointerUnderWindowManager, ATextFieldFirstReachedDuringAShowReadsNoFileOn
   EXPECT_EQ(field->cursor().shape(), Qt::IBeamCursor);
   const std::string report = calls.Report();
   EXPECT_EQ(report, "") << report;
+  // Every other shape the program's windows take, taken there in the show.
+  for (const Qt::CursorShape shape : {Qt::WaitCursor, Qt::PointingHandCursor, Qt::SplitHCursor, Qt::SplitVCursor,
+                                      Qt::ForbiddenCursor, Qt::DragMoveCursor, Qt::DragCopyCursor, Qt::DragLinkCursor,
+                                      Qt::ArrowCursor}) {
+    SCOPED_TRACE(shape);
+    testsupport::FileCalls taken;
+    field->setCursor(shape);
+    QCoreApplication::processEvents();
+    taken.Stop();
+    const std::string shapeReport = taken.Report();
+    EXPECT_EQ(shapeReport, "") << shapeReport;
+  }
   Run(0.05);
   EXPECT_TRUE(window->ShowIsRunning);
 }
