@@ -1,5 +1,6 @@
 #include "songinfo/CueFileCells.h"
 
+#include "platform/FileReference.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 
@@ -19,7 +20,11 @@ const std::array<Slot, 6>& Slots() {
 
 const Slot& SlotOf(CueFile file) { return Slots()[static_cast<size_t>(file)]; }
 
-QString Label(const QString& cell) {
+QString Label(const QString& cell, bool showPlays) {
+  if (showPlays) {
+    const QString path = platform::PersistentReferencePath(cell);
+    return path.isEmpty() ? QStringLiteral("None") : platform::FolderItem(path).Name();
+  }
   // Direct resolution only: the page must not search or ask for a lost file.
   const platform::FolderItem file = ResolveSavedFileReference(cell, false);
   if (file.IsNull() || !file.Exists() || file.IsFolder()) return QStringLiteral("None");

@@ -23,8 +23,10 @@ const Slot& SlotOf(CueFile file);
 // The name shown for a cue-file cell: the name (extension included) of the
 // file its reference resolves to directly, when that is an existing file;
 // "None" for an empty cell, a reference to nothing, a missing file or a
-// folder. A plain path is no reference.
-QString Label(const QString& cell);
+// folder. A plain path is no reference. While a show plays the disk is not
+// looked at (the show's thread draws the page): the name the reference
+// gives, "None" when it gives none.
+QString Label(const QString& cell, bool showPlays);
 
 // A removal empties the main window's cue list only for a running sequence
 // of the loaded song: the list of another row holds some other song's cues.

@@ -2,12 +2,15 @@
 // every subsystem and the main window.
 #include "app/ui/MainEvents.h"
 
+#include <QTimer>
+
 #include "app/Main.h"
 
 #include "app/ui/AboutBox.h"
 #include "app/ui/AlertWindows.h"
 #include "app/GlobalState.h"
 #include "app/ui/HelpViewer.h"
+#include "app/ui/PointerShapes.h"
 #include "app/ui/SettingsMessages.h"
 #include "app/PrefsStore.h"
 #include "app/util/SystemFacts.h"
@@ -78,6 +81,10 @@ Main::Startup Event_Open(Main& app) {
   window->setAttribute(Qt::WA_DeleteOnClose, true);
   GlobalMethods::PlayListEditor = window;
   window->show();
+  // The pointer's shapes are read from the cursor theme once, here, rather
+  // than on the show's thread the first time one is taken: queued behind
+  // the first window's drawing, ahead of anything the user can start.
+  QTimer::singleShot(0, &PointerShapes::LoadAhead);
   return app.RecordStartup(Main::Startup::Running);
 }
 

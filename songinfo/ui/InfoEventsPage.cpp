@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/GlobalState.h"
+#include "app/MainMenu.h"
 #include "platform/widgets/ListBox.h"
 #include "songinfo/ui/InfoWindow.h"
 #include "ui/mainwindow/RunWindow.h"
@@ -67,23 +69,37 @@ InfoEventsPage::InfoEventsPage(InfoWindow* window, QWidget* content) : InfoPage(
     QObject::connect(*r.remove, &QPushButton::clicked, this, [this, file] { Remove(file); });
   }
   ShrinkToFit(captions);
+  QObject::connect(&MainMenu::Menu(), &platform::MenuModel::ModelChanged, this, [this] { FollowShow(); });
+}
+
+bool InfoEventsPage::ShowPlays() const {
+  const RunWindow* main = GlobalMethods::PlayListEditor;
+  return main && main->ShowIsRunning;
+}
+
+void InfoEventsPage::FollowShow() {
+  const bool idle = !ShowPlays();
+  for (QPushButton* change : {ChangeLightshowButton, ChangeMIDISeqButton, ChangeHotkeySeqButton, ChangeSceneButton,
+                              ChangeMIDIEventButton, ChangeHotkeyButton})
+    change->setEnabled(idle);
 }
 
 QLabel* InfoEventsPage::ValueLabel(CueFile file) const { return values_[static_cast<size_t>(file)]; }
 
 void InfoEventsPage::ShowCell(CueFile file) {
-  ValueLabel(file)->setText(CueFileCells::Label(EditedCell(CueFileCells::SlotOf(file).column)));
+  ValueLabel(file)->setText(CueFileCells::Label(EditedCell(CueFileCells::SlotOf(file).column), ShowPlays()));
 }
 
 void InfoEventsPage::Fill() {
   // The row's own cells, whether or not the song database knows the song:
   // they are what the show will play.
   for (const CueFileCells::Slot& slot : CueFileCells::Slots()) ShowCell(slot.file);
+  FollowShow();
 }
 
 void InfoEventsPage::Change(CueFile file) {
   RunWindow* w = EditedRowOwner();
-  if (!w) return;
+  if (!w || ShowPlays()) return;
   const int row = Window().EditedRow;
   const bool loaded = Window().RowIsLoadedSong();
   switch (file) {

@@ -41,7 +41,12 @@ class InfoEventsPage : public InfoPage {
 
   // A Change... button: the main window's attach operation for the edited
   // row, then the name the row's cell now gives, and the change kept.
+  // Nothing while a show plays: the file dialog and the reading of the
+  // chosen file would run on the show's thread.
   void Change(CueFileCells::CueFile file);
+  // The Change... buttons are off while a show plays, as the main window's
+  // Add commands are; the main window's menu changes tell of its start and stop.
+  void FollowShow();
   // A Remove button: the row's cell emptied (and the loaded song's cue list
   // of a running sequence), then the change kept.
   void Remove(CueFileCells::CueFile file);
@@ -61,5 +66,6 @@ class InfoEventsPage : public InfoPage {
 
  private:
   void ShowCell(CueFileCells::CueFile file);
+  bool ShowPlays() const;
   std::array<QLabel*, 6> values_{};
 };

@@ -36,7 +36,7 @@ TEST(CueFileCells, EachFileHasItsOwnCellAndOnlyTheSequencesRunDuringTheSong) {
   }
 }
 
-TEST(CueFileCells, ACellIsShownByItsFileNameOnlyWhenItNamesAnExistingFile) {
+TEST(CueFileCells, ACellIsShownByItsFileNameOnlyWhenItNamesAnExistingFileOrInAShowByItsReference) {
   const QString show = testsupport::WriteFile(QStringLiteral("Cues/Encore.lsh"), "3\n");
   const QString gone = testsupport::WriteFile(QStringLiteral("Cues/Gone.scn"), "x");
   const QString goneReference = MakeSavedFileReference(FolderItem(gone));
@@ -44,20 +44,25 @@ TEST(CueFileCells, ACellIsShownByItsFileNameOnlyWhenItNamesAnExistingFile) {
   const QString folder = QDir(testsupport::TestHome()).filePath(QStringLiteral("Cues/Folder.hks"));
   ASSERT_TRUE(QDir().mkpath(folder));
 
+  // While a show plays the disk is not looked at: the reference's own name.
   const struct {
     const char* what;
     QString cell;
     QString shown;
+    QString shownInAShow;
   } cases[] = {
-      {"an attached file, extension included", MakeSavedFileReference(FolderItem(show)), "Encore.lsh"},
-      {"an empty cell", QString(), "None"},
-      {"a file deleted since", goneReference, "None"},
-      {"a folder", MakeSavedFileReference(FolderItem(folder)), "None"},
+      {"an attached file, extension included", MakeSavedFileReference(FolderItem(show)), "Encore.lsh", "Encore.lsh"},
+      {"an empty cell", QString(), "None", "None"},
+      {"a file deleted since", goneReference, "None", "Gone.scn"},
+      {"a folder", MakeSavedFileReference(FolderItem(folder)), "None", "Folder.hks"},
       // Only the direct resolution: an old plain path is not looked up here.
-      {"a plain path", show, "None"},
-      {"text that is no reference", QStringLiteral("not base64 at all"), "None"},
+      {"a plain path", show, "None", "None"},
+      {"text that is no reference", QStringLiteral("not base64 at all"), "None", "None"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CueFileCells::Label(c.cell), c.shown) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(CueFileCells::Label(c.cell, false), c.shown) << c.what;
+    EXPECT_EQ(CueFileCells::Label(c.cell, true), c.shownInAShow) << c.what << ", in a show";
+  }
 }
 
 TEST(CueFileCells, ARemovalEmptiesACueListOnlyForASequenceOfTheLoadedSong) {
