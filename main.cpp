@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   // The folders that killed runs left in the temporary folder (with their
   // temporary MIDI files) go, off this thread: the window does not wait for
   // them. A copy that still runs keeps its own.
-  platform::SpecialFolder::RemoveTemporaryFoldersOfEndedRunsInBackground();
+  const platform::SpecialFolder::BackgroundSweep sweep;
 
   // An exception no handler caught goes to the error report.
   ErrorReport::InstallUnhandledExceptionHandler();

@@ -190,12 +190,14 @@ int RemoveTemporaryFoldersOfEndedRuns() {
   return removed;
 }
 
-void RemoveTemporaryFoldersOfEndedRunsInBackground() {
+BackgroundSweep::BackgroundSweep() : sweeping_(std::make_unique<WorkQueue>(WorkQueue::Options{"quorvane-sweep"})) {
   // Each folder's owner mark is locked before it appears, so the sweep can
   // never take this run's own folder, whenever the run makes it.
-  static WorkQueue sweeping(WorkQueue::Options{"quorvane-sweep"});
-  sweeping.Post([] { RemoveTemporaryFoldersOfEndedRuns(); });
+  sweeping_->Post([] { RemoveTemporaryFoldersOfEndedRuns(); });
 }
+
+// The queue's end runs what is left and joins its worker.
+BackgroundSweep::~BackgroundSweep() = default;
 
 }  // namespace platform::SpecialFolder
 

@@ -1,6 +1,12 @@
 #pragma once
 // The folders the program keeps its files in.
+#include <memory>
+
 #include "platform/FolderItem.h"
+
+namespace platform {
+class WorkQueue;
+}  // namespace platform
 
 namespace platform::SpecialFolder {
 
@@ -22,10 +28,21 @@ inline constexpr char TemporaryOwnerFile[] = ".quorvane-owner.lock";
 // names a run that has ended are removed; a folder without one is kept.
 // Returns how many were removed.
 int RemoveTemporaryFoldersOfEndedRuns();
-// The same on a worker thread of its own: the start does not wait for a
-// temporary folder that is large or slow to read. A sweep under way when the
-// program ends is finished first.
-void RemoveTemporaryFoldersOfEndedRunsInBackground();
+// The same on a worker thread of its own, made when this is: the start does
+// not wait for a temporary folder that is large or slow to read. Its end
+// waits for a sweep under way, so the program holds it in main's scope: a
+// sweep still running when the program's static objects are destroyed (a
+// quit right after the start) would use what the exit has already taken.
+class BackgroundSweep {
+ public:
+  BackgroundSweep();
+  ~BackgroundSweep();
+  BackgroundSweep(const BackgroundSweep&) = delete;
+  BackgroundSweep& operator=(const BackgroundSweep&) = delete;
+
+ private:
+  std::unique_ptr<WorkQueue> sweeping_;
+};
 
 }  // namespace platform::SpecialFolder
 

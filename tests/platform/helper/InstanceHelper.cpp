@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   }
   if (mode == QLatin1String("sweep-in-background")) {
     // Ends at once, as a program quit right after its start does.
-    platform::SpecialFolder::RemoveTemporaryFoldersOfEndedRunsInBackground();
+    const platform::SpecialFolder::BackgroundSweep sweep;
     Say(QStringLiteral("posted"));
     return 0;
   }
