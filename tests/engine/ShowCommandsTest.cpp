@@ -47,6 +47,7 @@ class RecordingWindow final : public ShowCommands::Host {
   bool buttonView = false;
   int firstButtonRow = 0;
   std::set<int> unread;         // rows whose song is not read yet
+  std::map<int, QString> keys;  // a row's song, where not its own
   bool midiPlayerSounds = false;
   bool midiDestination = false;
   bool loadFails = false;
@@ -88,6 +89,10 @@ class RecordingWindow final : public ShowCommands::Host {
     return midiPlayerSounds && (!onDestination || midiDestination);
   }
   void LookAtPlayWaitEvery(bool on) override { Note(on ? "wait on" : "wait off"); }
+  // Each row its own song unless a test moves them.
+  QString SongKeyOf(int row) override { return keys.count(row) ? keys[row] : QStringLiteral("song %1").arg(row); }
+  QString TitleOf(int row) override { return QStringLiteral("title %1").arg(row); }
+  void TellWaitedSongGone(const QString& title) override { Note("gone " + title.toStdString()); }
   void TellPlayCannotStart(int row, bool playerEnding) override {
     Note("cannot start " + std::to_string(row) + (playerEnding ? " player ending" : " unread"));
   }
