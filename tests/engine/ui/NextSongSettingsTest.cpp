@@ -14,6 +14,7 @@
 #include "platform/widgets/MoviePlayer.h"
 #include "tests/engine/ui/DecodedSong.h"
 #include "tests/engine/ui/ShowFixture.h"
+#include "ui/controls/SuperSlider.h"
 #include "ui/mainwindow/RunWindow.h"
 
 namespace {
@@ -57,7 +58,7 @@ class NextSongSettingsTest : public ShowFixture {
   }
 };
 
-// Both sliders, for a song that goes on to the next and for a loop whose
+// The song's sliders and the global tuning, for a song that goes on to the next and for a loop whose
 // last pass hands over to it: the playing song takes the slider's value, the
 // next one waits with and starts at its own row's.
 TEST_F(NextSongSettingsTest, ASliderMovedWhileTheNextSongWaitsLeavesTheNextSongItsOwnSettings) {
@@ -70,10 +71,11 @@ TEST_F(NextSongSettingsTest, ASliderMovedWhileTheNextSongWaitsLeavesTheNextSongI
       {"a song that goes on", "Off", 0.6, false},
       {"a loop's last pass", "LoopGo", 0.3, true},
   };
+  enum class Slider { Volume, Tuning, Global };
   const struct {
     const char* name;
-    bool volume;  // else the tuning
-  } sliders[] = {{"volume", true}, {"tuning", false}};
+    Slider slider;
+  } sliders[] = {{"volume", Slider::Volume}, {"tuning", Slider::Tuning}, {"global tuning", Slider::Global}};
   for (const auto& song : songs)
     for (const auto& slider : sliders) {
       SCOPED_TRACE(std::string(song.name) + ", " + slider.name);
@@ -84,7 +86,10 @@ TEST_F(NextSongSettingsTest, ASliderMovedWhileTheNextSongWaitsLeavesTheNextSongI
       window->Playlist->SetCell(1, PlaylistRow::Vol, QStringLiteral("50"));
       window->Playlist->SetCell(1, PlaylistRow::Tun, QStringLiteral("+2"));
       const int secondVolume = SongSettingRules::PlayerVolume(50);
-      const double secondRate = HeaderReadouts::TunedRate(2, 0);
+      // The global tuning moves every song: the next one is heard at its
+      // own tuning under the new global one.
+      const int global = slider.slider == Slider::Global ? 4 : 0;
+      const double secondRate = HeaderReadouts::TunedRate(2, global);
       window->Playlist->SetListIndex(0);
       window->PlayButtonPressed();
       ASSERT_TRUE(window->ShowIsRunning);
@@ -100,15 +105,23 @@ TEST_F(NextSongSettingsTest, ASliderMovedWhileTheNextSongWaitsLeavesTheNextSongI
       ASSERT_TRUE(idle->PlaysAfter(*first)) << "the next song is not armed in the idle player";
       ASSERT_EQ(window->IndexOfPlayingSong, 0);
       ASSERT_EQ(idle->Volume(), secondVolume) << "the next song was not armed with its own volume";
-      if (slider.volume)
-        window->ApplySongVolume(100 - 80);
-      else
-        window->ApplySongTuning(3);  // three steps down
       // The playing song follows the slider.
-      if (slider.volume)
-        EXPECT_EQ(first->Volume(), SongSettingRules::PlayerVolume(80));
-      else
-        EXPECT_DOUBLE_EQ(first->Rate(), HeaderReadouts::TunedRate(-3, 0));
+      switch (slider.slider) {
+        case Slider::Volume:
+          window->ApplySongVolume(100 - 80);
+          EXPECT_EQ(first->Volume(), SongSettingRules::PlayerVolume(80));
+          break;
+        case Slider::Tuning:
+          window->ApplySongTuning(3);  // three steps down
+          EXPECT_DOUBLE_EQ(first->Rate(), HeaderReadouts::TunedRate(-3, 0));
+          break;
+        case Slider::Global:
+          window->GlobalTuning->SetValue(global);
+          ASSERT_TRUE(window->GlobalTuning->ValueChanged);
+          window->GlobalTuning->ValueChanged();
+          EXPECT_DOUBLE_EQ(first->Rate(), HeaderReadouts::TunedRate(0, global));
+          break;
+      }
       // The waiting one keeps its own.
       EXPECT_EQ(idle->Volume(), secondVolume);
       // (An armed player's rate reads 0: its tuning is heard below.)
@@ -153,6 +166,10 @@ TEST_F(NextSongSettingsTest, ASliderMovedWhileTheNextSongWaitsLeavesTheNextSongI
       window->StopButtonPressed();
       Run(0.3);
       ASSERT_FALSE(window->ShowIsRunning);
+      if (global != 0) {
+        window->GlobalTuning->SetValue(0);
+        window->GlobalTuning->ValueChanged();
+      }
     }
 }
 
