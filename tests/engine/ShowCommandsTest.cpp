@@ -585,3 +585,44 @@ TEST_F(ShowCommandsTest, TheControlsOfAPlayingShow) {
 }
 
 }  // namespace
+
+// A Play that waits holds its song: the rows moved meanwhile, it starts the
+// song where it now stands; gone, it starts nothing and says so.
+TEST_F(ShowCommandsTest, APlayThatWaitsStartsItsSongWhereItNowStands) {
+  const struct {
+    const char* name;
+    std::map<int, QString> keys;  // the rows' songs once the MIDI song before ends
+    int starts;                   // -1: nothing
+  } cases[] = {
+      {"the rows as they were", {}, 1},
+      {"a row above it removed", {{0, "song 1"}, {1, "song 2"}}, 0},
+      {"moved below another", {{1, "song 2"}, {2, "song 1"}}, 2},
+      {"gone from the playlist", {{1, "song 2"}}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    RecordingWindow& w = rig.window;
+    ShowEngine& engine = rig.show;
+    w.selected = 1;
+    w.midiDestination = true;
+    w.midiPlayerSounds = true;
+    rig.commands.PlayPressed();
+    ASSERT_TRUE(engine.PlayWaits());
+    w.keys = c.keys;
+    w.midiPlayerSounds = false;
+    w.steps.clear();
+    clock->AdvanceMilliseconds(100);
+    rig.commands.LookAtPlayWait();
+    EXPECT_FALSE(engine.PlayWaits());
+    if (c.starts >= 0) {
+      EXPECT_TRUE(engine.Running());
+      EXPECT_EQ(engine.PlayingRow(), c.starts);
+      EXPECT_FALSE(Has(w.steps, "gone title 1"));
+    } else {
+      EXPECT_FALSE(engine.Active());
+      EXPECT_FALSE(engine.CommandUnderWay());
+      EXPECT_EQ(w.steps, (Steps{"wait off", "gone title 1"}));
+    }
+  }
+}
