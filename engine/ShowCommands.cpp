@@ -116,6 +116,7 @@ void ShowCommands::PlayPressed() {
     // row: rows may be removed or moved meanwhile.
     waitKey_ = host_.SongKeyOf(row);
     waitTitle_ = host_.TitleOf(row);
+    waitRowCount_ = host_.RowCount();
     show_.WaitToPlay(row, today, host_.NowMicros());
     host_.LookAtPlayWaitEvery(true);
     return;
@@ -129,6 +130,9 @@ int ShowCommands::WaitedRow() {
   if (row >= 0 && row < count && host_.SongKeyOf(row) == waitKey_) return row;
   for (int r = 0; r < count; ++r)
     if (host_.SongKeyOf(r) == waitKey_) return r;
+  // Its own row with a setting changed meanwhile (the volume pop-up) is
+  // still the song asked for.
+  if (row >= 0 && row < count && count == waitRowCount_ && host_.TitleOf(row) == waitTitle_) return row;
   return -1;
 }
 

@@ -183,4 +183,5 @@ class ShowCommands {
   IdleSong& idle_;
   QString waitKey_;
   QString waitTitle_;
+  int waitRowCount_ = 0;
 };

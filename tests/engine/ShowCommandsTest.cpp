@@ -47,7 +47,8 @@ class RecordingWindow final : public ShowCommands::Host {
   bool buttonView = false;
   int firstButtonRow = 0;
   std::set<int> unread;         // rows whose song is not read yet
-  std::map<int, QString> keys;  // a row's song, where not its own
+  std::map<int, QString> keys;    // a row's song, where not its own
+  std::map<int, QString> titles;  // and its title
   bool midiPlayerSounds = false;
   bool midiDestination = false;
   bool loadFails = false;
@@ -91,7 +92,7 @@ class RecordingWindow final : public ShowCommands::Host {
   void LookAtPlayWaitEvery(bool on) override { Note(on ? "wait on" : "wait off"); }
   // Each row its own song unless a test moves them.
   QString SongKeyOf(int row) override { return keys.count(row) ? keys[row] : QStringLiteral("song %1").arg(row); }
-  QString TitleOf(int row) override { return QStringLiteral("title %1").arg(row); }
+  QString TitleOf(int row) override { return titles.count(row) ? titles[row] : QStringLiteral("title %1").arg(row); }
   void TellWaitedSongGone(const QString& title) override { Note("gone " + title.toStdString()); }
   void TellPlayCannotStart(int row, bool playerEnding) override {
     Note("cannot start " + std::to_string(row) + (playerEnding ? " player ending" : " unread"));
@@ -591,13 +592,15 @@ TEST_F(ShowCommandsTest, TheControlsOfAPlayingShow) {
 TEST_F(ShowCommandsTest, APlayThatWaitsStartsItsSongWhereItNowStands) {
   const struct {
     const char* name;
-    std::map<int, QString> keys;  // the rows' songs once the MIDI song before ends
-    int starts;                   // -1: nothing
+    std::map<int, QString> keys;    // the rows' songs once the MIDI song before ends
+    std::map<int, QString> titles;  // and their titles
+    int starts;                     // -1: nothing
   } cases[] = {
-      {"the rows as they were", {}, 1},
-      {"a row above it removed", {{0, "song 1"}, {1, "song 2"}}, 0},
-      {"moved below another", {{1, "song 2"}, {2, "song 1"}}, 2},
-      {"gone from the playlist", {{1, "song 2"}}, -1},
+      {"the rows as they were", {}, {}, 1},
+      {"a row above it removed", {{0, "song 1"}, {1, "song 2"}}, {{0, "title 1"}, {1, "title 2"}}, 0},
+      {"moved below another", {{1, "song 2"}, {2, "song 1"}}, {{1, "title 2"}, {2, "title 1"}}, 2},
+      {"its volume changed meanwhile", {{1, "song 1 at 80"}}, {}, 1},
+      {"gone from the playlist", {{1, "song 2"}}, {{1, "title 2"}}, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -610,6 +613,7 @@ TEST_F(ShowCommandsTest, APlayThatWaitsStartsItsSongWhereItNowStands) {
     rig.commands.PlayPressed();
     ASSERT_TRUE(engine.PlayWaits());
     w.keys = c.keys;
+    w.titles = c.titles;
     w.midiPlayerSounds = false;
     w.steps.clear();
     clock->AdvanceMilliseconds(100);
