@@ -112,7 +112,11 @@ void ShowCommands::PlayPressed() {
   const ShowEngine::Held command = show_.BeginCommand();
   host_.PlaceCuesBeforeStart();
   if (MustWait(row)) {
-    // Waited for without holding up the screen.
+    // Waited for without holding up the screen. The song is held, not its
+    // row: rows may be removed or moved meanwhile.
+    waitKey_ = host_.SongKeyOf(row);
+    waitTitle_ = host_.TitleOf(row);
+    waitRowCount_ = host_.RowCount();
     show_.WaitToPlay(row, today, host_.NowMicros());
     host_.LookAtPlayWaitEvery(true);
     return;
@@ -120,9 +124,29 @@ void ShowCommands::PlayPressed() {
   StartSong(row, today);
 }
 
+int ShowCommands::WaitedRow() {
+  const int count = host_.RowCount();
+  const int row = show_.PlayWaitRow();
+  if (row >= 0 && row < count && host_.SongKeyOf(row) == waitKey_) return row;
+  for (int r = 0; r < count; ++r)
+    if (host_.SongKeyOf(r) == waitKey_) return r;
+  // Its own row with a setting changed meanwhile (the volume pop-up) is
+  // still the song asked for.
+  if (row >= 0 && row < count && count == waitRowCount_ && host_.TitleOf(row) == waitTitle_) return row;
+  return -1;
+}
+
 void ShowCommands::LookAtPlayWait() {
   const bool playerEnding = host_.MIDISongPlayerSounds(false);
-  const int row = show_.PlayWaitRow();
+  const int row = WaitedRow();
+  if (row < 0) {
+    // Nothing starts in its place: Play is offered again, and the musician
+    // is told why.
+    show_.EndPlayWait();
+    host_.LookAtPlayWaitEvery(false);
+    host_.TellWaitedSongGone(waitTitle_);
+    return;
+  }
   const PlayCommands::Look look = show_.LookAtPlayWait(!playerEnding && !host_.SongUnread(row), host_.NowMicros());
   if (look == PlayCommands::Look::Waits) return;
   host_.LookAtPlayWaitEvery(false);

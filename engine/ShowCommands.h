@@ -105,6 +105,11 @@ class ShowCommands {
     // The wait's look, ten times a second, on or off.
     virtual void LookAtPlayWaitEvery(bool on) = 0;
     virtual void TellPlayCannotStart(int row, bool playerEnding) = 0;
+    // What a wait holds of its song: the rows may be removed or moved
+    // meanwhile. Its title, for telling it is gone from the playlist.
+    virtual QString SongKeyOf(int row) = 0;
+    virtual QString TitleOf(int row) = 0;
+    virtual void TellWaitedSongGone(const QString& title) = 0;
 
     // --- a start
     // The row's song loaded (or its cue lists taken anew) to sound at once;
@@ -171,7 +176,12 @@ class ShowCommands {
 
  private:
   bool MustWait(int row);
+  // Where the waited-for song stands now; -1: no longer in the playlist.
+  int WaitedRow();
   Host& host_;
   ShowEngine& show_;
   IdleSong& idle_;
+  QString waitKey_;
+  QString waitTitle_;
+  int waitRowCount_ = 0;
 };

@@ -1,7 +1,27 @@
 #include "engine/SongSettings.h"
 
 #include "engine/HeaderReadouts.h"
+#include "platform/NumberText.h"
 #include "playlist/PlaylistRow.h"
+
+SongSettings::Players SongSettings::PlayersOf(const SongSettingRules::Situation& s, int row) {
+  if (!s.showIsRunning) return {true, true};
+  // The song waiting in the idle player keeps its own row's settings: it is
+  // armed with them and may be heard before anything gives them back.
+  const ShowPlayer sounding = host_.SoundingPlayer();
+  const bool both = host_.IdlePlayerHolds(row);
+  return {both || sounding == ShowPlayer::Song, both || sounding == ShowPlayer::Looper};
+}
+
+void SongSettings::SetVolume(Players players, int volume) {
+  if (players.song) host_.SetPlayerVolume(ShowPlayer::Song, volume);
+  if (players.looper) host_.SetPlayerVolume(ShowPlayer::Looper, volume);
+}
+
+void SongSettings::SetRate(Players players, double rate) {
+  if (players.song) host_.SetPlayerRate(ShowPlayer::Song, rate);
+  if (players.looper) host_.SetPlayerRate(ShowPlayer::Looper, rate);
+}
 
 void SongSettings::WriteCell(const SongSettingRules::Change& c, int column) {
   if (!c.writeCell) return;
@@ -15,8 +35,10 @@ void SongSettings::ApplyVolume(int sliderValue) {
   if (row == -1) return;  // nothing to write to
   const SongSettingRules::Change c =
       SongSettingRules::VolumeChange(s, sliderValue, host_.Cell(row, PlaylistRow::Vol));
+  // Asked before the cell changes the row's song.
+  const Players players = PlayersOf(s, row);
   WriteCell(c, PlaylistRow::Vol);
-  if (c.setPlayerVolume) host_.SetPlayersVolume(c.playerVolume);
+  if (c.setPlayerVolume) SetVolume(players, c.playerVolume);
   if (c.markModified) host_.MarkToBeSaved();
   host_.SetLoadedVolume(c.loadedValue);
   if (c.saveToDatabase) host_.SaveToDatabase(c.row);
@@ -29,10 +51,11 @@ void SongSettings::ApplyTuning(int sliderValue) {
   if (row == -1) return;  // nothing to write to
   const SongSettingRules::Change c =
       SongSettingRules::TuningChange(s, sliderValue, host_.Cell(row, PlaylistRow::Tun));
+  const Players players = PlayersOf(s, row);
   WriteCell(c, PlaylistRow::Tun);
   if (c.markModified) host_.MarkToBeSaved();
   host_.SetLoadedTuning(c.loadedValue);
-  if (c.setPlayerRate) host_.SetPlayersRate(c.playerRate);
+  if (c.setPlayerRate) SetRate(players, c.playerRate);
   if (c.retuneExternalMIDI) RetuneExternalMIDI();
   if (c.saveToDatabase) host_.SaveToDatabase(c.row);
   if (c.redrawButton) host_.DrawTuning();
@@ -50,7 +73,15 @@ void SongSettings::GlobalTuningChanged(int steps) {
   in.midiDestination = s.externalMIDI;
   in.tuningCellOf = [this](int row) { return host_.Cell(row, PlaylistRow::Tun); };
   const HeaderReadouts::GlobalTuningChange change = HeaderReadouts::GlobalTuningChangeOf(in);
-  if (change.setRate) host_.SetPlayersRate(change.rate);
+  if (change.setRate) {
+    const Players players = s.showIsRunning ? PlayersOf(s, s.indexOfPlayingSong) : Players{true, true};
+    SetRate(players, change.rate);
+    // The song waiting to follow on keeps its own tuning, under the new global one.
+    const int waiting = host_.IdleSongRow();
+    const ShowPlayer idle = host_.SoundingPlayer() == ShowPlayer::Song ? ShowPlayer::Looper : ShowPlayer::Song;
+    if (s.showIsRunning && !(players.song && players.looper) && waiting >= 0 && waiting < s.rowCount)
+      host_.SetPlayerRate(idle, HeaderReadouts::TunedRate(platform::ValInt(host_.Cell(waiting, PlaylistRow::Tun)), steps));
+  }
   // The MIDI song player reads it with the playing row's settings.
   host_.SetGlobalTuning(steps);
   if (change.retransposeMIDI) RetuneExternalMIDI();

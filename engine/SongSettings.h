@@ -7,6 +7,7 @@
 // song database and the drawing.
 #include <QString>
 
+#include "engine/PlayerRoles.h"
 #include "engine/SongSettingRules.h"
 
 class SongSettings {
@@ -18,9 +19,15 @@ class SongSettings {
     virtual QString Cell(int row, int column) = 0;
     virtual void SetCell(int row, int column, const QString& text) = 0;
     virtual void RedrawCell(int row, int column) = 0;
-    // Both movie players (the song player and the looper's second).
-    virtual void SetPlayersVolume(int volume) = 0;
-    virtual void SetPlayersRate(double rate) = 0;
+    // The show's two movie players (the song player and the looper's
+    // second), the one heard, and whether the idle one holds `row`'s song
+    // too (a loop's pass) rather than the song that waits to follow on.
+    virtual void SetPlayerVolume(ShowPlayer player, int volume) = 0;
+    virtual void SetPlayerRate(ShowPlayer player, double rate) = 0;
+    virtual ShowPlayer SoundingPlayer() = 0;
+    virtual bool IdlePlayerHolds(int row) = 0;
+    // The row whose song waits in the idle player; -1: none.
+    virtual int IdleSongRow() = 0;
     virtual bool SongPlayerHoldsSong() = 0;
     // What the window holds of the loaded song, and the global tuning.
     virtual void SetLoadedVolume(int value) = 0;
@@ -60,6 +67,15 @@ class SongSettings {
   void SetEndingMode(const QString& mode);
 
  private:
+  // The players a change of `row` is heard in: outside a show both; during
+  // one the sounding player, and the idle one only when it holds that song.
+  struct Players {
+    bool song = false;
+    bool looper = false;
+  };
+  Players PlayersOf(const SongSettingRules::Situation& s, int row);
+  void SetVolume(Players players, int volume);
+  void SetRate(Players players, double rate);
   void WriteCell(const SongSettingRules::Change& c, int column);
   void RetuneExternalMIDI();
   Host& host_;

@@ -81,6 +81,14 @@ void ShowCommandsWiring::TellPlayCannotStart(int row, bool playerEnding) {
   ShowStageNotice(big, small);
 }
 
+QString ShowCommandsWiring::SongKeyOf(int row) { return w.SongKeyOf(row); }
+QString ShowCommandsWiring::TitleOf(int row) { return w.Playlist->Cell(row, PlaylistRow::Song); }
+
+void ShowCommandsWiring::TellWaitedSongGone(const QString& title) {
+  ShowStageNotice(QStringLiteral("%1 did not start.").arg(QChar(0x201C) + title + QChar(0x201D)),
+                  QStringLiteral("It was taken out of the playlist while it waited to start."));
+}
+
 // --- a start -------------------------------------------------------------------------
 
 bool ShowCommandsWiring::MakeReadyToPlay(int row) {

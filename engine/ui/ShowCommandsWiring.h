@@ -27,6 +27,9 @@ class ShowCommandsWiring final : public ShowCommands::Host {
   bool MIDISongPlayerSounds(bool onDestination) override;
   void LookAtPlayWaitEvery(bool on) override;
   void TellPlayCannotStart(int row, bool playerEnding) override;
+  QString SongKeyOf(int row) override;
+  QString TitleOf(int row) override;
+  void TellWaitedSongGone(const QString& title) override;
   bool MakeReadyToPlay(int row) override;
   void TellStartOfShow(bool externalMIDI) override;
   bool PlaysMIDIExternally() override;

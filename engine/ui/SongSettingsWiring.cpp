@@ -1,6 +1,8 @@
 // A song's settings' steps on the main window.
 #include "engine/ui/SongSettingsWiring.h"
 
+#include <memory>
+
 #include "app/Main.h"
 #include "app/MainMenu.h"
 #include "app/ui/WindowUtilities.h"
@@ -31,14 +33,24 @@ QString SongSettingsWiring::Cell(int row, int column) { return w.Playlist->Cell(
 void SongSettingsWiring::SetCell(int row, int column, const QString& text) { w.Playlist->SetCell(row, column, text); }
 void SongSettingsWiring::RedrawCell(int row, int column) { w.Playlist->InvalidateCell(row, column); }
 
-void SongSettingsWiring::SetPlayersVolume(int volume) {
-  w.WaveformPlayer1->SetVolume(volume);
-  w.MovieLooper2->SetVolume(volume);
+void SongSettingsWiring::SetPlayerVolume(ShowPlayer player, int volume) { w.PlayerOf(player)->SetVolume(volume); }
+void SongSettingsWiring::SetPlayerRate(ShowPlayer player, double rate) { w.PlayerOf(player)->SetRate(rate); }
+ShowPlayer SongSettingsWiring::SoundingPlayer() { return w.Show.Players().Sounding(); }
+
+bool SongSettingsWiring::IdlePlayerHolds(int row) {
+  // One song in both players (a loop's pass, the song player given the
+  // second's song), or the idle one made ready with this row's song.
+  const std::shared_ptr<platform::media::Movie> idle = w.IdlePlayer()->GetMovie();
+  return (idle && idle == w.SoundingPlayer()->GetMovie()) || w.Idle.Holds(w.SongKeyOf(row));
 }
 
-void SongSettingsWiring::SetPlayersRate(double rate) {
-  w.WaveformPlayer1->SetRate(rate);
-  w.MovieLooper2->SetRate(rate);
+int SongSettingsWiring::IdleSongRow() {
+  // The selected row first: the one the idle player is filled for.
+  const int selected = w.Playlist->ListIndex();
+  if (selected >= 0 && w.Idle.Holds(w.SongKeyOf(selected))) return selected;
+  for (int row = 0; row < w.Playlist->ListCount(); ++row)
+    if (w.Idle.Holds(w.SongKeyOf(row))) return row;
+  return -1;
 }
 
 bool SongSettingsWiring::SongPlayerHoldsSong() { return w.WaveformPlayer1->HasMovie(); }

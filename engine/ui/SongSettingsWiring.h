@@ -12,8 +12,11 @@ class SongSettingsWiring final : public SongSettings::Host {
   QString Cell(int row, int column) override;
   void SetCell(int row, int column, const QString& text) override;
   void RedrawCell(int row, int column) override;
-  void SetPlayersVolume(int volume) override;
-  void SetPlayersRate(double rate) override;
+  void SetPlayerVolume(ShowPlayer player, int volume) override;
+  void SetPlayerRate(ShowPlayer player, double rate) override;
+  ShowPlayer SoundingPlayer() override;
+  bool IdlePlayerHolds(int row) override;
+  int IdleSongRow() override;
   bool SongPlayerHoldsSong() override;
   void SetLoadedVolume(int value) override;
   void SetLoadedTuning(int value) override;

@@ -47,6 +47,8 @@ class RecordingWindow final : public ShowCommands::Host {
   bool buttonView = false;
   int firstButtonRow = 0;
   std::set<int> unread;         // rows whose song is not read yet
+  std::map<int, QString> keys;    // a row's song, where not its own
+  std::map<int, QString> titles;  // and its title
   bool midiPlayerSounds = false;
   bool midiDestination = false;
   bool loadFails = false;
@@ -88,6 +90,10 @@ class RecordingWindow final : public ShowCommands::Host {
     return midiPlayerSounds && (!onDestination || midiDestination);
   }
   void LookAtPlayWaitEvery(bool on) override { Note(on ? "wait on" : "wait off"); }
+  // Each row its own song unless a test moves them.
+  QString SongKeyOf(int row) override { return keys.count(row) ? keys[row] : QStringLiteral("song %1").arg(row); }
+  QString TitleOf(int row) override { return titles.count(row) ? titles[row] : QStringLiteral("title %1").arg(row); }
+  void TellWaitedSongGone(const QString& title) override { Note("gone " + title.toStdString()); }
   void TellPlayCannotStart(int row, bool playerEnding) override {
     Note("cannot start " + std::to_string(row) + (playerEnding ? " player ending" : " unread"));
   }
@@ -580,3 +586,47 @@ TEST_F(ShowCommandsTest, TheControlsOfAPlayingShow) {
 }
 
 }  // namespace
+
+// A Play that waits holds its song: the rows moved meanwhile, it starts the
+// song where it now stands; gone, it starts nothing and says so.
+TEST_F(ShowCommandsTest, APlayThatWaitsStartsItsSongWhereItNowStands) {
+  const struct {
+    const char* name;
+    std::map<int, QString> keys;    // the rows' songs once the MIDI song before ends
+    std::map<int, QString> titles;  // and their titles
+    int starts;                     // -1: nothing
+  } cases[] = {
+      {"the rows as they were", {}, {}, 1},
+      {"a row above it removed", {{0, "song 1"}, {1, "song 2"}}, {{0, "title 1"}, {1, "title 2"}}, 0},
+      {"moved below another", {{1, "song 2"}, {2, "song 1"}}, {{1, "title 2"}, {2, "title 1"}}, 2},
+      {"its volume changed meanwhile", {{1, "song 1 at 80"}}, {}, 1},
+      {"gone from the playlist", {{1, "song 2"}}, {{1, "title 2"}}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    RecordingWindow& w = rig.window;
+    ShowEngine& engine = rig.show;
+    w.selected = 1;
+    w.midiDestination = true;
+    w.midiPlayerSounds = true;
+    rig.commands.PlayPressed();
+    ASSERT_TRUE(engine.PlayWaits());
+    w.keys = c.keys;
+    w.titles = c.titles;
+    w.midiPlayerSounds = false;
+    w.steps.clear();
+    clock->AdvanceMilliseconds(100);
+    rig.commands.LookAtPlayWait();
+    EXPECT_FALSE(engine.PlayWaits());
+    if (c.starts >= 0) {
+      EXPECT_TRUE(engine.Running());
+      EXPECT_EQ(engine.PlayingRow(), c.starts);
+      EXPECT_FALSE(Has(w.steps, "gone title 1"));
+    } else {
+      EXPECT_FALSE(engine.Active());
+      EXPECT_FALSE(engine.CommandUnderWay());
+      EXPECT_EQ(w.steps, (Steps{"wait off", "gone title 1"}));
+    }
+  }
+}

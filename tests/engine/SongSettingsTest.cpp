@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,9 @@ class RecordingSettingsWindow final : public SongSettings::Host {
   bool holdsSong = true;
   bool externalMIDIPlays = false;
   bool looperPlays = false;
+  ShowPlayer sounding = ShowPlayer::Song;
+  int idleHoldsRow = -1;  // the row whose song the idle player holds as the sounding one does
+  int idleSongRow = -1;   // the row whose song waits in the idle player
 
   RecordingSettingsWindow() { situation.rowCount = 4; }
   SongSettingRules::Situation Situation() override { return situation; }
@@ -35,8 +39,12 @@ class RecordingSettingsWindow final : public SongSettings::Host {
   void RedrawCell(int row, int column) override {
     Note("redraw " + std::to_string(row) + "/" + std::to_string(column));
   }
-  void SetPlayersVolume(int volume) override { Note("volume " + std::to_string(volume)); }
-  void SetPlayersRate(double rate) override { Note("rate " + std::to_string(rate).substr(0, 5)); }
+  // The second player's steps are told apart.
+  void SetPlayerVolume(ShowPlayer p, int volume) override { Note("volume " + std::to_string(volume) + Second(p)); }
+  void SetPlayerRate(ShowPlayer p, double rate) override { Note("rate " + std::to_string(rate).substr(0, 5) + Second(p)); }
+  ShowPlayer SoundingPlayer() override { return sounding; }
+  bool IdlePlayerHolds(int row) override { return idleHoldsRow == row; }
+  int IdleSongRow() override { return idleSongRow; }
   bool SongPlayerHoldsSong() override { return holdsSong; }
   void SetLoadedVolume(int value) override { Note("loaded volume " + std::to_string(value)); }
   void SetLoadedTuning(int value) override { Note("loaded tuning " + std::to_string(value)); }
@@ -57,6 +65,7 @@ class RecordingSettingsWindow final : public SongSettings::Host {
   void OfferSave() override { Note("offer save"); }
 
  private:
+  static std::string Second(ShowPlayer p) { return p == ShowPlayer::Looper ? " second" : ""; }
   void Note(const std::string& step) { steps.push_back(step); }
 };
 
@@ -96,9 +105,9 @@ TEST(SongSettings, TheVolumePopUpsStepsInTheirOrder) {
     SettingSteps steps;
   } cases[] = {
       {"the selected row, in a playlist file", {false, false, -2, 1}, "100",
-       {cell, redraw, "volume 146", "modified", "loaded volume 57", "draw volume"}},
+       {cell, redraw, "volume 146", "volume 146 second", "modified", "loaded volume 57", "draw volume"}},
       {"the selected row, in the song database", {false, false, -2, 1, kDatabaseView}, "100",
-       {cell, redraw, "volume 146", "modified", "loaded volume 57", "database 1", "draw volume"}},
+       {cell, redraw, "volume 146", "volume 146 second", "modified", "loaded volume 57", "database 1", "draw volume"}},
       // The database write ends it during a show: the button is not drawn.
       {"the playing row, in the song database", {true, false, 1, 3, kDatabaseView}, "100",
        {cell, redraw, "volume 146", "modified", "loaded volume 57", "database 1"}},
@@ -129,7 +138,7 @@ TEST(SongSettings, TheTuningPopUpsStepsInTheirOrder) {
     SettingSteps steps;
   } cases[] = {
       {"the selected row", {false, false, -2, 1}, 1,
-       {cell(1), redraw(1), "modified", "loaded tuning -2", "rate 0.994", "draw tuning"}},
+       {cell(1), redraw(1), "modified", "loaded tuning -2", "rate 0.994", "rate 0.994 second", "draw tuning"}},
       {"the playing row on the external destination", {true, false, 2, 3, kPlaylistFile, true, true}, 2,
        {cell(2), redraw(2), "modified", "loaded tuning -2", "rate 0.994", "refresh playing row", "notes off",
         "draw tuning"}},
@@ -156,6 +165,56 @@ TEST(SongSettings, TheTuningPopUpsStepsInTheirOrder) {
   }
 }
 
+// During a show a slider is heard in the player that sounds the row and in
+// the idle one only when that holds the same song (a loop's pass); a song
+// waiting there to follow on keeps its own volume and tuning, under the
+// global tuning as it is now.
+TEST(SongSettings, DuringAShowOnlyThePlayersHoldingTheRowFollow) {
+  const struct {
+    const char* name;
+    ShowPlayer sounding;
+    int idleHolds;  // the row the idle player holds as the sounding one does
+    SettingSteps volume, tuning, global;
+  } cases[] = {
+      {"the song player sounds, the next song waits", ShowPlayer::Song, -1, {"volume 146"}, {"rate 0.994"},
+       {"rate 1.015", "rate 1.003 second"}},
+      {"the second sounds, the next song waits", ShowPlayer::Looper, -1, {"volume 146 second"}, {"rate 0.994 second"},
+       {"rate 1.015 second", "rate 1.003"}},
+      {"a loop's pass in both", ShowPlayer::Looper, 1, {"volume 146", "volume 146 second"},
+       {"rate 0.994", "rate 0.994 second"}, {"rate 1.015", "rate 1.015 second"}},
+      {"another row's song in both is not this one", ShowPlayer::Song, 2, {"volume 146"}, {"rate 0.994"},
+       {"rate 1.015", "rate 1.003 second"}},
+  };
+  const auto players = [](const SettingSteps& steps) {
+    SettingSteps kept;
+    for (const std::string& s : steps)
+      if (s.rfind("volume ", 0) == 0 || s.rfind("rate ", 0) == 0) kept.push_back(s);
+    return kept;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto window = [&c] {
+      auto w = std::make_unique<RecordingSettingsWindow>();
+      Set(*w, {true, false, 1, 2});
+      w->sounding = c.sounding;
+      w->idleHoldsRow = c.idleHolds;
+      w->idleSongRow = c.idleHolds == 1 ? 1 : 2;
+      w->cells[{1, PlaylistRow::Tun}] = QStringLiteral("+2");
+      w->cells[{2, PlaylistRow::Tun}] = QStringLiteral("-2");
+      return w;
+    };
+    auto v = window();
+    SongSettings(*v).ApplyVolume(43);
+    EXPECT_EQ(players(v->steps), c.volume);
+    auto t = window();
+    SongSettings(*t).ApplyTuning(2);
+    EXPECT_EQ(players(t->steps), c.tuning);
+    auto g = window();
+    SongSettings(*g).GlobalTuningChanged(3);
+    EXPECT_EQ(players(g->steps), c.global);
+  }
+}
+
 TEST(SongSettings, TheGlobalTuning) {
   const struct {
     const char* name;
@@ -163,7 +222,7 @@ TEST(SongSettings, TheGlobalTuning) {
     bool holdsSong;
     SettingSteps steps;
   } cases[] = {
-      {"a song loaded", {false, false, -2, 1}, true, {"rate 1.015", "global 3", "draw header"}},
+      {"a song loaded", {false, false, -2, 1}, true, {"rate 1.015", "rate 1.015 second", "global 3", "draw header"}},
       {"no song loaded: no rate", {false, false, -2, 1}, false, {"global 3", "draw header"}},
       {"a show on the external destination", {true, false, 1, 2, kPlaylistFile, true, true}, true,
        {"rate 1.015", "global 3", "refresh playing row", "notes off", "draw header"}},

@@ -24,6 +24,7 @@
 #include "platform/media/BackgroundJobs.h"
 #include "platform/media/Movie.h"
 #include "platform/widgets/MoviePlayer.h"
+#include "tests/engine/ui/DecodedSong.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/midi/SmfWriter.h"
@@ -34,18 +35,7 @@ namespace {
 
 constexpr int SR = platform::media::kSampleRate;
 
-// The left channel of a song as the engine decodes it on its own.
-std::vector<float> Decoded(const QString& path) {
-  std::shared_ptr<platform::media::Movie> movie = platform::media::Movie::Open(path);
-  EXPECT_TRUE(movie) << path.toStdString();
-  std::vector<float> left;
-  if (!movie) return left;
-  std::unique_ptr<platform::media::AudioSource> source = movie->CreateSource();
-  std::vector<float> block(4096 * 2);
-  for (int n; (n = source->Read(block.data(), 4096)) > 0;)
-    for (int i = 0; i < n; ++i) left.push_back(block[2 * i]);
-  return left;
-}
+using testsupport::Decoded;
 
 // A second content, told apart from the first song's ramp.
 int16_t OtherRamp(int64_t frame, int) { return int16_t((frame * 7 + 5000) % 30000 - 15000); }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,9 +18,12 @@
 #include "midi/MIDIPlayer.h"
 #include "midi/MIDISongPlayerState.h"
 #include "midi/MidiSystem.h"
+#include "platform/FolderItem.h"
+#include "platform/media/Movie.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/MoviePlayer.h"
 #include "playlist/PlaylistRow.h"
+#include "playlist/SavedFileReference.h"
 #include "tests/engine/ui/ShowFixture.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/TestSupport.h"
@@ -303,4 +307,73 @@ TEST_F(PlayStopSwitchTest, APlayThatCannotStartInTimeTellsTheMusicianAndLeavesPl
         return !window->ShowIsRunning && !MIDIPlayer::MIDIIsPlaying.load();
       }));
     }
+}
+
+// A Play that waits for an earlier MIDI song player to end holds its song,
+// not its row: rows removed or moved above it meanwhile, it starts that song
+// where it now stands; its own row removed, it starts nothing and tells so.
+TEST_F(PlayStopSwitchTest, APlayThatWaitsStartsItsSongWhereverItNowStandsOrTellsItIsGone) {
+  const struct {
+    const char* name;
+    std::function<void(platform::ListBox&)> edit;
+    QStringList rows;  // the playlist after the edit
+    int startsRow;     // -1: nothing starts
+  } edits[] = {
+      {"a row above it removed", [](platform::ListBox& l) { l.RemoveRow(0); }, {"Asked", "Below"}, 0},
+      {"the rows reordered", [](platform::ListBox& l) { l.Table().MoveRows({2}, 0); }, {"Below", "Above", "Asked"}, 2},
+      {"its row removed", [](platform::ListBox& l) { l.RemoveRow(1); }, {"Above", "Below"}, -1},
+  };
+  SendMIDISongsToASynthesizer();
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    window->Playlist->DeleteAllRows();
+    AddSong("Above", "On", 60.0);
+    AddSong("Asked", "On", 60.0);
+    AddSong("Below", "On", 60.0);
+    std::map<QString, QString> files;
+    for (int row = 0; row < 3; ++row)
+      files[window->Playlist->Cell(row, PlaylistRow::Song)] = window->Playlist->Cell(row, PlaylistRow::SongFilename);
+    MIDIPlayer::MIDIIsPlaying = true;  // the MIDI song player before is still ending
+    window->Playlist->SetListIndex(1);
+    Run(0.1);
+    responder->shown.clear();
+    window->PlayButtonPressed();
+    Run(0.5);
+    ASSERT_TRUE(window->HandlingPlayStopButton) << "the Play did not wait";
+    ASSERT_FALSE(window->ShowIsRunning);
+    edit.edit(*window->Playlist);
+    QStringList rows;
+    for (int row = 0; row < window->Playlist->ListCount(); ++row) rows << window->Playlist->Cell(row, PlaylistRow::Song);
+    ASSERT_EQ(rows, edit.rows);
+    Run(0.5);
+    MIDIPlayer::MIDIIsPlaying = false;
+    Run(0.2);
+    QCoreApplication::processEvents();
+    QStringList told;
+    for (const platform::Dialogs::Shown& shown : responder->shown)
+      if (shown.window == "StageNotice") told << shown.texts.join(' ');
+    if (edit.startsRow >= 0) {
+      ASSERT_TRUE(window->ShowIsRunning) << "the song did not start";
+      EXPECT_EQ(window->IndexOfPlayingSong, edit.startsRow);
+      // What sounds is the asked-for song's file, counted on its own row.
+      platform::media::MoviePlayer* sounding = window->SoundingPlayer();
+      EXPECT_TRUE(sounding->isPlaying());
+      ASSERT_TRUE(sounding->HasMovie());
+      EXPECT_EQ(MakeSavedFileReference(platform::FolderItem(sounding->GetMovie()->Path())), files["Asked"]);
+      for (int row = 0; row < window->Playlist->ListCount(); ++row)
+        EXPECT_EQ(window->Playlist->Cell(row, PlaylistRow::Count), row == edit.startsRow ? "1" : "0") << "row " << row;
+      EXPECT_TRUE(told.filter(QStringLiteral("did not start")).isEmpty()) << told.join('\n').toStdString();
+      window->StopButtonPressed();
+      Run(0.3);
+    } else {
+      ExpectSilenceWithPlayOffered();
+      for (int row = 0; row < window->Playlist->ListCount(); ++row)
+        EXPECT_EQ(window->Playlist->Cell(row, PlaylistRow::Count), "0") << "row " << row;
+      const QStringList gone = told.filter(QStringLiteral("did not start"));
+      ASSERT_EQ(gone.size(), 1) << "the Play that started nothing was not told: " << told.join('\n').toStdString();
+      EXPECT_TRUE(gone[0].contains(QStringLiteral("Asked"))) << gone[0].toStdString();
+      EXPECT_TRUE(gone[0].contains(QStringLiteral("playlist"))) << gone[0].toStdString();
+    }
+    ASSERT_FALSE(window->ShowIsRunning);
+  }
 }

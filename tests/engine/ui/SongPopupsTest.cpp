@@ -180,7 +180,8 @@ TEST_F(SongPopupsTest, DuringAShowThePlayingRowChangesNotTheSelectedOne) {
   volume->setValue(40);
   EXPECT_EQ(Column(PlaylistRow::Vol), QStringList({"100", "80", "60", "40"}));
   EXPECT_EQ(w->WaveformPlayer1->Volume(), 154);  // 153.6
-  EXPECT_EQ(w->MovieLooper2->Volume(), 154);
+  // The idle player holds no song of the playing row: it keeps its own.
+  EXPECT_EQ(w->MovieLooper2->Volume(), 7);
   EXPECT_FALSE(Modified());
   EXPECT_EQ(w->LoadedSongVolume, 60);
 

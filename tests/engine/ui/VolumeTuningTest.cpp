@@ -190,7 +190,8 @@ TEST_F(GlobalTuningTest, DuringAShowThePlayingSongsTuningCounts) {
   w->Show.SetPlayingRow(3);
   MoveGlobalTuning(-2);
   EXPECT_NEAR(w->WaveformPlayer1->Rate(), 1.009, 1e-12);
-  EXPECT_NEAR(w->MovieLooper2->Rate(), 1.009, 1e-12);
+  // The idle player holds no song of the playing row (nor one of another).
+  EXPECT_NEAR(w->MovieLooper2->Rate(), 1.0, 1e-12);
 }
 
 namespace {
