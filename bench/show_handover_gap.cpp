@@ -12,8 +12,8 @@
 // where the song before ended and sound, not silence, lies between), the
 // hand-over is reported as not measured, with what the recording lost and
 // the xruns near it, and not as a gap; a gap that is silence stays a gap,
-// xruns or not. --xrun-in K holds our client up once for 40 ms, half a
-// second into song K (1 .. N-1): the server loses periods there, as under
+// xruns or not. --xrun-in K S holds our client up once for 40 ms, S
+// seconds into song K (1 .. N-1): the server loses periods there, as under
 // load. With --ending LoopGo every song
 // but the last loops ("Loop And Continue") and the stop command is given
 // half-way through its second pass: the pass plays out and the next song
@@ -73,7 +73,7 @@
 // the whole show's length heard against the songs' own.
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
 //                              [--ending Off|LoopGo|Mix] [--period FRAMES] (256) [--rate HZ] [--midi] [--missing K]
-//                              [--no-start-cue] [--seconds S] [--show-cues] [--lock K M] [--stalls] [--xrun-in K]
+//                              [--no-start-cue] [--seconds S] [--show-cues] [--lock K M] [--stalls] [--xrun-in K S]
 // A 45-minute show, every cue timed against the sound heard: --songs 12 --seconds 193 --ending Mix --show-cues
 // --stalls (two of the songs loop: 14 passes of 193 s).
 // Its own memory is not the program's: it holds the recording (sized up
@@ -295,6 +295,7 @@ int main(int argc, char** argv) {
   double songSeconds = 1;
   int lockFrom = -1, lockTo = -1;
   int stallIn = -1;
+  double stallAfter = 0;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0) songSeconds = std::max(1.0, std::atof(argv[i + 1]));
     if (std::strcmp(argv[i], "--lock") == 0 && i + 2 < argc) {
@@ -306,7 +307,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--rate") == 0) rate = std::clamp(std::atoi(argv[i + 1]), 8000, 192000);
     if (std::strcmp(argv[i], "--ending") == 0) ending = QString::fromLatin1(argv[i + 1]);
     if (std::strcmp(argv[i], "--missing") == 0) missing = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--xrun-in") == 0) stallIn = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--xrun-in") == 0 && i + 2 < argc) {
+      stallIn = std::atoi(argv[i + 1]);
+      stallAfter = std::max(0.0, std::atof(argv[i + 2]));
+    }
   }
   if (missing < 1 || missing > songs - 2) missing = -1;
   // The song heard before song k: the one before it, or before the missing one.
@@ -497,7 +501,7 @@ int main(int argc, char** argv) {
     lastStarted = std::max(lastStarted, window->IndexOfPlayingSong);
     if (stallIn >= 0 && !stalled && window->IndexOfPlayingSong == stallIn) {
       if (!stallClock.isValid()) stallClock.start();
-      if (stallClock.elapsed() >= 500) {
+      if (double(stallClock.elapsed()) >= 1000 * stallAfter) {
         stalled = true;
         jackRun.Recorder().StallOnce(40000);
       }
@@ -746,11 +750,17 @@ int main(int argc, char** argv) {
     }
     songStarts[size_t(k)] = misread ? -1 : at;
     // Its end: where its last part is, which a lost period inside it moves.
+    // Looked for from a little before where its head puts it: a period lost
+    // inside it brings its end that much closer, and an end looked for only
+    // from the head on was not found and put a period past the real one (the
+    // next song then seemed to overlap it).
     auto endOf = [&](int64_t passAt) {
-      const int64_t tail = Find(rec, song, passAt, Part::Tail, 2 * kSampleRate);
-      if (tail != passAt && tail >= 0)
-        std::printf("  song %d (%s): %+lld frames inside it (a period lost or added; server xruns: see below)\n", k,
-                    kindOf(k), static_cast<long long>(tail - passAt));
+      const int64_t tail = Find(rec, song, passAt - kSampleRate / 2, Part::Tail, 2 * kSampleRate + kSampleRate / 2);
+      if (tail != passAt && tail >= 0) {
+        const std::string damage = damageIn(passAt, std::max(tail, passAt) + frames);
+        std::printf("  song %d (%s): %+lld frames inside it (a period lost or added; %s)\n", k, kindOf(k),
+                    static_cast<long long>(tail - passAt), damage.empty() ? "no xrun in it" : damage.c_str());
+      }
       return (tail < 0 ? passAt : tail) + frames;
     };
     if (at > from + kSampleRate)
