@@ -728,7 +728,9 @@ int main(int argc, char** argv) {
       for (int64_t f = previousEnd; f < at; ++f) sounding += rec[size_t(f) * 2] != 0.0f || rec[size_t(f) * 2 + 1] != 0.0f;
       const std::string damage = sounding > 0 ? damageIn(previousEnd - kSampleRate / 20, at + 2 * kSampleRate) : "";
       if (!damage.empty()) {
-        const int64_t byEnd = Find(rec, song, previousEnd - kSampleRate / 2, Part::Tail, 20 * kSampleRate);
+        // Only about where the song before ended (less what the recording
+        // lost): an MP3 song's tone matches a repeat of itself further on.
+        const int64_t byEnd = Find(rec, song, previousEnd - kSampleRate / 2, Part::Tail, kSampleRate);
         std::printf("  %d -> %d (%s -> %s): not measured: song %d's start found %+lld frames after the end of the one "
                     "before, with %lld of them sounding (%s); its end puts its start at %+lld\n",
                     before(k), k, kindOf(before(k)), kindOf(k), k, static_cast<long long>(at - previousEnd),
@@ -736,9 +738,9 @@ int main(int argc, char** argv) {
                     static_cast<long long>(byEnd < 0 ? at - previousEnd : byEnd - previousEnd));
         ++unmeasured;
         if (byEnd < 0) {
-          // Its end is not found either: nothing tells where it ended, and
-          // the next song is looked for from before this one.
-          std::printf("  song %d (%s): its end is not whole in the recording either\n", k, kindOf(k));
+          // Its end is not found there either: nothing tells where it
+          // ended, and the next song is looked for from before this one.
+          std::printf("  song %d (%s): its end is not whole there either\n", k, kindOf(k));
           previousEnd = -1;
           continue;
         }
