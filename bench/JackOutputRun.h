@@ -152,6 +152,8 @@ class JackOutputRun {
 
   platform::media::Output* Output() const { return output_.get(); }
   const testsupport::JackRecorder& Recorder() const { return recorder_; }
+  // Ours to hold up (StallOnce): the server then loses periods, as under load.
+  testsupport::JackRecorder& Recorder() { return recorder_; }
   const testsupport::JackServer& Server() const { return server_; }
   QString Error() const { return error_; }
 

@@ -7,7 +7,14 @@
 // hand-over is the silence between the last frame of a song and the first
 // frame of the next (negative: they overlapped), and the count and extremes
 // over the run (goal: 0 frames at every hand-over, the recording there being
-// exactly one song followed by the other). With --ending LoopGo every song
+// exactly one song followed by the other). Where the server's xruns damaged
+// the recording (our client missed a period, or a song's start is not found
+// where the song before ended and sound, not silence, lies between), the
+// hand-over is reported as not measured, with what the recording lost and
+// the xruns near it, and not as a gap; a gap that is silence stays a gap,
+// xruns or not. --xrun-in K S holds our client up once for 40 ms, S
+// seconds into song K (1 .. N-1): the server loses periods there, as under
+// load. With --ending LoopGo every song
 // but the last loops ("Loop And Continue") and the stop command is given
 // half-way through its second pass: the pass plays out and the next song
 // follows it; each song is then found twice in a row (its wrap must be exact
@@ -66,7 +73,7 @@
 // the whole show's length heard against the songs' own.
 // Run: bench_show_handover_gap [--songs N] (12 by default, at least 2)
 //                              [--ending Off|LoopGo|Mix] [--period FRAMES] (256) [--rate HZ] [--midi] [--missing K]
-//                              [--no-start-cue] [--seconds S] [--show-cues] [--lock K M] [--stalls]
+//                              [--no-start-cue] [--seconds S] [--show-cues] [--lock K M] [--stalls] [--xrun-in K S]
 // A 45-minute show, every cue timed against the sound heard: --songs 12 --seconds 193 --ending Mix --show-cues
 // --stalls (two of the songs loop: 14 passes of 193 s).
 // Its own memory is not the program's: it holds the recording (sized up
@@ -287,6 +294,8 @@ int main(int argc, char** argv) {
   int missing = -1;
   double songSeconds = 1;
   int lockFrom = -1, lockTo = -1;
+  int stallIn = -1;
+  double stallAfter = 0;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0) songSeconds = std::max(1.0, std::atof(argv[i + 1]));
     if (std::strcmp(argv[i], "--lock") == 0 && i + 2 < argc) {
@@ -298,6 +307,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--rate") == 0) rate = std::clamp(std::atoi(argv[i + 1]), 8000, 192000);
     if (std::strcmp(argv[i], "--ending") == 0) ending = QString::fromLatin1(argv[i + 1]);
     if (std::strcmp(argv[i], "--missing") == 0) missing = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--xrun-in") == 0 && i + 2 < argc) {
+      stallIn = std::atoi(argv[i + 1]);
+      stallAfter = std::max(0.0, std::atof(argv[i + 2]));
+    }
   }
   if (missing < 1 || missing > songs - 2) missing = -1;
   // The song heard before song k: the one before it, or before the missing one.
@@ -482,8 +495,17 @@ int main(int argc, char** argv) {
   QElapsedTimer songClock;
   int playingRow = -1;
   int lastStarted = 0;
+  QElapsedTimer stallClock;
+  bool stalled = false;
   QObject::connect(&check, &QTimer::timeout, [&] {
     lastStarted = std::max(lastStarted, window->IndexOfPlayingSong);
+    if (stallIn >= 0 && !stalled && window->IndexOfPlayingSong == stallIn) {
+      if (!stallClock.isValid()) stallClock.start();
+      if (double(stallClock.elapsed()) >= 1000 * stallAfter) {
+        stalled = true;
+        jackRun.Recorder().StallOnce(40000);
+      }
+    }
     if (holder && lockedAt < 0 && window->IndexOfPlayingSong >= lockFrom) {
       holder->Lock();
       lockedAt = SteadyMicroseconds();
@@ -504,7 +526,7 @@ int main(int argc, char** argv) {
       window->StopButtonPressed();
     }
   });
-  check.start(loops || holder ? 20 : 100);
+  check.start(loops || holder || stallIn >= 0 ? 20 : 100);
   QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
   loop.exec();
   {
@@ -529,6 +551,35 @@ int main(int argc, char** argv) {
     return serverUs + offset + int64_t(std::llround(1e6 * playbackLatency / rate));
   };
   std::vector<int64_t> songStarts(size_t(songs), -1);  // recorded frame of each song's first frame
+  // What an xrun did to the recording: the places where our client missed
+  // the server's periods (the recorded frames either side of one lie more
+  // than half a period apart on the server's clock), and when the server
+  // told of each xrun. A song's sound damaged there in the recording is not
+  // found again sample for sample, and a hand-over next to it cannot be
+  // measured; that is not a gap the program made.
+  std::vector<int64_t> recordingHoles;  // the recorded frame after each
+  const int64_t periodUs = int64_t(std::llround(1e6 * period / rate));
+  for (int64_t f = 1, before = jackRun.Recorder().FrameMicroseconds(0); f < int64_t(rec.size() / 2); ++f) {
+    const int64_t now = jackRun.Recorder().FrameMicroseconds(f);
+    if (before >= 0 && now >= 0 && now - before > periodUs / 2) recordingHoles.push_back(f);
+    before = now;
+  }
+  const std::vector<int64_t> xrunTimes = jackRun.Recorder().XrunMicroseconds();
+  // The recording's losses and the server's xruns from recorded frame
+  // `first` to `last`, give or take two periods; empty when it is whole there.
+  const auto damageIn = [&](int64_t first, int64_t last) -> std::string {
+    int holes = 0, told = 0;
+    for (const int64_t h : recordingHoles) holes += h >= first && h <= last;
+    const int64_t fromUs = jackRun.Recorder().FrameMicroseconds(std::max<int64_t>(first, 0));
+    const int64_t toUs = jackRun.Recorder().FrameMicroseconds(std::min<int64_t>(last, int64_t(rec.size() / 2) - 1));
+    if (fromUs >= 0 && toUs >= 0)
+      for (const int64_t x : xrunTimes) told += x >= fromUs - 2 * periodUs && x <= toUs + 2 * periodUs;
+    if (holes == 0 && told == 0) return {};
+    char text[120];
+    std::snprintf(text, sizeof text, "the recording lost periods at %d places there, the server told of %d xruns", holes,
+                  told);
+    return text;
+  };
 
   std::printf("hand-over gap on the device output (JACK, %d-frame period): %d songs, %s, ending \"%s\"\n", period,
               songs, resampled ? "WAVs of one unbroken sound" : "WAV and MP3 in turn", qPrintable(ending));
@@ -642,7 +693,7 @@ int main(int argc, char** argv) {
     if (k == missing) continue;
     const std::vector<float> song = Decoded(paths[size_t(k)]);
     // Right after the song before: within a few seconds of its end.
-    const int64_t at = Find(rec, song, from, Part::Head, previousEnd >= 0 ? 20 * kSampleRate : kAnywhere);
+    int64_t at = Find(rec, song, from, Part::Head, previousEnd >= 0 ? 20 * kSampleRate : kAnywhere);
     if (at < 0 && isMidi[size_t(k)] && previousEnd >= 0 && k + 1 < songs) {
       // The synthesizer's sound is not found again sample for sample: the
       // song starts where the one before ended and ends where the next starts.
@@ -658,19 +709,60 @@ int main(int argc, char** argv) {
     if (at < 0) {
       // A period the server missed loses sound between the output and our
       // client: the hand-overs on either side of it are not measured.
-      std::printf("  song %d (%s) is not whole in the recording: not measured\n", k, kindOf(k));
+      const std::string damage = damageIn(std::max<int64_t>(from, 0), std::max<int64_t>(from, 0) + 20 * kSampleRate);
+      std::printf("  song %d (%s) is not whole in the recording: not measured (%s)\n", k, kindOf(k),
+                  damage.empty() ? "no xrun near it" : damage.c_str());
       ++unmeasured;
       previousEnd = -1;
       continue;
     }
-    songStarts[size_t(k)] = at;
     const int64_t frames = int64_t(song.size() / 2);
+    // Its head found a while after the song before ended, with sound, not
+    // silence, between, where the recording was damaged: the song sounded
+    // from before there (its end tells where) and its head is what the
+    // damage took. The hand-over is not measured, and the song is placed by
+    // its end, so that the next one is looked for from the right place.
+    bool misread = false;
+    if (previousEnd >= 0 && at > previousEnd) {
+      int64_t sounding = 0;
+      for (int64_t f = previousEnd; f < at; ++f) sounding += rec[size_t(f) * 2] != 0.0f || rec[size_t(f) * 2 + 1] != 0.0f;
+      const std::string damage = sounding > 0 ? damageIn(previousEnd - kSampleRate / 20, at + 2 * kSampleRate) : "";
+      if (!damage.empty()) {
+        // Only about where the song before ended (less what the recording
+        // lost): an MP3 song's tone matches a repeat of itself further on.
+        const int64_t byEnd = Find(rec, song, previousEnd - kSampleRate / 2, Part::Tail, kSampleRate);
+        std::printf("  %d -> %d (%s -> %s): not measured: song %d's start found %+lld frames after the end of the one "
+                    "before, with %lld of them sounding (%s); its end puts its start at %+lld\n",
+                    before(k), k, kindOf(before(k)), kindOf(k), k, static_cast<long long>(at - previousEnd),
+                    static_cast<long long>(sounding), damage.c_str(),
+                    static_cast<long long>(byEnd < 0 ? at - previousEnd : byEnd - previousEnd));
+        ++unmeasured;
+        if (byEnd < 0) {
+          // Its end is not found there either: nothing tells where it
+          // ended, and the next song is looked for from before this one.
+          std::printf("  song %d (%s): its end is not whole there either\n", k, kindOf(k));
+          previousEnd = -1;
+          continue;
+        }
+        // Placed by its end, its start is off by what the recording lost:
+        // its cues are not timed against it.
+        if (byEnd < at) at = byEnd;
+        misread = true;
+      }
+    }
+    songStarts[size_t(k)] = misread ? -1 : at;
     // Its end: where its last part is, which a lost period inside it moves.
+    // Looked for from a little before where its head puts it: a period lost
+    // inside it brings its end that much closer, and an end looked for only
+    // from the head on was not found and put a period past the real one (the
+    // next song then seemed to overlap it).
     auto endOf = [&](int64_t passAt) {
-      const int64_t tail = Find(rec, song, passAt, Part::Tail, 2 * kSampleRate);
-      if (tail != passAt && tail >= 0)
-        std::printf("  song %d (%s): %+lld frames inside it (a period lost or added; server xruns: see below)\n", k,
-                    kindOf(k), static_cast<long long>(tail - passAt));
+      const int64_t tail = Find(rec, song, passAt - kSampleRate / 2, Part::Tail, 2 * kSampleRate + kSampleRate / 2);
+      if (tail != passAt && tail >= 0) {
+        const std::string damage = damageIn(passAt, std::max(tail, passAt) + frames);
+        std::printf("  song %d (%s): %+lld frames inside it (a period lost or added; %s)\n", k, kindOf(k),
+                    static_cast<long long>(tail - passAt), damage.empty() ? "no xrun in it" : damage.c_str());
+      }
       return (tail < 0 ? passAt : tail) + frames;
     };
     if (at > from + kSampleRate)
@@ -687,7 +779,9 @@ int main(int argc, char** argv) {
       }
       end = endOf(next);
     }
-    if (previousEnd >= 0 && previous.empty()) {
+    if (misread) {
+      // Not measured: told above.
+    } else if (previousEnd >= 0 && previous.empty()) {
       // After a MIDI song: where it ended is where this one starts.
       std::printf("  %d -> %d (MIDI -> %s): measured against the MIDI song's end\n", before(k), k, kindOf(k));
     } else if (previousEnd >= 0) {
@@ -700,8 +794,33 @@ int main(int argc, char** argv) {
         const float* want = i < 0 ? &previous[size_t(int64_t(previous.size() / 2) + i) * 2] : &song[size_t(i) * 2];
         same = rec[size_t(at + i) * 2] == want[0] && rec[size_t(at + i) * 2 + 1] == want[1];
       }
-      std::printf("  %d -> %d (%s -> %s): %+lld frames (%+.2f ms)%s\n", before(k), k, kindOf(before(k)), kindOf(k),
-                  static_cast<long long>(gap), 1000.0 * double(gap) / kSampleRate, same ? ", exact" : "");
+      // Not exact: what the recording holds between the two songs, and
+      // whether it was whole there. Where our client lost a period across the
+      // frames compared, the recording, not the show, is what lacks them.
+      const int64_t first = std::min(at, previousEnd) - span, last = std::max(at, previousEnd) + span;
+      int holes = 0;
+      for (const int64_t h : recordingHoles) holes += h >= first && h <= last;
+      std::string note;
+      if (!same) {
+        int64_t silence = 0;
+        for (int64_t f = previousEnd; f < at; ++f) silence += rec[size_t(f) * 2] == 0.0f && rec[size_t(f) * 2 + 1] == 0.0f;
+        const std::string damage = damageIn(first, last);
+        char text[200];
+        std::snprintf(text, sizeof text, " (%lld of the frames between silent; %s)", static_cast<long long>(silence),
+                      damage.empty() ? "no xrun near it" : damage.c_str());
+        note = text;
+      }
+      if (!same && holes > 0) {
+        std::printf("  %d -> %d (%s -> %s): not measured: %+lld frames where the recording lost a period%s\n",
+                    before(k), k, kindOf(before(k)), kindOf(k), static_cast<long long>(gap), note.c_str());
+        ++unmeasured;
+        previousEnd = end;
+        previous = song;
+        from = previousEnd - kSampleRate / 2;
+        continue;
+      }
+      std::printf("  %d -> %d (%s -> %s): %+lld frames (%+.2f ms)%s%s\n", before(k), k, kindOf(before(k)), kindOf(k),
+                  static_cast<long long>(gap), 1000.0 * double(gap) / kSampleRate, same ? ", exact" : "", note.c_str());
       ++handOvers;
       gaps.push_back(gap);
       silent += gap > 0;
@@ -718,11 +837,12 @@ int main(int argc, char** argv) {
   const int64_t median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
   if (!resampled)
     std::printf("hand-overs: %d; with silence: %d, overlapping: %d, exact: %d; gap from %+lld to %+lld frames "
-              "(%+.2f .. %+.2f ms), median %+lld (%+.2f ms); songs not found whole: %d; server xruns during the "
-              "show: %d\n",
+              "(%+.2f .. %+.2f ms), median %+lld (%+.2f ms); songs not found whole or hand-overs not measured: %d; "
+              "recording's lost periods: %d; server xruns during the show: %d\n",
               handOvers, silent, overlapped, exact, static_cast<long long>(least), static_cast<long long>(most),
               1000.0 * double(least) / kSampleRate, 1000.0 * double(most) / kSampleRate,
-              static_cast<long long>(median), 1000.0 * double(median) / kSampleRate, unmeasured, xruns);
+              static_cast<long long>(median), 1000.0 * double(median) / kSampleRate, unmeasured,
+              int(recordingHoles.size()), xruns);
 
   // The show's side of each song's start, against its first frame leaving the server.
   const std::vector<benchsupport::SerialLineEnd::Frame> frames = line.Frames();
