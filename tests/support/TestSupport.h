@@ -130,6 +130,27 @@ class FileCalls {
   std::string Report(const std::function<bool(const std::string& path)>& only) const;
 };
 
+// Counts the opens of one file by every thread of the process, by any code
+// (the C library's open and fopen calls), for as long as it lives: the file
+// told by itself, whatever path names it; with `within`, only the opens made
+// inside that function (its qualified name, as "platform::media::Movie::Open":
+// the openings of a song, not the decoding of it a player starts). Exact,
+// where the kernel's notices are not (two alike in a row, unread, read as
+// one). Up to eight at a time; a file that does not exist leaves
+// IsWatching() false. (As FileCalls; the program exports its symbols.)
+class FileOpenings {
+ public:
+  explicit FileOpenings(const std::string& path, const std::string& within = std::string());
+  ~FileOpenings();
+  FileOpenings(const FileOpenings&) = delete;
+  FileOpenings& operator=(const FileOpenings&) = delete;
+  bool IsWatching() const { return slot_ >= 0; }
+  int Count() const;
+
+ private:
+  int slot_ = -1;
+};
+
 // How many of the calls a FileCalls report names opened `path` with `frame`
 // among their callers ("" for any caller).
 int OpensWithin(const std::string& report, const std::string& path, const std::string& frame = std::string());

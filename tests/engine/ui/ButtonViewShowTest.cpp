@@ -17,12 +17,13 @@
 #include "platform/PictureRegistry.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/Timer.h"
+#include "platform/media/Movie.h"
 #include "playlist/ButtonViewGrid.h"
 #include "playlist/DatabaseModule.h"
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongButtonLook.h"
 #include "tests/engine/ui/ShowFixture.h"
-#include "tests/support/FileOpens.h"
+#include "tests/support/TestSupport.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
 #include "ui/controls/SkinnedButtons.h"
@@ -437,10 +438,12 @@ TEST_F(ButtonViewShow, TheFirstButtonOffTheFirstRowLoadsItsOwnSongAndLaterChoice
     const auto fileOf = [this](int row) {
       return DatabaseModule::ResolveSongReference(window->Playlist->Cell(row, PlaylistRow::SongFilename)).Path();
     };
-    testsupport::FileOpens rowZero(fileOf(0));
-    testsupport::FileOpens firstButton(fileOf(1));
-    testsupport::FileOpens secondButton(fileOf(2));
-    ASSERT_TRUE(rowZero.IsWatching() && firstButton.IsWatching() && secondButton.IsWatching());
+    // The openings of a song, on whichever thread: not the players' own
+    // reading of it as they ready it, which comes and goes with the timing.
+    constexpr char kOpening[] = "platform::media::Movie::Open";
+    testsupport::FileOpenings rowZero(fileOf(0).toStdString(), kOpening);
+    testsupport::FileOpenings firstButton(fileOf(1).toStdString(), kOpening);
+    ASSERT_TRUE(rowZero.IsWatching() && firstButton.IsWatching());
     const auto settle = [] {
       platform::media::WaitForBackgroundMediaJobs();
       QCoreApplication::processEvents();
@@ -453,7 +456,6 @@ TEST_F(ButtonViewShow, TheFirstButtonOffTheFirstRowLoadsItsOwnSongAndLaterChoice
     window->ShowButtonView();
     settle();
     ASSERT_GT(rowZero.Count(), 0) << "nothing was opened ahead for no selection";
-    const int secondButtonBefore = secondButton.Count();
 
     if (c.choice == Choice::Press)
       window->ButtonViewCanvas1_SongButtonPressed(2);
@@ -484,13 +486,14 @@ TEST_F(ButtonViewShow, TheFirstButtonOffTheFirstRowLoadsItsOwnSongAndLaterChoice
       EXPECT_EQ(window->MostRecentSongTitle, window->Playlist->Cell(row, PlaylistRow::Song));
       EXPECT_DOUBLE_EQ(window->MovieLength, seconds) << "a choice took an opening made for another row";
     }
-    // What a choice opens of a song chosen before only once (the third
-    // row's, chosen again): the first button's song was opened no more
-    // than that. The kernel folds an open into an identical unread one, so a
-    // count can move by one with the threads' timing.
-    const int choiceOpens = secondButton.Count() - secondButtonBefore;
-    EXPECT_GT(choiceOpens, 0);
-    EXPECT_LT(firstButtonOpens, choiceOpens + (choiceOpens + 1) / 2) << "the first button's song was opened twice";
+    // What one opening of a song opens of its file (a copy, on the test's
+    // thread): the first button's song was opened once.
+    const QString copy = testsupport::WriteFile(QStringLiteral("Elsewhere/Copy.wav"), testsupport::ReadFile(fileOf(1)));
+    testsupport::FileOpenings copyOpens(copy.toStdString(), kOpening);
+    ASSERT_TRUE(platform::media::Movie::Open(copy));
+    const int one = copyOpens.Count();
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(firstButtonOpens, one) << "the first button's song was opened twice";
   }
 }
 

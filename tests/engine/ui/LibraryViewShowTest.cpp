@@ -21,7 +21,6 @@
 #include "playlist/SongWrites.h"
 #include "playlist/PlaylistRow.h"
 #include "tests/engine/ui/ShowFixture.h"
-#include "tests/support/FileOpens.h"
 #include "tests/support/TestSupport.h"
 #include "ui/buttonview/ButtonViewCanvas.h"
 #include "ui/buttonview/ButtonViewDir.h"
@@ -31,6 +30,8 @@
 namespace {
 
 constexpr int kSongs = 120;
+// Where a song is opened, on whichever thread.
+constexpr char kOpening[] = "platform::media::Movie::Open";
 
 class LibraryViewShow : public ShowFixture {
  protected:
@@ -221,7 +222,7 @@ TEST_F(LibraryViewShow, TheSongChosenAtTheViewsEndIsOpenedOffTheWindowsThread) {
     if (c.buttonView) window->ShowButtonView();
     DatabaseModule::FlushSongWrites();
     window->MovieLength = 0;
-    testsupport::FileOpens chosenOpens(songPath(0));
+    testsupport::FileOpenings chosenOpens(songPath(0).toStdString(), kOpening);
     ASSERT_TRUE(chosenOpens.IsWatching());
     testsupport::FileCalls calls;
     StartView();
@@ -245,8 +246,10 @@ TEST_F(LibraryViewShow, TheSongChosenAtTheViewsEndIsOpenedOffTheWindowsThread) {
     EXPECT_DOUBLE_EQ(window->MovieLength, 1.0) << "the chosen song was not loaded";
     if (c.known) {
       // What one choice of a song opens of its file, nothing asked for it
-      // before: the view's end opened its song no more than that.
-      testsupport::FileOpens oneChoice(songPath(1));
+      // before: the view's end opened its song as often. (The players' own
+      // reading of a song, as they ready it, comes and goes with the
+      // threads' timing: only the openings are counted.)
+      testsupport::FileOpenings oneChoice(songPath(1).toStdString(), kOpening);
       ASSERT_TRUE(oneChoice.IsWatching());
       Playlist().SetListIndex(1);
       platform::media::WaitForBackgroundMediaJobs();
@@ -254,10 +257,7 @@ TEST_F(LibraryViewShow, TheSongChosenAtTheViewsEndIsOpenedOffTheWindowsThread) {
       ASSERT_EQ(window->MostRecentSongTitle, "Song 001");
       const int choiceOpens = oneChoice.Count();
       EXPECT_GT(choiceOpens, 0);
-      // The kernel folds an open into an identical one not yet read, so a
-      // count can move by one with the threads' timing; a second opening of
-      // the song adds as many as a whole choice makes.
-      EXPECT_LT(viewOpens, choiceOpens + (choiceOpens + 1) / 2) << "the song chosen at the view's end was opened twice";
+      EXPECT_EQ(viewOpens, choiceOpens) << "the song chosen at the view's end was opened twice";
     }
   }
   window->ShowPlaylistView();

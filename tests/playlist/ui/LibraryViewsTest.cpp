@@ -25,7 +25,6 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SongDatabase.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
-#include "tests/support/FileOpens.h"
 #include "tests/support/LockingProgram.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/support/SongRecordWrites.h"
@@ -40,6 +39,9 @@ namespace col = PlaylistRow;
 
 
 namespace {
+
+// Where a song is opened, on whichever thread.
+constexpr char kOpening[] = "platform::media::Movie::Open";
 
 FolderItem Song(const QString& relativePath) { return songfiles::WriteSong(relativePath, 0.5); }
 
@@ -85,20 +87,19 @@ class LibraryViews : public ::testing::Test {
         read << line;
     return read;
   }
-  // How often the kernel sees a file of these bytes opened by one opening as
-  // a movie: what a song read once costs (here on the test's thread, from a
-  // copy outside the audio folder).
+  // How often a file of these bytes is opened by one opening as a movie:
+  // what a song read once costs (here on the test's thread, from a copy
+  // outside the audio folder). Only the opens inside an opening count: a
+  // look at a file's kind is no reading of the song.
   static int OpensOfOneOpening(const QByteArray& bytes) {
     const QString copy = testsupport::WriteFile(QStringLiteral("Elsewhere/Copy"), bytes);
-    testsupport::FileOpens opens(copy);
+    testsupport::FileOpenings opens(copy.toStdString(), kOpening);
     EXPECT_TRUE(opens.IsWatching());
     platform::media::Movie::Open(copy);
     return opens.Count();
   }
-  // The kernel folds an open into an identical one not yet read, so a count
-  // can move by one with the threads' timing; a second reading of the file
-  // adds as many as a whole one.
-  static bool OpenedOnce(int opens, int one) { return opens > 0 && opens < one + (one + 1) / 2; }
+  // A reading of the file more makes as many opens again as a whole one.
+  static bool OpenedOnce(int opens, int one) { return opens > 0 && opens == one; }
   // Builds All Songs from a scan, as the first start does; gives the song
   // files the window's thread opened or read meanwhile.
   QStringList BuildFromScanReadingHere() {
@@ -316,7 +317,7 @@ TEST_F(LibraryViews, Top25IsBuiltFromTheScanOffTheWindowsThread) {
   db::FlushSongWrites();
   // Added since: never played, so not among the 25, but the view reads it.
   const FolderItem added = Song(QStringLiteral("Music/New.wav"));
-  testsupport::FileOpens addedOpens(added.Path());
+  testsupport::FileOpenings addedOpens(added.Path().toStdString(), kOpening);
   ASSERT_TRUE(addedOpens.IsWatching());
 
   testsupport::FileCalls calls;
@@ -347,7 +348,8 @@ TEST_F(LibraryViews, Top25IsBuiltFromTheScanOffTheWindowsThread) {
 // the window's thread does not open it again (nor the songs that open).
 TEST_F(LibraryViews, AFileTheScanCouldNotOpenIsNotOpenedAgainOnTheWindowsThread) {
   Song(QStringLiteral("Music/a.wav"));
-  testsupport::FileOpens unplayableOpens(testsupport::WriteFile(QStringLiteral("Music/b.wav"), "not audio"));
+  testsupport::FileOpenings unplayableOpens(
+      testsupport::WriteFile(QStringLiteral("Music/b.wav"), "not audio").toStdString(), kOpening);
   ASSERT_TRUE(unplayableOpens.IsWatching());
   Song(QStringLiteral("Music/c.wav"));
   EXPECT_EQ(BuildFromScanReadingHere(), QStringList());

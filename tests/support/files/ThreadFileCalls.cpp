@@ -25,6 +25,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -190,6 +191,59 @@ void NoteOnStream(const void* caller, testsupport::FileCalls::Kind kind, FILE* s
   NoteOnFile(caller, kind, fileno_unlocked(stream));
 }
 
+// The files whose opens are counted by every thread (testsupport::FileOpenings),
+// told apart by the file itself, whatever path or folder names it, and the
+// function an open must be made within ("" for any). A slot is armed once its
+// file is written, so a thread that sees it armed reads it whole.
+constexpr int kWatched = 8;
+struct Watched {
+  dev_t device;
+  ino_t inode;
+  char within[160];
+  int opens;
+  int armed;
+};
+Watched watched[kWatched];
+int watchesArmed = 0;
+
+// Whether the calling thread's stack holds the function named `within`.
+bool CalledWithin(const char* within) {
+  void* frames[48];
+  const int depth = backtrace(frames, 48);
+  const size_t length = std::strlen(within);
+  for (int f = 0; f < depth; ++f) {
+    Dl_info info{};
+    if (!dladdr(frames[f], &info) || !info.dli_sname) continue;
+    int status = 0;
+    char* name = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    const bool found = status == 0 && name && std::strncmp(name, within, length) == 0 && name[length] == '(';
+    std::free(name);
+    if (found) return true;
+  }
+  return false;
+}
+
+// A descriptor (or stream) just opened: counted for the watched file it is.
+void NoteOpened(int fd) {
+  if (fd < 0 || noting || __atomic_load_n(&watchesArmed, __ATOMIC_ACQUIRE) == 0) return;
+  const int savedErrno = errno;
+  struct stat info;
+  if (syscall(SYS_fstat, fd, &info) == 0) {
+    noting = true;
+    for (Watched& w : watched)
+      if (__atomic_load_n(&w.armed, __ATOMIC_ACQUIRE) == 1 && w.device == info.st_dev && w.inode == info.st_ino &&
+          (!w.within[0] || CalledWithin(w.within)))
+        __atomic_add_fetch(&w.opens, 1, __ATOMIC_RELAXED);
+    noting = false;
+  }
+  errno = savedErrno;
+}
+
+FILE* NoteOpened(FILE* stream) {
+  if (stream) NoteOpened(fileno_unlocked(stream));
+  return stream;
+}
+
 template <typename F>
 F Next(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -276,7 +330,9 @@ int open(const char* path, int flags, ...) {
   va_end(args);
   NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<int (*)(const char*, int, ...)>("open");
-  return next(path, flags, mode);
+  const int fd = next(path, flags, mode);
+  NoteOpened(fd);
+  return fd;
 }
 
 int open64(const char* path, int flags, ...) {
@@ -286,7 +342,9 @@ int open64(const char* path, int flags, ...) {
   va_end(args);
   NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<int (*)(const char*, int, ...)>("open64");
-  return next(path, flags, mode);
+  const int fd = next(path, flags, mode);
+  NoteOpened(fd);
+  return fd;
 }
 
 int openat(int dirfd, const char* path, int flags, ...) {
@@ -296,7 +354,9 @@ int openat(int dirfd, const char* path, int flags, ...) {
   va_end(args);
   NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
-  return next(dirfd, path, flags, mode);
+  const int fd = next(dirfd, path, flags, mode);
+  NoteOpened(fd);
+  return fd;
 }
 
 int openat64(int dirfd, const char* path, int flags, ...) {
@@ -306,7 +366,9 @@ int openat64(int dirfd, const char* path, int flags, ...) {
   va_end(args);
   NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
-  return next(dirfd, path, flags, mode);
+  const int fd = next(dirfd, path, flags, mode);
+  NoteOpened(fd);
+  return fd;
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {
@@ -446,26 +508,26 @@ int nftw64(const char* path, __nftw64_func_t visit, int descriptors, int flags) 
 FILE* fopen(const char* path, const char* mode) {
   NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<decltype(&fopen)>("fopen");
-  return next(path, mode);
+  return NoteOpened(next(path, mode));
 }
 
 FILE* fopen64(const char* path, const char* mode) {
   NoteOnPath(CALLER, testsupport::FileCalls::Open, path);
   static const auto next = Next<decltype(&fopen64)>("fopen64");
-  return next(path, mode);
+  return NoteOpened(next(path, mode));
 }
 
 // A null path reopens the stream's own file in another mode.
 FILE* freopen(const char* path, const char* mode, FILE* stream) {
   NoteOnPath(CALLER, testsupport::FileCalls::Open, path ? path : "(freopen)");
   static const auto next = Next<decltype(&freopen)>("freopen");
-  return next(path, mode, stream);
+  return NoteOpened(next(path, mode, stream));
 }
 
 FILE* freopen64(const char* path, const char* mode, FILE* stream) {
   NoteOnPath(CALLER, testsupport::FileCalls::Open, path ? path : "(freopen)");
   static const auto next = Next<decltype(&freopen64)>("freopen64");
-  return next(path, mode, stream);
+  return NoteOpened(next(path, mode, stream));
 }
 
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
@@ -690,6 +752,37 @@ std::string FileCalls::Report(const std::function<bool(const std::string& path)>
   if (count > shown) report += "... and " + std::to_string(count - shown) + " more\n";
   return report;
 }
+
+FileOpenings::FileOpenings(const std::string& path, const std::string& within) {
+  // The first stack walk loads its unwinder: done here, not inside an open.
+  void* frames[2];
+  backtrace(frames, 2);
+  struct stat info;
+  if (syscall(SYS_stat, path.c_str(), &info) != 0) return;
+  for (int i = 0; i < kWatched; ++i) {
+    int expected = 0;
+    // Taken by writing -1 first, so that no other watch takes the slot and no
+    // open counts it before its file is written.
+    if (!__atomic_compare_exchange_n(&watched[i].armed, &expected, -1, false, __ATOMIC_ACQ_REL, __ATOMIC_RELAXED))
+      continue;
+    watched[i].device = info.st_dev;
+    watched[i].inode = info.st_ino;
+    std::snprintf(watched[i].within, sizeof watched[i].within, "%s", within.c_str());
+    __atomic_store_n(&watched[i].opens, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&watched[i].armed, 1, __ATOMIC_RELEASE);
+    __atomic_add_fetch(&watchesArmed, 1, __ATOMIC_ACQ_REL);
+    slot_ = i;
+    return;
+  }
+}
+
+FileOpenings::~FileOpenings() {
+  if (slot_ < 0) return;
+  __atomic_sub_fetch(&watchesArmed, 1, __ATOMIC_ACQ_REL);
+  __atomic_store_n(&watched[slot_].armed, 0, __ATOMIC_RELEASE);
+}
+
+int FileOpenings::Count() const { return slot_ < 0 ? 0 : __atomic_load_n(&watched[slot_].opens, __ATOMIC_RELAXED); }
 
 int OpensWithin(const std::string& report, const std::string& path, const std::string& frame) {
   int opens = 0;
