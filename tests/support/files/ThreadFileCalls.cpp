@@ -20,6 +20,7 @@
 #include <ftw.h>
 #include <link.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -193,15 +194,21 @@ void NoteOnStream(const void* caller, testsupport::FileCalls::Kind kind, FILE* s
 
 // The files whose opens are counted by every thread (testsupport::FileOpenings),
 // told apart by the file itself, whatever path or folder names it, and the
-// function an open must be made within ("" for any). A slot is armed once its
-// file is written, so a thread that sees it armed reads it whole.
+// function an open must be made within ("" for any). A slot is armed (1) once
+// its file is written; a watch that ends closes it (-1) and frees it (0) only
+// once no thread is still looking at it, so that the next watch cannot write
+// the slot under a thread reading it. This file is built without the thread
+// sanitizer, which would not see these atomics: the slot's name is copied and
+// compared by hand, not by the C library's string calls that it checks.
 constexpr int kWatched = 8;
+constexpr int kWithin = 160;
 struct Watched {
   dev_t device;
   ino_t inode;
-  char within[160];
+  char within[kWithin];
   int opens;
   int armed;
+  int lookers;
 };
 Watched watched[kWatched];
 int watchesArmed = 0;
@@ -210,13 +217,15 @@ int watchesArmed = 0;
 bool CalledWithin(const char* within) {
   void* frames[48];
   const int depth = backtrace(frames, 48);
-  const size_t length = std::strlen(within);
   for (int f = 0; f < depth; ++f) {
     Dl_info info{};
     if (!dladdr(frames[f], &info) || !info.dli_sname) continue;
     int status = 0;
     char* name = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-    const bool found = status == 0 && name && std::strncmp(name, within, length) == 0 && name[length] == '(';
+    bool found = status == 0 && name;
+    int i = 0;
+    for (; found && within[i]; ++i) found = name[i] == within[i];
+    found = found && name[i] == '(';
     std::free(name);
     if (found) return true;
   }
@@ -225,15 +234,18 @@ bool CalledWithin(const char* within) {
 
 // A descriptor (or stream) just opened: counted for the watched file it is.
 void NoteOpened(int fd) {
-  if (fd < 0 || noting || __atomic_load_n(&watchesArmed, __ATOMIC_ACQUIRE) == 0) return;
+  if (fd < 0 || noting || __atomic_load_n(&watchesArmed, __ATOMIC_SEQ_CST) == 0) return;
   const int savedErrno = errno;
   struct stat info;
   if (syscall(SYS_fstat, fd, &info) == 0) {
     noting = true;
-    for (Watched& w : watched)
-      if (__atomic_load_n(&w.armed, __ATOMIC_ACQUIRE) == 1 && w.device == info.st_dev && w.inode == info.st_ino &&
+    for (Watched& w : watched) {
+      __atomic_add_fetch(&w.lookers, 1, __ATOMIC_SEQ_CST);
+      if (__atomic_load_n(&w.armed, __ATOMIC_SEQ_CST) == 1 && w.device == info.st_dev && w.inode == info.st_ino &&
           (!w.within[0] || CalledWithin(w.within)))
         __atomic_add_fetch(&w.opens, 1, __ATOMIC_RELAXED);
+      __atomic_sub_fetch(&w.lookers, 1, __ATOMIC_SEQ_CST);
+    }
     noting = false;
   }
   errno = savedErrno;
@@ -767,10 +779,12 @@ FileOpenings::FileOpenings(const std::string& path, const std::string& within) {
       continue;
     watched[i].device = info.st_dev;
     watched[i].inode = info.st_ino;
-    std::snprintf(watched[i].within, sizeof watched[i].within, "%s", within.c_str());
+    int at = 0;
+    for (; at < kWithin - 1 && at < int(within.size()); ++at) watched[i].within[at] = within[size_t(at)];
+    watched[i].within[at] = '\0';
     __atomic_store_n(&watched[i].opens, 0, __ATOMIC_RELAXED);
-    __atomic_store_n(&watched[i].armed, 1, __ATOMIC_RELEASE);
-    __atomic_add_fetch(&watchesArmed, 1, __ATOMIC_ACQ_REL);
+    __atomic_store_n(&watched[i].armed, 1, __ATOMIC_SEQ_CST);
+    __atomic_add_fetch(&watchesArmed, 1, __ATOMIC_SEQ_CST);
     slot_ = i;
     return;
   }
@@ -778,8 +792,11 @@ FileOpenings::FileOpenings(const std::string& path, const std::string& within) {
 
 FileOpenings::~FileOpenings() {
   if (slot_ < 0) return;
-  __atomic_sub_fetch(&watchesArmed, 1, __ATOMIC_ACQ_REL);
-  __atomic_store_n(&watched[slot_].armed, 0, __ATOMIC_RELEASE);
+  Watched& w = watched[slot_];
+  __atomic_sub_fetch(&watchesArmed, 1, __ATOMIC_SEQ_CST);
+  __atomic_store_n(&w.armed, -1, __ATOMIC_SEQ_CST);
+  while (__atomic_load_n(&w.lookers, __ATOMIC_SEQ_CST) != 0) sched_yield();
+  __atomic_store_n(&w.armed, 0, __ATOMIC_SEQ_CST);
 }
 
 int FileOpenings::Count() const { return slot_ < 0 ? 0 : __atomic_load_n(&watched[slot_].opens, __ATOMIC_RELAXED); }
