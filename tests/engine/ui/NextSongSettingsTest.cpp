@@ -235,4 +235,62 @@ TEST_F(NextSongSettingsTest, WhatMovesThePlayingSongLeavesTheWaitingNextSongItsO
     }();
 }
 
+// Rewind held back to the song's start, or dragged off its button (the move
+// paused), while the next song waits: the song rests there and plays on when
+// let go; the next song is neither started by the move's stop nor lost, and
+// follows on at the song's end.
+TEST_F(NextSongSettingsTest, ARewindThatStopsTheSongLeavesTheNextSongWaiting) {
+  const struct {
+    const char* name;
+    bool dragOff;
+    double restsAt;  // where the song stands once let go (-1: before where it was)
+  } cases[] = {{"held back to the start", false, 0.0}, {"dragged off the button", true, -1}};
+  for (const auto& c : cases) [&] {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    AddWav("First", "Off", 0.6);
+    AddWav("Second", "On", 1.0);
+    window->Playlist->SetListIndex(0);
+    window->PlayButtonPressed();
+    ASSERT_TRUE(window->ShowIsRunning);
+    platform::media::MoviePlayer* first = window->SoundingPlayer();
+    platform::media::MoviePlayer* idle = window->IdlePlayer();
+    for (int ms = 0; ms < 1000 && !(idle->PlaysAfter(*first) && first->Position() >= 0.1); ++ms) Run(0.001);
+    ASSERT_TRUE(idle->PlaysAfter(*first)) << "the next song is not armed in the idle player";
+    const double before = first->Position();
+    ASSERT_TRUE(window->Rewind_MouseDown(5, 5));
+    if (c.dragOff) {
+      Run(0.005);
+      window->Rewind_MouseDrag(-1, 5);
+      ASSERT_FALSE(first->isPlaying()) << "off the button the move does not pause";
+    }
+    // 0.4 s of song back at eight times the speed: the start is reached half-way.
+    for (int ms = 0; ms < 50; ++ms) {
+      Run(0.001);
+      ASSERT_FALSE(idle->isPlaying()) << "the next song started " << ms << " ms into the move";
+      ASSERT_EQ(window->IndexOfPlayingSong, 0);
+    }
+    window->Rewind_MouseUp(5, 5);
+    const double restsAt = first->Position();
+    if (c.restsAt >= 0)
+      EXPECT_DOUBLE_EQ(restsAt, c.restsAt);
+    else
+      EXPECT_LT(restsAt, before);
+    EXPECT_EQ(window->IndexOfPlayingSong, 0);
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_FALSE(idle->isPlaying());
+    // It plays on from there and hands over to the next song at its end.
+    Run(0.05);
+    EXPECT_EQ(window->IndexOfPlayingSong, 0);
+    EXPECT_NEAR(first->Position(), restsAt + 0.05, 0.01);
+    platform::media::MoviePlayer* sounding = RunUntilSecondSongSounds(1.0);
+    ASSERT_TRUE(sounding) << "the second song was not handed over to";
+    EXPECT_EQ(sounding, idle);
+    EXPECT_EQ(sounding->Volume(), SongSettingRules::PlayerVolume(100));
+    window->StopButtonPressed();
+    Run(0.3);
+    ASSERT_FALSE(window->ShowIsRunning);
+  }();
+}
+
 }  // namespace
