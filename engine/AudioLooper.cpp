@@ -51,6 +51,9 @@ void AudioLooper::Action() {
   SoundLooper& L = *looper_;
   const ShowPlayer P = host_.SoundingSeat().value_or(ShowPlayer::Song);
   const bool stopped = players_.Stopped(P);
+  // Rewind held past the start rests the player there: no end of its pass,
+  // the release plays it on.
+  if (stopped && show_.TransportMovingFlag()) return;
   if (!stopped) {
     const double position = players_.Position(P);
     // The player went back to the start of the song: a new pass. A jump

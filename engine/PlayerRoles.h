@@ -9,6 +9,20 @@
 // The two players, by their part: the song player and the looper's second.
 enum class ShowPlayer { Song, Looper };
 
+// The players a change of the playing song's volume or rate is heard in:
+// outside a show both; during one the sounding player, and the idle one only
+// when it holds the playing row's song too. A song waiting there to follow on
+// keeps its own row's settings: it was armed with them, and its first moments
+// are heard before anything gives them back.
+struct FollowingPlayers {
+  bool song = false;
+  bool looper = false;
+};
+inline FollowingPlayers PlayersFollowingTheSong(bool showIsRunning, ShowPlayer sounding, bool idleHoldsTheRow) {
+  if (!showIsRunning) return {true, true};
+  return {idleHoldsTheRow || sounding == ShowPlayer::Song, idleHoldsTheRow || sounding == ShowPlayer::Looper};
+}
+
 class PlayerRoles {
  public:
   ShowPlayer Sounding() const { return secondSounds_ ? ShowPlayer::Looper : ShowPlayer::Song; }

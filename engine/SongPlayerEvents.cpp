@@ -23,7 +23,10 @@ void SongPlayerEvents::PlayerPlays(ShowPlayer player) {
     return;
   }
   if (show_.LooperPlays()) {
-    show_.SetPlayingRow(host_.SelectedRow());
+    // The looper hands over to it: the selected row's song starts. The
+    // transport starting it again where a move left it is the same song,
+    // whatever row waits selected to follow on.
+    if (show_.Players().Sounding() != ShowPlayer::Song) show_.SetPlayingRow(host_.SelectedRow());
     host_.WakeCueLoop();
     return;
   }

@@ -6,12 +6,10 @@
 
 SongSettings::Players SongSettings::PlayersOf(const SongSettingRules::Situation& s, int row) {
   if (!s.showIsRunning) return {true, true};
-  // The song waiting in the idle player keeps its own row's settings: it is
-  // armed with them and may be heard before anything gives them back.
-  const ShowPlayer sounding = host_.SoundingPlayer();
-  const bool both = host_.IdlePlayerHolds(row);
-  return {both || sounding == ShowPlayer::Song, both || sounding == ShowPlayer::Looper};
+  return PlayersFollowingTheSong(true, host_.SoundingPlayer(), host_.IdlePlayerHolds(row));
 }
+
+void SongSettings::SetRowVolume(int row, int volume) { SetVolume(PlayersOf(host_.Situation(), row), volume); }
 
 void SongSettings::SetVolume(Players players, int volume) {
   if (players.song) host_.SetPlayerVolume(ShowPlayer::Song, volume);

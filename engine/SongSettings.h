@@ -21,7 +21,8 @@ class SongSettings {
     virtual void RedrawCell(int row, int column) = 0;
     // The show's two movie players (the song player and the looper's
     // second), the one heard, and whether the idle one holds `row`'s song
-    // too (a loop's pass) rather than the song that waits to follow on.
+    // too (a loop's pass) rather than the song that waits to follow on: a
+    // song listed twice is another row's song on its other row.
     virtual void SetPlayerVolume(ShowPlayer player, int volume) = 0;
     virtual void SetPlayerRate(ShowPlayer player, double rate) = 0;
     virtual ShowPlayer SoundingPlayer() = 0;
@@ -65,14 +66,14 @@ class SongSettings {
   void ApplyTuning(int sliderValue);
   void GlobalTuningChanged(int steps);
   void SetEndingMode(const QString& mode);
+  // The volume pedals' step on `row`'s volume (0-256), in the players that
+  // hold that row's song.
+  void SetRowVolume(int row, int volume);
 
  private:
   // The players a change of `row` is heard in: outside a show both; during
   // one the sounding player, and the idle one only when it holds that song.
-  struct Players {
-    bool song = false;
-    bool looper = false;
-  };
+  using Players = FollowingPlayers;
   Players PlayersOf(const SongSettingRules::Situation& s, int row);
   void SetVolume(Players players, int volume);
   void SetRate(Players players, double rate);

@@ -1,5 +1,8 @@
 #include "engine/Transport.h"
 
+#include <utility>
+
+#include "engine/PlayerRoles.h"
 #include "engine/ShowEngine.h"
 #include "midi/MIDISongPlayerState.h"
 
@@ -25,6 +28,10 @@ void Transport::Draw(Button button, int state) {
 // A song of the show sounds: not the tuning loop, nor the moment between
 // two songs (a song's end, a stop on its way).
 bool Transport::Performing() const { return show_.Running() && !show_.OffersPlay(); }
+
+bool Transport::SecondFollows() {
+  return PlayersFollowingTheSong(show_.RunningFlag(), show_.Players().Sounding(), host_.SecondHoldsPlayingSong()).looper;
+}
 
 bool Transport::Press(Button button) {
   switch (button) {
@@ -117,7 +124,8 @@ bool Transport::MovePress(Button button) {
     p.SetVolume(0);
     p.Play();
     p.SetRate(TransportRules::PressRate(button));
-    if (button == Button::Rewind && &p == &host_.SongPlayer()) host_.SecondPlayer().SetVolume(0);
+    secondMuted_ = button == Button::Rewind && &p == &host_.SongPlayer() && SecondFollows();
+    if (secondMuted_) host_.SecondPlayer().SetVolume(0);
   }
   // The MIDI song is asked to stop even when the move is refused.
   if (host_.PlaysMIDIExternally()) MIDIPlayer::StopPlaying = true;
@@ -156,7 +164,8 @@ void Transport::MoveRelease(Button button) {
   const TransportRules::Restore r =
       TransportRules::ReleaseRestore(button, MoviePlayerPrevVolume, MoviePlayerPrevRate, &p == &host_.SongPlayer());
   p.SetVolume(r.volume);
-  if (r.secondPlayerVolume) host_.SecondPlayer().SetVolume(r.volume);
+  // Given back only what the press muted.
+  if (r.secondPlayerVolume && std::exchange(secondMuted_, false)) host_.SecondPlayer().SetVolume(r.volume);
   p.SetRate(r.rate);
   if (r.play && moving) {
     p.Play();

@@ -36,6 +36,9 @@ class Transport {
     virtual Player& MovedPlayer() = 0;
     virtual Player& SongPlayer() = 0;
     virtual Player& SecondPlayer() = 0;
+    // The looper's second player holds the playing row's song too (a loop's
+    // pass), not a song waiting there to follow on.
+    virtual bool SecondHoldsPlayingSong() = 0;
     // Shows the button's state at once.
     virtual void DrawButton(Button button, int state) = 0;
     virtual void PlayCommand() = 0;
@@ -107,6 +110,9 @@ class Transport {
 
  private:
   bool Performing() const;
+  // Rewind mutes the looper's second player with the song player only when
+  // it follows the playing song: a song waiting there keeps its own volume.
+  bool SecondFollows();
   bool MovePress(Button button);
   void MoveDrag(Button button, bool inside);
   void MoveRelease(Button button);
@@ -115,4 +121,5 @@ class Transport {
   Host& host_;
   ShowEngine& show_;
   bool toneHolds_ = false;
+  bool secondMuted_ = false;  // by the press being held
 };

@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "engine/TransportRules.h"
+#include "engine/ui/SongSettingsWiring.h"
 #include "midi/MIDIPlayer.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/PictureRegistry.h"
@@ -110,6 +111,7 @@ Transport::Player& TransportWiring::MovedPlayer() {
 }
 Transport::Player& TransportWiring::SongPlayer() { return song; }
 Transport::Player& TransportWiring::SecondPlayer() { return second; }
+bool TransportWiring::SecondHoldsPlayingSong() { return IdlePlayerHoldsRow(w, w.IndexOfPlayingSong); }
 void TransportWiring::DrawButton(Button b, int state) { ShowState(static_cast<RunWindow&>(w), b, state); }
 void TransportWiring::PlayCommand() { w.PlayButtonPressed(); }
 void TransportWiring::StopCommand() { w.StopButtonPressed(); }

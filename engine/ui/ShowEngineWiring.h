@@ -75,6 +75,7 @@ class TransportWiring final : public Transport::Host {
   Transport::Player& MovedPlayer() override;
   Transport::Player& SongPlayer() override;
   Transport::Player& SecondPlayer() override;
+  bool SecondHoldsPlayingSong() override;
   void DrawButton(Transport::Button button, int state) override;
   void PlayCommand() override;
   void StopCommand() override;

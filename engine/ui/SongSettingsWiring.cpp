@@ -1,6 +1,7 @@
 // A song's settings' steps on the main window.
 #include "engine/ui/SongSettingsWiring.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/Main.h"
@@ -37,12 +38,19 @@ void SongSettingsWiring::SetPlayerVolume(ShowPlayer player, int volume) { w.Play
 void SongSettingsWiring::SetPlayerRate(ShowPlayer player, double rate) { w.PlayerOf(player)->SetRate(rate); }
 ShowPlayer SongSettingsWiring::SoundingPlayer() { return w.Show.Players().Sounding(); }
 
-bool SongSettingsWiring::IdlePlayerHolds(int row) {
+bool IdlePlayerHoldsRow(const RunWindowShowEngine& w, int row) {
+  // The idle player is filled for the selected row (the first with none
+  // selected). Its song's key, or even its movie, may be another row's too:
+  // the same file listed twice with the same settings is one song to open,
+  // but the row waiting to follow on keeps its own settings.
+  if (row < 0 || row != std::max(w.Playlist->ListIndex(), 0)) return false;
   // One song in both players (a loop's pass, the song player given the
   // second's song), or the idle one made ready with this row's song.
   const std::shared_ptr<platform::media::Movie> idle = w.IdlePlayer()->GetMovie();
   return (idle && idle == w.SoundingPlayer()->GetMovie()) || w.Idle.Holds(w.SongKeyOf(row));
 }
+
+bool SongSettingsWiring::IdlePlayerHolds(int row) { return IdlePlayerHoldsRow(w, row); }
 
 int SongSettingsWiring::IdleSongRow() {
   // The selected row first: the one the idle player is filled for.

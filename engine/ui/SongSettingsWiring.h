@@ -5,6 +5,10 @@
 
 class RunWindowShowEngine;
 
+// The idle player holds the song of `row`, as the row it was filled for:
+// the song of the same file and settings on another row is not that row's.
+bool IdlePlayerHoldsRow(const RunWindowShowEngine& w, int row);
+
 class SongSettingsWiring final : public SongSettings::Host {
  public:
   explicit SongSettingsWiring(RunWindowShowEngine& window) : w(window) {}

@@ -1,6 +1,6 @@
 // The volume pedals on the main window: the current song's volume in the
-// playlist row, the volume pop-up, both players, and the song database or
-// the open playlist file.
+// playlist row, the volume pop-up, the players that hold it, and the song
+// database or the open playlist file.
 #include <QSlider>
 
 #include "engine/ui/SongVolumePopups.h"
@@ -31,8 +31,8 @@ void RunWindowFootController::FootControllerVolumeChange(int step) {
   if (w.VolumeControlWindow && w.VolumeControlWindow->Slider1) w.VolumeControlWindow->Slider1->setValue(c.sliderValue);
   Playlist->SetCell(c.row, PlaylistRow::Vol, c.cellText);
   Playlist->InvalidateCell(c.row, PlaylistRow::Vol);
-  WaveformPlayer1->SetVolume(c.playerVolume);
-  MovieLooper2->SetVolume(c.playerVolume);
+  // The song waiting to follow on keeps its own volume.
+  w.Settings.SetRowVolume(c.row, c.playerVolume);
   if (c.saveToDatabase)
     DatabaseModule::SaveSongToDatabase(c.row);
   else

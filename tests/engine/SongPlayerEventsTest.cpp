@@ -225,7 +225,16 @@ class SongPlayerEventsTest : public ::testing::Test {
 TEST_F(SongPlayerEventsTest, ThePlayEventInEachStateOfTheShow) {
   const Steps showSong{"song timers", "looping on", "keep looping", "looper", "activity",
                        "sound 205 1.003 running", "wake"};
-  enum class State { ShowSong, LooperPlays, NoSongPerformed, NoSongHeld, TransportMoves, PlayStarts, TuningLoop };
+  enum class State {
+    ShowSong,
+    LooperHandsOver,
+    LooperPlays,
+    NoSongPerformed,
+    NoSongHeld,
+    TransportMoves,
+    PlayStarts,
+    TuningLoop
+  };
   const struct {
     const char* name;
     State state;
@@ -233,8 +242,12 @@ TEST_F(SongPlayerEventsTest, ThePlayEventInEachStateOfTheShow) {
     int lyric, light, midi, hotkey;  // rows reached at 2.0 s (-1: none)
   } cases[] = {
       {"a song of the show", State::ShowSong, showSong, 0, 0, 0, 0},
-      {"the looper owns playback: the selection is the song heard", State::LooperPlays, {"song timers", "wake"},
-       -1, -1, -1, -1},
+      {"the looper hands over to it: the selection is the song heard", State::LooperHandsOver,
+       {"song timers", "wake"}, -1, -1, -1, -1},
+      // (The release of rewind or fast forward: the row selected is the
+      // song waiting to follow on.)
+      {"the looper owns playback and the transport starts it again: its song goes on", State::LooperPlays,
+       {"song timers", "wake"}, -1, -1, -1, -1},
       {"no song performed", State::NoSongPerformed, {"song timers"}, -1, -1, -1, -1},
       {"the player holds no song", State::NoSongHeld, {"song timers", "looping on"}, -1, -1, -1, -1},
       {"a transport move starts the player again", State::TransportMoves,
@@ -254,7 +267,9 @@ TEST_F(SongPlayerEventsTest, ThePlayEventInEachStateOfTheShow) {
                               static_cast<ShowCueList*>(&midiList), static_cast<ShowCueList*>(&hotkeyList)})
       list->SetListIndex(-1);
     show.SetPlayingRow(c.state == State::NoSongPerformed ? -2 : 1);
-    show.SetLooperPlays(c.state == State::LooperPlays);
+    show.SetLooperPlays(c.state == State::LooperPlays || c.state == State::LooperHandsOver);
+    // Until the hand-over the second player sounds the song before.
+    if (c.state == State::LooperHandsOver) show.HandOverPlayers();
     show.SetTuningLoopPlays(c.state == State::TuningLoop);
     host.holdsSong = c.state != State::NoSongHeld;
     host.cells[{1, PlaylistRow::StopOnOff}] = QStringLiteral("LoopGo");
@@ -271,8 +286,12 @@ TEST_F(SongPlayerEventsTest, ThePlayEventInEachStateOfTheShow) {
     (void)show.EndTransportMove();
     EXPECT_EQ(steps, c.expected);
     EXPECT_LT(show.EarlyEndFlag(), 0) << "the song before's early end is forgotten";
-    if (c.state == State::LooperPlays) {
+    if (c.state == State::LooperHandsOver) {
       EXPECT_EQ(show.PlayingRow(), 2);
+      (void)show.SongPlayerSounds();
+    }
+    if (c.state == State::LooperPlays) {
+      EXPECT_EQ(show.PlayingRow(), 1);
     }
     EXPECT_EQ(lyricList.ListIndex(), c.lyric);
     EXPECT_EQ(lightList.ListIndex(), c.light);

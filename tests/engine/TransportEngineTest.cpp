@@ -79,6 +79,7 @@ class TransportRecordingHost final : public Transport::Host {
   TransportHandPlayer song{10.0};
   TransportHandPlayer second{10.0};
   bool secondSounds = false;
+  bool secondHoldsPlayingSong = false;
   bool midiExternally = false;
   std::map<Button, std::vector<int>> drawn;
   std::vector<std::string> commands;
@@ -90,6 +91,7 @@ class TransportRecordingHost final : public Transport::Host {
   }
   Transport::Player& SongPlayer() override { return song; }
   Transport::Player& SecondPlayer() override { return second; }
+  bool SecondHoldsPlayingSong() override { return secondHoldsPlayingSong; }
   void DrawButton(Button button, int state) override { drawn[button].push_back(state); }
   void PlayCommand() override { commands.push_back("play"); }
   void StopCommand() override { commands.push_back("stop"); }
@@ -263,6 +265,57 @@ TEST_F(TransportEngineTest, RewindMutesTheSecondPlayerWithTheSongPlayerAndGivesI
   transport.Press(Button::FastForward);
   transport.Release(Button::FastForward, true);
   EXPECT_EQ(host.second.Volume(), 220);
+}
+
+// During a show the second player is muted and given back with the song
+// player only while it holds the playing song too; a song waiting there to
+// follow on keeps the volume it was armed with, through rewind and fast
+// forward, held and let go, dragged off and back.
+TEST_F(TransportEngineTest, DuringAShowASongWaitingInTheSecondPlayerKeepsItsOwnVolume) {
+  const struct {
+    const char* name;
+    bool holdsPlayingSong;
+    Button button;
+    bool dragOff;
+    int held, released;  // the second player's volume while held and after
+  } cases[] = {
+      {"rewind, the next song waits", false, Button::Rewind, false, 128, 128},
+      {"rewind dragged off and back, the next song waits", false, Button::Rewind, true, 128, 128},
+      {"fast forward, the next song waits", false, Button::FastForward, false, 128, 128},
+      {"rewind, a loop's pass in both", true, Button::Rewind, false, 0, 230},
+      {"rewind dragged off and back, a loop's pass in both", true, Button::Rewind, true, 0, 230},
+      {"fast forward, a loop's pass in both", true, Button::FastForward, false, 128, 128},
+  };
+  show.SetPlayingRow(0);
+  show.Start(StartReason::Play);
+  transport.Enable();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.secondHoldsPlayingSong = c.holdsPlayingSong;
+    host.second.SetVolume(128);
+    Playing(host.song, 3.0, 1.0, 230);
+    ASSERT_TRUE(transport.Press(c.button));
+    EXPECT_EQ(host.song.Volume(), 0);
+    EXPECT_EQ(host.second.Volume(), c.held);
+    Advance(0.05);
+    if (c.dragOff) {
+      transport.Drag(c.button, false);
+      transport.Drag(c.button, true);
+      EXPECT_EQ(host.second.Volume(), c.held);
+    }
+    transport.Release(c.button, true);
+    EXPECT_EQ(host.song.Volume(), 230);
+    EXPECT_EQ(host.second.Volume(), c.released);
+    EXPECT_FALSE(host.second.Playing());
+  }
+  // What the press muted is given back even when the second player no
+  // longer holds the playing song at the release.
+  host.secondHoldsPlayingSong = true;
+  host.second.SetVolume(128);
+  transport.Press(Button::Rewind);
+  host.secondHoldsPlayingSong = false;
+  transport.Release(Button::Rewind, true);
+  EXPECT_EQ(host.second.Volume(), 230);
 }
 
 TEST_F(TransportEngineTest, BackToTheStart) {
