@@ -81,15 +81,16 @@ class IdlePlayerFilesTest : public ShowFixture {
 };
 
 // The media worker held by a test. A window's thread that waits for it would
-// never return: a watchdog lets the worker go after a while, so that the
-// test ends, and tells whether it had to (the window's thread waited).
+// never return: a watchdog lets the worker go after a while (far longer
+// than the held steps take on a loaded machine), so that the test ends, and
+// tells whether it had to (the window's thread waited).
 class HeldWorker {
  public:
   HeldWorker() {
     platform::media::OpeningJobs().SetHeld(true);
     watchdog_ = std::thread([this] {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (!done_.wait_for(lock, std::chrono::seconds(5), [this] { return let_; })) {
+      if (!done_.wait_for(lock, std::chrono::seconds(30), [this] { return let_; })) {
         waited_ = true;
         platform::media::OpeningJobs().SetHeld(false);
       }
