@@ -1,6 +1,7 @@
 #include "engine/AudioLooper.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/AudioEndingTimer.h"
 #include "engine/IdleSong.h"
@@ -276,10 +277,15 @@ void AudioLooper::LooperIsFinishing() {
   players_.CancelFollowOn(ShowPlayer::Looper);
   if (show_.Players().SecondSounds()) {
     // The song player takes the song back where it stands, so that the stop
-    // and a later Play act on it.
+    // and a later Play act on it; the song it held ready to follow goes to
+    // the player idle from now on, where the load after the show takes it
+    // (lost, it would be opened again, and waited for).
+    const std::shared_ptr<ShowPlayers::Movie> following =
+        idle_.WaitsFor(ShowPlayer::Song) ? idle_.Waiting() : players_.SongOf(ShowPlayer::Song);
     const double position = players_.Position(ShowPlayer::Looper);
     if (players_.Plays(ShowPlayer::Looper)) players_.StopPlayer(ShowPlayer::Looper);
     players_.SongPlayerTakesSecondsSong(position);
+    if (following) players_.SetSong(ShowPlayer::Looper, following);
     players_.ShowSounding(ShowPlayer::Song);
   }
   // (A song the worker is still opening stays on its way, for the next Play.)

@@ -121,11 +121,25 @@ void IdlePlayerFeed::LookAtOpening() {
     host_.LookAtOpening(false);
     return;
   }
+  if (!OpeningTakesNoWait()) return;
+  // A load put off for this opening takes it itself, while no show runs.
+  if (idle_.TakeLoadOnceOpened() && !show_.RunningFlag() && !show_.LooperPlays()) {
+    host_.LoadSelectedSong();
+    return;
+  }
+  AdoptIdleOpening();
+}
+
+bool IdlePlayerFeed::OpeningTakesNoWait() const {
   // On the hand clock nothing moves while the worker opens: the song is
   // taken at the first look, unless a test holds the worker back.
   const bool handClock = platform::Clock::IsHandClock() && !platform::media::OpeningJobs().Held();
-  if (!idle_.OpeningReady() && !handClock) return;
-  AdoptIdleOpening();
+  return idle_.OpeningReady() || handClock;
+}
+
+bool IdlePlayerFeed::LoadWaitsForOpening(int row) const {
+  if (platform::media::LoadsWaitForOpenings()) return false;
+  return row >= 0 && row < host_.RowCount() && idle_.OpeningOf(host_.SongKeyOf(row)) && !OpeningTakesNoWait();
 }
 
 void IdlePlayerFeed::AdoptIdleOpening() {

@@ -46,6 +46,8 @@ class IdlePlayerFeed {
     virtual void LookAtOpening(bool on) = 0;
     // TakeKeptSong once the player's stop has returned.
     virtual void TakeKeptSongSoon() = 0;
+    // The selected row's song loaded (SongChoice::Load), its opening ready.
+    virtual void LoadSelectedSong() = 0;
 
    protected:
     ~Host() = default;
@@ -101,9 +103,14 @@ class IdlePlayerFeed {
   bool AdoptReopenedIdleSong(bool wait);
   // The worker is still opening the row's song for the idle player.
   bool IdleSongUnopened(int row) const;
+  // A load of the row would wait for the worker's opening of its song (on
+  // the hand clock only while a test holds the worker back).
+  bool LoadWaitsForOpening(int row) const;
 
  private:
   int SelectedOrFirst() const;
+  // The opening under way can be taken without a wait.
+  bool OpeningTakesNoWait() const;
 
   ShowPlayers& players_;
   Host& host_;

@@ -178,6 +178,7 @@ std::optional<IdleSong::Opened> IdleSong::TakeReopened(const std::shared_ptr<Mov
 }
 
 void IdleSong::DropOpening() {
+  loadOnceOpened_ = false;
   opening_.reset();
   found_.reset();
   openingKey_.clear();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/PlayerRoles.h"
 #include "engine/SongReadAhead.h"
@@ -87,6 +88,14 @@ class IdleSong {
   // let go with it.
   Opened TakeOpening();
   void DropOpening();
+  // A load put off until the worker's opening of its song is ready (a
+  // choice while no show runs, the show's end): the look at the opening
+  // carries it out then, in place of taking the opening into the idle
+  // player. Another opening, or the opening dropped, forgets it.
+  void LoadOnceOpened() { loadOnceOpened_ = opening_ != nullptr; }
+  // Whether a load waits for the opening (forgotten once asked).
+  bool TakeLoadOnceOpened() { return std::exchange(loadOnceOpened_, false); }
+  void ForgetLoadOnceOpened() { loadOnceOpened_ = false; }
   // A song needed now that is not open: opened on the media worker and
   // waited for. The least bad of what is left at a hand-over: the wait is
   // no longer than opening it here, and the show's thread still goes to no
@@ -222,4 +231,5 @@ class IdleSong {
   void DropLook();
   bool deferPreload_ = false;
   bool preloadPending_ = false;
+  bool loadOnceOpened_ = false;
 };

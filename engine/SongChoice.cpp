@@ -35,7 +35,7 @@ void SongChoice::RowChanged() {
     if (row != -1) {
       loaded_.volume = platform::ValInt(host_.CellOf(row, PlaylistRow::Vol));
       loaded_.tuning = platform::ValInt(host_.CellOf(row, PlaylistRow::Tun));
-      Load();
+      LoadOnceOpened();
     }
   }
   host_.MarkSelectedButton();
@@ -111,7 +111,23 @@ bool SongChoice::Load() {
   return loaded;
 }
 
+void SongChoice::LoadOnceOpened() {
+  const int row = host_.SelectedRow();
+  if (row < 0) return;
+  if (!show_.RunningFlag() && !show_.LoadingToPlayFlag()) {
+    // As the load asks for it (a MIDI song parsed), unless it is already.
+    host_.AskIdleSongOf(row, true);
+    if (host_.LoadWaitsForOpening(row)) {
+      idle_.LoadOnceOpened();
+      return;
+    }
+  }
+  Load();
+}
+
 bool SongChoice::Load(const Report& report) {
+  // This load takes the place of one put off for the worker's opening.
+  idle_.ForgetLoadOnceOpened();
   const int row = host_.SelectedRow();
   if (row < 0) return false;
   // Read where the steps take them, as they stand then.

@@ -74,6 +74,9 @@ class SongChoice {
     virtual MIDISongReadAhead::Song TakeDestinationSong(int row, ReadAheadLook look) = 0;
     // The window's steps of IdleSong::ReadyForLoad for the row.
     virtual IdleSong::LoadSteps IdleLoadSteps(int row) = 0;
+    // The load of the row would wait for the media worker's opening of its
+    // song (IdlePlayerFeed::LoadWaitsForOpening).
+    virtual bool LoadWaitsForOpening(int row) = 0;
     // The row's song as the idle player holds it (or will); none when it
     // holds none or another.
     virtual std::shared_ptr<Movie> ReadyIdleMovieOf(int row) = 0;
@@ -145,6 +148,13 @@ class SongChoice {
   // The same, told at the stage's foot (a notice that takes no keys), which
   // a load that succeeds ends.
   bool Load();
+  // The load a choice and the show's end make while no show runs: at once
+  // when the idle player holds the song as the load needs it, else the song
+  // asked for as it needs it and loaded once the media worker has opened it
+  // (the look at the opening loads it then), so that the window's thread
+  // waits for no opening meanwhile: the keys, the pedals and the screen go
+  // on. A load that comes meanwhile (a Play's) takes its place.
+  void LoadOnceOpened();
 
  private:
   Host& host_;

@@ -61,7 +61,8 @@ done
 # a size stored there not taken back at scale 1.
 QT_SCALE_FACTOR=1.5 under_window_manager 1366x768 test_ui_mainwindow_windows --gtest_filter='SmallScreenUnderWindowManager.*:StoredSizeUnderWindowManager.*'
 under_window_manager 1366x768 test_ui_mainwindow_windows --gtest_filter='StoredSizeUnderWindowManager.*'
-# The pointer's text cursor over Song Info's field during a show: loaded at
+# The pointer's text cursor over Song Info's field during a show, and a screen
+# added during one (a monitor xrandr adds to the display): loaded at
 # start, it reads no cursor-theme file on the show's thread.
 under_window_manager 1600x1200 test_songinfo_windows --gtest_filter='PointerUnderWindowManager.*'
 # A quit the user cancels leaves the editor and the main window on the screen;

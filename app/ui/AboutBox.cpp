@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 
 #include "app/ui/ErrorReport.h"
 #include "app/Main.h"
@@ -84,7 +83,11 @@ void aboutDlog::PutUpSplash() {
   // or a second start's ask waits for the modal show, as before.
   QEventLoop untilDrawn;
   box->untilDrawn_ = &untilDrawn;
-  QTimer::singleShot(100, &untilDrawn, &QEventLoop::quit);
+  // The moment is the program's clock's, as every timer's: a test's hand
+  // clock holds it, and the drawing alone ends the wait there.
+  platform::Timer atMost(nullptr, platform::Timer::ModeOff, 100);
+  atMost.Action = [&untilDrawn] { untilDrawn.quit(); };
+  atMost.SetMode(platform::Timer::ModeSingle);
   untilDrawn.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
   if (TheBox() == box) box->untilDrawn_ = nullptr;
 }

@@ -152,6 +152,8 @@ void LooperWiring::LookAtOpening(bool on) {
   w.IdleOpeningTimer->SetMode(on ? platform::Timer::ModeMultiple : platform::Timer::ModeOff);
 }
 
+void LooperWiring::LoadSelectedSong() { w.LoadSong(); }
+
 void LooperWiring::TakeKeptSongSoon() {
   if (!w.IdleLoadTimer) {
     w.IdleLoadTimer = new platform::Timer(&w, platform::Timer::ModeOff, 1);

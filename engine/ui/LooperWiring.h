@@ -57,6 +57,7 @@ class LooperWiring final : public ShowPlayers, public AudioLooper::Host, public 
   int PassOver(int row) override;
   void ArmFollowOn(ShowPlayer idle) override;
   void LookAtOpening(bool on) override;
+  void LoadSelectedSong() override;
   void TakeKeptSongSoon() override;
   RunWindowShowEngine& w;
 };

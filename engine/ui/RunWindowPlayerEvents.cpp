@@ -49,7 +49,7 @@ void RunWindowShowEngine::ContinueWithNextSong() { SongEvents.ContinueWithNextSo
 void RunWindowShowEngine::LoadNextSongTimer_Action() { SongEvents.LoadNextSong(QDate::currentDate()); }
 void RunWindowShowEngine::CountPlay(int row, const QDate& date) { SongEvents.CountPlay(row, date); }
 void RunWindowShowEngine::StopShowFrom(int row, StopReason reason) { SongEvents.StopShowFrom(row, reason); }
-void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSong(); }
+void RunWindowShowEngine::LoadSongAndWait_Action() { LoadSongOnceOpened(); }
 void RunWindowShowEngine::WaitForAudioToEnd_Action() { SongEvents.LookAtLastPass(); }
 void RunWindowShowEngine::WaitForAudioToEnd_FlashPlayButton() { SongEventWires.FlashPlayButton(); }
 void RunWindowShowEngine::EndPlayButtonFlash() { SongEventWires.EndPlayButtonFlash(); }

@@ -422,6 +422,9 @@ class RunWindowShowEngine : public RunWindowMIDIPlayer {
   // texts of its message) instead of the chosen song's stage notice.
   using SongLoadReport = std::function<void(const QString& bigText, const QString& smallText)>;
   bool LoadSong(const SongLoadReport& report);
+  // The same while no show runs, without a wait for the media worker: once
+  // it has opened the song (SongChoice::LoadOnceOpened).
+  void LoadSongOnceOpened();
 
   // The selected row's cue files read into the three cue lists (a lost file
   // is looked for under the song's title, or the user is asked for it, while

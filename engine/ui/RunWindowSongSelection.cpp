@@ -45,6 +45,8 @@ bool RunWindowShowEngine::LoadSong() { return Choice.Load(); }
 
 bool RunWindowShowEngine::LoadSong(const SongLoadReport& report) { return Choice.Load(report); }
 
+void RunWindowShowEngine::LoadSongOnceOpened() { Choice.LoadOnceOpened(); }
+
 // --- the window's steps of the selection's decisions ------------------------------
 
 namespace {
@@ -106,6 +108,8 @@ MIDISongReadAhead::Song SongChoiceWiring::TakeDestinationSong(int row, ReadAhead
 }
 
 IdleSong::LoadSteps SongChoiceWiring::IdleLoadSteps(int row) { return w.IdleFeed.LoadSteps(row); }
+
+bool SongChoiceWiring::LoadWaitsForOpening(int row) { return w.IdleFeed.LoadWaitsForOpening(row); }
 
 std::shared_ptr<SongChoice::Movie> SongChoiceWiring::ReadyIdleMovieOf(int row) { return w.ReadyIdleMovieOf(row); }
 

@@ -27,6 +27,7 @@ class SongChoiceWiring final : public SongChoice::Host {
   CueReading TakeCuesOf(int row, ReadAheadLook look) override;
   MIDISongReadAhead::Song TakeDestinationSong(int row, ReadAheadLook look) override;
   IdleSong::LoadSteps IdleLoadSteps(int row) override;
+  bool LoadWaitsForOpening(int row) override;
   std::shared_ptr<SongChoice::Movie> ReadyIdleMovieOf(int row) override;
   void AdoptMIDIParse(MIDIPlayer::RowParse parse) override;
   void TickEndingMenu() override;

@@ -192,5 +192,5 @@ void RemoveInstrument::FinishPass(const InstrumentMuting::PassResult& result) {
   // The changed rows must reach the playlist file at the next save; a
   // library view has no file and is built again from the song folder.
   if (!result.changedRows.empty() && !main->LibraryViewShown()) main->MarkToBeSaved();
-  if (result.reloadSelectedSong) main->LoadSong();
+  if (result.reloadSelectedSong) main->LoadSongOnceOpened();
 }

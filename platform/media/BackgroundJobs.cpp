@@ -1,5 +1,7 @@
 #include "platform/media/BackgroundJobs.h"
 
+#include <atomic>
+
 #include "platform/ModuleState.h"
 
 namespace platform::media {
@@ -18,6 +20,14 @@ void WaitForBackgroundMediaJobs() {
   OpeningJobs().WaitUntilIdle();
   ReleaseJobs().WaitUntilIdle();
 }
+
+namespace {
+std::atomic<bool> g_loadsWait{false};
+}  // namespace
+
+void SetLoadsWaitForOpeningsUnlessHeld(bool on) { g_loadsWait.store(on); }
+
+bool LoadsWaitForOpenings() { return g_loadsWait.load() && !OpeningJobs().Held(); }
 
 namespace {
 // A test starts with no decoder of the one before still going.

@@ -16,4 +16,13 @@ BackgroundJobs& ReleaseJobs();
 // Waits for both: what was let go is gone, what was opened is ready.
 void WaitForBackgroundMediaJobs();
 
+// Whether a load may wait for an opening under way rather than be put off
+// until it is ready: never in the program, whose window goes on meanwhile;
+// in the tests (their start-up turns it on) while the opening worker is not
+// held, so that their steps follow one another without turns of the event
+// loop, as they do on the hand clock. A test holds the worker to see the
+// load put off.
+void SetLoadsWaitForOpeningsUnlessHeld(bool on);
+bool LoadsWaitForOpenings();
+
 }  // namespace platform::media

@@ -338,7 +338,9 @@ TEST(AudioLooperEngine, APassEndsInAStopAPassOverOrTheExternalDestination) {
 }
 
 // The looper lets go: no song follows on; a song the second player sounds
-// goes back to the song player where it stood (stopped first), and the
+// goes back to the song player where it stood (stopped first), the song
+// the song player held ready to follow goes to the second player (the player
+// idle from then on, where the load after the show takes it), and the
 // stop command ends it by its mode: a song that does not loop is stopped
 // first, or ended as if stopped now when it has run out already.
 TEST(AudioLooperEngine, LettingGoGivesTheSongBackAndEndsItByItsMode) {
@@ -351,15 +353,15 @@ TEST(AudioLooperEngine, LettingGoGivesTheSongBackAndEndsItByItsMode) {
   } cases[] = {
       {"a loop on the song player", false, "LoopStop", true, {"cancel Song", "cancel Looper", "stop command"}},
       {"a loop on the second player", true, "LoopStop", true,
-       {"cancel Song", "cancel Looper", "stop Looper", "song player takes second's at 4", "show Song",
-        "stop command"}},
+       {"cancel Song", "cancel Looper", "stop Looper", "song player takes second's at 4", "into Looper held",
+        "show Song", "stop command"}},
       {"a song that plays once, still playing", false, "On", true,
        {"cancel Song", "cancel Looper", "stop Song", "stop command"}},
       {"a song that plays once, run out", false, "Off", false,
        {"cancel Song", "cancel Looper", "ended Song", "stop command"}},
       {"a run-out song on the second player", true, "Off", false,
-       {"cancel Song", "cancel Looper", "song player takes second's at 4", "show Song", "ended Song",
-        "stop command"}},
+       {"cancel Song", "cancel Looper", "song player takes second's at 4", "into Looper held", "show Song",
+        "ended Song", "stop command"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 // could not open, which a show passes over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/FileReference.h"
@@ -211,4 +212,33 @@ TEST(IdlePlayerFeed, TheFollowingSongIsTheOneKeptForThePlayer) {
   EXPECT_EQ(showfake::NameOf(rig.feed.TakeFollowingMovie(ShowPlayer::Looper)), "kept");
   EXPECT_FALSE(rig.idle.WaitsFor(ShowPlayer::Looper));
   EXPECT_EQ(showfake::NameOf(rig.feed.TakeFollowingMovie(ShowPlayer::Looper)), "own");
+}
+
+// A load put off until the worker has opened the song (a choice while no
+// show runs, the show's end) is what the look at the opening carries out,
+// once, in place of taking the opening into the idle player itself; during
+// a show the look takes the opening as ever.
+TEST(IdlePlayerFeed, TheLookAtTheOpeningCarriesOutALoadPutOffForIt) {
+  for (const bool showRuns : {false, true}) {
+    SCOPED_TRACE(showRuns ? "a show runs" : "no show runs");
+    LooperRig rig(false);
+    rig.host.request = RequestOf(QStringLiteral("/nowhere/song.wav"));
+    rig.feed.ReadAheadForIdlePlayer(1, true);
+    rig.idle.LoadOnceOpened();
+    if (showRuns) rig.Playing(0, QStringLiteral("Off"));
+    platform::media::OpeningJobs().WaitUntilIdle();
+    rig.host.steps.clear();
+    rig.feed.LookAtOpening();
+    if (!showRuns) {
+      EXPECT_EQ(rig.host.steps, (Steps{"load selected"}));
+      EXPECT_TRUE(rig.idle.OpeningOf(QStringLiteral("B"))) << "the look took the opening the load takes";
+    } else {
+      EXPECT_EQ(std::count(rig.host.steps.begin(), rig.host.steps.end(), std::string("load selected")), 0);
+      EXPECT_FALSE(rig.idle.Opening()) << "the look did not take the opening";
+    }
+    // Once only: the next look takes the opening itself.
+    rig.host.steps.clear();
+    rig.feed.LookAtOpening();
+    EXPECT_EQ(std::count(rig.host.steps.begin(), rig.host.steps.end(), std::string("load selected")), 0);
+  }
 }

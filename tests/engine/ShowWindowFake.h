@@ -181,6 +181,7 @@ class RecordingShowWindow final : public ShowPlayers, public AudioLooper::Host, 
   void ArmFollowOn(ShowPlayer idle) override { Note(std::string("follow on ") + NameOf(idle)); }
   void LookAtOpening(bool on) override { Note(on ? "look on" : "look off"); }
   void TakeKeptSongSoon() override { Note("take kept soon"); }
+  void LoadSelectedSong() override { Note("load selected"); }
 };
 
 // The looper with its timers, the show and the idle song. `follow`: the

@@ -51,6 +51,7 @@ class RecordingChoiceHost final : public SongChoice::Host {
   MIDISongReadAhead::Song destinationSong;
   CueReading cues;
   bool idleHoldsIt = false;  // the idle player has the movie, silent
+  bool loadWaits = false;    // a load would wait for the worker's opening
   double duration = 3;
   std::vector<std::pair<QString, QString>> told;
 
@@ -97,6 +98,7 @@ class RecordingChoiceHost final : public SongChoice::Host {
     return {[this] { Note("idle read ahead"); }, [this] { Note("idle take opening"); return readyMovie != nullptr; },
             [this] { return readyMovie != nullptr; }};
   }
+  bool LoadWaitsForOpening(int) override { return loadWaits; }
   std::shared_ptr<SongChoice::Movie> ReadyIdleMovieOf(int) override { return readyMovie; }
   void AdoptMIDIParse(MIDIPlayer::RowParse) override { Note("adopt parse"); }
   void TickEndingMenu() override { Note("ending menu"); }
@@ -215,6 +217,8 @@ TEST(SongChoice, AChangeOfTheSelectionInEachState) {
     }
     Steps expected = c.steps;
     if (c.state == State::Stopped && c.selected >= 0 && !c.ignoreNext && !c.scrolling) {
+      // The load asks for the song as it needs it (the real host asks no second time).
+      expected.push_back("ask idle 1 parsed");
       expected.insert(expected.end(), loadOfSecond.begin(), loadOfSecond.end());
       expected.push_back("mark button");
     }
@@ -401,4 +405,53 @@ TEST(SongChoice, ALoadInEachState) {
       EXPECT_TRUE(t.loaded.title.isEmpty());
     }
   }
+}
+
+// The load of a choice or of the show's end, while no show runs, waits for
+// no opening: while the worker still opens the song it is put off (nothing
+// of the load is done, the song asked for as the load needs it), and the
+// look at the opening carries it out later; otherwise, and in a show, it
+// loads at once.
+TEST(SongChoice, ALoadWhileNoShowRunsIsPutOffUntilTheWorkerHasOpenedTheSong) {
+  // The opening under way is what the load takes (no second ask).
+  const Steps load{"empty lists", "take cues 1 now", "idle take opening", "chosen notice",
+                   "repair cues", "take record 1",   "fill lists"};
+  const struct {
+    const char* name;
+    bool showRuns;
+    bool loadWaits;
+    bool putOff;
+  } cases[] = {
+      {"the worker still opening it", false, true, true},
+      {"opened already", false, false, false},
+      {"in a show", true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Choice t;
+    t.host.selected = 1;
+    t.host.loadWaits = c.loadWaits;
+    // An opening under way for the idle player (of no file).
+    t.idle.ReadAhead(SongReadAhead::Request{}, QStringLiteral("key Second"));
+    if (c.showRuns) t.show.Start(StartReason::Play);
+    t.choice.LoadOnceOpened();
+    Steps expected;
+    if (!c.showRuns) expected.push_back("ask idle 1 parsed");
+    if (!c.putOff) {
+      Steps loaded = load;
+      if (c.showRuns) loaded = {"empty lists", "take cues 1 as looked", "idle take opening", "chosen notice",
+                                "repair cues", "keep play record", "fill lists"};
+      expected.insert(expected.end(), loaded.begin(), loaded.end());
+    }
+    EXPECT_EQ(t.host.steps, expected);
+    EXPECT_EQ(t.idle.TakeLoadOnceOpened(), c.putOff);
+  }
+  // A load that comes meanwhile (a Play's) takes the place of the one put off.
+  Choice t;
+  t.host.selected = 1;
+  t.host.loadWaits = true;
+  t.idle.ReadAhead(SongReadAhead::Request{}, QStringLiteral("key Second"));
+  t.choice.LoadOnceOpened();
+  t.choice.Load();
+  EXPECT_FALSE(t.idle.TakeLoadOnceOpened()) << "a load put off stays after another load";
 }

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/ModuleState.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/BackgroundJobs.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -29,6 +30,9 @@ class PrivateHome : public ::testing::EmptyTestEventListener {
     // responder of an earlier test).
     platform::ResetAllModules();
     platform::Clock::ResetForTests();
+    // A load waits for the media worker's opening as the steps of a test
+    // expect, unless the test holds the worker to see it put off.
+    platform::media::SetLoadsWaitForOpeningsUnlessHeld(true);
     // Sound goes to a Null output that moves only when a test advances it; a
     // test that wants the real device or real time installs its own. Kept for
     // the whole run: a player of an earlier test may still point at it.

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QMainWindow>
+#include <QTimer>
 
 #include "app/ui/AboutBox.h"
 #include "app/ui/AlertWindows.h"
@@ -16,6 +17,7 @@
 #include "app/PrefsStore.h"
 #include "footcontroller/ui/FootControllerStatusWindow.h"
 #include "lyrics/ChordNames.h"
+#include "platform/Clock.h"
 #include "platform/UserFolders.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/windows/ScriptedResponder.h"
@@ -204,6 +206,10 @@ TEST_F(ShowStartup, TheSplashIsDrawnBeforeTheMainWindowIsBuilt) {
     Order& order;
   };
   GlobalMethods::SetSystemMixer(std::make_shared<Mixer>(order));
+  // The splash's wait for its drawing is bounded on the program's clock: on
+  // the hand clock, which stands still, only the drawing ends it, however
+  // slow the machine is to draw.
+  platform::Clock::InstallHandClock(0);
   // This test system has none of the window's fonts (the stand-ins are
   // looked for afresh).
   ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Geneva")));
@@ -227,6 +233,28 @@ TEST_F(ShowStartup, TheSplashIsDrawnBeforeTheMainWindowIsBuilt) {
   EXPECT_EQ(splashes, QStringList{"modal"});
   ASSERT_TRUE(GlobalMethods::PlayListEditor);
   EXPECT_TRUE(GlobalMethods::PlayListEditor->isVisible());
+}
+
+// A splash the window system never draws holds the start up for a moment
+// only, on the program's clock, and no longer.
+TEST_F(ShowStartup, ASplashNeverDrawnHoldsTheStartForAMomentOnly) {
+  struct NoPaint : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      return event->type() == QEvent::Paint && qobject_cast<aboutDlog*>(watched);
+    }
+  } noPaint;
+  platform::HandClock& clock = platform::Clock::InstallHandClock(0);
+  // The clock moves a millisecond at each turn of the splash's wait.
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&clock] { clock.AdvanceMilliseconds(1); });
+  tick.start(0);
+  qApp->installEventFilter(&noPaint);
+  aboutDlog::PutUpSplash();
+  qApp->removeEventFilter(&noPaint);
+  tick.stop();
+  EXPECT_EQ(platform::Clock::NowMilliseconds(), 100) << "the wait for a splash never drawn did not end at its moment";
+  ASSERT_TRUE(aboutDlog::TheBox());
+  EXPECT_TRUE(aboutDlog::TheBox()->isVisible());
 }
 
 class FolderSetup : public Startup {};

@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QString>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -76,6 +78,48 @@ class IdlePlayerFilesTest : public ShowFixture {
   static bool Holds(const platform::media::MoviePlayer* player, const QString& path) {
     return player->HasMovie() && player->GetMovie()->Path() == path;
   }
+};
+
+// The media worker held by a test. A window's thread that waits for it would
+// never return: a watchdog lets the worker go after a while (far longer
+// than the held steps take on a loaded machine), so that the test ends, and
+// tells whether it had to (the window's thread waited).
+class HeldWorker {
+ public:
+  HeldWorker() {
+    platform::media::OpeningJobs().SetHeld(true);
+    watchdog_ = std::thread([this] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!done_.wait_for(lock, std::chrono::seconds(30), [this] { return let_; })) {
+        waited_ = true;
+        platform::media::OpeningJobs().SetHeld(false);
+      }
+    });
+  }
+  ~HeldWorker() { LetGo(); }
+  HeldWorker(const HeldWorker&) = delete;
+  HeldWorker& operator=(const HeldWorker&) = delete;
+  // Whether the watchdog had to let the worker go: someone waited for it.
+  bool WaitedFor() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waited_;
+  }
+  void LetGo() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      let_ = true;
+    }
+    done_.notify_all();
+    if (watchdog_.joinable()) watchdog_.join();
+    platform::media::OpeningJobs().SetHeld(false);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool let_ = false;
+  bool waited_ = false;
+  std::thread watchdog_;
 };
 
 }  // namespace
@@ -441,4 +485,142 @@ TEST_F(IdlePlayerFilesTest, TheTuningLoopPlaysTheSongTheMediaWorkerMadeReady) {
       Run(0.3);
       EXPECT_FALSE(window->TuningLoopPlaying);
     }
+}
+
+// The show's end loads the song left selected while no show runs, as a
+// choice does: the load takes the song the idle player holds, or, when the
+// worker is still opening it, takes it once the worker has opened it. The
+// window's thread never waits for the worker meanwhile (the end returns
+// while it is held), and the song player holds the song once it is opened.
+TEST_F(IdlePlayerFilesTest, TheShowsEndLoadsTheSongLeftSelectedWithoutWaitingForTheWorker) {
+  enum class Left { MadeReady, StillOpening };
+  const struct {
+    const char* name;
+    Left left;
+    int before;  // the songs that hand over before the last: 1, the second player plays it
+  } cases[] = {
+      {"the song after, made ready during the last one (in the second player)", Left::MadeReady, 1},
+      {"the song after, made ready during the last one (in the song player)", Left::MadeReady, 2},
+      {"a song chosen during the last one, still being opened", Left::StillOpening, 1},
+      {"a song chosen during the last one (in the song player), still being opened", Left::StillOpening, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    const QString first = AddWavSong("First", "Off", 0.3);
+    if (c.before > 1) AddWavSong("Second", "Off", 0.3);
+    AddWavSong("Last", "On", 0.3);
+    const QString other = AddWavSong("Other", "Off", 0.3);
+    const int last = c.before;
+    Start(0);
+    ASSERT_TRUE(PlayUntil(last, 3000));
+    Play(50);
+    ASSERT_EQ(window->Playlist->ListIndex(), last + 1) << "the show did not move on to the song after the last";
+    const QString left = c.left == Left::MadeReady ? other : first;
+    testsupport::FileOpenings opened(left.toStdString(), "platform::media::Movie::Open");
+    std::optional<HeldWorker> worker;
+    if (c.left == Left::MadeReady) {
+      worker.emplace();
+    } else {
+      worker.emplace();
+      window->Playlist->SetListIndex(0);
+      Play(5);
+      ASSERT_TRUE(window->IdleSongUnopened(0));
+    }
+    for (int ms = 0; ms < 2000 && window->ShowIsRunning; ++ms) Play(1);
+    ASSERT_FALSE(window->ShowIsRunning) << "the show did not end";
+    Play(20);
+    EXPECT_FALSE(worker->WaitedFor()) << "the window's thread waited for the media worker at the show's end";
+    if (c.left == Left::MadeReady) {
+      // Held in the idle player all along: nothing is opened again.
+      EXPECT_TRUE(Holds(window->WaveformPlayer1, left)) << "the song left selected was not loaded";
+      EXPECT_EQ(window->MostRecentSongTitle, "Other");
+    } else {
+      EXPECT_FALSE(Holds(window->WaveformPlayer1, left)) << "loaded before the worker opened it";
+    }
+    worker->LetGo();
+    Play(20);
+    EXPECT_TRUE(Holds(window->WaveformPlayer1, left)) << "the song left selected was not loaded once opened";
+    EXPECT_EQ(window->MostRecentSongTitle, c.left == Left::MadeReady ? "Other" : "First");
+    // The worker's one opening of it, for the choice, and no other.
+    const int openings = opened.Count();
+    const int openingsOfOne = [&] {
+      testsupport::FileOpenings one(left.toStdString(), "platform::media::Movie::Open");
+      platform::media::Movie::Open(left);
+      return one.Count();
+    }();
+    ASSERT_GT(openingsOfOne, 0);
+    EXPECT_EQ(openings, c.left == Left::MadeReady ? 0 : openingsOfOne) << "the song left selected was opened again";
+    EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join("|").toStdString();
+    // A Play sounds it at once.
+    window->PlayButtonPressed();
+    ASSERT_TRUE(window->ShowIsRunning);
+    EXPECT_TRUE(Holds(window->SoundingPlayer(), left));
+    window->StopButtonPressed();
+    Play(50);
+  }
+}
+
+// A song chosen while no show runs, the worker slow to open it: the choice
+// returns at once (the keys and the screen go on), and the song is loaded
+// once the worker has opened it; a Play meanwhile waits for it and plays it
+// from its start; one that cannot be opened is told then.
+TEST_F(IdlePlayerFilesTest, ASongChosenWhileTheWorkerIsSlowIsLoadedOnceOpened) {
+  enum class Then { Loaded, Played, Damaged };
+  const struct {
+    const char* name;
+    Then then;
+  } cases[] = {
+      {"loaded once opened", Then::Loaded},
+      {"a Play meanwhile", Then::Played},
+      {"a damaged song", Then::Damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Playlist->DeleteAllRows();
+    AddWavSong("Before", "On", 0.5);
+    QString song;
+    if (c.then == Then::Damaged) {
+      song = mediatest::WriteTestFile(QStringLiteral("Music/Damaged.wav"), "This is no sound file, only text.");
+      AddFileSong("Chosen", "On", song);
+    } else {
+      song = AddWavSong("Chosen", "On", 0.5);
+    }
+    window->Playlist->SetListIndex(0);
+    Run(0.2);
+    ASSERT_EQ(window->MostRecentSongTitle, "Before");
+    responder->shown.clear();
+    HeldWorker worker;
+    window->Playlist->SetListIndex(1);
+    Play(20);
+    if (c.then == Then::Played) {
+      window->PlayButtonPressed();
+      Play(20);
+      EXPECT_FALSE(window->ShowIsRunning) << "the chosen song started without the worker's opening";
+    }
+    EXPECT_FALSE(worker.WaitedFor()) << "the window's thread waited for the media worker at the choice";
+    EXPECT_FALSE(Holds(window->WaveformPlayer1, song)) << "loaded before the worker opened it";
+    EXPECT_EQ(window->MostRecentSongTitle, "Before");
+    worker.LetGo();
+    for (int ms = 0; ms < 200 && window->MostRecentSongTitle != "Chosen" && responder->shown.empty(); ++ms) Play(1);
+    Play(10);
+    if (c.then == Then::Damaged) {
+      EXPECT_EQ(responder->ShownTexts().join("|"),
+                QStringLiteral("Could not open the file ") + platform::FolderItem(song).Path() +
+                    QStringLiteral(".|The file is either damaged, missing, or of the wrong format."));
+      EXPECT_NE(window->MostRecentSongTitle, "Chosen");
+      continue;
+    }
+    EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join("|").toStdString();
+    EXPECT_EQ(window->MostRecentSongTitle, "Chosen");
+    EXPECT_TRUE(Holds(window->WaveformPlayer1, song)) << "the chosen song was not loaded once opened";
+    if (c.then == Then::Played) {
+      ASSERT_TRUE(window->ShowIsRunning) << "the Play never started the chosen song";
+      EXPECT_EQ(window->IndexOfPlayingSong, 1);
+      EXPECT_TRUE(Holds(window->SoundingPlayer(), song));
+      EXPECT_LT(window->SoundingPlayer()->Position(), 0.1) << "not heard from its start";
+      window->StopButtonPressed();
+      Play(50);
+    }
+  }
 }

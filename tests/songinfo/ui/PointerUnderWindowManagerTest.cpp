@@ -9,6 +9,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
@@ -58,20 +61,25 @@ class PointerUnderWindowManager : public ShowFixture {
     return field->underMouse();
   }
 
+  // Two songs, the main window up and its shapes loaded as the program's
+  // start loads them once its first window is up; the pointer off every
+  // window until the show plays.
+  void ShowTheWindowWithShapesLoaded() {
+    AddSong("Opener", "Off", 5.0);
+    AddSong("Next", "Off", 5.0);
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight() - QPoint(1, 1));
+    window->show();
+    ASSERT_TRUE(testsupport::WaitUntilFramed(window));
+    PointerShapes::LoadAhead();
+  }
+
   QPointer<InfoWindow> info;
 };
 
 }  // namespace
 
 TEST_F(PointerUnderWindowManager, ATextFieldFirstReachedDuringAShowAndEveryOtherShapeReadNoFileOnTheShowsThread) {
-  AddSong("Opener", "Off", 5.0);
-  AddSong("Next", "Off", 5.0);
-  // The pointer off every window until the show plays.
-  QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight() - QPoint(1, 1));
-  window->show();
-  ASSERT_TRUE(testsupport::WaitUntilFramed(window));
-  // As the program's start does once its first window is up.
-  PointerShapes::LoadAhead();
+  ASSERT_NO_FATAL_FAILURE(ShowTheWindowWithShapesLoaded());
   window->Playlist->SetListIndex(1);
   window->GetInfoForPlayListItem();
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -104,6 +112,74 @@ TEST_F(PointerUnderWindowManager, ATextFieldFirstReachedDuringAShowAndEveryOther
     taken.Stop();
     const std::string shapeReport = taken.Report();
     EXPECT_EQ(shapeReport, "") << shapeReport;
+  }
+  Run(0.05);
+  EXPECT_TRUE(window->ShowIsRunning);
+}
+
+namespace {
+
+// A monitor added to the X display and taken away again.
+class AddedMonitor {
+ public:
+  AddedMonitor() {
+    added_ = QProcess::execute(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), kName,
+                                                          QStringLiteral("800/211x600/158+1600+0"),
+                                                          QStringLiteral("none")}) == 0;
+  }
+  ~AddedMonitor() {
+    if (added_) QProcess::execute(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), kName});
+  }
+  bool Added() const { return added_; }
+
+ private:
+  static inline const QString kName = QStringLiteral("quorvane-added");
+  bool added_ = false;
+};
+
+}  // namespace
+
+// A screen added while a show plays (a projector plugged in mid-show): the
+// platform keeps one set of the pointer's shapes for the monitors of its X
+// screen, so those loaded at start serve the new one too. Neither its coming
+// nor a window on it taking every shape reads a file on the show's thread.
+TEST_F(PointerUnderWindowManager, AScreenAddedDuringAShowTakesEveryShapeReadingNoFile) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty()) GTEST_SKIP() << "needs xrandr";
+  ASSERT_NO_FATAL_FAILURE(ShowTheWindowWithShapesLoaded());
+  window->Playlist->SetListIndex(0);
+  window->PlayButtonPressed();
+  ASSERT_TRUE(window->ShowIsRunning);
+  Run(0.1);
+
+  QScreen* added = nullptr;
+  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, [&added](QScreen* screen) { added = screen; });
+  AddedMonitor monitor;
+  ASSERT_TRUE(monitor.Added()) << "xrandr could not add a monitor";
+  {
+    // The screen comes, in the event loop, during the show.
+    testsupport::FileCalls coming;
+    for (int turn = 0; turn < 3000 && !added; ++turn) {
+      QCoreApplication::processEvents();
+      Run(0.001);
+    }
+    Run(0.1);
+    coming.Stop();
+    ASSERT_TRUE(added) << "the added monitor never came as a screen";
+    const std::string report = coming.Report();
+    EXPECT_EQ(report, "") << "the show's thread read files as the screen came:\n" << report;
+  }
+  QWindow onAdded(added);
+  onAdded.create();
+  for (const Qt::CursorShape shape : {Qt::ArrowCursor, Qt::IBeamCursor, Qt::WaitCursor, Qt::PointingHandCursor,
+                                      Qt::SplitHCursor, Qt::SplitVCursor, Qt::ForbiddenCursor, Qt::DragMoveCursor,
+                                      Qt::DragCopyCursor, Qt::DragLinkCursor}) {
+    SCOPED_TRACE(shape);
+    testsupport::FileCalls taken;
+    onAdded.setCursor(shape);
+    QCoreApplication::processEvents();
+    taken.Stop();
+    const std::string report = taken.Report();
+    EXPECT_EQ(report, "") << "the show's thread read files for a shape on the added screen:\n" << report;
   }
   Run(0.05);
   EXPECT_TRUE(window->ShowIsRunning);
