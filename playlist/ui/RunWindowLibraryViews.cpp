@@ -72,44 +72,14 @@ void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
   if (layout.isEmpty()) defaultsNeeded = true;
 }
 
-// The layouts and the buttons of a view whose rows stand.
-void LayOutView(RunWindow& window, bool defaultsNeeded) {
-  if (defaultsNeeded) window.AddDefaultButtonViewConfigToDefaultPlaylist();
-  window.SetupButtonViewButtons();
-}
-
 // What ends every build of a view once its buttons stand: the first song
 // selected, and the names that could not be read told.
-void EndView(RunWindow& window, int unreadableNames, RunWindow::MainLoopPause* pause, bool keepSelection) {
+void EndView(RunWindow& window, int unreadableNames, bool keepSelection) {
   // "OK for All" holds for one build only.
   window.SubstituteAllFiles = false;
   if (!keepSelection) SelectFirstSong(window);
-  if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames)) {
-    if (pause) pause->Resume();
+  if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames))
     ShowAlert(message->first, message->second);
-  }
-}
-
-void FinishView(RunWindow& window, bool defaultsNeeded, int unreadableNames, RunWindow::MainLoopPause* pause) {
-  LayOutView(window, defaultsNeeded);
-  EndView(window, unreadableNames, pause, false);
-}
-
-// Builds one of the three views scanned from the audio folder.
-void BuildScannedView(RunWindow& window, ScannedView view) {
-  if (!window.Playlist) return;
-  window.EndLibraryViewBuild();
-  RunWindow::MainLoopPause pause(window);
-  ClearForView(window);
-  // No audio folder gives an empty view.
-  GlobalMethods::GetFileList(GlobalMethods::TheAudioFolder);
-  const int unreadableNames = GlobalMethods::FileListUnreadableNames;
-  GlobalMethods::BusyCursor busy;
-  const std::vector<FolderItem> files = GlobalMethods::FileList;
-  bool defaultsNeeded = false;
-  for (const FolderItem& file : files)
-    if (LibraryScan::TakesFile(view, file)) AddViewRow(window, view, file, nullptr, defaultsNeeded);
-  FinishView(window, defaultsNeeded, unreadableNames, &pause);
 }
 
 }  // namespace
@@ -320,7 +290,7 @@ void TakeScannedSongs(RunWindow& window) {
   window.EndLibraryViewBuild();
   // A song the user chose while the view was built stays chosen.
   const bool keepSelection = window.Playlist->ListIndex() >= 0;
-  EndView(window, unreadableNames, nullptr, keepSelection);
+  EndView(window, unreadableNames, keepSelection);
 }
 
 void StartScannedView(RunWindow& window, ScannedView view, bool mostPlayed = false) {
@@ -355,13 +325,6 @@ void StartScannedView(RunWindow& window, ScannedView view, bool mostPlayed = fal
       });
 }
 
-void BuildView(RunWindow& window, ScannedView view) {
-  if (window.BuildViewsInBackground)
-    StartScannedView(window, view);
-  else
-    BuildScannedView(window, view);
-}
-
 }  // namespace
 
 void RunWindowPlaylist::EndLibraryViewBuild() {
@@ -375,11 +338,11 @@ void RunWindowPlaylist::EndLibraryViewBuild() {
   build->scan.reset();
 }
 
-void RunWindowPlaylist::AddEntireLibraryToPlayList() { BuildView(Self(), ScannedView::AllSongs); }
+void RunWindowPlaylist::AddEntireLibraryToPlayList() { StartScannedView(Self(), ScannedView::AllSongs); }
 
-void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { BuildView(Self(), ScannedView::AllAudio); }
+void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { StartScannedView(Self(), ScannedView::AllAudio); }
 
-void RunWindowPlaylist::AddAllMIDIFilesToPlaylist() { BuildView(Self(), ScannedView::AllMIDI); }
+void RunWindowPlaylist::AddAllMIDIFilesToPlaylist() { StartScannedView(Self(), ScannedView::AllMIDI); }
 
 void RunWindowPlaylist::AddTop25FilesToPlaylist() {
   // The ranking needs every song at once: the whole library is scanned as

@@ -104,11 +104,9 @@ class RunWindowPlaylist : public RunWindowControls {
   void AddAllAudioFilesToPlaylist();
   void AddAllMIDIFilesToPlaylist();
   void AddTop25FilesToPlaylist();
-  // While set, the scanned views (all songs, audio, MIDI) are built from a
-  // scan on a thread of its own: the list fills as the songs are found and
-  // the window goes on meanwhile. The start-up's selection sets it.
-  bool BuildViewsInBackground = false;
-  // The view being built so; none when no scan runs.
+  // Every view is built from a scan on a thread of its own: the list fills
+  // as the songs are found and the window goes on meanwhile. The view being
+  // built so; none when no scan runs.
   struct LibraryViewBuild;
   std::shared_ptr<LibraryViewBuild> ViewBeingBuilt;
   bool LibraryViewBeingBuilt() const { return ViewBeingBuilt != nullptr; }

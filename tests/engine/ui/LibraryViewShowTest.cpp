@@ -1,4 +1,4 @@
-// The first start's library view, built from a scan while the window
+// The library views (the first start's and those the user chooses), built from a scan while the window
 // answers, as a user meets it once every row stands: the layouts, the
 // buttons and their directory come in turns of the event loop as the rows
 // did, and what the user does meanwhile (choosing a song, Play, removing a
@@ -52,9 +52,7 @@ class LibraryViewShow : public ShowFixture {
     ShowFixture::TearDown();
   }
   void StartView() {
-    window->BuildViewsInBackground = true;
     window->AddEntireLibraryToPlayList();
-    window->BuildViewsInBackground = false;
   }
   // Turns the event loop (the scan's batches come on its thread) until
   // `done` holds; false when it never does.
@@ -122,10 +120,11 @@ TEST_F(LibraryViewShow, TheLayoutsAndButtonsOfAFullViewComeInTurns) {
 
 // What the user does after the last row came and before the buttons stand:
 // the song chosen stays chosen (its button marked), a show started goes on
-// undisturbed and the view is finished once it stops, and a row removed
-// leaves a view of the rows that remain.
+// undisturbed and the view is finished once it stops, a row removed leaves a
+// view of the rows that remain, and another view chosen is built whole in
+// its place.
 TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
-  enum class Meanwhile { ChooseASong, PressPlay, RemoveARow };
+  enum class Meanwhile { ChooseASong, PressPlay, RemoveARow, ChooseAnotherView };
   const struct {
     const char* name;
     Meanwhile meanwhile;
@@ -133,6 +132,7 @@ TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
       {"a song chosen", Meanwhile::ChooseASong},
       {"Play pressed", Meanwhile::PressPlay},
       {"a row removed", Meanwhile::RemoveARow},
+      {"another view chosen", Meanwhile::ChooseAnotherView},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,6 +174,13 @@ TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
       case Meanwhile::RemoveARow:
         Playlist().RemoveRow(3);
         rows = kSongs - 1;
+        chosen = 0;
+        break;
+      case Meanwhile::ChooseAnotherView:
+        // Every song is audio: the other view holds them all again, made anew.
+        window->AddAllAudioFilesToPlaylist();
+        EXPECT_TRUE(window->LibraryViewBeingBuilt()) << "the other view was built at once";
+        EXPECT_EQ(Playlist().ListCount(), 0);
         chosen = 0;
         break;
     }
