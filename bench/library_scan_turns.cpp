@@ -75,9 +75,7 @@ Turns BuildAndStamp(RunWindow& window) {
   stamps.push_back(start);
   rowsAt.push_back(0);
   stamper.start();
-  window.BuildViewsInBackground = true;
   window.AddEntireLibraryToPlayList();
-  window.BuildViewsInBackground = false;
   while (window.ViewBeingBuilt) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   stamper.stop();
   Turns turns;

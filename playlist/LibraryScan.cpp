@@ -48,10 +48,18 @@ bool TakesFile(View view, const platform::FolderItem& file) {
   return true;
 }
 
-Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deliver deliver, Finish finish)
+Songs Songs::OfView(const platform::FolderItem& audioFolder, View view) {
+  Songs songs;
+  songs.walked = audioFolder;
+  songs.takes = [view](const platform::FolderItem& file) { return TakesFile(view, file); };
+  songs.audioFolder = audioFolder;
+  return songs;
+}
+
+Scan::Scan(Songs songs, QObject* context, Deliver deliver, Finish finish)
     : state_(std::make_shared<State>()), mailbox_(platform::Mailbox::For(context)) {
-  worker_.Post([state = state_, folder, view, mailbox = mailbox_, deliver = std::move(deliver),
-                         finish = std::move(finish)] {
+  worker_.Post([state = state_, songs = std::move(songs), mailbox = mailbox_, deliver = std::move(deliver),
+                finish = std::move(finish)] {
     const auto post = [&](std::function<void()> call) {
       if (state->cancelled.load()) return;
       mailbox->Post([state, call = std::move(call)] {
@@ -62,15 +70,18 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
     // here as a new one: the scan does not wait out the lock song by song.
     const DatabaseModule::NoLockWaitOnThisThread noLockWait;
     int unreadable = 0;
-    const std::vector<platform::FolderItem> files = GlobalMethods::FilesBelow(folder, &unreadable);
     std::vector<platform::FolderItem> taken;
-    for (const platform::FolderItem& file : files) {
-      if (state->cancelled.load()) return;
-      if (TakesFile(view, file)) taken.push_back(file);
+    if (!songs.walked.IsNull()) {
+      for (const platform::FolderItem& file : GlobalMethods::FilesBelow(songs.walked, &unreadable)) {
+        if (state->cancelled.load()) return;
+        if (songs.takes(file)) taken.push_back(file);
+      }
+    } else {
+      taken = songs.files;
     }
     // The records are read before any song is opened, in one pass where
     // that serves: the song writer's commits are not kept out song by song.
-    std::vector<DatabaseModule::RecordReading> readings = DatabaseModule::ReadRecordsOfFiles(taken, folder);
+    std::vector<DatabaseModule::RecordReading> readings = DatabaseModule::ReadRecordsOfFiles(taken, songs.audioFolder);
     std::vector<Found> batch;
     for (size_t i = 0; i < taken.size(); ++i) {
       if (state->cancelled.load()) return;
@@ -79,7 +90,8 @@ Scan::Scan(const platform::FolderItem& folder, View view, QObject* context, Deli
       found.reading = std::move(readings[i]);
       found.known = found.reading.outcome == DatabaseModule::Lookup::Found;
       // Opening reads through the file: the slow part of a song new to the library.
-      if (!found.known) found.movie = platform::media::Movie::Open(found.file.Path());
+      if (!found.known || (songs.openLast && i + 1 == taken.size()))
+        found.movie = platform::media::Movie::Open(found.file.Path());
       // So is a new MIDI song's parse for its instruments, and a new MP3's
       // tag reading.
       if (!found.known && found.movie) ReadTags(found);

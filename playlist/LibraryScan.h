@@ -1,6 +1,7 @@
 #pragma once
-// The walk of the audio folder for a library view, on a worker of its own:
-// the folder's files, which of them the view takes, each song's record read
+// The walk of the audio folder for a library view, or the songs of an add,
+// on a worker of its own: the folder's files, which of them the view takes
+// (or the files given, in their order), each song's record read
 // there on the worker's own connection, and each song the song database does
 // not know yet opened for its length. Whoever shows the view gets what was
 // found in batches, on the thread of a context object, and builds the rows
@@ -36,11 +37,12 @@ bool TakesFile(View view, const platform::FolderItem& file);
 struct Found {
   platform::FolderItem file;
   bool known = false;  // the song database had it when it was looked at
-  // Its record as the walk read it (keyed relative to the walked folder):
+  // Its record as the scan read it (keyed relative to the audio folder):
   // the row is made from it unless writes of it were handed over since
   // (DatabaseModule::RecordReadingBehind).
   DatabaseModule::RecordReading reading;
-  // A song not known: the file opened as a movie (null when it cannot be).
+  // A song not known, or the last of an add (Songs::openLast): the file
+  // opened as a movie (null when it cannot be).
   std::shared_ptr<platform::media::Movie> movie;
   // A song not known: a row with the columns its file's own tags give (a
   // MIDI song's instruments, PlaylistRow::SetMIDIColumnsFromFile; an MP3's
@@ -75,6 +77,24 @@ class Waiting {
   std::deque<Found> songs_;
 };
 
+// What a scan reads: the songs below a folder, or songs given one by one.
+struct Songs {
+  // Walked, subfolders included, when not null: `takes` says which of its
+  // files are songs (it runs on the scan's worker).
+  platform::FolderItem walked;
+  std::function<bool(const platform::FolderItem&)> takes;
+  // Otherwise these, in this order.
+  std::vector<platform::FolderItem> files;
+  // The songs' records are keyed relative to it.
+  platform::FolderItem audioFolder;
+  // The last song is opened even when the song database knows it: an add
+  // loads it into the player at its end.
+  bool openLast = false;
+
+  // The songs of a view: those of the audio folder the view takes.
+  static Songs OfView(const platform::FolderItem& audioFolder, View view);
+};
+
 class Scan {
  public:
   using Deliver = std::function<void(std::vector<Found>)>;
@@ -84,7 +104,10 @@ class Scan {
   // batch, in walk order; `finish` once, after the last batch, with the
   // number of names the walk could not read. Neither runs once the scan is
   // cancelled or gone; the context must outlive the scan.
-  Scan(const platform::FolderItem& folder, View view, QObject* context, Deliver deliver, Finish finish);
+  Scan(const platform::FolderItem& folder, View view, QObject* context, Deliver deliver, Finish finish)
+      : Scan(Songs::OfView(folder, view), context, std::move(deliver), std::move(finish)) {}
+  // Reads `songs` as above; songs given one by one come in their order.
+  Scan(Songs songs, QObject* context, Deliver deliver, Finish finish);
   // Cancels and waits for the worker (at most the file it is opening).
   ~Scan();
   Scan(const Scan&) = delete;

@@ -1,6 +1,7 @@
 // Adding song files to the open playlist and removing songs from it.
 #include <QFile>
 #include <algorithm>
+#include <optional>
 
 #include "app/ui/AudioFolderWindow.h"
 #include "app/GlobalState.h"
@@ -45,30 +46,6 @@ constexpr int kFirstPlaylistFileRow = 4;  // rows 0-3 of the library are the bui
 void ReportNotAdded(const QStringList& names, int unreadableNames = 0) {
   if (const auto message = AddSongsReport::NotAddedMessage(names, unreadableNames))
     ShowAlert(message->first, message->second);
-}
-
-// What adding several files did: whether any row was added, the files that
-// gave none, and the last file with its movie (none when it cannot be played:
-// the player then stays as it was).
-struct AddedFiles {
-  bool added = false;
-  QStringList notAdded;
-  std::shared_ptr<Movie> lastMovie;
-  FolderItem lastFile;
-};
-
-AddedFiles AddEach(RunWindowPlaylist& window, const std::vector<FolderItem>& files) {
-  AddedFiles result;
-  for (const FolderItem& file : files) {
-    const int before = window.Playlist ? window.Playlist->RowCount() : 0;
-    result.lastMovie = window.OpenSongToPlayListWithAudioReturn(file);
-    result.lastFile = file;
-    if (window.Playlist && window.Playlist->RowCount() > before)
-      result.added = true;
-    else
-      result.notAdded.append(file.Name());
-  }
-  return result;
 }
 
 // The kinds of file the add dialog offers (folders stay visible).
@@ -323,12 +300,16 @@ void RunWindowPlaylist::AddChosenFilesToPlaylist(std::vector<FolderItem> files) 
     const int folded = QString::compare(a.Name(), b.Name(), Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : QString::compare(a.Name(), b.Name(), Qt::CaseSensitive) < 0;
   });
-  const AddedFiles result = AddEach(*this, files);
-  if (result.lastMovie) AddToPlayListCleanUp(result.lastMovie, result.lastFile);
-  if (result.added) MarkToBeSaved();
+  AddSongsInTurns(std::move(files));
+}
+
+void RunWindowPlaylist::FinishSongsAdd(const SongsAdded& add) {
+  if (add.lastMovie) AddToPlayListCleanUp(add.lastMovie, add.lastFile);
+  if (add.folder && Playlist && Playlist->ListCount() > 0) Playlist->SetListIndex(0);
+  if (add.added) MarkToBeSaved();
   Self().UpdateTimeRemaining();
   Self().SetupButtonViewButtons();
-  ReportNotAdded(result.notAdded);
+  ReportNotAdded(add.notAdded, add.unreadableNames);
 }
 
 bool RunWindowPlaylist::IsFolderSongFile(const FolderItem& file) {
@@ -340,27 +321,18 @@ bool RunWindowPlaylist::IsFolderSongFile(const FolderItem& file) {
 
 void RunWindowPlaylist::AddFolderToPlayList() {
   if (LibraryViewShown()) return;
-  MainLoopPause pause(*this);
-  const std::optional<FolderItem> folder = platform::Dialogs::SelectFolder(QString());
+  std::optional<FolderItem> folder;
+  {
+    // The main loop stands still while the folder is chosen only: the songs
+    // are read off the window's thread and added in turns of the event loop.
+    MainLoopPause pause(*this);
+    folder = platform::Dialogs::SelectFolder(QString());
+  }
   if (!folder || !folder->IsFolder()) return;
-  GlobalMethods::GetFileList(*folder);
-  const int unreadableNames = GlobalMethods::FileListUnreadableNames;
-  GlobalMethods::BusyCursor busy;
-  // Taken before adding: adding a song may walk folders of its own.
-  std::vector<FolderItem> files;
-  for (const FolderItem& file : GlobalMethods::FileList)
-    if (IsFolderSongFile(file)) files.push_back(file);
-  const AddedFiles result = AddEach(*this, files);
-  if (result.lastMovie) AddToPlayListCleanUp(result.lastMovie, result.lastFile);
-  if (Playlist && Playlist->ListCount() > 0) Playlist->SetListIndex(0);
-  if (result.added) MarkToBeSaved();
-  Self().SetupButtonViewButtons();
-  pause.Resume();
-  ReportNotAdded(result.notAdded, unreadableNames);
-  Self().UpdateTimeRemaining();
+  AddSongsInTurns({}, *folder);
 }
 
-void RunWindowPlaylist::AddToPlayListCleanUp(const std::shared_ptr<Movie>& movie, const FolderItem& file) {
+void RunWindowPlaylist::AddToPlayListCleanUp(const std::shared_ptr<Movie>& movie, const FolderItem& /*file*/) {
   if (!movie || !WaveformPlayer1) return;
   // Positions are seconds whatever the scale; kept for those who read it.
   movie->TimeScale = 1000;
@@ -369,12 +341,12 @@ void RunWindowPlaylist::AddToPlayListCleanUp(const std::shared_ptr<Movie>& movie
   Self().MovieLength = WaveformPlayer1->Duration();
   const int selected = Playlist ? Playlist->ListIndex() : -1;
   if (selected >= 0 && Playlist->Cell(selected, PlaylistRow::StopOnOff).startsWith(QLatin1String("Loop"))) {
+    // Both players take the movie the add opened off the window's thread:
+    // opening the file afresh here would read it on the window's thread.
     WaveformPlayer1->SetMovie(nullptr);
     if (MovieLooper2) MovieLooper2->SetMovie(nullptr);
-    std::shared_ptr<Movie> fresh = Movie::Open(file.Path());
-    if (!fresh) fresh = movie;
-    WaveformPlayer1->SetMovie(fresh);
-    if (MovieLooper2) MovieLooper2->SetMovie(fresh);
+    WaveformPlayer1->SetMovie(movie);
+    if (MovieLooper2) MovieLooper2->SetMovie(movie);
   }
   Self().TuningLoopLeftPosition = 0;
   Self().TuningLoopRightPosition = Self().MovieLength;

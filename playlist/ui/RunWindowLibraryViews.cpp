@@ -1,5 +1,8 @@
-// The four built-in views of the song library.
+// The four built-in views of the song library, and the songs added to a
+// playlist: both read by the library scan and made into rows in turns.
 #include <QTimer>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -72,44 +75,14 @@ void AddViewRow(RunWindow& window, ScannedView view, const FolderItem& file,
   if (layout.isEmpty()) defaultsNeeded = true;
 }
 
-// The layouts and the buttons of a view whose rows stand.
-void LayOutView(RunWindow& window, bool defaultsNeeded) {
-  if (defaultsNeeded) window.AddDefaultButtonViewConfigToDefaultPlaylist();
-  window.SetupButtonViewButtons();
-}
-
 // What ends every build of a view once its buttons stand: the first song
 // selected, and the names that could not be read told.
-void EndView(RunWindow& window, int unreadableNames, RunWindow::MainLoopPause* pause, bool keepSelection) {
+void EndView(RunWindow& window, int unreadableNames, bool keepSelection) {
   // "OK for All" holds for one build only.
   window.SubstituteAllFiles = false;
   if (!keepSelection) SelectFirstSong(window);
-  if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames)) {
-    if (pause) pause->Resume();
+  if (const auto message = AddSongsReport::NotAddedMessage({}, unreadableNames))
     ShowAlert(message->first, message->second);
-  }
-}
-
-void FinishView(RunWindow& window, bool defaultsNeeded, int unreadableNames, RunWindow::MainLoopPause* pause) {
-  LayOutView(window, defaultsNeeded);
-  EndView(window, unreadableNames, pause, false);
-}
-
-// Builds one of the three views scanned from the audio folder.
-void BuildScannedView(RunWindow& window, ScannedView view) {
-  if (!window.Playlist) return;
-  window.EndLibraryViewBuild();
-  RunWindow::MainLoopPause pause(window);
-  ClearForView(window);
-  // No audio folder gives an empty view.
-  GlobalMethods::GetFileList(GlobalMethods::TheAudioFolder);
-  const int unreadableNames = GlobalMethods::FileListUnreadableNames;
-  GlobalMethods::BusyCursor busy;
-  const std::vector<FolderItem> files = GlobalMethods::FileList;
-  bool defaultsNeeded = false;
-  for (const FolderItem& file : files)
-    if (LibraryScan::TakesFile(view, file)) AddViewRow(window, view, file, nullptr, defaultsNeeded);
-  FinishView(window, defaultsNeeded, unreadableNames, &pause);
 }
 
 }  // namespace
@@ -148,12 +121,48 @@ struct RunWindowPlaylist::LibraryViewBuild {
   bool taking = false;              // rows are being made from the batches
   bool turnAsked = false;           // the next turn is asked of the event loop
   QTimer* retry = nullptr;
+  // An add of songs rather than a view: its rows go behind the playlist's.
+  std::optional<RunWindow::SongsAdded> adding;
+  // Adds asked for while this one runs: their files, or their folder.
+  std::deque<std::pair<std::vector<FolderItem>, FolderItem>> following;
   std::unique_ptr<LibraryScan::Scan> scan;
 };
 
 namespace {
 
 void TakeScannedSongs(RunWindow& window);
+
+// One song of an add becomes its row behind the playlist's.
+void AddSongRow(RunWindow& window, RunWindow::SongsAdded& add, LibraryScan::Found& found) {
+  // The scan opened the add's last file whether known or not: the player takes it.
+  const std::shared_ptr<platform::media::Movie> movie = found.movie;
+  const RunWindow::AddedSong song =
+      window.AppendSongRow(found.file, std::move(found.movie), &found.reading, &found.tagRow);
+  if (song.added) {
+    // Marked at its first row: a quit before the add's end asks to save what stands.
+    if (!add.added) window.MarkToBeSaved();
+    add.added = true;
+  } else {
+    add.notAdded.append(found.file.Name());
+  }
+  add.lastMovie = movie;
+  add.lastFile = found.file;
+}
+
+// The end of an add, then the add that waited for it.
+void EndSongsAdd(RunWindow& window, RunWindow::LibraryViewBuild& build) {
+  RunWindow::SongsAdded add = std::move(*build.adding);
+  add.unreadableNames = build.finishedWith.value_or(0);
+  auto following = std::move(build.following);
+  window.EndLibraryViewBuild();
+  window.FinishSongsAdd(add);
+  if (following.empty()) return;
+  auto [files, folder] = std::move(following.front());
+  following.pop_front();
+  window.AddSongsInTurns(std::move(files), folder);
+  // Those after it wait for it in turn.
+  for (auto& next : following) window.AddSongsInTurns(std::move(next.first), next.second);
+}
 
 // The row the view chooses at its end (SelectFirstSong), -1 for none.
 int FirstSongRow(RunWindow& window) {
@@ -291,8 +300,11 @@ void TakeScannedSongs(RunWindow& window) {
   build->taking = true;
   const bool more = build->waiting.TakeTurn([&](LibraryScan::Found& found) {
     if (window.ViewBeingBuilt != build) return false;  // another view or playlist was chosen meanwhile
-    AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded, &found.reading,
-               &found.tagRow);
+    if (build->adding)
+      AddSongRow(window, *build->adding, found);
+    else
+      AddViewRow(window, build->view, found.file, std::move(found.movie), build->defaultsNeeded, &found.reading,
+                 &found.tagRow);
     return true;
   });
   build->taking = false;
@@ -303,6 +315,10 @@ void TakeScannedSongs(RunWindow& window) {
     return;
   }
   if (!build->finishedWith) return;
+  if (build->adding) {
+    EndSongsAdd(window, *build);
+    return;
+  }
   if (build->mostPlayed) {
     build->mostPlayed = false;
     build->writing = true;
@@ -320,16 +336,14 @@ void TakeScannedSongs(RunWindow& window) {
   window.EndLibraryViewBuild();
   // A song the user chose while the view was built stays chosen.
   const bool keepSelection = window.Playlist->ListIndex() >= 0;
-  EndView(window, unreadableNames, nullptr, keepSelection);
+  EndView(window, unreadableNames, keepSelection);
 }
 
-void StartScannedView(RunWindow& window, ScannedView view, bool mostPlayed = false) {
-  if (!window.Playlist) return;
-  window.EndLibraryViewBuild();
-  ClearForView(window);
+// Starts the scan of `songs` whose rows `setUp` says how to make.
+void StartBuild(RunWindow& window, LibraryScan::Songs songs,
+                const std::function<void(RunWindow::LibraryViewBuild&)>& setUp) {
   auto build = std::make_shared<RunWindow::LibraryViewBuild>();
-  build->view = view;
-  build->mostPlayed = mostPlayed;
+  setUp(*build);
   build->retry = new QTimer(&window);
   build->retry->setSingleShot(true);
   build->retry->setInterval(250);
@@ -340,7 +354,7 @@ void StartScannedView(RunWindow& window, ScannedView view, bool mostPlayed = fal
     if (const auto b = weak.lock(); b && !b->writing) ++b->edits;
   });
   build->scan = std::make_unique<LibraryScan::Scan>(
-      GlobalMethods::TheAudioFolder, view, &window,
+      std::move(songs), &window,
       [&window, weak](std::vector<LibraryScan::Found> songs) {
         const auto b = weak.lock();
         if (!b || b != window.ViewBeingBuilt) return;
@@ -355,11 +369,15 @@ void StartScannedView(RunWindow& window, ScannedView view, bool mostPlayed = fal
       });
 }
 
-void BuildView(RunWindow& window, ScannedView view) {
-  if (window.BuildViewsInBackground)
-    StartScannedView(window, view);
-  else
-    BuildScannedView(window, view);
+void StartScannedView(RunWindow& window, ScannedView view, bool mostPlayed = false) {
+  if (!window.Playlist) return;
+  window.EndLibraryViewBuild();
+  ClearForView(window);
+  StartBuild(window, LibraryScan::Songs::OfView(GlobalMethods::TheAudioFolder, view),
+             [&](RunWindow::LibraryViewBuild& build) {
+               build.view = view;
+               build.mostPlayed = mostPlayed;
+             });
 }
 
 }  // namespace
@@ -375,11 +393,36 @@ void RunWindowPlaylist::EndLibraryViewBuild() {
   build->scan.reset();
 }
 
-void RunWindowPlaylist::AddEntireLibraryToPlayList() { BuildView(Self(), ScannedView::AllSongs); }
+void RunWindowPlaylist::AddSongsInTurns(std::vector<FolderItem> files, const FolderItem& folder) {
+  if (!Playlist) return;
+  if (ViewBeingBuilt && ViewBeingBuilt->adding) {
+    ViewBeingBuilt->following.emplace_back(std::move(files), folder);
+    return;
+  }
+  if (files.empty() && folder.IsNull()) {
+    FinishSongsAdd({});  // nothing chosen: the readouts are refreshed all the same
+    return;
+  }
+  // A view still being built is left as it stands (the add commands are
+  // off in a view: this is none).
+  EndLibraryViewBuild();
+  LibraryScan::Songs songs;
+  songs.walked = folder;
+  songs.takes = &RunWindowPlaylist::IsFolderSongFile;
+  songs.files = std::move(files);
+  songs.audioFolder = GlobalMethods::TheAudioFolder;
+  songs.openLast = true;
+  StartBuild(Self(), std::move(songs), [&](LibraryViewBuild& build) {
+    build.adding.emplace();
+    build.adding->folder = !folder.IsNull();
+  });
+}
 
-void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { BuildView(Self(), ScannedView::AllAudio); }
+void RunWindowPlaylist::AddEntireLibraryToPlayList() { StartScannedView(Self(), ScannedView::AllSongs); }
 
-void RunWindowPlaylist::AddAllMIDIFilesToPlaylist() { BuildView(Self(), ScannedView::AllMIDI); }
+void RunWindowPlaylist::AddAllAudioFilesToPlaylist() { StartScannedView(Self(), ScannedView::AllAudio); }
+
+void RunWindowPlaylist::AddAllMIDIFilesToPlaylist() { StartScannedView(Self(), ScannedView::AllMIDI); }
 
 void RunWindowPlaylist::AddTop25FilesToPlaylist() {
   // The ranking needs every song at once: the whole library is scanned as

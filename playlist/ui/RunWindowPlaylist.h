@@ -96,6 +96,21 @@ class RunWindowPlaylist : public RunWindowControls {
   bool IsFileMIDI() const;
   // The files chosen for AddToPlaylist, added in the order of their names.
   void AddChosenFilesToPlaylist(std::vector<platform::FolderItem> files);
+  // Songs are added as a view is built (LibraryViewBeingBuilt holds
+  // meanwhile): the library scan reads `files` (or, when `folder` is not
+  // null, the songs below it) off the window's thread and the rows are made
+  // in turns, in that order. An add asked for while another runs follows it.
+  void AddSongsInTurns(std::vector<platform::FolderItem> files, const platform::FolderItem& folder = {});
+  // What an add did, told at its end.
+  struct SongsAdded {
+    bool folder = false;  // the folder add: it ends on the first row
+    bool added = false;   // a row was appended
+    QStringList notAdded;
+    int unreadableNames = 0;  // names the folder's walk could not read
+    std::shared_ptr<platform::media::Movie> lastMovie;  // of the last file, null when it cannot be played
+    platform::FolderItem lastFile;
+  };
+  void FinishSongsAdd(const SongsAdded& add);
   // Readies the player for the last song added: `movie` (not null) of `file`.
   void AddToPlayListCleanUp(const std::shared_ptr<platform::media::Movie>& movie, const platform::FolderItem& file);
   // Whether a file below a chosen folder is added by AddFolderToPlayList.
@@ -104,11 +119,9 @@ class RunWindowPlaylist : public RunWindowControls {
   void AddAllAudioFilesToPlaylist();
   void AddAllMIDIFilesToPlaylist();
   void AddTop25FilesToPlaylist();
-  // While set, the scanned views (all songs, audio, MIDI) are built from a
-  // scan on a thread of its own: the list fills as the songs are found and
-  // the window goes on meanwhile. The start-up's selection sets it.
-  bool BuildViewsInBackground = false;
-  // The view being built so; none when no scan runs.
+  // Every view is built from a scan on a thread of its own: the list fills
+  // as the songs are found and the window goes on meanwhile. The view being
+  // built so; none when no scan runs.
   struct LibraryViewBuild;
   std::shared_ptr<LibraryViewBuild> ViewBeingBuilt;
   bool LibraryViewBeingBuilt() const { return ViewBeingBuilt != nullptr; }

@@ -327,11 +327,10 @@ void RunWindowPlaylistView::PlayListLibrarySetup_Action() {
       if (PlayListLibraryList->Cell(row, 1).compare(key, Qt::CaseInsensitive) == 0) PlayListLibraryList->SetListIndex(row);
   }
   if (PlayListLibraryList->ListIndex() == -1) {
-    // The first start's view: a large song folder is walked and its new songs
-    // opened on a thread of their own, the rows shown as they are found.
-    BuildViewsInBackground = true;
+    // The first start's view, built as every view is: a large song folder is
+    // walked and its new songs opened on a thread of their own, the rows
+    // shown as they are found.
     PlayListLibraryList->SetListIndex(0);
-    BuildViewsInBackground = false;
   }
 }
 

@@ -1,9 +1,9 @@
-// The first start's library view, built from a scan while the window
-// answers, as a user meets it once every row stands: the layouts, the
-// buttons and their directory come in turns of the event loop as the rows
-// did, and what the user does meanwhile (choosing a song, Play, removing a
-// row) holds. The scan runs on its thread; the window's turns are cut by the
-// hand clock.
+// The library views (the first start's and those the user chooses) and the
+// songs added to a playlist, built from a scan while the window answers, as
+// a user meets them: the rows, then a view's layouts, buttons and directory,
+// come in turns of the event loop, and what the user does meanwhile
+// (choosing a song, Play, removing a row, another view, another add) holds.
+// The scan runs on its thread; the window's turns are cut by the hand clock.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -52,9 +52,7 @@ class LibraryViewShow : public ShowFixture {
     ShowFixture::TearDown();
   }
   void StartView() {
-    window->BuildViewsInBackground = true;
     window->AddEntireLibraryToPlayList();
-    window->BuildViewsInBackground = false;
   }
   // Turns the event loop (the scan's batches come on its thread) until
   // `done` holds; false when it never does.
@@ -122,10 +120,11 @@ TEST_F(LibraryViewShow, TheLayoutsAndButtonsOfAFullViewComeInTurns) {
 
 // What the user does after the last row came and before the buttons stand:
 // the song chosen stays chosen (its button marked), a show started goes on
-// undisturbed and the view is finished once it stops, and a row removed
-// leaves a view of the rows that remain.
+// undisturbed and the view is finished once it stops, a row removed leaves a
+// view of the rows that remain, and another view chosen is built whole in
+// its place.
 TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
-  enum class Meanwhile { ChooseASong, PressPlay, RemoveARow };
+  enum class Meanwhile { ChooseASong, PressPlay, RemoveARow, ChooseAnotherView };
   const struct {
     const char* name;
     Meanwhile meanwhile;
@@ -133,6 +132,7 @@ TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
       {"a song chosen", Meanwhile::ChooseASong},
       {"Play pressed", Meanwhile::PressPlay},
       {"a row removed", Meanwhile::RemoveARow},
+      {"another view chosen", Meanwhile::ChooseAnotherView},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +176,13 @@ TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
         rows = kSongs - 1;
         chosen = 0;
         break;
+      case Meanwhile::ChooseAnotherView:
+        // Every song is audio: the other view holds them all again, made anew.
+        window->AddAllAudioFilesToPlaylist();
+        EXPECT_TRUE(window->LibraryViewBeingBuilt()) << "the other view was built at once";
+        EXPECT_EQ(Playlist().ListCount(), 0);
+        chosen = 0;
+        break;
     }
     ASSERT_TRUE(TurnUntil([&] { return !window->LibraryViewBeingBuilt(); }));
     ExpectFinishedView(rows);
@@ -191,6 +198,114 @@ TEST_F(LibraryViewShow, WhatTheUserDoesWhileTheButtonsAreMadeHolds) {
       QSet<qint32> positions;
       for (int row = 0; row < rows; ++row) positions.insert(Grid().Button(row + 1)->ButtonPositionNumber);
       EXPECT_EQ(positions.size(), rows);
+    }
+    clock->MoveOnEachReading(0);
+  }
+}
+
+// Songs added as the user meets it while their rows come in turns (files
+// outside the audio folder, so that a view holds none of them): a song
+// chosen, Play pressed (the show goes on undisturbed: no row comes and the
+// player is not readied for the add until it stops), a row removed, another
+// view chosen (the add ends there: no row of it comes later) and Add Songs
+// again (both adds are made, one after the other, each telling its end).
+TEST_F(LibraryViewShow, WhatTheUserDoesWhileSongsAreAddedHolds) {
+  enum class Meanwhile { ChooseASong, PressPlay, RemoveARow, ChooseAView, AddAgain };
+  const struct {
+    const char* name;
+    Meanwhile meanwhile;
+  } cases[] = {
+      {"a song chosen", Meanwhile::ChooseASong},     {"Play pressed", Meanwhile::PressPlay},
+      {"a row removed", Meanwhile::RemoveARow},      {"another view chosen", Meanwhile::ChooseAView},
+      {"Add Songs again", Meanwhile::AddAgain},
+  };
+  const QByteArray song = mediatest::MakeWav(platform::media::kSampleRate, platform::media::kSampleRate, 2);
+  const auto write = [&](const QString& prefix, int count, QStringList& titles) {
+    std::vector<platform::FolderItem> files;
+    for (int i = 0; i < count; ++i) {
+      const QString title = QStringLiteral("%1 %2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+      files.emplace_back(mediatest::WriteTestFile(QStringLiteral("Elsewhere/%1.wav").arg(title), song));
+      titles << title;
+    }
+    return files;
+  };
+  const auto titles = [&] {
+    QStringList shown;
+    for (int row = 0; row < Playlist().ListCount(); ++row) shown << Playlist().Cell(row, PlaylistRow::Song);
+    return shown;
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Playlist().DeleteAllRows();
+    window->WindowSaved();
+    responder->shown.clear();
+    QStringList expected;
+    const std::vector<platform::FolderItem> first = write(QStringLiteral("Add%1").arg(++n), 60, expected);
+    clock->MoveOnEachReading(1000);
+    window->AddChosenFilesToPlaylist(first);
+    ASSERT_TRUE(TurnUntil([&] { return Playlist().ListCount() > 0; }));
+    ASSERT_TRUE(window->LibraryViewBeingBuilt()) << "the songs were added at once";
+    ASSERT_LT(Playlist().ListCount(), 60);
+    int selected = -1;  // the last row, once every row stands
+    QStringList said;
+    switch (c.meanwhile) {
+      case Meanwhile::ChooseASong:
+        // A quit now asks to save the rows that stand.
+        EXPECT_TRUE(window->WindowNeedsSaving) << "rows were added and the playlist was not marked";
+        Playlist().SetListIndex(0);
+        break;
+      case Meanwhile::PressPlay: {
+        Playlist().SetListIndex(0);
+        clock->MoveOnEachReading(0);
+        window->PlayButtonPressed();
+        ASSERT_TRUE(window->ShowIsRunning);
+        const int rows = Playlist().ListCount();
+        for (int i = 0; i < 30; ++i) {
+          Run(0.01);
+          QCoreApplication::processEvents();
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(window->ShowIsRunning);
+        EXPECT_EQ(Playlist().ListCount(), rows) << "songs were added while the show played";
+        EXPECT_EQ(window->MostRecentSongTitle, expected.first());
+        EXPECT_TRUE(window->LibraryViewBeingBuilt());
+        window->StopButtonPressed();
+        for (int i = 0; i < 5000 && window->ShowIsRunning; ++i) Run(0.001);
+        ASSERT_FALSE(window->ShowIsRunning);
+        clock->MoveOnEachReading(1000);
+        break;
+      }
+      case Meanwhile::RemoveARow:
+        Playlist().RemoveRow(0);
+        expected.removeFirst();
+        break;
+      case Meanwhile::ChooseAView:
+        window->AddEntireLibraryToPlayList();
+        expected.clear();
+        for (int i = 0; i < kSongs; ++i) expected << QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0'));
+        selected = 0;
+        break;
+      case Meanwhile::AddAgain: {
+        std::vector<platform::FolderItem> again = write(QStringLiteral("Again%1").arg(n), 30, expected);
+        again.emplace_back(mediatest::WriteTestFile(QStringLiteral("Elsewhere/Again%1 000 Broken.wav").arg(n), "not audio"));
+        window->AddChosenFilesToPlaylist(again);
+        said = {QStringLiteral("Could not add the file Again%1 000 Broken.wav.").arg(n),
+                QStringLiteral("The file is either damaged or not an audio or MIDI file.")};
+        break;
+      }
+    }
+    ASSERT_TRUE(TurnUntil([&] { return !window->LibraryViewBeingBuilt(); }));
+    // Nothing of an ended add comes later.
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(titles(), expected);
+    EXPECT_EQ(Playlist().ListIndex(), selected < 0 ? Playlist().LastIndex() : selected);
+    EXPECT_EQ(responder->ShownTexts(), said);
+    if (c.meanwhile != Meanwhile::ChooseAView) {
+      EXPECT_EQ(Grid().ButtonCount(), expected.size()) << "the buttons were not made for the added rows";
     }
     clock->MoveOnEachReading(0);
   }

@@ -3,8 +3,11 @@
 // player clean-up and removing songs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QtCore/qtestsupport_core.h>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/NumberText.h"
 #include "platform/Timer.h"
+#include "platform/media/BackgroundJobs.h"
 #include "platform/media/Movie.h"
 #include "platform/widgets/MoviePlayer.h"
 #include "playlist/DatabaseModule.h"
@@ -23,6 +27,7 @@
 #include "playlist/PlaylistRow.h"
 #include "playlist/SavedFileReference.h"
 #include "playlist/SongDatabase.h"
+#include "playlist/SongWrites.h"
 #include "tests/support/MediaTestAudio.h"
 #include "tests/playlist/ui/SongLibraryFixture.h"
 #include "tests/support/TestSupport.h"
@@ -72,6 +77,8 @@ class AddSongs : public ::testing::Test {
     return folder;
   }
   platform::ListBox& Playlist() { return *window->Playlist; }
+  // Songs are added in turns of the event loop: their add ends so.
+  void WaitForTheAdd() { ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000)); }
   QString Cell(int row, int column) { return window->Playlist->Cell(row, column); }
   int RowOf(const QString& title) {
     for (int row = 0; row < Playlist().ListCount(); ++row)
@@ -105,6 +112,7 @@ TEST_F(AddSongs, FolderOfNewSongsGivesWholeRowsAndRecords) {
   responder->files.push_back(QDir(home).filePath(QStringLiteral("Music/Set")));
 
   window->AddFolderToPlayList();
+  WaitForTheAdd();
 
   ASSERT_EQ(Playlist().ListCount(), haveMp3 ? 4 : 3);
   const QString sixteenOn = QStringLiteral("1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
@@ -203,11 +211,13 @@ TEST_F(AddSongs, SongsThatPromiseMoreThanDecodesShowTheLengthThatPlays) {
   }
   responder->files.push_back(QDir(home).filePath(QStringLiteral("Music/Cut")));
   window->AddFolderToPlayList();
+  WaitForTheAdd();
   // A folder add takes no .aac files: the ADTS ones are chosen by name.
   ASSERT_EQ(Playlist().ListCount(), 3);
   responder->fileLists.push_back(QStringList{QDir(home).filePath(QStringLiteral("Music/Cut/") + songs[3].file),
                                              QDir(home).filePath(QStringLiteral("Music/Cut/") + songs[4].file)});
   window->AddToPlaylist();
+  WaitForTheAdd();
 
   ASSERT_EQ(Playlist().ListCount(), int(std::size(songs)));
   for (const auto& song : songs) {
@@ -250,6 +260,7 @@ TEST_F(AddSongs, FolderSongsWhoseNamesCannotBeReadAreCountedInTheMessage) {
   responder->files.push_back(QDir(home).filePath(QStringLiteral("Music/Set")));
 
   window->AddFolderToPlayList();
+  WaitForTheAdd();
 
   ASSERT_EQ(Playlist().ListCount(), 1);
   EXPECT_EQ(Playlist().Cell(0, PlaylistRow::Song), QStringLiteral("Opener"));
@@ -262,6 +273,7 @@ TEST_F(AddSongs, CancelledFolderChooserChangesNothingAndRestartsTheLoop) {
   window->MainEventLoop->SetMode(platform::Timer::ModeOff);
   responder->files.push_back(std::nullopt);
   window->AddFolderToPlayList();
+  WaitForTheAdd();
   EXPECT_EQ(Playlist().ListCount(), 0);
   EXPECT_FALSE(window->WindowNeedsSaving);
   EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
@@ -308,6 +320,7 @@ TEST_F(AddSongs, WithTheValidityCheckACutMIDIFileIsToldDamaged) {
     responder->shown.clear();
     const FolderItem file(testsupport::WriteFile(QStringLiteral("Music/") + QLatin1String(c.name), c.bytes));
     window->AddChosenFilesToPlaylist({file});
+    WaitForTheAdd();
     EXPECT_EQ(Playlist().ListCount(), c.added ? 1 : 0);
     EXPECT_EQ(Record(file, c.type).has_value(), c.added);
     if (c.added) {
@@ -489,6 +502,7 @@ TEST_F(AddSongs, ChosenFilesAreAddedInNameOrderAndTheLastIsReadied) {
   // The dialog reports its files in its own order; they are added by name.
   responder->fileLists.push_back(QStringList{b.Path(), a.Path(), c.Path()});
   window->AddToPlaylist();
+  WaitForTheAdd();
   ASSERT_EQ(responder->fileRequests.size(), 1u);
   EXPECT_EQ(responder->fileRequests[0].kind, platform::Dialogs::FileRequest::OpenSeveral);
   ASSERT_EQ(Playlist().ListCount(), 3);
@@ -516,6 +530,7 @@ TEST_F(AddSongs, LoopEndingOfTheSelectedRowGivesTheLooperTheMovie) {
     Playlist().SetCell(0, col::StopOnOff, QLatin1String(mode));
     Playlist().SetListIndex(0);
     window->AddChosenFilesToPlaylist({WriteSong(QStringLiteral("Music/Second.wav"))});
+    WaitForTheAdd();
     // Whatever the ending, choosing the new row loads it and leaves it
     // waiting in the looper's second player too.
     ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
@@ -530,11 +545,13 @@ TEST_F(AddSongs, AddDialogStartsInTheAudioFolderAndCancelAddsNothing) {
   const FolderItem song = WriteSong(QStringLiteral("Music/Picked.wav"));
   responder->files.push_back(std::nullopt);
   window->AddToPlaylist();
+  WaitForTheAdd();
   EXPECT_EQ(Playlist().ListCount(), 0);
   EXPECT_FALSE(window->WindowNeedsSaving);
 
   responder->files.push_back(song.Path());
   window->AddToPlaylist();
+  WaitForTheAdd();
   ASSERT_EQ(Playlist().ListCount(), 1);
   EXPECT_EQ(Cell(0, col::Song), "Picked");
   EXPECT_TRUE(window->WindowNeedsSaving);
@@ -547,10 +564,120 @@ TEST_F(AddSongs, LastFileWithoutMovieLeavesThePlayerAsItWas) {
   const FolderItem good = WriteSong(QStringLiteral("Music/a.wav"));
   const FolderItem bad(testsupport::WriteFile(QStringLiteral("Music/z.wav"), "broken"));
   window->AddChosenFilesToPlaylist({bad, good});
+  WaitForTheAdd();
   ASSERT_EQ(Playlist().ListCount(), 1);
   EXPECT_FALSE(window->WaveformPlayer1->HasMovie());
   EXPECT_EQ(Playlist().ListIndex(), -1);
   EXPECT_TRUE(window->WindowNeedsSaving);
+}
+
+// Every way songs are added reads them off the window's thread, through the
+// library scan: the window's thread opens and reads no song file (here new
+// songs of three kinds, whose lengths, instruments and tags are read, and a
+// known one added last, which the player takes: from the dialog, chosen
+// directly, from a folder, and with a loop ending on the selected row, whose
+// looper takes the movie too). The add is not done at once; at its end the
+// rows stand in the order chosen, the last is readied and the report is the
+// one an add at once gave.
+TEST_F(AddSongs, EveryAddReadsTheSongsOffTheWindowsThread) {
+  enum class Way { Dialog, Chosen, Folder, LoopSelected };
+  const struct {
+    const char* name;
+    Way way;
+  } cases[] = {
+      {"the add dialog", Way::Dialog},
+      {"files chosen", Way::Chosen},
+      {"a folder", Way::Folder},
+      {"a loop ending selected", Way::LoopSelected},
+  };
+  const FolderItem known = WriteSong(QStringLiteral("Music/Set/z Known.wav"), 1.0);
+  window->OpenSongToPlayList(known);
+  ASSERT_EQ(Playlist().ListCount(), 1);
+  db::FlushSongWrites();
+  const bool haveMp3 = QFile(WriteSong(QStringLiteral("Elsewhere/probe.mp3"), 1.0).Path()).size() > 128;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Playlist().DeleteAllRows();
+    window->OpenSongToPlayList(WriteSong(QStringLiteral("Music/First.wav")));
+    Playlist().SetCell(0, col::StopOnOff, c.way == Way::LoopSelected ? QStringLiteral("LoopPartialStop") : QStringLiteral("On"));
+    Playlist().SetListIndex(0);
+    platform::media::WaitForBackgroundMediaJobs();
+    QCoreApplication::processEvents();
+    window->WaveformPlayer1->SetMovie(nullptr);
+    window->MovieLooper2->SetMovie(nullptr);
+    window->WindowSaved();
+    responder->shown.clear();
+    ++n;
+    // New songs of this case, a file that is none, and the known song.
+    QStringList titles;
+    std::vector<FolderItem> files;
+    for (const char* name : {"a New%1.wav", "b New%1.mid", "c New%1.mp3"}) {
+      if (!haveMp3 && QLatin1String(name).endsWith(QLatin1String("mp3"))) continue;
+      const QString file = QStringLiteral("Music/Set/") + QString::fromLatin1(name).arg(n);
+      files.push_back(WriteSong(file, 1.0));
+      titles << QFileInfo(file).completeBaseName();
+    }
+    const QString broken = QStringLiteral("d Broken%1.wav").arg(n);
+    files.push_back(FolderItem(testsupport::WriteFile(QStringLiteral("Music/Set/") + broken, "not audio")));
+    files.push_back(known);
+    titles << QStringLiteral("z Known");
+    QStringList chosen;
+    for (const FolderItem& file : files) chosen << file.Path();
+
+    testsupport::FileCalls calls;
+    switch (c.way) {
+      case Way::Dialog:
+        responder->fileLists.push_back(QStringList{chosen.crbegin(), chosen.crend()});
+        window->AddToPlaylist();
+        break;
+      case Way::Chosen:
+      case Way::LoopSelected:
+        window->AddChosenFilesToPlaylist(files);
+        break;
+      case Way::Folder:
+        responder->files.push_back(QDir(home).filePath(QStringLiteral("Music/Set")));
+        window->AddFolderToPlayList();
+        break;
+    }
+    EXPECT_TRUE(window->LibraryViewBeingBuilt()) << "the window's thread added the songs at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
+    platform::media::WaitForBackgroundMediaJobs();
+    QCoreApplication::processEvents();
+    calls.Stop();
+    const std::string songs = audio.Path().toStdString() + "/";
+    QStringList read;
+    const QString report = QString::fromStdString(calls.Report([&](const std::string& path) { return path.rfind(songs, 0) == 0; }));
+    for (const QString& line : report.split(QLatin1Char('\n')))
+      if (!line.startsWith(QLatin1Char(' ')) && (line.contains(QLatin1String(" x open ")) || line.contains(QLatin1String(" x read "))))
+        read << line;
+    EXPECT_EQ(read, QStringList()) << "the window's thread read a song file";
+
+    // The folder holds the songs of the cases before too.
+    QStringList rows;
+    for (int row = 1; row < Playlist().ListCount(); ++row)
+      if (Cell(row, col::Song).contains(QString::number(n)) || Cell(row, col::Song) == "z Known") rows << Cell(row, col::Song);
+    EXPECT_EQ(rows, titles);
+    EXPECT_EQ(Cell(RowOf(titles.first()), col::Length), "0:01");
+    EXPECT_EQ(Cell(RowOf(titles[1]), col::OriginalMIDIInstrumentString), "5,-1,-1,-1,-1,-1,-1,-1,-1,0,-1,-1,-1,-1,-1,-1");
+    if (haveMp3) {
+      EXPECT_EQ(Cell(RowOf(titles[2]), col::Artist), "The Band");
+    }
+    EXPECT_EQ(Playlist().ListIndex(), c.way == Way::Folder ? 0 : Playlist().LastIndex());
+    EXPECT_TRUE(window->WindowNeedsSaving);
+    ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
+    if (c.way == Way::LoopSelected) {
+      ASSERT_TRUE(window->MovieLooper2->HasMovie());
+      EXPECT_TRUE(window->MovieLooper2->GetMovie()->Path().endsWith("z Known.wav"));
+    }
+    const QStringList said = responder->ShownTexts();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("Could not add "))) << said.join(" | ").toStdString();
+    if (c.way != Way::Folder) {
+      EXPECT_EQ(said, (QStringList{QStringLiteral("Could not add the file ") + broken + QStringLiteral("."),
+                                   QStringLiteral("The file is either damaged or not an audio or MIDI file.")}));
+    }
+  }
 }
 
 // --- removing --------------------------------------------------------------------
@@ -586,6 +713,7 @@ TEST_F(AddSongs, RemovingSelectedRowsRenumbersAndSelectsTheFirst) {
 
 TEST_F(AddSongs, RemovingEveryRowEmptiesAndDisablesThePlayer) {
   window->AddChosenFilesToPlaylist({WriteSong(QStringLiteral("Music/Only.wav"))});
+  WaitForTheAdd();
   ASSERT_TRUE(window->WaveformPlayer1->HasMovie());
   window->MostRecentSongTitle = QStringLiteral("Only");
   Playlist().SetListIndex(0);

@@ -104,9 +104,7 @@ class LibraryViews : public ::testing::Test {
   // files the window's thread opened or read meanwhile.
   QStringList BuildFromScanReadingHere() {
     testsupport::FileCalls calls;
-    window->BuildViewsInBackground = true;
     Build(0);
-    window->BuildViewsInBackground = false;
     calls.Stop();
     return SongFilesReadHere(calls);
   }
@@ -188,26 +186,25 @@ TEST_F(LibraryViews, NoAudioFolderGivesAnEmptyView) {
   EXPECT_EQ(Playlist().ListCount(), 0);
 }
 
-TEST_F(LibraryViews, BuildPausesTheLoopsAndForgetsOkForAll) {
+// A view is built while the show's loops go on (the rows come in turns of
+// the event loop), and an "OK for All" holds for one build only.
+TEST_F(LibraryViews, BuildLeavesTheLoopsRunningAndForgetsOkForAll) {
   Song(QStringLiteral("Music/Song.wav"));
-  for (bool obtainable : {false, true}) {
-    SCOPED_TRACE(obtainable);
-    GlobalMethods::SystemVolumeIsObtainable = obtainable;
+  for (int volumeCheck : {platform::Timer::ModeOff, platform::Timer::ModeMultiple}) {
+    SCOPED_TRACE(volumeCheck);
     window->MainEventLoop->SetPeriod(5);
-    window->SystemVolumeCheck->SetMode(platform::Timer::ModeOff);
+    window->MainEventLoop->SetMode(platform::Timer::ModeMultiple);
+    window->SystemVolumeCheck->SetMode(volumeCheck);
     window->SubstituteAllFiles = true;
     int modeWhileAdding = -1;
     Playlist().Change = [&] { modeWhileAdding = window->MainEventLoop->Mode(); };
     Build(0);
     EXPECT_EQ(Playlist().ListCount(), 1);
-    EXPECT_EQ(modeWhileAdding, platform::Timer::ModeOff);  // row 0 is selected inside the build
+    EXPECT_EQ(modeWhileAdding, platform::Timer::ModeMultiple);  // row 0 is selected inside the build
     EXPECT_FALSE(window->SubstituteAllFiles);
     EXPECT_EQ(window->MainEventLoop->Mode(), platform::Timer::ModeMultiple);
     EXPECT_EQ(window->MainEventLoop->Period(), 5);
-    EXPECT_EQ(window->SystemVolumeCheck->Mode(), obtainable ? platform::Timer::ModeMultiple : platform::Timer::ModeOff);
-    if (obtainable) {
-      EXPECT_EQ(window->SystemVolumeCheck->Period(), 500);
-    }
+    EXPECT_EQ(window->SystemVolumeCheck->Mode(), volumeCheck);
     Playlist().Change = nullptr;
   }
 }
@@ -341,6 +338,48 @@ TEST_F(LibraryViews, Top25IsBuiltFromTheScanOffTheWindowsThread) {
   EXPECT_TRUE(db::IsSongInDatabase(added));
   const int one = OpensOfOneOpening(testsupport::ReadFile(added.Path()));
   EXPECT_TRUE(OpenedOnce(addedOpens.Count(), one)) << addedOpens.Count() << " opens, one reading " << one;
+  EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
+}
+
+// The views the user chooses (the library's rows, the preferences' change of
+// the audio folder: each calls one of these) are built from the scan as the
+// first start's is: the window's thread opens and reads no song file (here a
+// song new to the library, of the view's kind, and the songs known since the
+// view before), the view is not there at once, and its rows are the view's.
+TEST_F(LibraryViews, ChosenViewsAreBuiltFromTheScanOffTheWindowsThread) {
+  Song(QStringLiteral("Music/Known.wav"));
+  Song(QStringLiteral("Music/Known.mid"));
+  Build(0);
+  ASSERT_EQ(Playlist().ListCount(), 2);
+  db::FlushSongWrites();
+  const struct {
+    int libraryRow;
+    const char* newSong;
+    QStringList titles;
+  } cases[] = {
+      {0, "Music/New0.wav", {"Known", "Known", "New0"}},
+      {1, "Music/New1.aiff", {"Known", "New0", "New1"}},
+      {2, "Music/New2.mid", {"Known", "New2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.libraryRow);
+    const FolderItem added = Song(QLatin1String(c.newSong));
+    testsupport::FileCalls calls;
+    window->PlayListLibraryList->SetListIndex(c.libraryRow);
+    switch (c.libraryRow) {
+      case 0: window->AddEntireLibraryToPlayList(); break;
+      case 1: window->AddAllAudioFilesToPlaylist(); break;
+      default: window->AddAllMIDIFilesToPlaylist(); break;
+    }
+    EXPECT_TRUE(window->LibraryViewBeingBuilt()) << "the window's thread built the view at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
+    calls.Stop();
+    EXPECT_EQ(SongFilesReadHere(calls), QStringList());
+    EXPECT_EQ(Column(col::Song), c.titles);
+    EXPECT_EQ(Playlist().ListIndex(), 0);
+    EXPECT_TRUE(db::IsSongInDatabase(added));
+    db::FlushSongWrites();
+  }
   EXPECT_TRUE(responder->shown.empty()) << responder->ShownTexts().join(" | ").toStdString();
 }
 
@@ -573,7 +612,7 @@ TEST(FirstStartLibrary, TwoThousandSongsShowWithoutAClickAndTheWindowDoesNotWait
     } else {
       ASSERT_TRUE(QTest::qWaitFor([&] { return window->Playlist->ListCount() > 0; }, 60000));
       window->PlayListLibraryList->SetListIndex(2);  // All MIDI: there is none
-      EXPECT_FALSE(window->LibraryViewBeingBuilt());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
       QTest::qWait(300);
       EXPECT_EQ(window->Playlist->ListCount(), 0) << "rows of the ended scan came after all";
       EXPECT_EQ(window->windowTitle(), "All MIDI in Library[*]");
@@ -605,6 +644,7 @@ TEST(FirstStartLibrary, RowsAreMadeFromTheScansRecordsWhileAnotherConnectionHold
   GlobalMethods::PlayListEditor = window.get();
   // The known songs: each stored with a setting of its own.
   window->AddEntireLibraryToPlayList();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
   ASSERT_EQ(window->Playlist->ListCount(), kKnown);
   for (int row = 0; row < kKnown; ++row) {
     window->Playlist->SetCell(row, col::Category, QStringLiteral("Stored %1").arg(row));

@@ -219,6 +219,7 @@ TEST_F(PlaylistCommands, ANewPlaylistMadeWithTheKeysIsShownAndTakesTheSongsAdded
     QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(responder->fileRequests.empty(), false) << "Ctrl+A asks for the songs";
     responder->fileRequests.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
     const int expectedRows = c.shown == "Gig" ? 2 : 1;
     EXPECT_EQ(window->Playlist->RowCount(), expectedRows) << "the songs go into the playlist shown";
     if (c.shown != "Gig") {

@@ -3,6 +3,8 @@
 // songs, names typed without an extension, and the built-in library views.
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -351,6 +353,7 @@ TEST_F(PlaylistKeeping, FilesThatAreNotSongsAreNamedInOneMessageAndChangeNothing
   responder->shown.clear();
   responder->fileLists = {QStringList{fake1, fake2}};
   window->AddToPlaylist();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
   EXPECT_EQ(window->Playlist->RowCount(), 0);
   EXPECT_FALSE(window->WindowNeedsSaving);
   ASSERT_EQ(responder->shown.size(), 1u);
@@ -365,6 +368,7 @@ TEST_F(PlaylistKeeping, FilesThatAreNotSongsAreNamedInOneMessageAndChangeNothing
   responder->shown.clear();
   responder->fileLists = {QStringList{fake1, song.Path()}};
   window->AddToPlaylist();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
   EXPECT_EQ(Titles(), QStringList{"Real"});
   EXPECT_TRUE(window->WindowNeedsSaving);
   ASSERT_EQ(responder->shown.size(), 1u);

@@ -103,6 +103,7 @@ TEST_F(PlaylistUnderWindowManager, ANewPlaylistTypedOnTheKeyboardIsShownAndTakes
   responder->fileLists.push_back(QStringList{added});
   ASSERT_TRUE(Keys({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a")}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !responder->fileRequests.empty(); }, 5000)) << "Ctrl+A asks for the songs";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
   EXPECT_EQ(window->Playlist->RowCount(), 1) << "the song goes into the playlist shown";
   EXPECT_EQ(testsupport::ReadFile(gig), gigBytes) << "the playlist open before is left as it was";
 }

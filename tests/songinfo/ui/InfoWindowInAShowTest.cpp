@@ -4,6 +4,8 @@
 // the row still takes the change. The songs' records go to the song writer.
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +66,7 @@ class InfoWindowInAShowTest : public ShowFixture {
         QStringLiteral("Music/Lyric Song.mid"),
         testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("songinfo/lyrics/LyricsInTracks2And5.mid"))));
     window->AddChosenFilesToPlaylist({platform::FolderItem(midi)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
     ASSERT_EQ(window->Playlist->ListCount(), 2);
     ASSERT_EQ(window->Playlist->Cell(1, PlaylistRow::FileTypeString), QStringLiteral("MIDI"));
     window->Playlist->SetCell(1, PlaylistRow::TrackforLyricText, QStringLiteral("5"));

@@ -6,6 +6,8 @@
 // the Window menu, the karaoke redraw, the start-up focus.
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -247,6 +249,7 @@ TEST_F(InfoWindowTest, TaggedSongsShowTheirArtistWholeAndTheirRateInHertz) {
     ASSERT_TRUE(QFile::copy(testsupport::TestFixture(QString::fromUtf8(c.fixture)), copy));
     const int before = window->Playlist->ListCount();
     window->AddChosenFilesToPlaylist({FolderItem(copy)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
     ASSERT_EQ(window->Playlist->ListCount(), before + 1);
 
     QPointer<InfoWindow> info = GetInfo(window->Playlist->LastIndex());
@@ -306,6 +309,7 @@ TEST_F(InfoWindowTest, TheGeneralPageSaysWhatTheFileIs) {
     ASSERT_TRUE(QFile::copy(testsupport::TestFixture(added), copy));
     const int before = window->Playlist->ListCount();
     window->AddChosenFilesToPlaylist({FolderItem(copy)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
     ASSERT_EQ(window->Playlist->ListCount(), before + 1);
     if (!c.copiedAs.isEmpty()) {
       ASSERT_TRUE(QFile::remove(copy));

@@ -5,6 +5,8 @@
 // track, which is what the number stands for.
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -84,6 +86,7 @@ TEST_F(LyricTrackShowTest, TheLyricEventsGoOnShowOnceSongInfoNamesTheirTrack) {
       QStringLiteral("Music/Lyric Song.mid"),
       testsupport::ReadFile(testsupport::TestFixture(QStringLiteral("songinfo/lyrics/LyricsInTracks2And5.mid"))));
   window->AddChosenFilesToPlaylist({platform::FolderItem(song)});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->LibraryViewBeingBuilt(); }, 60000));
   ASSERT_EQ(window->Playlist->ListCount(), 1);
   ASSERT_EQ(window->Playlist->Cell(0, PlaylistRow::FileTypeString), QStringLiteral("MIDI"));
 
