@@ -131,6 +131,14 @@ bool Output::Mix(float* out, int frames, double leadSeconds) {
     v->Render(out, frames);
     if (nBegun < kMaxVoices) MixFollowers(v, out, frames, begun, nBegun, handedNs, leadSeconds);
   }
+  // Those still waiting: a voice moved while it waits lets go of the blocks
+  // decoded before the move here, else its decoder could not decode the new
+  // place (its ring full) until the hand-over's block had let them go, and
+  // that block would go silent from the hand-over on.
+  for (int i = 0; i < kMaxVoices; ++i) {
+    Voice* v = voices_[i].load();
+    if (v != nullptr && follows_[i].load() != nullptr) v->Waits();
+  }
   // Asked while the voices cannot be removed; waiting ones count too.
   bool busy = false;
   for (int i = 0; i < kMaxVoices && !busy; ++i)

@@ -51,6 +51,10 @@ class Voice {
   // Audio thread, right after Render: the frames of that block the voice
   // filled before it ran out; -1 when it did not run out in it.
   virtual int FramesBeforeEnd() const { return -1; }
+  // Audio thread, once in each block that the voice waits through to follow
+  // on from another (it is not mixed): it may let go of what it holds for
+  // nothing, so that what it will sound is ready by the hand-over.
+  virtual void Waits() {}
   // Audio thread, just before a Render that the output starts `frame` frames
   // into its block: the voice follows on from another there.
   virtual void StartsInBlockAt(int frame) { (void)frame; }

@@ -205,6 +205,7 @@ void PlaybackVoice::ResetReader(int64_t frame) {
   haveS0_ = haveS1_ = s1End_ = false;
   phase_ = 0;
   i0_ = frame;
+  readThrough_ = frame;
   blockOffset_ = 0;
 }
 
@@ -232,7 +233,16 @@ void PlaybackVoice::DropStale(uint32_t gen) {
 PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, int64_t& index) {
   while (true) {
     const uint32_t rd = readIndex_.load();
-    if (rd == writeIndex_.load()) return Pull::Underrun;
+    if (rd == writeIndex_.load()) {
+      // The range's last frame is out and nothing goes round: the end,
+      // though its mark is not there yet (a decoder that wakes late, or is
+      // still in its seek back for a loop whose last pass this was).
+      if (ReadToTheEnd()) {
+        endAt_ = rangeEnd_.load();
+        return Pull::End;
+      }
+      return Pull::Underrun;
+    }
     Block& b = ring_[rd % kBlocks];
     if (b.gen != gen) {
       blockOffset_ = 0;
@@ -258,6 +268,7 @@ PlaybackVoice::Pull PlaybackVoice::PullFrame(uint32_t gen, float& l, float& r, i
     l = b.data[blockOffset_ * kChannels];
     r = b.data[blockOffset_ * kChannels + 1];
     index = b.start + blockOffset_;
+    readThrough_ = index + 1;
     if (++blockOffset_ >= b.frames) {
       blockOffset_ = 0;
       ReleaseBlock(rd + 1);
@@ -440,8 +451,8 @@ void PlaybackVoice::Prepare(int frames) {
   const double rate = rate_.load();
   if (rate <= 0 || IsScrubRate(rate)) return;
   const uint32_t gen = gen_.load();
-  // The reader has already met the end mark: nothing more will come.
-  if (readerGen_ == gen && s1End_) return;
+  // The reader has already met the end: nothing more will come.
+  if (readerGen_ == gen && (s1End_ || ReadToTheEnd())) return;
   // Frames already held by the reader count as read.
   const int need = int(std::ceil(frames * rate)) + 2;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -461,6 +472,8 @@ void PlaybackVoice::Prepare(int frames) {
   }
   preparing_.store(false);
 }
+
+void PlaybackVoice::Waits() { DropStale(gen_.load()); }
 
 void PlaybackVoice::AfterRender() {
   if (!endedNotice_.exchange(false) || !EndedOnClockThread) return;

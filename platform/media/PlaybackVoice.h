@@ -92,6 +92,7 @@ class PlaybackVoice : public Voice {
   void Render(float* mix, int frames) override;
   void Prepare(int frames) override;
   void AfterRender() override;
+  void Waits() override;
   int FramesBeforeEnd() const override { return endedAfter_; }
   void StartsInBlockAt(int frame) override { startsAt_ = frame; }
   void BlockTimed(int64_t handedNs, double leadSeconds) override {
@@ -104,6 +105,12 @@ class PlaybackVoice : public Voice {
  private:
   static constexpr int kBlockFrames = 1024;
   static constexpr int kBlocks = 64;
+
+ public:
+  // How far at most the decoder runs ahead of what has been output.
+  static constexpr int64_t kAheadFrames = int64_t(kBlockFrames) * kBlocks;
+
+ private:
   struct Block {
     float data[kBlockFrames * kChannels];
     int frames = 0;
@@ -129,6 +136,7 @@ class PlaybackVoice : public Voice {
   void DropStale(uint32_t gen);
   void ResetReader(int64_t frame);
   bool FrontReady(uint32_t gen, int needFrames);
+  bool ReadToTheEnd() const { return !Looping() && readThrough_ >= rangeEnd_.load(); }
   // Any thread, the audio thread too: no lock, no wait.
   void WakeDecoder();
 
@@ -196,6 +204,9 @@ class PlaybackVoice : public Voice {
   bool haveS0_ = false, haveS1_ = false, s1End_ = false;
   float s0l_ = 0, s0r_ = 0, s1l_ = 0, s1r_ = 0;
   int64_t i0_ = 0, i1_ = 0;
+  // The frame after the last one pulled from the ring: at the range's end,
+  // with no looping, the end is known without the decoder's mark.
+  int64_t readThrough_ = 0;
   double phase_ = 0;
   int blockOffset_ = 0;
   int endedAfter_ = -1;  // frames of the last block before the end; -1: no end in it

@@ -1,19 +1,28 @@
 // A song that follows on from another (MoviePlayer::PlayAfter) on the
 // hand-driven Null output: its first frame is the frame right after the
 // other's last, mixed in the same output block wherever in the block that
-// falls, and it never sounds on its own before.
+// falls, and it never sounds on its own before. And on an output that, as a
+// sound card's, never waits for a decoder: the same wherever the decoders
+// stand, as long as the next song's first frames could have been decoded
+// before the hand-over (a decoder that wakes late, or has yet to mark an end
+// it has reached); a song truly not decoded yet is not waited for either.
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Movie.h"
+#include "platform/media/PlaybackVoice.h"
 #include "platform/widgets/MoviePlayer.h"
 #include "tests/support/MediaTestAudio.h"
 
+using platform::media::AudioSource;
 using platform::media::Movie;
 using platform::media::MoviePlayer;
 using platform::media::NullOutput;
@@ -31,12 +40,14 @@ std::shared_ptr<Movie> Song(const QString& name, int64_t frames, const mediatest
       mediatest::WriteTestFile(QStringLiteral("%1 %2").arg(++files).arg(name), mediatest::MakeWav(frames, 44100, 2, fn)));
 }
 
-// What one song alone gives on the output at `rate`, `frames` frames long.
-std::vector<float> Alone(const std::shared_ptr<Movie>& movie, double rate, int64_t frames) {
+// What one song alone gives on the output at `rate`, `frames` frames long,
+// from `from` seconds on.
+std::vector<float> Alone(const std::shared_ptr<Movie>& movie, double rate, int64_t frames, double from = 0) {
   NullOutput out(NullOutput::Clock::Hand);
   MoviePlayer p;
   p.SetOutput(&out);
   p.SetMovie(movie);
+  if (from > 0) p.SetPosition(from);
   p.SetRate(rate);
   out.SetRecording(true);
   p.PlayMovie();
@@ -219,4 +230,274 @@ TEST(MediaFollowOn, NothingIsArmedWithoutTwoMoviesOnOneOutput) {
   EXPECT_TRUE(next.PlayAfter(first));
   EXPECT_TRUE(next.PlaysAfter(first));
   EXPECT_FALSE(next.isPlaying());
+}
+
+namespace {
+
+// Holds a movie's decoders where the test says: in a seek, or in a read.
+struct Gate {
+  std::mutex m;
+  std::condition_variable cv;
+  // A seek that comes once a whole pass has been read (a loop going round
+  // again) waits while this holds; one that comes sooner (a move) does not.
+  bool holdSeekAfterPass = false;
+  bool holdReads = false;
+  std::atomic<int> held{0};                 // decoders waiting at the gate now
+  std::atomic<int> seeks{0};
+  std::atomic<int64_t> framesRead{0};       // by every decoder of the movie
+  std::atomic<int64_t> framesSinceSeek{0};  // since the latest seek (or the first read)
+
+  void Wait(const bool& hold) {
+    std::unique_lock<std::mutex> lock(m);
+    if (!hold) return;
+    held.fetch_add(1);
+    cv.wait(lock, [&] { return !hold; });
+    held.fetch_sub(1);
+  }
+  void Set(bool& hold, bool on) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      hold = on;
+    }
+    cv.notify_all();
+  }
+  void OpenAll() {
+    Set(holdSeekAfterPass, false);
+    Set(holdReads, false);
+  }
+};
+
+class GatedSource : public AudioSource {
+ public:
+  GatedSource(std::unique_ptr<AudioSource> inner, std::shared_ptr<Gate> gate, int64_t pass)
+      : inner_(std::move(inner)), gate_(std::move(gate)), pass_(pass) {}
+  bool Seek(int64_t frame) override {
+    if (gate_->framesSinceSeek.load() >= pass_) gate_->Wait(gate_->holdSeekAfterPass);
+    gate_->framesSinceSeek.store(0);
+    gate_->seeks.fetch_add(1);
+    return inner_->Seek(frame);
+  }
+  int Read(float* out, int frames) override {
+    gate_->Wait(gate_->holdReads);
+    const int got = inner_->Read(out, frames);
+    gate_->framesRead.fetch_add(got);
+    gate_->framesSinceSeek.fetch_add(got);
+    return got;
+  }
+
+ private:
+  std::unique_ptr<AudioSource> inner_;
+  std::shared_ptr<Gate> gate_;
+  int64_t pass_;
+};
+
+// A WAV song whose decoders go through a gate.
+class GatedMovie : public Movie {
+ public:
+  GatedMovie(std::shared_ptr<Movie> inner, std::shared_ptr<Gate> gate)
+      : Movie(inner->Path(), inner->GetKind(), inner->FrameCount()), inner_(std::move(inner)), gate_(std::move(gate)) {}
+  std::unique_ptr<AudioSource> CreateSource() const override {
+    auto source = inner_->CreateSource();
+    if (!source) return nullptr;
+    gate_->framesSinceSeek.store(0);
+    return std::make_unique<GatedSource>(std::move(source), gate_, FrameCount());
+  }
+
+ private:
+  std::shared_ptr<Movie> inner_;
+  std::shared_ptr<Gate> gate_;
+};
+
+// An output mixed a block at a time by the test, as a device's callback
+// mixes: nothing waits for a decoder first.
+class DeviceLikeOutput : public platform::media::Output {
+ public:
+  QString Name() const override { return QStringLiteral("Device-like"); }
+  int PeriodFrames = 256;
+  std::vector<float> Recorded;
+  void MixFrames(int64_t frames) {
+    std::vector<float> block(size_t(PeriodFrames) * 2);
+    while (frames > 0) {
+      const int n = int(std::min<int64_t>(frames, PeriodFrames));
+      Mix(block.data(), n);
+      Recorded.insert(Recorded.end(), block.begin(), block.begin() + n * 2);
+      frames -= n;
+    }
+  }
+};
+
+// Two players on the device-like output; the gates open before the players
+// go, so that no decoder is left waiting at one.
+struct DevicePair {
+  DeviceLikeOutput out;
+  std::shared_ptr<Gate> firstGate = std::make_shared<Gate>(), nextGate = std::make_shared<Gate>();
+  MoviePlayer first, next;
+  explicit DevicePair(int period) {
+    out.PeriodFrames = period;
+    first.SetOutput(&out);
+    next.SetOutput(&out);
+  }
+  ~DevicePair() {
+    firstGate->OpenAll();
+    nextGate->OpenAll();
+  }
+};
+
+// The recording is the first song's sound, then the next song's from its
+// first frame on, frame for frame.
+void ExpectHandOver(const std::vector<float>& got, const std::vector<float>& firstAlone, int64_t firstFrames,
+                    const std::vector<float>& nextAlone) {
+  ASSERT_LE(got.size(), size_t(firstFrames) * 2 + nextAlone.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    const float want = i < size_t(firstFrames) * 2 ? firstAlone[i] : nextAlone[i - size_t(firstFrames) * 2];
+    ASSERT_EQ(got[i], want) << "frame " << i / 2 << " channel " << i % 2 << "; the first song's last frame is "
+                            << firstFrames - 1;
+  }
+}
+
+}  // namespace
+
+// The next song's player is armed with its ring of decoded blocks made
+// useless by a move to another place (the blocks are of the place before):
+// while it waits, the output lets them go, so that its decoder has the next
+// song's first frames ready long before the hand-over, not only once the
+// hand-over's block has let them go.
+TEST(MediaFollowOnLateDecoder, ANextSongMovedWhileArmedHasItsFirstFramesReadyAtTheHandOver) {
+  struct Case {
+    const char* name;
+    double nextFrom;  // seconds: where the next song starts
+    std::function<void(MoviePlayer& first, MoviePlayer& next)> arm;
+  };
+  const Case cases[] = {
+      {"armed, disarmed and armed again at once", 0.0,
+       [](MoviePlayer& first, MoviePlayer& next) {
+         ASSERT_TRUE(next.PlayAfter(first));
+         next.CancelPlayAfter();
+         ASSERT_TRUE(next.PlayAfter(first));
+       }},
+      {"moved to its start while armed (the transport's return to the start)", 0.0,
+       [](MoviePlayer& first, MoviePlayer& next) {
+         ASSERT_TRUE(next.PlayAfter(first));
+         next.SetPosition(0.0);
+       }},
+      {"armed to play a selection: the arming moves it to the selection's start", 0.5,
+       [](MoviePlayer& first, MoviePlayer& next) {
+         next.SetSelectionStart(0.5);
+         next.SetSelectionLength(1.0);
+         next.SetPlaySelectionOnly(true);
+         ASSERT_TRUE(next.PlayAfter(first));
+       }},
+  };
+  constexpr int64_t kFirstFrames = 3000;  // ends inside the output's 12th block
+  constexpr int64_t kNextFrames = 44100 * 3;  // longer than a decoder runs ahead
+  const auto a = Song("first.wav", kFirstFrames, mediatest::RampSample);
+  const auto b = Song("next.wav", kNextFrames, OtherRamp);
+  ASSERT_TRUE(a && b);
+  const std::vector<float> aAlone = Alone(a, 1.0, kFirstFrames + 1024);
+  const int64_t aFrames = SoundingFrames(aAlone);
+  ASSERT_EQ(aFrames, kFirstFrames);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> bAlone = Alone(b, 1.0, 8192, c.nextFrom);
+    DevicePair pair(256);
+    pair.first.SetMovie(std::make_shared<GatedMovie>(a, pair.firstGate));
+    pair.next.SetMovie(std::make_shared<GatedMovie>(b, pair.nextGate));
+    // Both decoders have run as far ahead as they go.
+    ASSERT_TRUE(mediatest::Eventually([&] { return pair.firstGate->framesRead.load() >= kFirstFrames; }));
+    ASSERT_TRUE(mediatest::Eventually(
+        [&] { return pair.nextGate->framesRead.load() >= platform::media::PlaybackVoice::kAheadFrames; }));
+    const int seeks = pair.nextGate->seeks.load();
+    c.arm(pair.first, pair.next);
+    pair.first.PlayMovie();
+    // A block while the next song waits; then its decoder is given all the
+    // time a show gives it (seconds) to be ready at the new place.
+    pair.out.MixFrames(256);
+    mediatest::Eventually(
+        [&] { return pair.nextGate->seeks.load() > seeks && pair.nextGate->framesSinceSeek.load() > 3 * 1024; });
+    pair.out.MixFrames(aFrames + 4096 - 256);
+    ExpectHandOver(pair.out.Recorded, aAlone, aFrames, bAlone);
+  }
+}
+
+// The song before has played its last frame, and its decoder has not yet
+// said that nothing follows (it was going round again for a loop whose
+// last pass this is, and is held up in its seek back): the song's end is
+// known from its length, and the next song follows on from the frame after
+// it in the same block.
+TEST(MediaFollowOnLateDecoder, TheSongBeforeEndsAtItsLengthWhileItsDecoderIsLate) {
+  struct Case {
+    const char* name;
+    int64_t firstFrames;
+    int period;
+    double firstRate, nextRate;
+  };
+  const Case cases[] = {
+      {"inside a block", 3000, 256, 1.0, 1.0},
+      {"the next song on the block's last frame", 2815, 256, 1.0, 1.0},
+      {"the next song from the next block's first frame", 2816, 256, 1.0, 1.0},
+      {"the pass ends with a whole decoded block", 3072, 256, 1.0, 1.0},
+      {"both songs tuned", 3001, 256, 1.015, 0.994},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto a = Song("looped.wav", c.firstFrames, mediatest::RampSample);
+    const auto b = Song("after.wav", 8000, OtherRamp);
+    ASSERT_TRUE(a && b);
+    const std::vector<float> aAlone = Alone(a, c.firstRate, c.firstFrames * 2 + 4096);
+    const int64_t aFrames = SoundingFrames(aAlone);
+    ASSERT_GT(aFrames, 0);
+    const std::vector<float> bAlone = Alone(b, c.nextRate, 6000);
+
+    DevicePair pair(c.period);
+    pair.firstGate->Set(pair.firstGate->holdSeekAfterPass, true);
+    pair.first.Looping = true;
+    pair.first.SetMovie(std::make_shared<GatedMovie>(a, pair.firstGate));
+    pair.next.SetMovie(std::make_shared<GatedMovie>(b, pair.nextGate));
+    // The first song's decoder has decoded one pass and waits in its seek
+    // back to the start; the next song is decoded whole.
+    ASSERT_TRUE(mediatest::Eventually([&] { return pair.firstGate->held.load() == 1; }));
+    ASSERT_TRUE(mediatest::Eventually([&] { return pair.nextGate->framesRead.load() >= 8000; }));
+    pair.first.SetRate(c.firstRate);
+    pair.next.SetRate(c.nextRate);
+    ASSERT_TRUE(pair.next.PlayAfter(pair.first));
+    pair.first.PlayMovie();
+    pair.out.MixFrames(c.period);
+    // The stop that makes this pass the last.
+    pair.first.Looping = false;
+    pair.out.MixFrames(aFrames + 5000 - c.period);
+    EXPECT_EQ(pair.firstGate->held.load(), 1);  // still held: the end came from the length
+    ExpectHandOver(pair.out.Recorded, aAlone, aFrames, bAlone);
+  }
+}
+
+// A next song whose first frames are truly not decoded yet is not waited
+// for: the output goes on mixing (silence where the song is not there), and
+// the song starts from its first frame as soon as its decoder gives it.
+TEST(MediaFollowOnLateDecoder, ANextSongNotYetDecodedIsNotWaitedForAndStartsFromItsFirstFrameOnceThere) {
+  const auto a = Song("first.wav", 3000, mediatest::RampSample);
+  const auto b = Song("held.wav", 8000, OtherRamp);
+  ASSERT_TRUE(a && b);
+  const std::vector<float> bAlone = Alone(b, 1.0, 6000);
+  DevicePair pair(256);
+  pair.nextGate->Set(pair.nextGate->holdReads, true);
+  pair.first.SetMovie(std::make_shared<GatedMovie>(a, pair.firstGate));
+  pair.next.SetMovie(std::make_shared<GatedMovie>(b, pair.nextGate));
+  ASSERT_TRUE(mediatest::Eventually([&] { return pair.firstGate->framesRead.load() >= 3000; }));
+  ASSERT_TRUE(mediatest::Eventually([&] { return pair.nextGate->held.load() == 1; }));
+  ASSERT_TRUE(pair.next.PlayAfter(pair.first));
+  pair.first.PlayMovie();
+  // Well past the first song's end: the mixing returned every block while
+  // the next song's decoder stayed held in its first read.
+  pair.out.MixFrames(3000 + 2048);
+  EXPECT_EQ(pair.nextGate->held.load(), 1);
+  const std::vector<float> upToNow = pair.out.Recorded;
+  ASSERT_EQ(upToNow.size(), size_t(3000 + 2048) * 2);
+  for (size_t i = 3000 * 2; i < upToNow.size(); ++i) ASSERT_EQ(upToNow[i], 0.0f) << "frame " << i / 2;
+  pair.nextGate->Set(pair.nextGate->holdReads, false);
+  ASSERT_TRUE(mediatest::Eventually([&] { return pair.nextGate->framesSinceSeek.load() > 3 * 1024; }));
+  pair.out.MixFrames(4096);
+  const std::vector<float>& got = pair.out.Recorded;
+  const size_t from = upToNow.size();
+  ASSERT_EQ(got.size(), from + 4096 * 2);
+  for (size_t i = 0; i < 4096 * 2; ++i) ASSERT_EQ(got[from + i], bAlone[i]) << "frame " << i / 2 << " after the wait";
 }
