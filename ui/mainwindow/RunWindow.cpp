@@ -105,6 +105,10 @@ RunWindow::RunWindow(QWidget* parent) : RunWindowPlaylistView(parent) {
 }
 
 RunWindow::~RunWindow() {
+  // The windows that ask for the main window (Song Info following the show)
+  // find none once it is going: its menus, deleted with its children after
+  // this, still tell their change, when it is no RunWindow any more.
+  if (GlobalMethods::PlayListEditor == this) GlobalMethods::PlayListEditor = nullptr;
   // A song still playing to the MIDI destination stops with its window.
   if (ExternalMIDIPlayer) {
     ExternalMIDIPlayer->StopLoopedAudio = true;
