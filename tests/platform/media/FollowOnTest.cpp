@@ -235,7 +235,7 @@ TEST(MediaFollowOn, NothingIsArmedWithoutTwoMoviesOnOneOutput) {
 namespace {
 
 // Holds a movie's decoders where the test says: in a seek, or in a read.
-struct Gate {
+struct DecoderGate {
   std::mutex m;
   std::condition_variable cv;
   // A seek that comes once a whole pass has been read (a loop going round
@@ -267,9 +267,9 @@ struct Gate {
   }
 };
 
-class GatedSource : public AudioSource {
+class HeldSource : public AudioSource {
  public:
-  GatedSource(std::unique_ptr<AudioSource> inner, std::shared_ptr<Gate> gate, int64_t pass)
+  HeldSource(std::unique_ptr<AudioSource> inner, std::shared_ptr<DecoderGate> gate, int64_t pass)
       : inner_(std::move(inner)), gate_(std::move(gate)), pass_(pass) {}
   bool Seek(int64_t frame) override {
     if (gate_->framesSinceSeek.load() >= pass_) gate_->Wait(gate_->holdSeekAfterPass);
@@ -287,25 +287,25 @@ class GatedSource : public AudioSource {
 
  private:
   std::unique_ptr<AudioSource> inner_;
-  std::shared_ptr<Gate> gate_;
+  std::shared_ptr<DecoderGate> gate_;
   int64_t pass_;
 };
 
 // A WAV song whose decoders go through a gate.
-class GatedMovie : public Movie {
+class HeldMovie : public Movie {
  public:
-  GatedMovie(std::shared_ptr<Movie> inner, std::shared_ptr<Gate> gate)
+  HeldMovie(std::shared_ptr<Movie> inner, std::shared_ptr<DecoderGate> gate)
       : Movie(inner->Path(), inner->GetKind(), inner->FrameCount()), inner_(std::move(inner)), gate_(std::move(gate)) {}
   std::unique_ptr<AudioSource> CreateSource() const override {
     auto source = inner_->CreateSource();
     if (!source) return nullptr;
     gate_->framesSinceSeek.store(0);
-    return std::make_unique<GatedSource>(std::move(source), gate_, FrameCount());
+    return std::make_unique<HeldSource>(std::move(source), gate_, FrameCount());
   }
 
  private:
   std::shared_ptr<Movie> inner_;
-  std::shared_ptr<Gate> gate_;
+  std::shared_ptr<DecoderGate> gate_;
 };
 
 // An output mixed a block at a time by the test, as a device's callback
@@ -330,7 +330,7 @@ class DeviceLikeOutput : public platform::media::Output {
 // go, so that no decoder is left waiting at one.
 struct DevicePair {
   DeviceLikeOutput out;
-  std::shared_ptr<Gate> firstGate = std::make_shared<Gate>(), nextGate = std::make_shared<Gate>();
+  std::shared_ptr<DecoderGate> firstGate = std::make_shared<DecoderGate>(), nextGate = std::make_shared<DecoderGate>();
   MoviePlayer first, next;
   explicit DevicePair(int period) {
     out.PeriodFrames = period;
@@ -400,8 +400,8 @@ TEST(MediaFollowOnLateDecoder, ANextSongMovedWhileArmedHasItsFirstFramesReadyAtT
     SCOPED_TRACE(c.name);
     const std::vector<float> bAlone = Alone(b, 1.0, 8192, c.nextFrom);
     DevicePair pair(256);
-    pair.first.SetMovie(std::make_shared<GatedMovie>(a, pair.firstGate));
-    pair.next.SetMovie(std::make_shared<GatedMovie>(b, pair.nextGate));
+    pair.first.SetMovie(std::make_shared<HeldMovie>(a, pair.firstGate));
+    pair.next.SetMovie(std::make_shared<HeldMovie>(b, pair.nextGate));
     // Both decoders have run as far ahead as they go.
     ASSERT_TRUE(mediatest::Eventually([&] { return pair.firstGate->framesRead.load() >= kFirstFrames; }));
     ASSERT_TRUE(mediatest::Eventually(
@@ -451,8 +451,8 @@ TEST(MediaFollowOnLateDecoder, TheSongBeforeEndsAtItsLengthWhileItsDecoderIsLate
     DevicePair pair(c.period);
     pair.firstGate->Set(pair.firstGate->holdSeekAfterPass, true);
     pair.first.Looping = true;
-    pair.first.SetMovie(std::make_shared<GatedMovie>(a, pair.firstGate));
-    pair.next.SetMovie(std::make_shared<GatedMovie>(b, pair.nextGate));
+    pair.first.SetMovie(std::make_shared<HeldMovie>(a, pair.firstGate));
+    pair.next.SetMovie(std::make_shared<HeldMovie>(b, pair.nextGate));
     // The first song's decoder has decoded one pass and waits in its seek
     // back to the start; the next song is decoded whole.
     ASSERT_TRUE(mediatest::Eventually([&] { return pair.firstGate->held.load() == 1; }));
@@ -480,8 +480,8 @@ TEST(MediaFollowOnLateDecoder, ANextSongNotYetDecodedIsNotWaitedForAndStartsFrom
   const std::vector<float> bAlone = Alone(b, 1.0, 6000);
   DevicePair pair(256);
   pair.nextGate->Set(pair.nextGate->holdReads, true);
-  pair.first.SetMovie(std::make_shared<GatedMovie>(a, pair.firstGate));
-  pair.next.SetMovie(std::make_shared<GatedMovie>(b, pair.nextGate));
+  pair.first.SetMovie(std::make_shared<HeldMovie>(a, pair.firstGate));
+  pair.next.SetMovie(std::make_shared<HeldMovie>(b, pair.nextGate));
   ASSERT_TRUE(mediatest::Eventually([&] { return pair.firstGate->framesRead.load() >= 3000; }));
   ASSERT_TRUE(mediatest::Eventually([&] { return pair.nextGate->held.load() == 1; }));
   ASSERT_TRUE(pair.next.PlayAfter(pair.first));
